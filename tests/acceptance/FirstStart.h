@@ -1,0 +1,54 @@
+// A machine where the program never ran: an empty settings store, a fresh copy of the demo
+// data, the program folder of the build, and the machine-wide settings the run script names.
+#pragma once
+
+#include "tests/shell/ShellTestSupport.h"
+#include "TestSupport.h"
+#include "shell/FrmLanguage.h"
+#include "shell/FrmMsgDisclaimer.h"
+#include "shell/MarivoUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QPushButton>
+
+namespace acceptance {
+
+class TFirstStart {
+public:
+    explicit TFirstStart(const QString &name) : FOldConfig(qgetenv("XDG_CONFIG_HOME")) {
+        qputenv("XDG_CONFIG_HOME", (testsupport::MakeTempDir(name) + QStringLiteral("/config")).toLocal8Bit());
+        qputenv("KORVANE_MACHINE_REGISTRY", QByteArray(MARIVO_BINARY_DIR "/machine-registry.ini"));
+        Options.DataFolder = shelltest::FreshDemoData(name);
+        // The disclaimer is read and accepted with its own button.
+        FOldDisclaimer = TFormMsgDisclaimer::SetPrompter([](TFormMsgDisclaimer &form) {
+            form.ButtonOk->click();
+            return form.result();
+        });
+    }
+    ~TFirstStart() {
+        TFormMsgDisclaimer::SetPrompter(std::move(FOldDisclaimer));
+        qputenv("XDG_CONFIG_HOME", FOldConfig);
+    }
+    TStartOptions Options;
+
+private:
+    QByteArray FOldConfig;
+    shelltest::TShellScope FShell;
+    TFormMsgDisclaimer::TPrompter FOldDisclaimer;
+};
+
+// The user picks the language by the name the list shows and clicks OK.
+inline TFormLanguage::TPrompter PickLanguage(const QString &shown, int *asked) {
+    return [shown, asked](TFormLanguage &form) {
+        ++*asked;
+        const auto items = form.ListView->findItems(shown, Qt::MatchExactly);
+        EXPECT_EQ(items.size(), 1) << shown.toStdString();
+        if (!items.isEmpty()) form.ListView->setCurrentItem(items.front());
+        form.ButtonOK->click();
+        return form.result();
+    };
+}
+
+}  // namespace acceptance
