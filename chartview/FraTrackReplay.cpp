@@ -430,9 +430,12 @@ bool TFrameTrackReplay::eventFilter(QObject *watched, QEvent *event) {
             TrackBarTime->setValue(QStyle::sliderValueFromPosition(0, SliderMax, int(m->position().x()), span));
         }
     }
-    if (watched != ListView->viewport()) return TFrameScaled::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (watched != ListView->viewport() ||
+        (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
+        return TFrameScaled::eventFilter(watched, event);
     auto *m = static_cast<QMouseEvent *>(event);
-    switch (event->type()) {
+    switch (type) {
     case QEvent::MouseButtonPress:
         if (m->button() == Qt::LeftButton && m->buttons() == Qt::LeftButton && m->modifiers() == Qt::NoModifier) {
             FSavedTimer = Timer->isActive();

@@ -167,6 +167,9 @@ TFrameRouteSettings::TFrameRouteSettings(QWidget *panel, TMarivoNavEnv &env)
 }
 
 TFrameRouteSettings::~TFrameRouteSettings() {
+    // A field holding the focus reports the end of its edit while the base class deletes it,
+    // when this panel is no longer whole: nothing of the panel may answer then.
+    for (QObject *child : findChildren<QObject *>()) child->disconnect(this);
     if (FEnv.CoreEnv) FEnv.CoreEnv->GetDispatcher()->Unsubscribe(&TFrameRouteSettings::Notify, this);
 }
 

@@ -267,7 +267,7 @@ void TDynamicList::LoadFromStream(QIODevice &stream) {
     // Loaded into place so the class's own Compare and Exchange can sort it; any failure
     // puts the previous items back.
     std::vector<std::byte> previous(size_t(count) * size_t(FItemSize));
-    std::memcpy(previous.data(), body.constData(), previous.size());
+    if (!previous.empty()) std::memcpy(previous.data(), body.constData(), previous.size());
     FData.swap(previous);
     const int32_t oldCount = FCount, oldCapacity = FCapacity;
     FCount = count;
@@ -294,7 +294,8 @@ void TDynamicList::Assign(const TDynamicList &source) {
         kvlists::RaiseListError("TDynamicList.Assign", "The item sizes differ.");
     FCount = 0;
     SetCapacity(source.FCount);
-    std::memcpy(FData.data(), source.FData.data(), size_t(source.FCount) * size_t(FItemSize));
+    if (source.FCount > 0)
+        std::memcpy(FData.data(), source.FData.data(), size_t(source.FCount) * size_t(FItemSize));
     FCount = source.FCount;
 }
 

@@ -91,12 +91,14 @@ TEST(ViewerContextMenu, TheBorderItemFollowsTheFocusChart) {
     h.RasterCharts = {{QStringLiteral("A"), ChartA, nullptr}};
     h.FocusChart = ChartA;
     h.FocusBorderHidden = false;
-    const TViewerMenuItem *hide = Find(BuildViewerContextMenu(h), C::HideChartBorder);
+    const auto shown = BuildViewerContextMenu(h);
+    const TViewerMenuItem *hide = Find(shown, C::HideChartBorder);
     ASSERT_NE(hide, nullptr);
     EXPECT_EQ(hide->Raster, ChartA);
     h.FocusBorderHidden = true;
-    EXPECT_NE(Find(BuildViewerContextMenu(h), C::ShowChartBorder), nullptr);
-    EXPECT_EQ(Find(BuildViewerContextMenu(h), C::HideChartBorder), nullptr);
+    const auto hidden = BuildViewerContextMenu(h);
+    EXPECT_NE(Find(hidden, C::ShowChartBorder), nullptr);
+    EXPECT_EQ(Find(hidden, C::HideChartBorder), nullptr);
 }
 
 TEST(ViewerContextMenu, EnablingRules) {
@@ -166,7 +168,8 @@ TEST(ViewerContextMenu, EnablingRules) {
     for (const Case &c : cases) {
         TViewerHitSnapshot h = Calibrated();
         c.set(h);
-        const TViewerMenuItem *item = Find(BuildViewerContextMenu(h), c.command);
+        const auto menu = BuildViewerContextMenu(h);
+        const TViewerMenuItem *item = Find(menu, c.command);
         ASSERT_NE(item, nullptr) << c.what;
         EXPECT_EQ(item->Enabled, c.enabled) << c.what;
     }

@@ -163,7 +163,8 @@ TEST_F(WaypointTypeEdit, BmpTgaAndJpgLoadAndBrokenOrHugeFilesChangeNothing) {
         EXPECT_EQ(QSize(f.Icon()->GetWidth(), f.Icon()->GetHeight()), sizes[i]);
     }
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
-    const QString corrupt = Raw(QStringLiteral("corrupt.png"), QByteArray("\x89PNG\r\n\x1a\nnot a picture", 24));
+    static const char notAPicture[] = "\x89PNG\r\n\x1a\nnot a picture";
+    const QString corrupt = Raw(QStringLiteral("corrupt.png"), QByteArray(notAPicture, sizeof notAPicture - 1));
     for (const QString &bad : {corrupt, HugeBmp()}) {
         SCOPED_TRACE(bad.toStdString());
         Messages.clear();
