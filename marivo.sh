@@ -3,6 +3,9 @@
 #   ./marivo.sh run    install what is missing, build, and start the program on the demo data,
 #                      with the online services' loopback stand-in while it runs
 #   ./marivo.sh test   install what is missing, build, and run every test
+#   ./marivo.sh sanitize   the same in build-asan/ under AddressSanitizer and UBSan; fails on
+#                      any test failure and on any UBSan report (they do not stop a test)
+# MARIVO_CMAKE_ARGS adds options to the build's configuration (.ci/run sets a unity build).
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -37,7 +40,8 @@ install_missing() {
 build() {
   # ccache hits across clones of the same project on one machine.
   export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+  # shellcheck disable=SC2086  # the options are words
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug ${MARIVO_CMAKE_ARGS:-} >/dev/null
   cmake --build "$BUILD" -j"$(nproc)"
 }
 
@@ -108,8 +112,29 @@ case "${1:-}" in
     export QT_QPA_PLATFORM=offscreen
     ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" --timeout 300
     ;;
+  sanitize)
+    install_missing
+    BUILD=${MARIVO_ASAN_BUILD_DIR:-$ROOT/build-asan}
+    MARIVO_CMAKE_ARGS="-DMARIVO_SANITIZE=ON -DMARIVO_UNITY_BUILD=ON ${MARIVO_CMAKE_ARGS:-}"
+    build
+    reports="$BUILD/sanitizer-reports"
+    rm -rf "$reports" && mkdir -p "$reports"
+    export QT_QPA_PLATFORM=offscreen
+    # Leaks are not judged: Qt and the libraries below keep memory to the end by design.
+    export ASAN_OPTIONS=detect_leaks=0
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=0:log_path=$reports/ubsan"
+    status=0
+    ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" --timeout 900 || status=$?
+    found=$(cat "$reports"/ubsan.* 2>/dev/null | grep -c 'runtime error' || true)
+    echo "UBSan reports: $found (in $reports)"
+    if [ "$found" -ne 0 ]; then
+      grep -h 'runtime error' "$reports"/ubsan.* | sort | uniq -c | sort -rn
+      status=1
+    fi
+    exit "$status"
+    ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|sanitize" >&2
     exit 2
     ;;
 esac
