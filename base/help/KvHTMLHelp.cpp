@@ -1,5 +1,6 @@
 #include "base/help/KvHTMLHelp.h"
 
+#include "base/kvlib/KvProgInfo.h"
 #include "base/texts/KvLanguage.h"
 #include "base/web/KvWBContainer.h"
 
@@ -42,9 +43,14 @@ void THTMLHelper::SetHelpRoot(const QString &root) {
 
 QString THTMLHelper::HelpRoot() const {
     if (!FRoot.isEmpty()) return FRoot;
+    // The help lies with the program's other data: in the build's program folder, or in the
+    // shared data folder of an installed program. Programs run from a checkout without them
+    // (tests, tools) find it in the build or in the sources.
+    const QString own = QDir::cleanPath(ProgInfoGetProgDir() + QStringLiteral("/help"));
+    if (QFileInfo(own).isDir()) return own;
     const QString app = QCoreApplication::applicationDirPath();
-    for (const char *relative : {"/../share/marivo/help", "/data/help", "/../data/help",
-                                 "/../../data/help"}) {
+    for (const char *relative : {"/help", "/../share/marivo/help", "/../bin/help", "/data/help",
+                                 "/../data/help", "/../../data/help"}) {
         const QString candidate = QDir::cleanPath(app + QLatin1String(relative));
         if (QFileInfo(candidate).isDir()) return candidate;
     }

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
@@ -34,6 +35,12 @@ QString ProgramFolder() {
                                                  : QFileInfo(QStringLiteral("/proc/self/exe"))
                                                        .symLinkTarget()
                                                        .section('/', 0, -2);
+    // An installed program finds its data in the shared data folder of its prefix; a
+    // program in a build finds it beside itself.
+    if (forced.isEmpty()) {
+        const QString installed = QDir::cleanPath(dir + QStringLiteral("/" MARIVO_INSTALLED_DATA));
+        if (QFileInfo(installed).isDir()) dir = installed;
+    }
     if (!dir.endsWith('/')) dir += '/';
     return dir;
 }
