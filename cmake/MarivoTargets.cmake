@@ -138,4 +138,7 @@ function(marivo_unity target)
     endif()
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # A class of a header defined with a member of a file-local type warns once its source is
+  # no longer the main file of the unit; the type is still used by that source alone.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
 endfunction()
