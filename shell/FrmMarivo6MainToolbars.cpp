@@ -4,6 +4,7 @@
 
 #include "shell/KvToolBarUtils.h"
 
+#include <QAction>
 #include <QToolBar>
 
 namespace {
@@ -139,4 +140,22 @@ void TFormMarivo6Main::LoadToolbarContents() {
 void TFormMarivo6Main::EditToolbar() {
     if (!FToolbarContents || !FDialogs.ToolbarEdit(this, *FToolbarContents)) return;
     FToolbarContents->Store(KeyToolbarContents);
+}
+
+void TFormMarivo6Main::SetUpToolbarPictures() {
+    FActionImages.Load(ActionImagesFolder());
+    // A button with a picture shows the picture and has its caption as tool tip, so the
+    // default set fits beside the chart toolbar; a button without one shows its caption.
+    for (QToolBar *bar : {ToolbarMain, ToolbarRoute}) {
+        bar->setIconSize(QSize(ActionImageToolbarSize, ActionImageToolbarSize));
+        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+}
+
+void TFormMarivo6Main::SetActionImage(QAction *action, int index) {
+    if (!action) return;
+    const QVariant current = action->property("ImageIndex");
+    if (current.isValid() && current.toInt() == index) return;
+    action->setProperty("ImageIndex", index);
+    action->setIcon(FActionImages.Icon(index));
 }
