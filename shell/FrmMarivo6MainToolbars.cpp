@@ -1,8 +1,10 @@
 // The main window's user-arranged main toolbar: the items it may show, the default set,
-// loading the stored buttons and storing them after the editor.
+// loading the stored buttons and storing them after the editor; the pictures the commands
+// show on menus and toolbars.
 #include "shell/FrmMarivo6Main.h"
 
 #include "shell/KvToolBarUtils.h"
+#include "shell/MarivoNavEnv.h"
 
 #include <QAction>
 #include <QToolBar>
@@ -154,6 +156,9 @@ void TFormMarivo6Main::SetUpToolbarPictures() {
 
 void TFormMarivo6Main::SetActionImage(QAction *action, int index) {
     if (!action) return;
+    // The communication picture is the environment's blink phase (3, the rest picture, while
+    // not blinking): states recomputed between two fast ticks must not set it back to rest.
+    if (FNavEnv && action == Action("ActionInstrumentsCommunication")) index = FNavEnv->BlinkPhase;
     const QVariant current = action->property("ImageIndex");
     if (current.isValid() && current.toInt() == index) return;
     action->setProperty("ImageIndex", index);

@@ -258,6 +258,11 @@ TEST_F(MainWindowPictures, CommunicationButtonBlinksOnTheLoopsFastTick) {
         EXPECT_EQ(indices.back(), env.BlinkPhase);
     }
     EXPECT_EQ(indices, (std::vector<int>{2, 1, 0, 1, 2, 3, 2}));
+    // States recomputed between two ticks keep the phase's picture.
+    env.Loop->Advance(0.1f);
+    ASSERT_EQ(env.BlinkPhase, 1);
+    main.UpdateActionStates();
+    EXPECT_EQ(ImageOf(communication), 1);
     for (size_t i = 1; i < pictures.size(); ++i)
         EXPECT_NE(pictures[i], pictures[i - 1]) << "the button's picture changes at tick " << i;
     EXPECT_EQ(pictures[0], Drawings.Image(2, 24).convertToFormat(pictures[0].format()));
