@@ -16,19 +16,39 @@
 
 namespace {
 
-// Day colours at the asked size, then the night screen's conversion when night mode is on.
-QImage Render(QSvgRenderer &renderer, const QSize &pixels) {
+QImage RenderDay(QSvgRenderer &renderer, const QSize &pixels) {
     if (pixels.isEmpty()) return QImage();
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
-    }
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    return image;
+}
+
+// The night screen's conversion when night mode is on.
+QImage AsShownNow(QImage image) {
     INightScreen *ns = NightScreen();
     if (ns && ns->IsActive()) NightScreenConvertBitmap(ns, image);
     return image;
+}
+
+// Greyed from the day picture and converted after, so that by night a disabled command is
+// red like the rest of the screen, not grey; half transparent, because once recoloured the
+// style's grey alone stands too close to the enabled pictures.
+QImage Disabled(const QImage &day) {
+    QImage grey = day;
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        QStyleOption option;
+        option.palette = QApplication::palette();
+        grey = app->style()->generatedIconPixmap(QIcon::Disabled, QPixmap::fromImage(day), &option).toImage();
+    }
+    QImage out(day.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setOpacity(0.5);
+    painter.drawImage(0, 0, grey);
+    return out;
 }
 
 // Drawn anew on every request, so a change of night mode shows at the next repaint without
@@ -47,15 +67,9 @@ public:
 
     // size is in device pixels: QIcon multiplies the device pixel ratio in before it asks.
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override {
-        QPixmap pm = QPixmap::fromImage(Render(*FRenderer, size));
-        if (mode == QIcon::Disabled && !pm.isNull()) {
-            if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
-                QStyleOption option;
-                option.palette = QApplication::palette();
-                pm = app->style()->generatedIconPixmap(QIcon::Disabled, pm, &option);
-            }
-        }
-        return pm;
+        QImage image = RenderDay(*FRenderer, size);
+        if (mode == QIcon::Disabled && !image.isNull()) image = Disabled(image);
+        return QPixmap::fromImage(AsShownNow(std::move(image)));
     }
 
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
@@ -119,7 +133,7 @@ QImage TActionImageList::Image(int index, int size, qreal dpr) const {
     const auto it = FPictures.find(index);
     if (it == FPictures.end()) return QImage();
     const int pixels = qRound(size * dpr);
-    QImage image = Render(*it->second, QSize(pixels, pixels));
+    QImage image = AsShownNow(RenderDay(*it->second, QSize(pixels, pixels)));
     image.setDevicePixelRatio(dpr);
     return image;
 }

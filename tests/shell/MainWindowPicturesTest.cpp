@@ -197,6 +197,23 @@ TEST_F(MainWindowPictures, MenusAndToolbarsShowTheirPicturesByDayAndByNight) {
         EXPECT_EQ(night, expected) << "the night screen's conversion of the day picture";
         EXPECT_NE(night, day[i]);
     }
+    // A disabled command is the dimmer one by night, and red like the rest, not grey.
+    auto brightest = [](const QImage &image) {
+        int most = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) most = std::max(most, qRed(image.pixel(x, y)) * qAlpha(image.pixel(x, y)));
+        return most;
+    };
+    const QIcon route = A("ActionRouteEdit")->icon();
+    const auto disabled = route.pixmap(QSize(24, 24), 1.0, QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32);
+    const auto enabled = route.pixmap(QSize(24, 24), 1.0, QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_LT(brightest(disabled), brightest(enabled));
+    EXPECT_GT(brightest(disabled), 0) << "still there";
+    for (int y = 0; y < disabled.height(); ++y)
+        for (int x = 0; x < disabled.width(); ++x) {
+            const QRgb p = disabled.pixel(x, y);
+            if (qAlpha(p) > 0) EXPECT_LE(qGreen(p), qRed(p) / 4 + 2) << x << "," << y;
+        }
     ns->SetActive(false);
     for (size_t i = 0; i < shown.size(); ++i)
         EXPECT_EQ(Pixels(shown[i].action->icon(), shown[i].size), day[i]) << "day again";
