@@ -19,6 +19,7 @@
 #include "base/settings/KvRegDesktop.h"
 #include "shell/MarivoActionStates.h"
 #include "shell/KvToolBarUtils.h"
+#include "shell/MarivoActionImages.h"
 #include "shell/MarivoDialogs.h"
 #include "shell/MarivoFrames.h"
 #include "shell/MarivoUtils.h"
@@ -335,6 +336,9 @@ private:
     void ToggleTide();
     void ResetWindows();
     void EditToolbar();
+    // The action shows the picture of index (none for -1 or an index without one).
+    void SetActionImage(QAction *action, int index);
+    void SetUpToolbarPictures();
     void ShowKeyboardOverview();
     void OpenNewsCenter();
     void ToggleUserReport();
@@ -503,5 +507,6 @@ private:
     void LoadPanelTexts(int32_t language);
     void LoadFrameTexts();
     std::unique_ptr<TToolbarContents> FToolbarContents;
+    TActionImageList FActionImages;
     bool FHelpFileFound = false;
 };

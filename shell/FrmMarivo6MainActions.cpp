@@ -70,6 +70,7 @@ void TFormMarivo6Main::CreateActions() {
         action->setCheckable(row.AutoCheck || checkable[i]);
         action->setData(row.Tag);
         action->setEnabled(false);
+        SetActionImage(action, row.ImageIndex);
         connect(action, &QAction::triggered, this, [this, i] { RunAction(int(i)); });
         FActions.push_back(action);
     }
@@ -309,8 +310,7 @@ void TFormMarivo6Main::ApplyActionState(int row, const TActionState &a) {
     if (action->isEnabled() != a.Enabled) action->setEnabled(a.Enabled);
     if (action->isCheckable() && action->isChecked() != a.Checked) action->setChecked(a.Checked);
     if (action->isVisible() != a.Visible) action->setVisible(a.Visible);
-    if (action->property("ImageIndex").toInt() != a.ImageIndex || !action->property("ImageIndex").isValid())
-        action->setProperty("ImageIndex", a.ImageIndex);
+    SetActionImage(action, a.ImageIndex);
     if (a.NoShortCut && !action->shortcut().isEmpty()) action->setShortcut(QKeySequence());
     if (a.Caption) {
         const QString text = LanguageText(*a.Caption);

@@ -108,8 +108,8 @@ QString Formatted(const TLanguageStrings &table, const QString &value) {
 // ---- ticks ----------------------------------------------------------------------------------
 
 void TFormMarivo6Main::OnFastTick(const TLoopRecord &) {
-    // The blinking communication action and the status-bar clock belong to the actions and
-    // the status bar; nothing of this window changes every tenth of a second yet.
+    // The environment steps the blink phase just before; the phase is the picture's index.
+    if (FNavEnv) SetActionImage(Action("ActionInstrumentsCommunication"), FNavEnv->BlinkPhase);
 }
 
 void TFormMarivo6Main::OnTick(const TLoopRecord &rec, uint32_t flags) {

@@ -108,6 +108,7 @@ void TFormMarivo6Main::CreateToolbars() {
     ToolbarRoute = new QToolBar(this);
     ToolbarRoute->setObjectName(QStringLiteral("ToolbarRoute"));
     addToolBar(Qt::LeftToolBarArea, ToolbarRoute);
+    SetUpToolbarPictures();
 }
 
 template <class T>

@@ -1,9 +1,12 @@
 // The main window's user-arranged main toolbar: the items it may show, the default set,
-// loading the stored buttons and storing them after the editor.
+// loading the stored buttons and storing them after the editor; the pictures the commands
+// show on menus and toolbars.
 #include "shell/FrmMarivo6Main.h"
 
 #include "shell/KvToolBarUtils.h"
+#include "shell/MarivoNavEnv.h"
 
+#include <QAction>
 #include <QToolBar>
 
 namespace {
@@ -139,4 +142,25 @@ void TFormMarivo6Main::LoadToolbarContents() {
 void TFormMarivo6Main::EditToolbar() {
     if (!FToolbarContents || !FDialogs.ToolbarEdit(this, *FToolbarContents)) return;
     FToolbarContents->Store(KeyToolbarContents);
+}
+
+void TFormMarivo6Main::SetUpToolbarPictures() {
+    FActionImages.Load(ActionImagesFolder());
+    // A button with a picture shows the picture and has its caption as tool tip, so the
+    // default set fits beside the chart toolbar; a button without one shows its caption.
+    for (QToolBar *bar : {ToolbarMain, ToolbarRoute}) {
+        bar->setIconSize(QSize(ActionImageToolbarSize, ActionImageToolbarSize));
+        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+}
+
+void TFormMarivo6Main::SetActionImage(QAction *action, int index) {
+    if (!action) return;
+    // The communication picture is the environment's blink phase (3, the rest picture, while
+    // not blinking): states recomputed between two fast ticks must not set it back to rest.
+    if (FNavEnv && action == Action("ActionInstrumentsCommunication")) index = FNavEnv->BlinkPhase;
+    const QVariant current = action->property("ImageIndex");
+    if (current.isValid() && current.toInt() == index) return;
+    action->setProperty("ImageIndex", index);
+    action->setIcon(FActionImages.Icon(index));
 }
