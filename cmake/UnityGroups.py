@@ -130,7 +130,7 @@ def declared_name(tokens):
             name = tokens[i - 1]
             if not is_ident(name) or name == 'operator' or (i >= 2 and tokens[i - 2] in ('::', 'operator')):
                 return None
-            if name.isupper() or re.match(r'[A-Z][A-Z0-9_]+$', name):
+            if re.match(r'[A-Z][A-Z0-9_]+$', name):
                 return None  # a macro: TEST(...), Q_DECLARE_METATYPE(...)
             # "T name(args)" with a type before it is a function or a variable.
             kind = 'func'
