@@ -97,6 +97,8 @@ def declared_name(tokens):
     if not tokens:
         return None
     first = tokens[0]
+    if first == 'namespace' and len(tokens) > 2 and is_ident(tokens[1]) and tokens[2] == '=':
+        return tokens[1], 'alias'  # namespace C = RouteManagerColumn;
     if first in ('static_assert', 'friend', 'namespace', 'typedef') and first != 'typedef':
         return None
     if first == 'typedef':
