@@ -97,6 +97,8 @@ def declared_name(tokens):
     if not tokens:
         return None
     first = tokens[0]
+    if first == 'namespace' and len(tokens) > 2 and is_ident(tokens[1]) and tokens[2] == '=':
+        return tokens[1], 'alias'  # namespace C = RouteManagerColumn;
     if first in ('static_assert', 'friend', 'namespace', 'typedef') and first != 'typedef':
         return None
     if first == 'typedef':
@@ -130,7 +132,7 @@ def declared_name(tokens):
             name = tokens[i - 1]
             if not is_ident(name) or name == 'operator' or (i >= 2 and tokens[i - 2] in ('::', 'operator')):
                 return None
-            if name.isupper() or re.match(r'[A-Z][A-Z0-9_]+$', name):
+            if re.match(r'[A-Z][A-Z0-9_]+$', name):
                 return None  # a macro: TEST(...), Q_DECLARE_METATYPE(...)
             # "T name(args)" with a type before it is a function or a variable.
             kind = 'func'
