@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -34,6 +35,25 @@ namespace {
 constexpr uint32_t MagellanCapabilities = 0x77;
 
 TFormGPSDownload *Wizard(void *data) { return static_cast<TFormGPSDownload *>(data); }
+
+// Whether the transfer device reads its maker's binary protocol: asked without a connection,
+// and the device keeps its own protocol.
+bool ReadsBinaryProtocol(INavMsgGPSDevice *device) {
+    const int32_t own = device->GetProtocol();
+    int32_t err = 0;
+    device->SetProtocol(NavMsgProtocol::VendorBinary, err);
+    if (err != 0) return false;
+    device->GetCapabilities(err);
+    int32_t restored = 0;
+    device->SetProtocol(own, restored);
+    return err != KvErr::PortUnsupported;
+}
+
+// Whether storage-card receivers can be read here at all: without a reader every drive
+// answers "not available", an existing reader only refuses the empty drive.
+bool ReadsStorageDevices() {
+    return MagellanReadData(QString(), nullptr, 0) != KvErr::NotImplemented;
+}
 
 // The device calls back through plain functions; nothing may escape into the library.
 template <typename F> void Guarded(F &&f) noexcept {
@@ -108,6 +128,7 @@ TFormGPSDownload::TFormGPSDownload(TMarivoNavEnv &env, INavMsgGPSDevice *device,
     FrameProperties = new TFrameDownloadProperties(nullptr, FUserDatabase);
     FrameSelectDevice = new TFrameTransferSelectDevice(2, FDevice);
     if (TimexAvailable()) FrameSelectDevice->UpdateChoices(true);
+    OfferReadableSources();
     FrameTimex = new TFrameDownloadTimex();
     for (QWidget *page : std::initializer_list<QWidget *>{FrameDataSelect, FrameDataSelectOther, FrameGPSInfo,
                                                           FrameProgress, FrameProperties, FrameSelectDevice,
@@ -132,7 +153,28 @@ bool TFormGPSDownload::TimexAvailable() {
     return d.ConnectToDevice && d.GetDeviceData;
 }
 
-bool TFormGPSDownload::HasObjects() const { return FDownloadDatabase->GetObjectCount() > 0; }
+void TFormGPSDownload::OfferReadableSources() {
+    FReadsBinary = ReadsBinaryProtocol(FDevice);
+    // The page would ask a Garmin in NMEA to switch to the Garmin protocol; here it keeps NMEA.
+    if (!FReadsBinary && !FrameSelectDevice->PanelGarmin->isHidden())
+        FrameSelectDevice->LabelGarminNote->setText(LanguageText(SKeepNMEA));
+    const uint8_t choices = FrameSelectDevice->Choices();
+    if ((choices & TransferChoice::Magellan) && !ReadsStorageDevices()) {
+        FrameSelectDevice->ShowChoices(choices & ~TransferChoice::Magellan);
+        if (!FrameSelectDevice->HasChoices()) {
+            // Nothing else is on the page: the information grows to hold the whole text.
+            QLabel *label = FrameSelectDevice->LabelInformation;
+            label->setText(LanguageText(SStorageUnreadable));
+            label->resize(label->width(), label->heightForWidth(label->width()));
+            QWidget *panel = FrameSelectDevice->PanelInformation;
+            panel->resize(panel->width(), std::max(panel->height(), label->y() + label->height() + 8));
+        }
+    }
+}
+
+bool TFormGPSDownload::HasObjects() const {
+    return FDownloadDatabase->GetObjectCount() > 0 || FDownloadDatabase->GetRouteCount() > 0;
+}
 bool TFormGPSDownload::HasTracks() const { return FTracks->GetCount() > 0; }
 
 void TFormGPSDownload::SetButtons(bool prev, bool next, bool close, bool finish) {
@@ -292,7 +334,12 @@ void TFormGPSDownload::DeviceNext() {
     FChosenModel = 0;
     switch (FrameSelectDevice->GetChoice()) {
     case 0: {
-        if (FrameSelectDevice->NeedsGarminProtocol()) {
+        if (!FReadsBinary && FDevice->GetProtocol() != NavMsgProtocol::NMEA) {
+            MsgBox(LanguageText(SBinaryUnreadable), mtInformation, MsgButtons({mbOK}));
+            if (FPage != PageDevice) CloseWizard();
+            return;
+        }
+        if (FReadsBinary && FrameSelectDevice->NeedsGarminProtocol()) {
             int32_t err = 0;
             FDevice->SetProtocol(NavMsgProtocol::VendorBinary, err);
             if (err == 0) {
@@ -334,7 +381,8 @@ void TFormGPSDownload::DeviceConnected() {
     int32_t err = 0;
     FCapabilities = FDevice->GetCapabilities(err);
     if (err != 0) {
-        MsgBox(ErrorToStrA(err), mtError, MsgButtons({mbOK}));
+        MsgBox(err == KvErr::PortUnsupported ? LanguageText(SBinaryUnreadable) : ErrorToStrA(err), mtError,
+               MsgButtons({mbOK}));
         CloseWizard();
         return;
     }

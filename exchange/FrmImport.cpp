@@ -30,6 +30,7 @@
 #include <QProgressDialog>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
@@ -141,9 +142,13 @@ TFormImport::TFormImport(TMarivoNavEnv &env, QWidget *owner)
     }
     InstallRuns();
 
-    GPXTracksFolder = GetTempDir() + QStringLiteral("GPXTracks");
-    if (DirExistsA(GPXTracksFolder)) DirDeleteTreeA(GPXTracksFolder, true, true, true, err);
-    DirCreateA(GPXTracksFolder, err);
+    // A folder of this wizard's own: another import running at the same time, or another
+    // user's folder of the same name, never empties it or fails its tracks.
+    FGPXTracksDir = std::make_unique<QTemporaryDir>(GetTempDir() + QStringLiteral("Marivo-GPXTracks-XXXXXX"));
+    if (FGPXTracksDir->isValid())
+        GPXTracksFolder = FGPXTracksDir->path() + u'/';
+    else
+        GPXTracksError = FGPXTracksDir->errorString();
 
     resize(684, 464 + 30);
     setMinimumSize(692, 498);
@@ -164,8 +169,7 @@ TFormImport::~TFormImport() {
     for (NavObject *list : std::initializer_list<NavObject *>{Groups, Polygons, Routes, Types, Waypoints})
         ObjectDeleteIfAssigned(list);
     ObjectDeleteIfAssigned(DataFile);
-    int32_t err = 0;
-    if (DirExistsA(GPXTracksFolder)) DirDeleteTreeA(GPXTracksFolder, true, true, true, err);
+    FGPXTracksDir.reset();
     ObjectDeleteIfAssigned(ImportManager);
 }
 
@@ -355,6 +359,13 @@ void TFormImport::ReadGPXFile() {
     if (!FrameImportFile->Validate()) return;
     ClearImportLists();
     const QString file = FrameImportFile->FileName;
+    const QString cannotRead = DataSelectFormat(LanguageText(T::ErrorReading), {QFileInfo(file).fileName()});
+    GPXWaypointsLeftOut = 0;
+    if (GPXTracksFolder.isEmpty()) {
+        ShowError(cannotRead + QStringLiteral("\r\n\r\n") + LanguageText(T::TemporaryFolderFailed).arg(GPXTracksError));
+        ShowPage(ImportPage::Type);
+        return;
+    }
     try {
         ImportDatabase = WptManagerNewDatabase(ImportManager, QStringLiteral("Import database"));
         int32_t invalid = 0;
@@ -363,25 +374,29 @@ void TFormImport::ReadGPXFile() {
                                ReadClock);
         ::ReadGPXFile(file, ImportManager, ImportDatabase, GlobalGPSClock()->GetDateTimeUTC(), GPXTracksFolder,
                       TrackFiles, invalid, options,
-                      [&progress](int64_t done, int64_t total) { progress.Report(done, total); });
+                      [&progress](int64_t done, int64_t total) { progress.Report(done, total); }, {},
+                      &GPXWaypointsLeftOut);
         BuildItems();
         if (invalid > 0) MsgBox(LanguageText(TrackItems.Count() == 0 ? T::AllInvalid : T::SomeInvalid), mtWarning,
                                 MsgButtons({mbOK}));
         if (ImportHasObjects()) ShowPage(ImportPage::GPXObjects);
         else if (TrackItems.Count() > 0) ShowPage(ImportPage::Tracks);
         else {
-            ShowError(LanguageText(T::NoValidData));
+            ShowError(LanguageText(T::NoValidData) + WaypointsLeftOutLine());
             ShowPage(ImportPage::Type);
         }
     } catch (const Exception &e) {
-        ShowError(DataSelectFormat(LanguageText(T::ErrorReading), {QFileInfo(file).fileName()}) +
-                  QStringLiteral("\r\n\r\n") + e.Message());
+        ShowError(cannotRead + QStringLiteral("\r\n\r\n") + e.Message());
         ShowPage(ImportPage::Type);
     } catch (const std::exception &e) {
-        ShowError(DataSelectFormat(LanguageText(T::ErrorReading), {QFileInfo(file).fileName()}) +
-                  QStringLiteral("\r\n\r\n") + QString::fromLocal8Bit(e.what()));
+        ShowError(cannotRead + QStringLiteral("\r\n\r\n") + QString::fromLocal8Bit(e.what()));
         ShowPage(ImportPage::Type);
     }
+}
+
+QString TFormImport::WaypointsLeftOutLine() const {
+    if (GPXWaypointsLeftOut <= 0) return QString();
+    return QStringLiteral("\r\n\r\n") + LanguageText(T::WaypointsLeftOut).arg(GPXWaypointsLeftOut);
 }
 
 void TFormImport::BuildItems() {
@@ -426,6 +441,7 @@ void TFormImport::Finish() {
     step(!PolarFiles.isEmpty(), Steps.ImportPolarFiles);
     if (result == 0 && !TrackFiles.isEmpty() && !ImportTrackFiles(report)) result = 2;
     if (result == 0) {
+        if (ImportType == ImportType::GPX) report += WaypointsLeftOutLine();
         MsgBox(LanguageText(T::Completed) + u'\n' + report, mtInformation, MsgButtons({mbOK}));
         accept();
         return;

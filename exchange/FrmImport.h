@@ -15,6 +15,9 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
+
+class QTemporaryDir;
 #include <map>
 
 class QPushButton;
@@ -109,7 +112,12 @@ public:
     IWptWaypointList *Waypoints = nullptr;
     QStringList PolarFiles;
     QStringList TrackFiles;  // the track files to copy into the tracks folder
+    // The folder the GPX reader writes its track files to: a private temporary folder of this
+    // wizard, removed with it; empty when it could not be made (GPXTracksError says why).
     QString GPXTracksFolder;
+    QString GPXTracksError;
+    // Waypoints of the GPX file read last that the GPX run does not take.
+    int32_t GPXWaypointsLeftOut = 0;
     uint8_t ImportType = 0;
 
     TFrameDataSelect *FrameDataSelect;
@@ -132,10 +140,13 @@ private:
     void FreeItems();
     bool CollectTrackSelection();
     bool ImportTrackFiles(QString &report);
+    // The report's words on the GPX file's waypoints that were not taken; empty for none.
+    QString WaypointsLeftOutLine() const;
     bool ImportHasObjects() const;
     // The hidden runs register here.
     void InstallRuns();
 
+    std::unique_ptr<QTemporaryDir> FGPXTracksDir;
     int FCurrentPage = ImportPage::None;
     std::map<int, TImportPageSteps> FRunPages;
 };

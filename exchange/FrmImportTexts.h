@@ -63,6 +63,26 @@ inline const TLanguageStrings Completed = {"Import completed.", "Importeren volt
 inline const TLanguageStrings Aborted = {"Import aborted.", "Importeren afgebroken.", "Import abgebrochen.",
                                          "Importation interrompue.", "", "Importazione interrotta.",
                                          "Import afbrudt.", "Importen avbröts."};
+// %1 the number.
+inline const TLanguageStrings WaypointsLeftOut = {
+    "%1 waypoint(s) in this file were not imported: this import takes the file's tracks and routes.",
+    "%1 waypoint(s) in dit bestand zijn niet geïmporteerd: deze import neemt de tracks en routes van het bestand.",
+    "%1 Wegpunkt(e) in dieser Datei wurden nicht importiert: Dieser Import übernimmt die Tracks und Routen der Datei.",
+    "%1 waypoint(s) de ce fichier n'ont pas été importés : cette importation prend les traces et les routes du fichier.",
+    "",
+    "%1 waypoint in questo file non sono stati importati: questa importazione prende le tracce e le rotte del file.",
+    "%1 waypoint(s) i denne fil blev ikke importeret: denne import tager filens spor og ruter.",
+    "%1 waypoint(s) i den här filen importerades inte: den här importen tar filens spår och rutter."};
+// %1 the reason.
+inline const TLanguageStrings TemporaryFolderFailed = {
+    "The temporary folder for the tracks of the file could not be made: %1",
+    "De tijdelijke map voor de tracks van het bestand kon niet worden gemaakt: %1",
+    "Der temporäre Ordner für die Tracks der Datei konnte nicht angelegt werden: %1",
+    "Le dossier temporaire pour les traces du fichier n'a pas pu être créé : %1",
+    "",
+    "Impossibile creare la cartella temporanea per le tracce del file: %1",
+    "Den midlertidige mappe til filens spor kunne ikke oprettes: %1",
+    "Den tillfälliga mappen för filens spår kunde inte skapas: %1"};
 inline const TLanguageStrings TracksImported = {
     "%d track files imported.", "%d trackbestanden geïmporteerd.", "%d Trackdateien importiert.",
     "%d fichiers de traces importés.", "", "%d file di tracce importati.", "%d sporfiler importeret.",

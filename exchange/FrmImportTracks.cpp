@@ -46,6 +46,19 @@ void CopyOver(const QString &source, const QString &dest, int32_t &err) {
     if (err != 0) FileDeleteA(temporary, ignored);
 }
 
+// An imported track is shown at once (ticked "Visible" in the track manager); a file that was
+// shown already stays as it is shown.
+void ShowTrack(TMarivoNavEnv &env, const QString &file) {
+    INavTrackList *list = env.TrackList;
+    if (!list) return;
+    for (int32_t i = list->GetCount() - 1; i >= 0; --i)
+        if (NavTrackGetFileName(static_cast<INavTrack *>(list->GetItem(i))).compare(file, Qt::CaseInsensitive) == 0)
+            return;
+    int32_t err = 0;
+    TTrackPtr track(NavTrackCreateFromFile(file, err));
+    if (err == 0 && track) list->Add(track.release());
+}
+
 }  // namespace
 
 bool TFormImport::ImportTrackFiles(QString &report) {
@@ -101,6 +114,7 @@ bool TFormImport::ImportTrackFiles(QString &report) {
         else Copy(source, dest, err);
         if (err == 0) {
             ++imported;
+            ShowTrack(Env, dest);
             continue;
         }
         if (action == daDuplicate) {

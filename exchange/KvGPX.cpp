@@ -133,7 +133,13 @@ void TGPXReader::RemoveWritten() {
 void ReadGPXFile(const QString &file, IWptManager *manager, IWptDatabase *database, TDateTime creationTime,
                  const QString &targetFolder, QStringList &trackFiles, int32_t &invalidCount, uint8_t options,
                  const std::function<void(int64_t done, int64_t total)> &progress,
-                 const TGPXParallelOptions &parallel) {
+                 const TGPXParallelOptions &parallel, int32_t *waypointsLeftOut) {
+    int32_t leftOut = 0;
+    if (waypointsLeftOut) *waypointsLeftOut = 0;
+    // Waypoints the caller does not take are read all the same, to be counted only: the user
+    // hears what the file held that did not come in.
+    const bool countOnly = waypointsLeftOut && !(options & GPXOption::Waypoints);
+    if (countOnly) options |= GPXOption::Waypoints;
     int32_t err = 0;
     database->Clear(err);
     RaiseIfError(err);
@@ -147,7 +153,12 @@ void ReadGPXFile(const QString &file, IWptManager *manager, IWptDatabase *databa
     invalidCount = 0;
     TGPXReader reader(file, manager, database, creationTime, targetFolder, trackFiles, invalidCount);
     TGPXHandlers handlers;
-    handlers.Waypoint = [&reader](TGPXWaypoint &&w) { reader.Waypoint(std::move(w)); };
+    handlers.Waypoint = [&reader, &leftOut, countOnly](TGPXWaypoint &&w) {
+        if (countOnly)
+            ++leftOut;
+        else
+            reader.Waypoint(std::move(w));
+    };
     handlers.Route = [&reader](TGPXRoute &&r) { reader.Route(std::move(r)); };
     handlers.Track = [&reader](TGPXTrack &&t) { reader.Track(std::move(t)); };
     TGPXParseResult result;
@@ -163,7 +174,10 @@ void ReadGPXFile(const QString &file, IWptManager *manager, IWptDatabase *databa
         database->Clear(err);
         throw;
     }
-    if (result.Ok) return;
+    if (result.Ok) {
+        if (waypointsLeftOut) *waypointsLeftOut = leftOut;
+        return;
+    }
     reader.RemoveWritten();
     database->Clear(err);
     invalidCount = 0;

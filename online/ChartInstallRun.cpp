@@ -7,6 +7,7 @@
 #include "base/texts/KvLanguage.h"
 #include "online/FraPageProgress.h"
 #include "online/FraPageSelectCharts.h"
+#include "online/SafeFolders.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
 
@@ -78,31 +79,6 @@ QString Size(int64_t bytes) {
     return SizeToStr2(15, 1, 0, 1, bytes);
 }
 
-// One folder level named by the service.
-bool SafeComponent(const QString &name) {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
-}
-
-bool SafeRelativeName(const QString &name) {
-    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) return false;
-    for (const QString &part : name.split(QLatin1Char('/')))
-        if (!SafeComponent(part)) return false;
-    return true;
-}
-
-// The path with the symbolic links of its existing part resolved.
-QString Resolved(const QString &path) {
-    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
-    const QString existing = NearestExisting(clean);
-    return QFileInfo(existing).canonicalFilePath() + clean.mid(existing.size());
-}
-
-bool StaysInside(const QString &folder, const QString &path) {
-    const QString inside = Resolved(folder), resolved = Resolved(path);
-    return !inside.isEmpty() && resolved.startsWith(inside + QLatin1Char('/'));
-}
-
 }  // namespace
 
 TChartInstallRun::TChartInstallRun(IMRCChartCheck *account, IChartManager *manager, TFramePageProgress *progress,
@@ -112,7 +88,7 @@ TChartInstallRun::TChartInstallRun(IMRCChartCheck *account, IChartManager *manag
 QString TChartInstallRun::RecordFolder(const QString &installFolder, IMRCChartSetRecord *record) {
     const QString product = OnlineChartSetGetProductFolderName(record);
     const QString set = OnlineChartSetGetFolderName(record);
-    if (installFolder.isEmpty() || !SafeComponent(product) || !SafeComponent(set)) return QString();
+    if (installFolder.isEmpty() || !SafeFolderComponent(product) || !SafeFolderComponent(set)) return QString();
     QString folder = QDir::cleanPath(installFolder);
     if (QFileInfo(folder).fileName() != QLatin1String("MRC2")) folder += QStringLiteral("/MRC2");
     return folder + QLatin1Char('/') + product + QLatin1Char('/') + set + QLatin1Char('/');

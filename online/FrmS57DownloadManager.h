@@ -83,7 +83,8 @@ public:
     static QString DefaultBaseFolder();
     // The folder of a chart set below base (with a trailing "/"): country, region and water,
     // each made file-name safe; a set without water gets the leaf "_all", so that it never
-    // holds the folders of its country's or region's other sets.
+    // holds the folders of its country's or region's other sets. Empty when a field cannot
+    // be one folder level: it holds "/" or "\", is "." or "..", or is empty once cleaned.
     static QString SetFolder(const QString &base, const QString &countryCode,
                              const QString &region, const QString &water);
 
@@ -136,7 +137,12 @@ private:
     void FileArrived();
     void SelectUpdates();
     void StartSelection();
+    // The current set's folder and staging folder, both strictly inside the base folder;
+    // False, after saying why, when the set cannot be installed there.
+    bool ChooseSetFolders();
     bool PrepareSetFolder();
+    // The next set of the selection, or the common file after the last.
+    void NextSet();
     void DownloadNextFile();
     void CompleteSet();
     void DownloadCommonFile();

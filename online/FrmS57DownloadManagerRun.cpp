@@ -9,6 +9,7 @@
 #include "base/strings/KvStrUtils.h"
 #include "base/texts/KvLanguage.h"
 #include "online/FrmS57DownloadManagerTexts.h"
+#include "online/SafeFolders.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
 #include <KvLibNav6/KvNavEnv.h>
@@ -71,10 +72,24 @@ QStringList FilesBelow(const QString &folder, bool recursive) {
 
 bool SafeName(const QString &name) {
     static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
-    if (name.isEmpty() || name.startsWith(u'/') || name.contains(u'\\') || drive.match(name).hasMatch()) return false;
-    for (const QString &part : name.split(u'/'))
-        if (part.isEmpty() || part == u"." || part == u"..") return false;
-    return true;
+    return SafeRelativeName(name) && !drive.match(name).hasMatch();
+}
+
+// An identity field of the service as one folder level; empty when it cannot be one, so
+// that no set ever names its country's folder, the base folder or anything above it.
+QString FolderLevel(const QString &field) {
+    if (field.contains(u'/') || field.contains(u'\\') || field.trimmed() == u"." || field.trimmed() == u"..")
+        return QString();
+    const QString level = FileNameReplaceInvalidChars(field).trimmed();
+    return SafeFolderComponent(level) ? level : QString();
+}
+
+// The set's identity as the messages show it.
+QString SetIdentity(IS57ChartSet *set) {
+    QStringList parts{GetS57ChartSetCountryCode(set)};
+    for (const QString &part : {GetS57ChartSetRegion(set), GetS57ChartSetWater(set)})
+        if (!part.isEmpty()) parts << part;
+    return u'"' + parts.join(QStringLiteral(" / ")) + u'"';
 }
 
 bool SameIdentity(const TS57ChartFolder &f, IS57ChartSet *set) {
@@ -83,8 +98,10 @@ bool SameIdentity(const TS57ChartFolder &f, IS57ChartSet *set) {
            Text(f.Water).compare(GetS57ChartSetWater(set), Qt::CaseInsensitive) == 0;
 }
 
-void DeleteTree(const QString &folder) {
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
+// Deletes folder only when it lies strictly below base, symbolic links resolved: a folder the
+// user added elsewhere, the base folder itself and anything above it are never deleted.
+void DeleteTreeBelow(const QString &base, const QString &folder) {
+    if (folder.isEmpty() || !QFileInfo(folder).isDir() || !StaysInside(base, folder)) return;
     int32_t err = 0;
     DirDeleteTreeA(folder, true, true, true, err);
 }
@@ -93,10 +110,13 @@ void DeleteTree(const QString &folder) {
 
 QString TFormS57DownloadManager::SetFolder(const QString &base, const QString &countryCode,
                                            const QString &region, const QString &water) {
-    QString folder = WithSeparator(base) + FileNameReplaceInvalidChars(countryCode) + u'/';
-    if (!region.isEmpty()) folder += FileNameReplaceInvalidChars(region) + u'/';
-    folder += water.isEmpty() ? QStringLiteral("_all/") : FileNameReplaceInvalidChars(water) + u'/';
-    return folder;
+    const QString country = FolderLevel(countryCode);
+    const QString regionLevel = region.isEmpty() ? QString() : FolderLevel(region);
+    const QString waterLevel = water.isEmpty() ? QStringLiteral("_all") : FolderLevel(water);
+    if (country.isEmpty() || (!region.isEmpty() && regionLevel.isEmpty()) || waterLevel.isEmpty()) return QString();
+    QString folder = WithSeparator(base) + country + u'/';
+    if (!regionLevel.isEmpty()) folder += regionLevel + u'/';
+    return folder + waterLevel + u'/';
 }
 
 void TFormS57DownloadManager::HandleNotification(void *data, TNavNotification *n) {
@@ -218,6 +238,10 @@ void TFormS57DownloadManager::FileListsArrived() {
 }
 
 void TFormS57DownloadManager::StartSelection() {
+    if (!ChooseSetFolders()) {
+        NextSet();
+        return;
+    }
     if (!PrepareSetFolder()) return;
     ButtonDownload->setText(LanguageText(TextAbort));
     ShowHeader(false);
@@ -233,6 +257,28 @@ bool TFormS57DownloadManager::SafeFileNames(IS57ChartSet *set) const {
             return false;
         }
     }
+    return true;
+}
+
+bool TFormS57DownloadManager::ChooseSetFolders() {
+    const QString base = BaseFolder();
+    FSetFolder = SetFolder(base, GetS57ChartSetCountryCode(FCurrentSet), GetS57ChartSetRegion(FCurrentSet),
+                           GetS57ChartSetWater(FCurrentSet));
+    FStagingFolder.clear();
+    if (FSetFolder.isEmpty()) {
+        MsgBox(LanguageText(TextInvalidSetName).arg(SetIdentity(FCurrentSet)), mtError, MsgButtons({mbOK}));
+        return false;
+    }
+    const QString staging = base + QLatin1String(StagingFolder) + FSetFolder.mid(base.size());
+    // An existing folder on the way may be a link to anywhere: the set would be written there.
+    // (PrepareSetFolder says what is wrong with a base folder that is not a full path.)
+    const bool fullBase = !base.isEmpty() && QDir::isAbsolutePath(base);
+    if (fullBase && (!StaysInside(base, FSetFolder) || !StaysInside(base, staging))) {
+        MsgBox(LanguageText(TextSetFolderOutside).arg(SetIdentity(FCurrentSet)), mtError, MsgButtons({mbOK}));
+        FSetFolder.clear();
+        return false;
+    }
+    FStagingFolder = staging;
     return true;
 }
 
@@ -257,10 +303,7 @@ bool TFormS57DownloadManager::PrepareSetFolder() {
             BackToIdle();
             return false;
         }
-        FSetFolder = SetFolder(base, GetS57ChartSetCountryCode(FCurrentSet), GetS57ChartSetRegion(FCurrentSet),
-                               GetS57ChartSetWater(FCurrentSet));
-        FStagingFolder = base + QLatin1String(StagingFolder) + FSetFolder.mid(base.size());
-        DeleteTree(FStagingFolder);
+        DeleteTreeBelow(base, FStagingFolder);
         DirCreateA(FSetFolder, err);
         if (err == 0) DirCreateA(FStagingFolder, err);
     }
@@ -290,7 +333,7 @@ void TFormS57DownloadManager::DownloadNextFile() {
 void TFormS57DownloadManager::FileArrived() {
     if (FCancelRequested) {
         FCancelRequested = false;
-        DeleteTree(FStagingFolder);
+        DeleteTreeBelow(BaseFolder(), FStagingFolder);
         FStagingFolder.clear();
         if (FCloseAfterCancel) {
             CloseDialog();
@@ -321,7 +364,7 @@ void TFormS57DownloadManager::CompleteSet() {
             return;
         }
     }
-    DeleteTree(FStagingFolder);
+    DeleteTreeBelow(BaseFolder(), FStagingFolder);
     FStagingFolder.clear();
     for (const QString &rel : FilesBelow(FSetFolder, true)) {
         int32_t err = 0;
@@ -352,7 +395,10 @@ void TFormS57DownloadManager::CompleteSet() {
     entry->Region = GetS57ChartSetRegion(FCurrentSet).toStdU16String();
     entry->Water = GetS57ChartSetWater(FCurrentSet).toStdU16String();
     FCurrentSet->SetState(S57ChartSetState::Installed);
+    NextSet();
+}
 
+void TFormS57DownloadManager::NextSet() {
     if (FSetNumber + 1 >= FSelection->GetCount()) {
         DownloadCommonFile();
         return;
@@ -365,7 +411,8 @@ void TFormS57DownloadManager::DownloadCommonFile() {
     QString relName;
     int32_t unixTime = 0;
     int64_t size = 0;
-    if (!GetS57CommonFileInfo(FClient, relName, unixTime, size) || !SafeName(relName)) {
+    if (!GetS57CommonFileInfo(FClient, relName, unixTime, size) || !SafeName(relName) ||
+        !StaysInside(BaseFolder(), BaseFolder() + relName)) {
         Finish();
         return;
     }
@@ -397,7 +444,7 @@ void TFormS57DownloadManager::DropCountriesOutside() {
         int number = 0;
         const QString code = Text(it->CountryCode);
         if (it->IsIENCSet && CountryCodeToIndex(code, number) && !InArea(code)) {
-            if (FDeleteFolders) DeleteTree(Text(it->Folder));
+            if (FDeleteFolders) DeleteTreeBelow(BaseFolder(), Text(it->Folder));
             it = FFolders.erase(it);
         } else {
             ++it;
@@ -408,7 +455,7 @@ void TFormS57DownloadManager::DropCountriesOutside() {
 void TFormS57DownloadManager::RemoveChartSet(IS57ChartSet *set) {
     for (auto it = FFolders.begin(); it != FFolders.end(); ++it) {
         if (!it->IsIENCSet || !SameIdentity(*it, set)) continue;
-        DeleteTree(Text(it->Folder));
+        DeleteTreeBelow(BaseFolder(), Text(it->Folder));
         FFolders.erase(it);
         set->SetState(S57ChartSetState::NotInstalled);
         return;
@@ -417,7 +464,7 @@ void TFormS57DownloadManager::RemoveChartSet(IS57ChartSet *set) {
 
 void TFormS57DownloadManager::Fail(const QString &message) {
     // What had arrived of the set goes; the installed set stays as it was.
-    DeleteTree(FStagingFolder);
+    DeleteTreeBelow(BaseFolder(), FStagingFolder);
     FStagingFolder.clear();
     FCancelRequested = false;
     MsgBox(message, mtError, MsgButtons({mbOK}));

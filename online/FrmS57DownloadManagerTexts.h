@@ -30,6 +30,24 @@ inline const TLanguageStrings TextFolderError = {"Error creating the installatio
 inline const TLanguageStrings TextDownloadError = {"Error downloading the S57 chart set", "Fout bij het downloaden van de S57-kaartset", "Fehler beim Herunterladen des S57-Kartensatzes", "", "", "", "", ""};
 inline const TLanguageStrings TextListError = {"The list of S57 chart sets could not be fetched.", "", "", "", "", "", "", ""};
 inline const TLanguageStrings TextUnsafeName = {"The chart set names a file outside its folder:", "", "", "", "", "", "", ""};
+inline const TLanguageStrings TextInvalidSetName = {
+    "The chart set %1 has an invalid name and was not installed.",
+    "De kaartset %1 heeft een ongeldige naam en is niet geïnstalleerd.",
+    "Der Kartensatz %1 hat einen ungültigen Namen und wurde nicht installiert.",
+    "Le jeu de cartes %1 a un nom non valide et n'a pas été installé.",
+    "",
+    "Il set di carte %1 ha un nome non valido e non è stato installato.",
+    "Søkortsættet %1 har et ugyldigt navn og blev ikke installeret.",
+    "Sjökortssatsen %1 har ett ogiltigt namn och installerades inte."};
+inline const TLanguageStrings TextSetFolderOutside = {
+    "The folder of the chart set %1 lies outside the base folder; the set was not installed.",
+    "De map van de kaartset %1 ligt buiten de basismap; de set is niet geïnstalleerd.",
+    "Der Ordner des Kartensatzes %1 liegt außerhalb des Basisordners; der Satz wurde nicht installiert.",
+    "Le dossier du jeu de cartes %1 se trouve hors du dossier de base ; le jeu n'a pas été installé.",
+    "",
+    "La cartella del set di carte %1 si trova fuori dalla cartella di base; il set non è stato installato.",
+    "Mappen for søkortsættet %1 ligger uden for basismappen; sættet blev ikke installeret.",
+    "Mappen för sjökortssatsen %1 ligger utanför basmappen; satsen installerades inte."};
 inline const TLanguageStrings TextUpdated = {"The IENC charts have been updated.", "De IENC-kaarten zijn bijgewerkt.", "Die IENC-Karten wurden aktualisiert.", "", "", "", "", ""};
 inline const TLanguageStrings TextNoUpdates = {"No updates found. Choose an iENC sailing area first throught File - Properties.", "", "", "", "", "", "", ""};
 inline const TLanguageStrings TextRemoveAll = {"Are you sure you want to remove all downloaded S57 chart sets? This will also delete all files belonging to the sets.", "", "", "", "", "", "", ""};

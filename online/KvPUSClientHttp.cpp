@@ -1,8 +1,10 @@
 #include "online/KvPUSClientHttp.h"
 
+#include "base/kvlib/KvStrings.h"
 #include "online/KvPUSClientParser.h"
 
-#include <QHostAddress>
+#include <KvLibNav6/KvWebServices.h>
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -12,12 +14,6 @@ namespace {
 
 constexpr int DefaultIdleMs = 15000;
 
-bool IsLoopback(const QString &host) {
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
-
 bool SameOrigin(const QUrl &a, const QUrl &b) {
     return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
            a.port(a.scheme() == QLatin1String("https") ? 443 : 80) == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
@@ -26,9 +22,7 @@ bool SameOrigin(const QUrl &a, const QUrl &b) {
 }  // namespace
 
 bool PUSUrlAllowed(const QUrl &url) {
-    if (!url.isValid() || url.host().isEmpty()) return false;
-    if (url.scheme() == QLatin1String("https")) return true;
-    return url.scheme() == QLatin1String("http") && IsLoopback(url.host());
+    return WebServiceAddressAllowed(StrW(url.toString()));
 }
 
 TPUSHttpQt::TPUSHttpQt(QObject *parent)

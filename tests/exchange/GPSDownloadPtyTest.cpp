@@ -14,6 +14,11 @@
 #include "exchange/FraDownloadProperties.h"
 #include "exchange/FraTransferGPSInfo.h"
 #include "exchange/FraTransferProgress.h"
+#include "exchange/FraTransferSelectDevice.h"
+#include "exchange/FrmGPSDownloadTexts.h"
+#include "base/registry/KvRegistry.h"
+#include "base/units/KvNavMsgDevices.h"
+#include <KvLibNav6/KvAppReg.h>
 #include "exchange/FrmMsgDuplicate.h"
 #include "exchange/FrmMsgDuplicateMultiple.h"
 #include "routes/FrmWaypointEditType.h"
@@ -221,6 +226,115 @@ TEST_F(GPSDownloadPty, WaypointsAndARouteFromTheReceiverEndInTheUserDatabase) {
     ASSERT_EQ(route->GetPointCount(), 3);
     for (int32_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(route->GetPoint(i)->GetRadius(), 123.0f);
     EXPECT_NEAR(route->GetPoint(2)->GetPosition()->Lat, 52.3 * M_PI / 180, 1e-9);
+}
+
+// Routes alone are data: they are offered, merged and reported, though no waypoint came.
+TEST_F(GPSDownloadPty, RoutesAloneArriveInTheUserDatabase) {
+    // The receiver sends the route's points as $GPWPL because the route names them.
+    const std::string sent = NmeaSentence("GPWPL,5206.000,N,00506.000,E,BUOY A") +
+                             NmeaSentence("GPWPL,5212.000,N,00512.000,E,BUOY B") +
+                             NmeaSentence("GPRTE,1,1,c,RIVER RUN,BUOY A,BUOY B");
+    Run([&](TFormGPSDownload &f) {
+        TFormGPSDownload *w = &f;
+        ASSERT_TRUE(WaitFor([w] { return w->CurrentPage() == W::PageInfo && w->ButtonNext->isEnabled(); }));
+        f.FrameGPSInfo->CheckBoxWpt->setChecked(false);
+        f.FrameGPSInfo->CheckBoxRte->setChecked(true);
+        ASSERT_TRUE(Download(f, sent, [](TFormGPSDownload &x) {
+            return x.FrameProgress->LabelRouteCount->text() == QLatin1String("1");
+        }));
+        ASSERT_EQ(f.CurrentPage(), W::PageWaypoints);
+        EXPECT_TRUE(Messages.isEmpty()) << Messages.join("|").toStdString();
+        EXPECT_EQ(Names(f.DownloadDatabase()), QStringList({"route RIVER RUN"}));
+        dataselecttest::Choose(f.FrameDataSelect->RouteSelect, {"RIVER RUN"});
+        f.ButtonNext->click();
+        ASSERT_EQ(f.CurrentPage(), W::PageProperties);
+        // Back and forth again finds the routes page, not the information page.
+        f.ButtonPrev->click();
+        ASSERT_EQ(f.CurrentPage(), W::PageWaypoints);
+        f.ButtonNext->click();
+        ASSERT_EQ(f.CurrentPage(), W::PageProperties);
+        shelltest::SaveScreenshot(&f, "gps-download-pty-routes-only");
+        f.ButtonNext->click();
+    });
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith("Download completed.")) << Messages[0].toStdString();
+    EXPECT_TRUE(Messages[0].contains("1 route(s) Downloaded.")) << Messages[0].toStdString();
+
+    Env->OpenUserDatabase();
+    IWptDatabase *db = Env->UserDatabase;
+    ASSERT_NE(db, nullptr);
+    IWptRoute *route = nullptr;
+    for (int32_t i = 0; i < db->GetRouteCount(); ++i)
+        if (WptObjectGetName(db->GetRoute(i)) == "RIVER RUN") route = db->GetRoute(i);
+    ASSERT_NE(route, nullptr);
+    ASSERT_EQ(route->GetPointCount(), 2);
+    EXPECT_NEAR(route->GetPoint(1)->GetPosition()->Lat, 52.2 * M_PI / 180, 1e-9);
+}
+
+// The receiver reads NMEA only here: a Garmin in NMEA is kept on NMEA instead of being told to
+// switch, one set to the Garmin protocol hears before anything is sent how to send NMEA, and a
+// storage-card model is not offered a drive that cannot be read.
+TEST_F(GPSDownloadPty, SourcesThatCannotBeReadHereAreNotOfferedOrSaySoBeforeTheTransfer) {
+    struct Case {
+        const char *name;
+        int32_t brand, model, protocol;
+        const TLanguageStrings *said;  // the message, or nullptr
+    };
+    const Case cases[] = {
+        {"Garmin in NMEA", NavMsgBrand::Garmin, 0, NavMsgProtocol::NMEA, nullptr},
+        {"Garmin protocol", NavMsgBrand::Garmin, 0, NavMsgProtocol::VendorBinary, &GPSDownloadText::SBinaryUnreadable},
+        {"Magellan storage model", NavMsgBrand::Magellan, 2, NavMsgProtocol::NMEA, nullptr},
+    };
+    const QString key = QStringLiteral("NavMsgDeviceManager\\Devices\\GPS");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The own ship's receiver is set up as the GPS settings dialog stores it.
+        int32_t err = 0;
+        RegWriteInteger(GetAppReg(), AppRegRoot::Product, key, RegName(u"Brand"), c.brand, err);
+        RegWriteInteger(GetAppReg(), AppRegRoot::Product, key, RegName(u"Model"), c.model, err);
+        RegWriteInteger(GetAppReg(), AppRegRoot::Product, key, RegName(u"Protocol"), c.protocol, err);
+        ASSERT_EQ(err, 0);
+        QString path;
+        RegGetKeyPath(GetAppReg(), AppRegRoot::Product, key, err, path);
+        TNavPtr<INavMsgGPSSettings> settings(NavMsgGPSSettingsCreate());
+        NavMsgGPSSettingsLoadFromReg(settings.get(), path);
+        Env->Boat->GetGPS()->SetSettings(settings.get(), err);
+        Env->Boat->GetGPS()->SetPort(Env->DeviceManager->GetPort(0), err);
+        ASSERT_EQ(err, 0);
+        Messages.clear();
+        bool pageShown = false;
+        Run([&](TFormGPSDownload &f) {
+            TFormGPSDownload *w = &f;
+            ASSERT_TRUE(WaitFor([w] { return w->CurrentPage() >= 0 || !w->isVisible(); }));
+            if (c.said) {
+                EXPECT_TRUE(WaitFor([w] { return !w->isVisible(); }));
+                return;
+            }
+            pageShown = true;
+            ASSERT_EQ(f.CurrentPage(), W::PageDevice);
+            TFrameTransferSelectDevice *page = f.FrameSelectDevice;
+            shelltest::SaveScreenshot(&f, QStringLiteral("gps-download-device-") + QString::number(c.brand));
+            if (c.brand == NavMsgBrand::Magellan) {
+                EXPECT_FALSE(page->HasChoices());
+                EXPECT_EQ(page->LabelInformation->text(), LanguageText(GPSDownloadText::SStorageUnreadable));
+                EXPECT_FALSE(f.ButtonNext->isEnabled());
+                f.ButtonClose->click();
+                return;
+            }
+            EXPECT_FALSE(page->PanelGarmin->isHidden());
+            EXPECT_EQ(page->LabelGarminNote->text(), LanguageText(GPSDownloadText::SKeepNMEA));
+            f.ButtonNext->click();
+            // The receiver stays on NMEA and its waypoint comes down.
+            ASSERT_TRUE(Download(f, NmeaSentence("GPWPL,5206.000,N,00506.000,E,ALPHA"),
+                                 [](TFormGPSDownload &x) { return Counts(x, "1"); }));
+            EXPECT_EQ(f.CurrentPage(), W::PageWaypoints);
+            EXPECT_EQ(Names(f.DownloadDatabase()), QStringList({"ALPHA"}));
+            f.ButtonClose->click();
+        });
+        EXPECT_EQ(pageShown, c.said == nullptr);
+        EXPECT_EQ(Messages, c.said ? QStringList{LanguageText(*c.said)} : QStringList());
+        EXPECT_FALSE(Messages.contains("This kind of port is not supported."));
+    }
 }
 
 // Whatever was damaged on the way is named once; what arrived complete is offered.

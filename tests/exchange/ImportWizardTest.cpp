@@ -239,7 +239,9 @@ TEST_F(ImportWizard, GPXWithoutValidTracksEndsOnTheTypePage) {
         {"only a one-point track", "<gpx><trk><trkseg><trkpt lat='1' lon='1'/></trkseg></trk></gpx>", {all, none}},
         {"another root", "<kml><trk><trkseg><trkpt lat='1' lon='1'/><trkpt lat='2' lon='2'/></trkseg></trk></kml>",
          {none}},
-        {"only waypoints", "<gpx><wpt lat='1' lon='1'><name>W</name></wpt></gpx>", {none}},
+        {"only waypoints", "<gpx><wpt lat='1' lon='1'><name>W</name></wpt></gpx>",
+         {none + QStringLiteral("\r\n\r\n1 waypoint(s) in this file were not imported: this import takes the "
+                                "file's tracks and routes.")}},
     };
     for (const Case &c : cases) {
         Shown.clear();
@@ -292,15 +294,85 @@ TEST_F(ImportWizard, PageTableCaptionsAndPreviousTargets) {
     shelltest::SaveScreenshot(Wizard.get(), QStringLiteral("import-wizard-tracks"));
 }
 
-TEST_F(ImportWizard, TheTemporaryFolderIsEmptiedAtTheStartAndDeletedAtTheEnd) {
-    const QString folder = Wizard->GPXTracksFolder;
+// Two imports at once, each with the track file it read: the second one's start and read
+// leave the first one's tracks alone, and each folder goes with its wizard.
+TEST_F(ImportWizard, TwoImportsAtOnceKeepTheirOwnTracksInFoldersOfTheirOwn) {
+    ReadGPX("<gpx><trk><name>First</name><trkseg><trkpt lat='52' lon='5'/><trkpt lat='52.1' lon='5.1'/>"
+            "<trkpt lat='52.2' lon='5.2'/></trkseg></trk></gpx>",
+            "first.gpx");
+    ASSERT_EQ(Wizard->CurrentPage(), ImportPage::Tracks);
+    const QString firstFolder = Wizard->GPXTracksFolder;
+    const QStringList firstFiles = QDir(firstFolder).entryList(QDir::Files);
+    ASSERT_EQ(firstFiles.size(), 1);
+
+    auto second = std::make_unique<TFormImport>(*Env);
+    const QString secondFolder = second->GPXTracksFolder;
+    EXPECT_NE(secondFolder, firstFolder);
+    EXPECT_TRUE(QDir(secondFolder).exists());
+    EXPECT_FALSE(QFileInfo(secondFolder).isSymLink());
+    const QString secondFile = Source + QStringLiteral("second.gpx");
+    WriteBytes(secondFile, "<gpx><trk><name>First</name><trkseg><trkpt lat='53' lon='6'/><trkpt lat='53.1' "
+                           "lon='6.1'/></trkseg></trk></gpx>");
+    second->FrameImportType->RadioButtonGPX->setChecked(true);
+    second->ButtonNext->click();
+    Chosen = {secondFile};
+    second->FrameImportFile->ButtonBrowse->click();
+    second->ButtonNext->click();
+    ASSERT_EQ(second->CurrentPage(), ImportPage::Tracks);
+    EXPECT_EQ(QDir(firstFolder).entryList(QDir::Files), firstFiles) << "the second import emptied the first's folder";
+
+    // The first import brings in its own three-point track, not the second's.
+    dataselecttest::Choose(Wizard->FrameDataSelectOther->TrackSelect, {QStringLiteral("First")});
+    Wizard->ButtonNext->click();
+    EXPECT_EQ(Shown.back().Text, Completed.arg(1));
+    int32_t err = 0;
+    TNavPtr<INavTrack> imported(NavTrackCreateFromFile(Env->TracksFolder + QStringLiteral("First.trk"), err));
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(imported->GetPointCount(), 3);
+
+    second.reset();
+    EXPECT_FALSE(QDir(secondFolder).exists());
+    EXPECT_TRUE(QDir(firstFolder).exists());
     Wizard.reset();
-    EXPECT_FALSE(QDir(folder).exists());
-    ASSERT_TRUE(QDir().mkpath(folder));
-    WriteBytes(folder + QStringLiteral("/stray.trk"), "x");
+    EXPECT_FALSE(QDir(firstFolder).exists());
+}
+
+// The temporary folder cannot be made: the read says so instead of calling every track invalid.
+TEST_F(ImportWizard, ATemporaryFolderThatCannotBeMadeIsReported) {
+    Wizard.reset();
+    const QString notAFolder = Dir.filePath(QStringLiteral("temp/file"));
+    WriteBytes(notAFolder, "x");
+    qputenv("TMPDIR", notAFolder.toLocal8Bit());
     Wizard = std::make_unique<TFormImport>(*Env);
-    EXPECT_TRUE(QDir(folder).exists());
-    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    Wizard->show();
+    EXPECT_TRUE(Wizard->GPXTracksFolder.isEmpty());
+    ReadGPX("<gpx><trk><trkseg><trkpt lat='52' lon='5'/><trkpt lat='52.1' lon='5.1'/></trkseg></trk></gpx>");
+    ASSERT_EQ(Shown.size(), 1u);
+    EXPECT_EQ(Shown[0].Type, mtError);
+    EXPECT_TRUE(Shown[0].Text.startsWith(QStringLiteral("Cannot import GPS exchange file.\r\n\r\nError reading "
+                                                         "'walk.gpx'.\r\n\r\nThe temporary folder for the tracks "
+                                                         "of the file could not be made: ")))
+        << Shown[0].Text.toStdString();
+    EXPECT_EQ(Wizard->CurrentPage(), ImportPage::Type);
+}
+
+// What the file held that this import does not take is named, and what it took shows on the
+// chart at once.
+TEST_F(ImportWizard, TheReportNamesTheWaypointsLeftOutAndTheImportedTrackIsShown) {
+    ASSERT_NE(Env->TrackList, nullptr);
+    const int32_t shownBefore = Env->TrackList->GetCount();
+    ReadGPX("<gpx><wpt lat='52' lon='5'><name>A</name></wpt><wpt lat='52.1' lon='5'><name>B</name></wpt>"
+            "<wpt lat='52.2' lon='5'><name>C</name></wpt>"
+            "<trk><name>Walk</name><trkseg><trkpt lat='52' lon='5'/><trkpt lat='52.1' lon='5.1'/></trkseg></trk></gpx>");
+    ASSERT_EQ(Wizard->CurrentPage(), ImportPage::Tracks);
+    dataselecttest::Choose(Wizard->FrameDataSelectOther->TrackSelect, {QStringLiteral("Walk")});
+    Wizard->ButtonNext->click();
+    EXPECT_EQ(Shown.back().Text, Completed.arg(1) + QStringLiteral("\r\n\r\n3 waypoint(s) in this file were not "
+                                                                   "imported: this import takes the file's tracks and "
+                                                                   "routes."));
+    ASSERT_EQ(Env->TrackList->GetCount(), shownBefore + 1);
+    auto *track = static_cast<INavTrack *>(Env->TrackList->GetItem(Env->TrackList->GetCount() - 1));
+    EXPECT_EQ(NavTrackGetFileName(track), Env->TracksFolder + QStringLiteral("Walk.trk"));
 }
 
 }  // namespace

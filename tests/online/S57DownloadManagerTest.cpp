@@ -5,6 +5,7 @@
 
 #include "base/settings/KvRegCharts.h"
 #include "base/charts/KvCharts.h"
+#include "base/charts/KvOnlineServices.h"
 #include "chartview/FraViewer.h"
 #include "online/FrmChartManager.h"
 #include "online/FrmS57DownloadManager.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <sys/stat.h>
@@ -413,5 +415,136 @@ TEST_F(S57DownloadManagerTest, FolderErrorsAreShownAndTheDialogStaysUsable) {
         ASSERT_EQ(Messages.size(), 1);
         EXPECT_TRUE(Messages[0].startsWith("Error creating the installation folder")) << Messages[0].toStdString();
         EXPECT_TRUE(Folders.empty());
+    }
+}
+
+namespace {
+
+// The set row of the NL set with this region and water.
+QTreeWidgetItem *NLSetRow(TFormS57DownloadManager &form, const QString &region, const QString &water) {
+    for (QTreeWidgetItemIterator it(form.ListView); *it; ++it) {
+        IS57ChartSet *set = TFormS57DownloadManager::RowSet(*it);
+        if (set && GetS57ChartSetCountryCode(set) == u"NL" && GetS57ChartSetRegion(set) == region &&
+            GetS57ChartSetWater(set) == water)
+            return *it;
+    }
+    return nullptr;
+}
+
+bool WriteCanary(const QString &path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write("canary\n") == 7;
+}
+
+}  // namespace
+
+TEST_F(S57DownloadManagerTest, SetsNamedOutsideTheirFolderAreRefusedAndNothingOutsideThemIsTouched) {
+    // Another country's set, canaries in the base folder, its parent and that set, and an NL
+    // region folder that is a link to a folder beside the base folder.
+    Interactive([&](TFormS57DownloadManager &form) { Download(form, QStringLiteral("Complete")); });
+    ASSERT_EQ(Folders.size(), 1u);
+    const QString de = Base + "DE/_all/";
+    const QStringList canaries = {Base + "canary.txt", FTemp.filePath("canary.txt"), de + "canary.txt",
+                                  FTemp.filePath("elsewhere/canary.txt")};
+    for (const QString &c : canaries) ASSERT_TRUE(WriteCanary(c)) << c.toStdString();
+    ASSERT_TRUE(QDir().mkpath(Base + "NL"));
+    ASSERT_TRUE(QFile::link(FTemp.filePath("elsewhere"), Base + "NL/Linked"));
+    const QStringList before = Listing(FTemp.path());
+    const TFolders folders = Folders;
+
+    struct Case {
+        const char *mode, *region, *water, *message;  // no message: a sound name, installed
+    };
+    // The empty name comes last: it is the whole country's set, installed below NL/_all.
+    const Case cases[] = {
+        {"name-dot", ".", ".", "The chart set \"NL / . / .\" has an invalid name and was not installed."},
+        {"name-dotdot", "..", "..", "The chart set \"NL / .. / ..\" has an invalid name and was not installed."},
+        {"name-water-dotdot", "", "..", "The chart set \"NL / ..\" has an invalid name and was not installed."},
+        {"name-slash", "a/b", "Maas", "The chart set \"NL / a/b / Maas\" has an invalid name and was not installed."},
+        {"name-link", "Linked", "Maas",
+         "The folder of the chart set \"NL / Linked / Maas\" lies outside the base folder; the set was not installed."},
+        {"name-empty", "", "", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        Stub("ienc/stub-misbehave", {{"mode", QString::fromLatin1(c.mode)}});
+        Messages.clear();
+        Interactive([&](TFormS57DownloadManager &form) {
+            QTreeWidgetItem *row = NLSetRow(form, QString::fromLatin1(c.region), QString::fromLatin1(c.water));
+            ASSERT_NE(row, nullptr);
+            form.ListView->setCurrentItem(row);
+            ASSERT_TRUE(form.ButtonDownload->isEnabled());
+            form.ButtonDownload->click();
+            ASSERT_TRUE(WaitIdle(form));
+            row = NLSetRow(form, QString::fromLatin1(c.region), QString::fromLatin1(c.water));
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->text(3), c.message ? "" : "Installed");
+            EXPECT_EQ(form.ButtonDownload->text(), "Download");
+        });
+        EXPECT_EQ(Messages, c.message ? QStringList({QString::fromUtf8(c.message)}) : QStringList());
+        for (const QString &canary : canaries) EXPECT_TRUE(QFileInfo(canary).isFile()) << canary.toStdString();
+        if (c.message) {
+            EXPECT_EQ(Listing(FTemp.path()), before);
+            ASSERT_EQ(Folders.size(), 1u);
+            EXPECT_EQ(Folders[0].Folder, folders[0].Folder);
+            EXPECT_EQ(FStub.FieldsOf("ienc/archive").size(), 1) << "only the DE set's archive was ever asked for";
+        } else {
+            // Only the set's own folder was added to.
+            QStringList now = Listing(FTemp.path());
+            now.erase(std::remove_if(now.begin(), now.end(), [](const QString &f) { return f.startsWith("IENC/NL/_all/"); }),
+                      now.end());
+            EXPECT_EQ(now, before);
+            ASSERT_EQ(Folders.size(), 2u);
+            EXPECT_EQ(QString::fromStdU16String(Folders[1].Folder), Base + "NL/_all/");
+        }
+    }
+
+    // Update mode, as the news centre starts it without a question: the sound NL set is
+    // installed, the bad one refused, and the base folder and its parent keep their files.
+    Stub("ienc/stub-misbehave", {{"mode", "name-dotdot"}});
+    Messages.clear();
+    Update(1 << 8 | 1 << 6);
+    EXPECT_EQ(Messages, QStringList({"The chart set \"NL / .. / ..\" has an invalid name and was not installed.",
+                                     "The IENC charts have been updated."}));
+    for (const QString &canary : {canaries[0], canaries[1], canaries[3]})
+        EXPECT_TRUE(QFileInfo(canary).isFile()) << canary.toStdString();
+    for (const QString &f : NLFiles) EXPECT_TRUE(QFileInfo(Base + NLFolderPart + f).isFile()) << f.toStdString();
+    EXPECT_TRUE(QFileInfo(de + "ENC_ROOT/AA400001/AA400001.000").isFile());
+    EXPECT_EQ(Folders.size(), 3u);
+}
+
+TEST_F(S57DownloadManagerTest, SetFoldersNotInsideTheBaseFolderAreOnlyDroppedFromTheList) {
+    // An S-57 folder the user added that holds a set's identity file (a backup copy of a DE
+    // set), the base folder itself and its parent, each listed as the DE set.
+    const QString backup = FTemp.filePath("backup/DE/");
+    ASSERT_TRUE(WriteCanary(backup + "ENC_ROOT/AA400001/AA400001.000"));
+    ASSERT_TRUE(WriteCanary(Base + "canary.txt"));
+    ASSERT_TRUE(WriteCanary(FTemp.filePath("canary.txt")));
+    for (const QString &folder : {backup, Base, FTemp.path() + u'/'}) {
+        SCOPED_TRACE(folder.toStdString());
+        const QStringList before = Listing(FTemp.path());
+        // Update mode drops the countries outside the sailing area.
+        Folders = {{folder.toStdU16String(), true, true, u"DE", {}, {}}};
+        Update(1 << 8);
+        EXPECT_TRUE(std::none_of(Folders.begin(), Folders.end(), [&](const TS57ChartFolder &f) {
+            return QString::fromStdU16String(f.Folder) == folder;
+        }));
+        for (const QString &f : before)
+            EXPECT_TRUE(QFileInfo(FTemp.filePath(f.section(u' ', 0, 0))).isFile()) << f.toStdString();
+
+        // Remove in the dialog drops the entry and keeps the files.
+        Folders = {{folder.toStdU16String(), true, true, u"DE", {}, {}}};
+        Answer = mrYes;
+        Interactive([&](TFormS57DownloadManager &form) {
+            form.ListView->setCurrentItem(Row(form, "Complete"));
+            ASSERT_TRUE(form.ButtonRemove->isEnabled());
+            form.ButtonRemoveClick();
+            EXPECT_EQ(Row(form, "Complete")->text(3), "");
+        });
+        Answer = mrOk;
+        EXPECT_TRUE(Folders.empty());
+        for (const QString &f : before)
+            EXPECT_TRUE(QFileInfo(FTemp.filePath(f.section(u' ', 0, 0))).isFile()) << f.toStdString();
     }
 }

@@ -11,6 +11,8 @@
 #include "base/charts/KvCharts.h"
 #include "base/charts/KvOnlineServices.h"
 #include "base/kvlib/KvStrings.h"
+#include "base/registry/KvRegistry.h"
+#include "online/WebServicesTransport.h"
 
 #include <KvLibNav6/KvCharts.h>
 
@@ -120,6 +122,22 @@ TEST_F(WizardInstallCharts, AWrongPasswordStaysOnTheLoginPageTheRightOneShowsThe
     EXPECT_TRUE(Wizard->ButtonNext->isEnabled());
     EXPECT_EQ(Wizard->ButtonNext->text(), QStringLiteral("Install"));
     EXPECT_FALSE(Wizard->ButtonRemove->isEnabled()) << "nothing installed is selected";
+}
+
+TEST_F(WizardInstallCharts, ALoginToAPlainHttpAddressOfAnotherMachineIsRefusedWithItsMessage) {
+    // The services' address as the settings name it at start.
+    int32_t err = 0;
+    RegWriteString(GetAppReg(), AppRegRoot::Product, QStringLiteral("Services"), RegName(u"BaseURL"),
+                   QStringLiteral("http://services.example.invalid:8080/"), err);
+    ASSERT_EQ(err, 0);
+    kv::InstallWebTransportFromSettings();
+    LogIn();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Wizard->Busy(); }, 30000));
+    EXPECT_EQ(Wizard->CurrentPage(), TPage::Login);
+    EXPECT_EQ(Messages, QStringList({"The address of the online services must begin with https://; plain http is "
+                                     "only used to this computer. Nothing was sent."}));
+    EXPECT_TRUE(FStub.FieldsOf(QStringLiteral("account/login")).isEmpty());
+    kv::SetWebTransport(kv::MakeHttpTransport(FStub.BaseUrl()));
 }
 
 TEST_F(WizardInstallCharts, WithOneSetPresentOnlyTheMissingFileIsFetchedAndBothAreInstalled) {

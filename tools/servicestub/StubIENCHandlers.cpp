@@ -13,7 +13,11 @@
 //     "cut" (the archive ends mid-body), "crc" (a member's bytes changed), "dotdot",
 //     "absolute", "symlink" (an extra member "../../x", "/etc/passwd", a link out),
 //     "size" (a member longer than listed), "larger" (more bytes than the list announced),
-//     "hang" (the archive never comes), "list500" (the list fails with status 500).
+//     "hang" (the archive never comes), "list500" (the list fails with status 500);
+//     or an extra NL set with the NL files whose region and water cannot be folder names:
+//     "name-dot" (".", "."), "name-dotdot" ("..", ".."), "name-water-dotdot" ("", ".."),
+//     "name-slash" ("a/b", "Maas"), "name-empty" ("", "": the whole country, a sound name),
+//     and "name-link" ("Linked", "Maas"), a sound name for a test that links its folder away.
 #include "ServiceStub.h"
 
 #include <QDir>
@@ -119,8 +123,24 @@ void AddCell(TIENCSet &set, const QString &folder) {
     }
 }
 
+// The extra set of a "name-…" mode.
+bool BadNameSet(const QString &mode, QString &region, QString &water) {
+    static const struct {
+        const char *Mode, *Region, *Water;
+    } names[] = {{"name-dot", ".", "."},          {"name-dotdot", "..", ".."}, {"name-water-dotdot", "", ".."},
+                 {"name-slash", "a/b", "Maas"}, {"name-empty", "", ""}, {"name-link", "Linked", "Maas"}};
+    for (const auto &n : names)
+        if (mode == QLatin1String(n.Mode)) {
+            region = QString::fromLatin1(n.Region);
+            water = QString::fromLatin1(n.Water);
+            return true;
+        }
+    return false;
+}
+
 struct TIENCState {
     std::vector<TIENCSet> Sets;
+    size_t ServiceSets = 0;  // the sets before any a mode adds
     TIENCFile Common;
     QString Mode;
     QTemporaryDir Scratch;
@@ -136,6 +156,7 @@ struct TIENCState {
         AddCell(xx, QDir(s57).filePath(QStringLiteral("s58/AA400001")));
         TIENCSet at{QStringLiteral("AT"), QStringLiteral("Donau"), QString(), {}, {}};
         Sets = {nl, de, xx, at};
+        ServiceSets = Sets.size();
         Common = {QStringLiteral("Common/ienc-catalogue.txt"),
                   "Inland ENC chart sets of the service stand-in.\n", BaseDate};
         Rebuild();
@@ -215,6 +236,9 @@ struct TIENCState {
 
     TStubReply Misbehave(const TStubRequest &request) {
         Mode = request.Fields.value(QStringLiteral("mode")).toString();
+        Sets.resize(ServiceSets);
+        TIENCSet bad = Sets.front();
+        if (BadNameSet(Mode, bad.Region, bad.Water)) Sets.push_back(bad);
         Rebuild();
         return TStubReply::Json({{QStringLiteral("result"), 0}});
     }

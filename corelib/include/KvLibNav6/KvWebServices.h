@@ -349,6 +349,10 @@ public:
     virtual IS57ChartSet *GetItem(int32_t index) = 0;                                // slot —
 };
 
+// True for an https address, or for plain http to this computer ("localhost" or a loopback
+// address): a login, a password or a download never travels unencrypted over a network.
+KVLIB_API bool WebServiceAddressAllowed(const TStrWRec &url);
+
 // The maker's account service for this edition ("Ostrel"); packedProgramVersion is the
 // program's packed version (sent with requests). Owned by the caller.
 KVLIB_API IMRCChartCheck *MRCChartCheckCreate(INavMessageDispatcher *disp,

@@ -17,7 +17,8 @@ namespace kv::charts {
 namespace {
 
 // 2: S-57 bounds across the 180° meridian, updates that could not be applied.
-constexpr int CacheFormat = 2;
+// 3: what an S-57 cell holds that cannot be shown or is out of range.
+constexpr int CacheFormat = 3;
 const QUuid ChartNamespace(0x6d1c7a52, 0x3b0e, 0x4f5a, 0x9a, 0x41, 0x2c, 0x86, 0x0b, 0x55, 0xe3, 0x17);
 
 bool IsRasterFile(const QString &name) {
@@ -327,6 +328,8 @@ TScanResult ScanCharts(const TScanInput &in, const std::function<void(int, int)>
         else
             r.Problems.push_back({cell, h.Message});
         if (h.Ok && !h.UpdateProblem.isEmpty()) r.Problems.push_back({cell, h.UpdateProblem});
+        if (h.Ok)
+            for (const QString &problem : h.ContentProblems) r.Problems.push_back({cell, problem});
         if (progress) progress(++done, total);
     }
     return r;

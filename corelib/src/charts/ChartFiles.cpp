@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -300,6 +301,39 @@ QString RefusedUpdatesReason(const QByteArray &path) {
     return reason;
 }
 
+// The features a viewer leaves out because their record yields no geometry (a point, line
+// or area whose links name nothing usable), counted per class, and the identification
+// values outside the standard's range.
+QStringList S57ContentProblems(GDALDataset &ds, int32_t intendedUsage, int32_t scale) {
+    QStringList problems;
+    if (intendedUsage < 1 || intendedUsage > 6)
+        problems << QStringLiteral("The data set identification gives intended usage %1, which is not one "
+                                   "of 1 to 6; the cell is shown as it is.")
+                        .arg(intendedUsage);
+    if (scale <= 0)
+        problems << QStringLiteral("The data set parameters give compilation scale %1, which is not a "
+                                   "scale; the cell is shown as it is.")
+                        .arg(scale);
+    std::map<QByteArray, int> withoutGeometry;
+    for (OGRLayer *layer : ds.GetLayers()) {
+        const QByteArray cls(layer->GetName());
+        if (cls == "DSID" || cls.startsWith("C_") || IsS57PrimitiveLayer(cls.constData())) continue;
+        layer->ResetReading();
+        for (const auto &f : *layer) {
+            const int prim = f->GetFieldIndex("PRIM");
+            // PRIM 255: an object that has no geometry by its nature.
+            if (prim < 0 || f->GetFieldAsInteger(prim) < 1 || f->GetFieldAsInteger(prim) > 3) continue;
+            const OGRGeometry *g = f->GetGeometryRef();
+            if (!g || g->IsEmpty()) ++withoutGeometry[cls];
+        }
+    }
+    for (const auto &[cls, count] : withoutGeometry)
+        problems << QStringLiteral("%1 %2 feature(s) have no usable geometry and are not shown.")
+                        .arg(count)
+                        .arg(QString::fromLatin1(cls));
+    return problems;
+}
+
 QString SkippedRecordsMessage(const QStringList &skipped) {
     const QString count = skipped.size() == 1
                               ? QStringLiteral("1 update record could not be applied")
@@ -569,6 +603,7 @@ TS57Header ReadS57Header(const QString &file) {
         return h;
     }
     h.Bounds = extent.Bounds();
+    h.ContentProblems = S57ContentProblems(*ds, number("DSID_INTU"), h.Scale);
     h.Ok = true;
     return h;
 }
@@ -649,7 +684,8 @@ QJsonObject TS57Header::ToJson() const {
             {QStringLiteral("sdat"), SoundingDatum}, {QStringLiteral("hdat"), HorizontalDatum},
             {QStringLiteral("ienc"), IENC}, {QStringLiteral("benc"), BENC},
             {QStringLiteral("bounds"), BoundsToJson(Bounds)},
-            {QStringLiteral("updateProblem"), UpdateProblem}};
+            {QStringLiteral("updateProblem"), UpdateProblem},
+            {QStringLiteral("contentProblems"), QJsonArray::fromStringList(ContentProblems)}};
 }
 
 TS57Header TS57Header::FromJson(const QJsonObject &o) {
@@ -678,6 +714,7 @@ TS57Header TS57Header::FromJson(const QJsonObject &o) {
     h.BENC = o.value(QStringLiteral("benc")).toBool();
     h.Bounds = BoundsFromJson(o.value(QStringLiteral("bounds")).toObject());
     h.UpdateProblem = s("updateProblem");
+    for (const QJsonValue &v : o.value(QStringLiteral("contentProblems")).toArray()) h.ContentProblems << v.toString();
     return h;
 }
 

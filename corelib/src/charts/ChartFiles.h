@@ -126,6 +126,10 @@ struct TS57Header {
     // Why update records or whole update files were left out (the cell is read without
     // them), for the problem list; empty when every update applied.
     QString UpdateProblem;
+    // What the cell holds that cannot be shown or is not as the standard allows: features
+    // of a class without usable geometry (one entry per class, with the count) and
+    // identification values out of range. The cell loads all the same.
+    QStringList ContentProblems;
 
     QJsonObject ToJson() const;
     static TS57Header FromJson(const QJsonObject &o);

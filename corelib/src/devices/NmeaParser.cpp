@@ -315,6 +315,22 @@ constexpr std::string_view ModeLetters = "ADEFMNPRS";
 
 bool ModeMeansNoFix(char mode) { return mode == 'N' || mode == 'S'; }
 
+// The satellite system of a GSA entry, so that one satellite is one key whichever talker
+// repeats it: the NMEA 4.1 system ID when given, else the talker's system, else (GN) the
+// system of the number range. 1 GPS and SBAS, 2 GLONASS, 3 Galileo, 4 BeiDou, 5 QZSS, 6 NavIC.
+int32_t SatelliteSystem(std::string_view talker, int32_t systemId, int32_t prn) {
+    if (systemId >= 1 && systemId <= 6) return systemId;
+    static constexpr std::pair<std::string_view, int32_t> talkers[] = {
+        {"GP", 1}, {"GL", 2}, {"GA", 3}, {"GB", 4}, {"BD", 4}, {"GQ", 5}, {"GI", 6}};
+    for (const auto &[name, system] : talkers)
+        if (talker == name) return system;
+    if (prn >= 65 && prn <= 96) return 2;
+    if (prn >= 193 && prn <= 200) return 5;
+    if (prn >= 201 && prn <= 263) return 4;
+    if (prn >= 301 && prn <= 336) return 3;
+    return 1;
+}
+
 }  // namespace
 
 void TNmeaParser::Reset() {
@@ -506,7 +522,8 @@ TNmeaResult TNmeaParser::ApplyGGA(const TNmeaSentence &s, bool gns) {
     // count); some receivers put 0 into GGA with a fix and count only in GSA.
     if (sats > 0 || (sats == 0 && !fix)) FState.SatellitesInUse = sats;
 
-    if (NmeaKnown(hdop)) FState.HDOP = hdop;
+    // Without a fix a placeholder or empty HDOP is unknown, never the last fix's value.
+    if (NmeaKnown(hdop) || !fix) FState.HDOP = hdop;
     SetTimeOfDay(tod, fix);
     if (fix) {
         SetFix(lat, lon, tod);
@@ -543,6 +560,10 @@ TNmeaResult TNmeaParser::ApplyRMC(const TNmeaSentence &s) {
     if (ew == 'W') var = -var;
     bool fix = status == 'A' && NmeaKnown(lat) && NmeaKnown(lon);
     if (ModeMeansNoFix(opt.OneOf(s.Field(11), ModeLetters))) fix = false;
+    // NMEA 4.1 navigational status: V, not valid for navigation, is no fix; its speed and
+    // course are kept for display and the last fix's position stays. S safe, C caution and
+    // U unsafe leave the fix alone.
+    const bool notForNavigation = opt.OneOf(s.Field(12), "SCUV") == 'V';
 
     if (NmeaKnown(date)) {
         FDate = date;
@@ -554,7 +575,10 @@ TNmeaResult TNmeaParser::ApplyRMC(const TNmeaSentence &s) {
         SetTimeOfDay(tod, false);  // the day of the last date seen
     }
     if (fix) {
-        SetFix(lat, lon, tod);
+        if (notForNavigation)
+            FState.PositionValid = false;
+        else
+            SetFix(lat, lon, tod);
         FState.SOGKn = sog;
         FState.COGTrueDeg = cog;
         if (NmeaKnown(var)) FState.MagVariationDeg = var;
@@ -634,16 +658,19 @@ TNmeaResult TNmeaParser::ApplyGSA(const TNmeaSentence &s) {
     const double pdop = opt.Dop(s.Field(14));
     const double hdop = opt.Dop(s.Field(15));
     const double vdop = opt.Dop(s.Field(16));
-    int32_t used = 0;
+    const int32_t systemId = s.FieldCount > 17 ? opt.Integer(s.Field(17), 15) : -1;
+    // Receivers repeat a system's GSA under the GN talker: each satellite counts once an epoch.
+    if (!FPrevWasGSA) FGSAUsed.clear();
     for (int i = 2; i < 14; ++i)
-        if (opt.Integer(s.Field(i), 999) >= 0) ++used;
-    if (!FPrevWasGSA) FGSAUsed = 0;
-    FGSAUsed += used;
-    FState.SatellitesInUse = FGSAUsed;
+        if (const int32_t prn = opt.Integer(s.Field(i), 999); prn >= 0)
+            FGSAUsed.insert(SatelliteSystem(s.Talker, systemId, prn) * 1000 + prn);
+    FState.SatellitesInUse = int32_t(FGSAUsed.size());
     FState.FixType = fixType;
-    if (NmeaKnown(pdop)) FState.PDOP = pdop;
-    if (NmeaKnown(hdop)) FState.HDOP = hdop;
-    if (NmeaKnown(vdop)) FState.VDOP = vdop;
+    // Without a fix a placeholder or empty DOP is unknown, never the last fix's value.
+    const bool noFix = fixType <= 1;
+    if (NmeaKnown(pdop) || noFix) FState.PDOP = pdop;
+    if (NmeaKnown(hdop) || noFix) FState.HDOP = hdop;
+    if (NmeaKnown(vdop) || noFix) FState.VDOP = vdop;
     return TNmeaResult::Applied;
 }
 

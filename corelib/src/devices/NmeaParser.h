@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -215,9 +216,9 @@ private:
     bool FInSentence = false;
 
     // GSA of one epoch: receivers send one per satellite system in a row, so the used
-    // count restarts with the first GSA after any other sentence.
+    // satellites (system * 1000 + number) restart with the first GSA after any other sentence.
     bool FPrevWasGSA = false;
-    int32_t FGSAUsed = 0;
+    std::set<int32_t> FGSAUsed;
     // GSV "in view" per satellite system (GP, GL, GA, BD/GB, GQ, other).
     std::array<int32_t, 6> FInView{{-1, -1, -1, -1, -1, -1}};
     TDateTime FDate = NmeaUnknown;  // UTC day of the last date seen

@@ -51,6 +51,7 @@ const std::map<int32_t, const char *> &ErrorTexts() {
         {KvErr::ImageSize, "The image is empty or too large."},
         {KvErr::NetworkFailed, "No connection to the service."},
         {KvErr::NetworkAnswer, "The service answered with an error."},
+        {KvErr::NetworkInsecure, "The address of the online services must begin with https://; plain http is only used to this computer. Nothing was sent."},
         {KvErr::GeoProjection, "The projection parameters are invalid."},
         {KvErr::GeoOutsideProjection, "The position lies outside the area the projection can show."},
         {KvErr::GeoCalibrationPoints, "The reference points coincide or lie on one line."},

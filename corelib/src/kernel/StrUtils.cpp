@@ -65,6 +65,8 @@ void _FileNameReplaceInvalidChars(IStrW *out, const TStrWRec &name) {
     QString s = kv::ToQString(name);
     for (QChar &c : s)
         if (IsInvalidFileNameChar(c.unicode())) c = u'_';
+    // "." and ".." name the folder itself or its parent, never a file of their own.
+    if (s == u"." || s == u"..") s.fill(u'_');
     kv::SetStrW(out, s);
 }
 

@@ -6,10 +6,12 @@
 #include "online/WebServicesHttp.h"
 
 #include "KvLibNav6/KvAppReg.h"
+#include "KvLibNav6/KvWebServices.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFile>
+#include <QHostAddress>
 #include <QHttpMultiPart>
 #include <QMimeDatabase>
 #include <QJsonDocument>
@@ -61,6 +63,15 @@ QHttpMultiPart *UploadBody(const TWebRequest &request) {
     return form;
 }
 
+bool AddressAllowed(const QUrl &url) {
+    if (!url.isValid() || url.host().isEmpty()) return false;
+    if (url.scheme() == QLatin1String("https")) return true;
+    if (url.scheme() != QLatin1String("http")) return false;
+    if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
+    const QHostAddress address(url.host());
+    return !address.isNull() && address.isLoopback();
+}
+
 }  // namespace
 
 bool ReadReplyStatus(QNetworkReply *reply, TWebAnswer &answer) {
@@ -100,6 +111,7 @@ class THttpTransport final : public IWebTransport {
 public:
     THttpTransport(const QString &baseUrl, int timeoutMs) : FBase(baseUrl), FTimeoutMs(timeoutMs) {
         while (FBase.endsWith(QLatin1Char('/'))) FBase.chop(1);
+        FAllowed = AddressAllowed(QUrl(FBase));
     }
     ~THttpTransport() override {
         StopDownloads(this);
@@ -108,9 +120,17 @@ public:
     }
 
     void Start(const TWebRequest &request, TProgress progress, TDone done) override {
+        if (!FAllowed) {
+            TWebAnswer answer;
+            answer.Error = KvErr::NetworkInsecure;
+            if (done) done(answer);
+            return;
+        }
         QNetworkRequest http(QUrl(FBase + QLatin1Char('/') + request.Service + QLatin1Char('/') +
                                   request.Operation));
         http.setRawHeader(WebProtocolHeader, WebProtocolVersion);
+        // A redirect must not carry the login to another host or from https to http.
+        http.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
         http.setTransferTimeout(FTimeoutMs);
         if (request.UploadFile.isEmpty()) {
             http.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
@@ -157,6 +177,7 @@ private:
 
     QString FBase;
     int FTimeoutMs;
+    bool FAllowed = false;
     QPointer<QNetworkAccessManager> FManager;
 };
 
@@ -179,3 +200,7 @@ void InstallWebTransportFromSettings() {
 }
 
 }  // namespace kv
+
+bool WebServiceAddressAllowed(const TStrWRec &url) {
+    return kv::AddressAllowed(QUrl(kv::ToQString(url)));
+}

@@ -138,6 +138,8 @@ void TCellWriter::Point(const char *objClass, TLonLat at, const TAttributes &att
 
 void TCellWriter::Unlinked(const char *objClass) { Feature(objClass, 255, 0, 0, 0, 0, 0, {}); }
 
+void TCellWriter::WithoutGeometry(const char *objClass, int prim) { Feature(objClass, prim, 0, 0, 0, 0, 0, {}); }
+
 bool TCellWriter::Finish(QString &problem) {
     FDs.reset();
     if (FProblem.isEmpty() && !QFileInfo::exists(FFile)) Fail(QStringLiteral("%1 was not written").arg(FFile));

@@ -36,6 +36,9 @@ public:
     void Point(const char *objClass, TLonLat at, const TAttributes &attrs = {});
     // A feature record without geometry, as an update that changes attributes holds.
     void Unlinked(const char *objClass);
+    // A point (1), line (2) or area (3) feature whose record links no primitive: a reader
+    // finds no geometry for it.
+    void WithoutGeometry(const char *objClass, int prim);
     // Closes the file; false with the first thing that went wrong.
     bool Finish(QString &problem);
 

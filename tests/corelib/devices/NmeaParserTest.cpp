@@ -502,8 +502,9 @@ TEST(NmeaDecode, PlaceholdersBeforeAFixLeaveValuesUnknown) {
          {"GNGSA,A,3,01,02,03,04,,,,,,,,,1.9,1.1,1.5", "GNGGA,120000,,,,,0,00,,,M,,M,,",
           "GNGSA,A,1,,,,,,,,,,,,,0.0,0.0,0.0"},
          [](const kv::TNmeaNavState &s) {
-             EXPECT_DOUBLE_EQ(s.PDOP, 1.9);
-             EXPECT_DOUBLE_EQ(s.HDOP, 1.1);
+             EXPECT_TRUE(std::isnan(s.PDOP));
+             EXPECT_TRUE(std::isnan(s.HDOP));
+             EXPECT_TRUE(std::isnan(s.VDOP));
              EXPECT_EQ(s.SatellitesInUse, 0);
          }},
         {"GGA of a receiver without fix",
@@ -629,4 +630,47 @@ TEST(NmeaDecode, ProprietaryAndUnknownSentencesAreValidButUnused) {
     EXPECT_EQ(parser.ParseSentence(ais), TNmeaResult::Ignored);
     EXPECT_EQ(seen, (std::vector<std::string>{"PGRMZ", "WPL", "VDM"}));
     EXPECT_EQ(parser.State().Updates, 0u);
+}
+
+// After the fix is lost a receiver's placeholders make the values unknown rather than leave
+// the last fix's; satellites repeated under another talker count once; an RMC that says its
+// position is not valid for navigation is no fix, the last position staying for display.
+TEST(NmeaDecode, LostFixRepeatedSatellitesAndNavigationalStatus) {
+    const std::string fix = "GPGGA,120000,5200.000,N,00500.000,E,1,08,0.9,1.0,M,46.0,M,,";
+    const std::string gsa = "GPGSA,A,3,03,07,08,10,16,21,27,30,,,,,1.8,0.9,1.5";
+    RunDecodeCases({
+        {"GSA placeholders after the fix is lost",
+         {fix, gsa, "GPGGA,120001,,,,,0,00,,,M,,M,,", "GPGSA,A,1,,,,,,,,,,,,,00.0,00.0,00.0"},
+         [](const kv::TNmeaNavState &s) {
+             EXPECT_FALSE(s.PositionValid);
+             EXPECT_TRUE(std::isnan(s.PDOP));
+             EXPECT_TRUE(std::isnan(s.HDOP));
+             EXPECT_TRUE(std::isnan(s.VDOP));
+         }},
+        {"an empty GGA HDOP after the fix is lost", {fix, "GPGGA,120001,,,,,0,00,,,M,,M,,"},
+         [](const kv::TNmeaNavState &s) { EXPECT_TRUE(std::isnan(s.HDOP)); }},
+        {"an empty GGA HDOP with a fix keeps the GSA's of the same epoch",
+         {gsa, "GPGGA,120000,5200.000,N,00500.000,E,1,08,,1.0,M,46.0,M,,"},
+         [](const kv::TNmeaNavState &s) { EXPECT_DOUBLE_EQ(s.HDOP, 0.9); }},
+        {"GPS GSA repeated under GN counts each satellite once",
+         {"GNGNS,120000,5200.000,N,00500.000,E,AA,09,0.9,1.0,46.0,,",
+          "GNGSA,A,3,03,07,08,10,16,21,27,70,71,,,,1.8,0.9,1.5", "GPGSA,A,3,03,07,08,10,16,,,,,,,,1.8,0.9,1.5"},
+         [](const kv::TNmeaNavState &s) { EXPECT_EQ(s.SatellitesInUse, 9); }},
+        {"the same numbers in two systems are two satellites",
+         {"GNGSA,A,3,04,05,09,,,,,,,,,,1.5,1.3,1.0,1", "GNGSA,A,3,04,05,,,,,,,,,,,1.5,1.3,1.0,3"},
+         [](const kv::TNmeaNavState &s) { EXPECT_EQ(s.SatellitesInUse, 5); }},
+        {"RMC navigational status V is no fix; the last position stays, speed and course show",
+         {"GNRMC,120000,A,5200.000,N,00500.000,E,0.0,0.0,310722,,,A,S",
+          "GNRMC,120001,A,5201.000,N,00501.000,E,4.5,90.0,310722,,,D,V"},
+         [](const kv::TNmeaNavState &s) {
+             EXPECT_FALSE(s.PositionValid);
+             EXPECT_EQ(s.FixCount, 1u);
+             EXPECT_NEAR(s.LatRad * RadToDeg, 52.0, 1e-12);
+             EXPECT_DOUBLE_EQ(s.SOGKn, 4.5);
+             EXPECT_DOUBLE_EQ(s.COGTrueDeg, 90.0);
+         }},
+        {"RMC navigational status S, C and U keep the fix",
+         {"GNRMC,120001,A,5201.000,N,00501.000,E,0.0,0.0,310722,,,D,U"},
+         [](const kv::TNmeaNavState &s) { EXPECT_TRUE(s.PositionValid); }},
+    });
 }

@@ -68,6 +68,11 @@ TEST(CoreLibStrUtils, FileNameReplaceInvalidChars) {
         {u"tab\there\n", "tab_here_"},
         {u"Écluse ÿ", "Écluse ÿ"},
         {u"", ""},
+        {u".", "_"},
+        {u"..", "__"},
+        {u"../..", ".._.."},
+        {u"...", "..."},
+        {u".hidden", ".hidden"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.result);

@@ -158,4 +158,42 @@ TEST_F(WebTransport, TheSettingsBaseUrlIsInstalledAtStart) {
     EXPECT_TRUE(answered);
 }
 
+// A login, a password and the Inland ENC traffic travel over https only; plain http only to
+// this computer. Other addresses are refused before anything is sent.
+TEST_F(WebTransport, PlainHttpIsRefusedExceptToThisComputer) {
+    struct Case {
+        const char *url;
+        bool allowed;
+    };
+    const Case cases[] = {{"https://services.example.nl/", true},   {"http://127.0.0.1:9/", true},
+                          {"http://localhost:9/", true},             {"http://[::1]:9/", true},
+                          {"http://services.example.invalid/", false}, {"http://192.0.2.7/", false},
+                          {"ftp://127.0.0.1/", false},               {"services.example.nl", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.url);
+        const std::u16string url = QString::fromLatin1(c.url).toStdU16String();
+        EXPECT_EQ(WebServiceAddressAllowed(R(url)), c.allowed);
+    }
+
+    std::unique_ptr<INavEnv, void (*)(NavObject *)> env(NavEnvCreate(), ObjectDelete);
+    std::unique_ptr<IMRCChartCheck, void (*)(NavObject *)> account(
+        MRCChartCheckCreate(env->GetDispatcher(), R(u"Ostrel"), 0x06000000), ObjectDelete);
+    std::unique_ptr<IS57ChartCheck, void (*)(NavObject *)> ienc(
+        S57ChartCheckCreate(env->GetDispatcher(), R(u""), 0x01000000), ObjectDelete);
+    for (const char *url : {"http://services.example.invalid/", "http://192.0.2.7:8080/"}) {
+        SCOPED_TRACE(url);
+        kv::SetWebTransport(kv::MakeHttpTransport(QString::fromLatin1(url)));
+        const TWebAnswer a = Run(Login(QStringLiteral("x@example.nl")));
+        EXPECT_EQ(a.Error, KvErr::NetworkInsecure);
+        EXPECT_EQ(a.HttpStatus, 0);
+
+        int32_t err = 0;
+        account->SetLogin(R(u"schipper@example.nl;geheim"), false, err);
+        EXPECT_TRUE(QTest::qWaitFor([&]() { return account->GetLastResult() == KvErr::NetworkInsecure; }, 10000));
+        ienc->RequestChartSetList(err);
+        EXPECT_TRUE(QTest::qWaitFor([&]() { return ienc->GetLastResult() == KvErr::NetworkInsecure; }, 10000));
+    }
+    EXPECT_TRUE(FStub.FieldsOf(QStringLiteral("account/login")).isEmpty());
+}
+
 }  // namespace
