@@ -13,9 +13,11 @@
 #include "shell/FrmMarivo6Main.h"
 #include "shell/FrmMsgWaiting.h"
 #include "shell/MarivoNavEnv.h"
+#include "shell/MarivoUtils.h"
 
 #include <KvLibNav6/KvGeodesy.h>
 #include <KvLibNav6/KvLanguage.h>
+#include <KvLibNav6/KvViewer.h>
 #include <KvLibNav6/KvWWNetwork.h>
 #include <KvLibNav6/KvWaypoints.h>
 
@@ -23,6 +25,7 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -95,7 +98,8 @@ protected:
         QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(Viewer()->mapToGlobal(at)), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(Viewer(), &move);
-        QCoreApplication::processEvents();
+        // Two clicks at one spot in quick succession would be a double click.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
         QTest::mouseClick(Viewer(), Qt::LeftButton, {}, at);
         Flush();
     }
@@ -168,4 +172,56 @@ TEST_F(MainWindowDetails, PanelsUseNothingFreedAfterTheChartManagerJob) {
     EXPECT_EQ(details->ContentType(), LinkContent::Nothing);
     EXPECT_TRUE(details->CurrentPage().isEmpty());
     EXPECT_FALSE(details->ButtonNavigateTo->isVisible());
+}
+
+// A click on a bridge of the chart opens its page in the structure panel, with what the
+// network holds of it.
+TEST_F(MainWindowDetails, ABridgeClickedOnTheChartOpensItsStructurePage) {
+    MakeRunning();
+    Viewer()->SetNetworkFlags(Viewer()->GetNetworkFlags() | NavViewerNetworkFlag::Sections |
+                              NavViewerNetworkFlag::Structures);
+    const struct {
+        const char *name;
+        QStringList shown;
+    } cases[] = {
+        {"Low Orle Bridge", {"Clearance:", "Height:", "3.60m"}},
+        {"Tollmere Bridge", {"VHF radio channel:", "Height (closed):", "Operating periods", "06:00 - 22:00"}},
+    };
+    for (const auto &c : cases) {
+        IWWStruct *bridge = StructNamed(QString::fromLatin1(c.name));
+        ASSERT_NE(bridge, nullptr) << c.name;
+        TDouble3 global{};
+        bridge->GetSection()->GetGlobalPositionAt(global, bridge->GetSectionPosition());
+        TGeoPoint geo{};
+        GlobalToGeo2(geo, global, ProgramGeodeticFrame());
+        // The panel goes, so that the chart keeps its size from the centring to the click.
+        Dock("DockablePanelLinkDetailsStruct")->hide();
+        Flush();
+        ClickChart(CentreOn(geo));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Structs()->Structure() == bridge; }, 3000)) << c.name;
+        EXPECT_TRUE(Dock("DockablePanelLinkDetailsStruct")->isVisible()) << c.name;
+        const QString page = Structs()->HTMLViewer->toPlainText();
+        EXPECT_TRUE(page.contains(QString::fromLatin1(c.name))) << page.toStdString();
+        for (const QString &text : c.shown) EXPECT_TRUE(page.contains(text)) << c.name << ": " << text.toStdString();
+        EXPECT_TRUE(Structs()->ButtonNavigateTo->isVisible());
+    }
+    shelltest::SaveScreenshot(Dock("DockablePanelLinkDetailsStruct"), QStringLiteral("details-structure-page"));
+}
+
+// A click on a marina of the chart opens its page of the marina guide, with its facilities.
+TEST_F(MainWindowDetails, AMarinaClickedOnTheChartOpensItsMarinaGuidePage) {
+    MakeRunning();
+    IWptWaypoint *marina = MarinaWaypoint(QStringLiteral("Dunmeer Marina"));
+    ASSERT_NE(marina, nullptr);
+    Dock("DockablePanelLinkDetails")->hide();
+    ClickChart(CentreOn(*marina->GetPosition()));
+    TFrameLinkDetails *details = Details();
+    ASSERT_EQ(details->ContentType(), LinkContent::MarinaGuide);
+    EXPECT_TRUE(Dock("DockablePanelLinkDetails")->isVisible());
+    const QString page = details->CurrentPage();
+    // The demo entry of Dunmeer: its radio channel, its facilities as icons, its prices.
+    for (const char *text : {"Dunmeer Marina", "Channel 80", "icon_showers.gif", "title=\"Showers\"", "1.60 EUR/m"})
+        EXPECT_TRUE(page.contains(QString::fromLatin1(text))) << text;
+    EXPECT_TRUE(details->ButtonNavigateTo->isVisible());
+    shelltest::SaveScreenshot(Dock("DockablePanelLinkDetails"), QStringLiteral("details-marina-guide-page"));
 }
