@@ -264,6 +264,7 @@ public:
     // their objects, then show what the new data holds of them.
     void ForgetDetailObjects();
     void ShowDetailsAgain();
+    void RetitleS57PickReport();
 
 signals:
     // The action states are to be recomputed.

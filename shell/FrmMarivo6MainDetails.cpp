@@ -25,6 +25,8 @@ namespace {
 const TLanguageStrings SS57PickReport = {"S57 pick report", "S57-selectierapport", "S57-Auswahlbericht",
                                          "Rapport de s\u00E9lection S57", "Informe de selecci\u00F3n S57",
                                          "Rapporto di selezione S57", "S57-valgsrapport", "S57-urvalsrapport"};
+// What the details panel reports while it shows a pick report.
+constexpr int LinkDetailsContentS57Report = 8;
 
 }  // namespace
 
@@ -222,6 +224,13 @@ void TFormMarivo6Main::ShowS57ObjectDetails(TNavViewerControl *viewer, NavObject
         ShowChartInfo(nullptr, FNavEnv->ChartManager->GetChart(index));
     if (FLinkDetails && FLinkDetails->ShowHTMLText(LanguageText(SS57PickReport), html, folders))
         SetLinkDetailsVisible(true);
+}
+
+void TFormMarivo6Main::RetitleS57PickReport() {
+    // The report's page stays as it was made; its caption follows the language.
+    if (FLinkDetails && FLinkDetails->ContentType() == LinkDetailsContentS57Report)
+        if (QDockWidget *panel = Panel(QStringLiteral("DockablePanelLinkDetails")))
+            panel->setWindowTitle(LanguageText(SS57PickReport));
 }
 
 // ---- panels -------------------------------------------------------------------------------------
