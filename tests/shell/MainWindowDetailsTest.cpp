@@ -15,6 +15,7 @@
 #include "shell/MarivoNavEnv.h"
 #include "shell/MarivoUtils.h"
 
+#include <KvLibNav6/KvCharts.h>
 #include <KvLibNav6/KvGeodesy.h>
 #include <KvLibNav6/KvLanguage.h>
 #include <KvLibNav6/KvViewer.h>
@@ -224,4 +225,32 @@ TEST_F(MainWindowDetails, AMarinaClickedOnTheChartOpensItsMarinaGuidePage) {
         EXPECT_TRUE(page.contains(QString::fromLatin1(text))) << text;
     EXPECT_TRUE(details->ButtonNavigateTo->isVisible());
     shelltest::SaveScreenshot(Dock("DockablePanelLinkDetails"), QStringLiteral("details-marina-guide-page"));
+}
+
+// The pick report keeps its page over a language switch, but its caption speaks the new
+// language.
+TEST_F(MainWindowDetails, ThePickReportCaptionFollowsTheLanguage) {
+    TFormMarivo6Main &main = MakeRunning();
+    IChartManager *manager = Env().ChartManager;
+    ASSERT_GT(manager->GetChartCount(), 0);
+    Viewer()->ZoomToS57Chart(manager->GetChart(0));
+    Viewer()->SetS57PickEnabled(true);
+    QCoreApplication::processEvents();
+    const QPoint at(Viewer()->width() / 2, Viewer()->height() / 2);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QTest::mouseClick(Viewer(), Qt::LeftButton, {}, at);
+            return Details()->ContentType() == LinkContent::HTMLText;
+        },
+        10000));
+    QDockWidget *panel = Dock("DockablePanelLinkDetails");
+    EXPECT_EQ(panel->windowTitle(), QStringLiteral("S57 pick report"));
+    const QString page = Details()->CurrentPage();
+    SetCurrentLanguage(KvLang::Dutch);
+    main.LoadLanguage();
+    EXPECT_EQ(panel->windowTitle(), QStringLiteral("S57-selectierapport"));
+    EXPECT_EQ(Details()->CurrentPage(), page);
+    SetCurrentLanguage(KvLang::English);
+    main.LoadLanguage();
+    EXPECT_EQ(panel->windowTitle(), QStringLiteral("S57 pick report"));
 }
