@@ -9,6 +9,7 @@
 #include "base/marina/KvMarinaGuide.h"
 #include "base/strings/KvStrUtils.h"
 #include "base/texts/KvStr.h"
+#include "base/waypoints/KvWaypoints.h"
 #include "objectinfo/FacilityPage.h"
 #include "objectinfo/FrmHTMLViewer.h"
 #include "objectinfo/LinkDetailsPages.h"
@@ -23,6 +24,7 @@
 
 #include <KvLibNav6/KvGraphics.h>
 #include <KvLibNav6/KvMarinaGuide.h>
+#include <KvLibNav6/KvMarinaGuideList.h>
 #include <KvLibNav6/KvObjectUpdate.h>
 #include <KvLibNav6/KvWWNetwork.h>
 #include <KvLibNav6/KvWaypoints.h>
@@ -40,6 +42,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -306,7 +309,7 @@ bool TFrameLinkDetails::ShowWeatherStation(IWeatherStation *station) {
 
 bool TFrameLinkDetails::ShowNotice(NavObject *object, IWWSection *section, IGeodeticCalibration *calibration,
                                    double positionM) {
-    BeginShow(LanguageText(LinkDetailsStr::CaptionWaterway));
+    BeginShow(LanguageText(LinkDetailsStr::CaptionWaypoint));
     auto *notice = dynamic_cast<IFTMNotice *>(object);
     if (!notice) return false;
     // Network objects the notice page shows are held like those of a section page.
@@ -325,12 +328,15 @@ bool TFrameLinkDetails::ShowNoticePage(IFTMNotice *notice) {
     LoadPage(FTMWrapPage(body), 0);
     FContentType = LinkContent::Notice;
     FNoticeNumber = notice->GetNumber();
-    EndShow(FSection != nullptr);
+    TGeoPoint at{0.0, 0.0};
+    FNoticePosition = notice->GetPosition(at) ? at : TGeoPoint{0.0, 0.0};
+    const bool hasPosition = FNoticePosition.Lat != 0.0 || FNoticePosition.Lon != 0.0;
+    EndShow(hasPosition || FSection != nullptr);
     return true;
 }
 
 bool TFrameLinkDetails::ShowWaterReport(NavObject *object) {
-    BeginShow(LanguageText(LinkDetailsStr::CaptionWaterway));
+    BeginShow(LanguageText(LinkDetailsStr::CaptionWaypoint));
     auto *report = dynamic_cast<IWaterReport *>(object);
     return report && ShowWaterReportPage(report);
 }
@@ -373,6 +379,48 @@ bool TFrameLinkDetails::ShowMarinaPage(int scrollPosition) {
     FPictureTitles = std::move(page.Titles);
     LoadPage(page.Page, scrollPosition);
     return true;
+}
+
+namespace {
+
+// Marinas are named alike in the waypoint and the guide data; the guide's position tells two
+// marinas of one name apart.
+constexpr double SameMarinaRadians = 2000.0 / 6371000.0;
+
+bool SameName(const QString &a, const QString &b) {
+    return !a.trimmed().isEmpty() && a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+bool NearBy(const TGeoPoint &a, const TGeoPoint *b) {
+    if (!b) return false;
+    const double dLon = (a.Lon - b->Lon) * std::cos(a.Lat);
+    return std::hypot(a.Lat - b->Lat, dLon) < SameMarinaRadians;
+}
+
+}  // namespace
+
+bool TFrameLinkDetails::ShowMarina(IWptWaypoint *waypoint) {
+    const TGeoPoint *at = waypoint ? waypoint->GetPosition() : nullptr;
+    if (!at) return false;
+    const QString name = WptObjectGetName(waypoint);
+    std::vector<IGeoAddsDatabase *> databases;
+    for (const auto &info : FEnv.WptDBInfos)
+        if (IGeoAddsDatabase *db = info ? info->PointDatabase : nullptr;
+            db && db->GetType() == WptInfoDatabaseType::PointOfInterest)
+            databases.push_back(db);
+    for (IGeoAddsDatabase *db : databases)
+        for (int32_t i = 0; i < GeoAddsDatabaseGetMarinaCount(db); ++i) {
+            IMarinaGuideEntry *entry = GeoAddsDatabaseGetMarina(db, i);
+            if (!entry || !SameName(MarinaGuideGetName(entry), name) || !NearBy(*at, entry->GetPosition())) continue;
+            // The guide's icons lie beside its database file; its edition is the year of its prices.
+            const QString icons = QFileInfo(GeoAddsDatabaseGetFileName(db)).absolutePath() + QStringLiteral("/MarinaGuide/");
+            const int32_t year = entry->GetPricesYear();
+            return ShowMarinaGuide(entry, icons, year > 2010 ? QString::number(year) : QString());
+        }
+    for (IGeoAddsDatabase *db : databases)
+        for (int32_t i = 0; IGeoAddsEntry *entry = db->GetObject(i); ++i)
+            if (SameName(GeoAddsEntryGetName(entry), name)) return ShowGeoAddObject(entry);
+    return false;
 }
 
 int TFrameLinkDetails::PictureWidth() const {
@@ -533,6 +581,12 @@ void TFrameLinkDetails::ButtonNavigateToClick() {
         if (FStruct) NavigateToObject(none, nullptr, FStruct->GetSection(), FStruct->GetSectionPosition());
         return;
     case LinkContent::Notice:
+        // The notice's own position; a notice without one is met along its section.
+        if (FNoticePosition.Lat != 0.0 || FNoticePosition.Lon != 0.0)
+            NavigateToObject(FNoticePosition, nullptr, nullptr, 0.0);
+        else if (FSection)
+            NavigateToObject(none, nullptr, FSection, FSectionPosition);
+        return;
     case LinkContent::Section:
         if (FSection) NavigateToObject(none, nullptr, FSection, FSectionPosition);
         return;
@@ -563,6 +617,12 @@ int TLinkDetailsFrameAdapter::ContentType() {
 
 void TLinkDetailsFrameAdapter::RefreshPage() {
     if (FFrame) FFrame->RefreshPage();
+}
+
+bool TLinkDetailsFrameAdapter::ShowMarina(IWptWaypoint *waypoint) { return FFrame && FFrame->ShowMarina(waypoint); }
+
+void TLinkDetailsFrameAdapter::ForgetObjects() {
+    if (FFrame) FFrame->ForgetObjects();
 }
 
 std::unique_ptr<IFrameLinkDetails> CreateFrameLinkDetails(QWidget *host, TMarivoNavEnv &env) {

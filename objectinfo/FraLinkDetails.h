@@ -87,6 +87,10 @@ public:
     bool ShowNotice(NavObject *notice, IWWSection *section, IGeodeticCalibration *calibration,
                     double positionM);
     bool ShowWaterReport(NavObject *report);
+    // A marina waypoint (of a chart product, the user's or a route's plan): the marina-guide
+    // page of the guide entry of that name at that place, else the point-of-interest page
+    // of that name; False when the add-on data holds neither.
+    bool ShowMarina(IWptWaypoint *waypoint);
     // Drops every kept reference and shows an empty page.
     void ForgetObjects();
 
@@ -136,6 +140,8 @@ private:
     IWeatherStation *FStation = nullptr;
     // Notices are found again by number, reports by title, after the object data changed.
     int32_t FNoticeNumber = 0;
+    // Where Navigate to goes on a notice page; {0, 0} when the notice gives no position.
+    TGeoPoint FNoticePosition{0.0, 0.0};
     QString FReportTitle;
     bool ShowNoticePage(IFTMNotice *notice);
     TSectionPageUnits SectionUnits() const;
@@ -155,6 +161,8 @@ public:
     // Pages that follow object updates report 7.
     int ContentType() override;
     void RefreshPage() override;
+    bool ShowMarina(IWptWaypoint *waypoint) override;
+    void ForgetObjects() override;
 };
 
 std::unique_ptr<IFrameLinkDetails> CreateFrameLinkDetails(QWidget *host, TMarivoNavEnv &env);

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -219,11 +220,32 @@ void TFrameLinkDetailsStruct::LoadPage(const QString &text, int position) {
 }
 
 void TFrameLinkDetailsStruct::ForgetObjects() {
+    FForgotten.clear();
+    // The clicked structure first: it leads a page of several again.
+    std::vector<IWWStruct *> shown = FShown;
+    if (FStruct) shown.insert(shown.begin(), FStruct);
+    for (IWWStruct *s : shown)
+        if (const TGUID *guid = s ? s->GetGUID() : nullptr)
+            if (std::find(FForgotten.begin(), FForgotten.end(), *guid) == FForgotten.end()) FForgotten.push_back(*guid);
+    // Without a held structure the page was let go already: nothing comes back.
+    if (!FStruct) FForgotten.clear();
     FStruct = nullptr;
     FCalibration = nullptr;
     FShown.clear();
     LoadPage(QString(), 0);
     ButtonNavigateTo->setVisible(false);
+}
+
+bool TFrameLinkDetailsStruct::ShowForgotten(IGeodeticCalibration *calibration) {
+    IWWNetwork *network = FEnv.WaterwayNetwork;
+    std::vector<IWWStruct *> found;
+    for (const TGUID &guid : std::exchange(FForgotten, {})) {
+        int32_t index = -1;
+        if (network && network->FindStruct(&guid, index))
+            if (IWWStruct *s = network->GetStruct(index)) found.push_back(s);
+    }
+    if (found.empty()) return false;
+    return ShowStructs(found.front(), calibration, found, false);
 }
 
 bool TFrameLinkDetailsStruct::HandleLink(const QString &link) {
@@ -297,4 +319,17 @@ bool TLinkDetailsStructAdapter::ShowStructLink(const QString &link) {
 
 bool TLinkDetailsStructAdapter::ShowStruct(IWWStruct *structure, IGeodeticCalibration *calibration) {
     return FFrame && FFrame->ShowStruct(structure, calibration);
+}
+
+bool TLinkDetailsStructAdapter::ShowStructs(IWWStruct *structure, IGeodeticCalibration *calibration,
+                                            const std::vector<IWWStruct *> &selected, bool toggle) {
+    return FFrame && FFrame->ShowStructs(structure, calibration, selected, toggle);
+}
+
+void TLinkDetailsStructAdapter::ForgetObjects() {
+    if (FFrame) FFrame->ForgetObjects();
+}
+
+bool TLinkDetailsStructAdapter::ShowForgotten(IGeodeticCalibration *calibration) {
+    return FFrame && FFrame->ShowForgotten(calibration);
 }

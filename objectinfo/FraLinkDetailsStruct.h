@@ -46,7 +46,11 @@ public:
     bool ShowStructLink(const QString &link, IGeodeticCalibration *calibration);
     void UpdateTexts();
     void LoadPage(const QString &text, int position) override;
+    // Drops the structures (their network is about to go) and shows an empty page; the
+    // structures are remembered by GUID, and ShowForgotten shows those the network now
+    // holds (False when it holds none of them).
     void ForgetObjects();
+    bool ShowForgotten(IGeodeticCalibration *calibration);
 
     // The panel's reaction to a clicked link: True when it acted, False when the view's
     // link policy is to follow it.
@@ -81,6 +85,7 @@ private:
     std::vector<IWWStruct *> FShown;
     QString FLink;
     TStructPageOptions FOptions;
+    std::vector<TGUID> FForgotten;
 };
 
 // The panel as the main window hosts it.
@@ -90,4 +95,8 @@ public:
     using TLinkDetailsAdapterBase::TLinkDetailsAdapterBase;
     bool ShowStructLink(const QString &link) override;
     bool ShowStruct(IWWStruct *structure, IGeodeticCalibration *calibration) override;
+    bool ShowStructs(IWWStruct *structure, IGeodeticCalibration *calibration, const std::vector<IWWStruct *> &selected,
+                     bool toggle) override;
+    void ForgetObjects() override;
+    bool ShowForgotten(IGeodeticCalibration *calibration) override;
 };

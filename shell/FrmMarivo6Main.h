@@ -259,6 +259,13 @@ public:
                            IWptWaypoint *waypoint, double distance);
     void ShowContentDetails(NavObject *object);
     void SetLinkDetailsStructVisible(bool v);
+    // A click on the network of the main viewer: the structures (121) or the section (120).
+    void OnNetworkClicked(const TNavNotification &n);
+    // Before and after the network and the databases are replaced: the frames let go of
+    // their objects, then show what the new data holds of them.
+    void ForgetDetailObjects();
+    void ShowDetailsAgain();
+    void RetitleS57PickReport();
 
 signals:
     // The action states are to be recomputed.

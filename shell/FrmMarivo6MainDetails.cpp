@@ -25,6 +25,8 @@ namespace {
 const TLanguageStrings SS57PickReport = {"S57 pick report", "S57-selectierapport", "S57-Auswahlbericht",
                                          "Rapport de s\u00E9lection S57", "Informe de selecci\u00F3n S57",
                                          "Rapporto di selezione S57", "S57-valgsrapport", "S57-urvalsrapport"};
+// What the details panel reports while it shows a pick report.
+constexpr int LinkDetailsContentS57Report = 8;
 
 }  // namespace
 
@@ -224,6 +226,13 @@ void TFormMarivo6Main::ShowS57ObjectDetails(TNavViewerControl *viewer, NavObject
         SetLinkDetailsVisible(true);
 }
 
+void TFormMarivo6Main::RetitleS57PickReport() {
+    // The report's page stays as it was made; its caption follows the language.
+    if (FLinkDetails && FLinkDetails->ContentType() == LinkDetailsContentS57Report)
+        if (QDockWidget *panel = Panel(QStringLiteral("DockablePanelLinkDetails")))
+            panel->setWindowTitle(LanguageText(SS57PickReport));
+}
+
 // ---- panels -------------------------------------------------------------------------------------
 
 void TFormMarivo6Main::CenterOnRouteItem(IWptRoutePoint *point, IWptRouteLeg *leg) {
@@ -275,7 +284,8 @@ void TFormMarivo6Main::ShowWaypointDetails(IWptWaypoint *waypoint) {
         SetLinkDetailsVisible(true);
         return;
     }
-    SetLinkDetailsVisible(FLinkDetails->ShowWaypoint(waypoint, false));
+    // A marina: what the guide or the add-on data says of it is more than its position.
+    SetLinkDetailsVisible(FLinkDetails->ShowMarina(waypoint) || FLinkDetails->ShowWaypoint(waypoint, false));
 }
 
 void TFormMarivo6Main::ShowWaterReport(NavObject *object) {
@@ -297,9 +307,59 @@ void TFormMarivo6Main::ShowObjectDetails(IWWSection *section, IWWStruct *structu
         SetLinkDetailsVisible(FLinkDetails->ShowStruct(structure, calibration));
     else if (section)
         SetLinkDetailsVisible(FLinkDetails->ShowSection(section, calibration, distance));
-    if (waypoint) SetLinkDetailsVisible(FLinkDetails->ShowWaypoint(waypoint, flag));
+    if (waypoint) SetLinkDetailsVisible(FLinkDetails->ShowMarina(waypoint) || FLinkDetails->ShowWaypoint(waypoint, flag));
 }
 
 void TFormMarivo6Main::ShowContentDetails(NavObject *object) {
     if (object && FLinkDetails && FLinkDetails->ShowContent(object)) SetLinkDetailsVisible(true);
+}
+
+// ---- clicks on the network ------------------------------------------------------------------
+
+void TFormMarivo6Main::OnNetworkClicked(const TNavNotification &n) {
+    // The click was posted: only objects of the network shown now are taken.
+    TNavViewerControl *viewer = MainViewerControl();
+    IWWNetwork *network = FNavEnv->WaterwayNetwork;
+    if (!viewer || !network || !n.P1) return;
+    IGeodeticCalibration *calibration = viewer->GetCalibration();
+    if (n.Code == NavNotify::ShowSectionDetails) {
+        IWWSection *section = nullptr;
+        for (int32_t i = 0; IWWSection *s = network->GetSection(i); ++i)
+            if (intptr_t(s) == n.P1) section = s;
+        if (section) ShowSectionDetails(section, n.Value);
+        return;
+    }
+    auto *panel = dynamic_cast<IFrameLinkDetailsStruct *>(FLinkDetailsStruct.get());
+    if (!panel) return;
+    // The viewer lets go of its selection with its network, so a selected structure is alive.
+    std::vector<IWWStruct *> selected;
+    IWWStruct *clicked = nullptr;
+    for (int32_t i = 0; i < viewer->GetSelectedStructureCount(); ++i)
+        if (IWWStruct *s = viewer->GetSelectedStructure(i)) {
+            selected.push_back(s);
+            if (intptr_t(s) == n.P1) clicked = s;
+        }
+    if (clicked) SetLinkDetailsStructVisible(panel->ShowStructs(clicked, calibration, selected, false));
+}
+
+// ---- network and database reload ------------------------------------------------------------
+
+void TFormMarivo6Main::ForgetDetailObjects() {
+    if (FLinkDetails) FLinkDetails->ForgetObjects();
+    if (auto *structs = dynamic_cast<IFrameLinkDetailsStruct *>(FLinkDetailsStruct.get())) structs->ForgetObjects();
+    if (FNavRoute) FNavRoute->ForgetObjects();
+    if (FChartStatus) FChartStatus->ClearChart();
+    if (FViewer) {
+        FViewer->ClearSelectedObject();
+        FViewer->SetHighlightObject(nullptr);
+        FViewer->SetSelectedRoutePoint(nullptr);
+        FViewer->SetEditRoute(nullptr);
+    }
+}
+
+void TFormMarivo6Main::ShowDetailsAgain() {
+    if (FNavRoute) FNavRoute->FillRouteList();
+    auto *structs = dynamic_cast<IFrameLinkDetailsStruct *>(FLinkDetailsStruct.get());
+    if (structs && structs->ShowForgotten(FViewer ? FViewer->GetCalibration() : nullptr))
+        SetLinkDetailsStructVisible(true);
 }

@@ -200,6 +200,7 @@ void TFormMarivo6Main::RunUpdateService() {
 void TFormMarivo6Main::ReleaseNetworkForJob(uint32_t &networkFlags) {
     TNavViewerControl *viewer = MainViewerControl();
     networkFlags = viewer ? viewer->GetNetworkFlags() : 0;
+    ForgetDetailObjects();
     if (viewer) {
         viewer->SetNetworkFlags(0);
         viewer->SetWaterwayNetwork(nullptr);
@@ -213,6 +214,7 @@ void TFormMarivo6Main::TakeNetworkAfterJob(uint32_t networkFlags) {
     if (FNavInfo) FNavInfo->FillRouteList();
     if (FViewer) FViewer->SetWaterwayNetwork(FNavEnv->WaterwayNetwork);
     if (TNavViewerControl *viewer = MainViewerControl()) viewer->SetNetworkFlags(networkFlags);
+    ShowDetailsAgain();
     InvalidateViewers();
     UpdateActionStates();
 }

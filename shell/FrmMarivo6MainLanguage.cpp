@@ -212,6 +212,7 @@ void TFormMarivo6Main::LoadFrameTexts() {
           static_cast<IMarivoFrame *>(FRouteSettings.get()), static_cast<IMarivoFrame *>(FTrackReplay.get()),
           static_cast<IMarivoFrame *>(FUserReport.get()), static_cast<IMarivoFrame *>(FViewer.get())})
         if (frame) frame->UpdateTexts();
+    RetitleS57PickReport();
     if (ToolbarMain) ToolbarMain->setWindowTitle(ActionCaption(ActionTable()[size_t(ActionIndex("ActionViewToolbarMain"))], GetCurrentLanguage()));
     if (!FViewer) return;
     FViewer->Invalidate();

@@ -191,6 +191,8 @@ void TFormMarivo6Main::OnEnvNotification(TNavNotification &n) {
         UpdateActionStates();
         break;
     case 44: UpdateActionStates(); break;
+    case NavNotify::ShowSectionDetails:
+    case NavNotify::ShowStructDetails: OnNetworkClicked(n); break;
     case 50:
         if (FViewer) FViewer->SetSelectedRoutePoint(reinterpret_cast<IWptRoutePoint *>(n.P1));
         InvalidateViewers();

@@ -310,6 +310,16 @@ public:
     void ApplyUnitSettings() override {
         if (FFrame) FFrame->ApplyUnitSettings();
     }
+    void ForgetObjects() override {
+        if (!FFrame) return;
+        // As when the following stops, and without the objects of the followed route.
+        TNavNotification stopped;
+        stopped.Code = NavNotify::RouteFollowStopped;
+        FFrame->HandleNotification(stopped);
+    }
+    void FillRouteList() override {
+        if (FFrame) FFrame->FillRouteList();
+    }
 
 private:
     QPointer<TFrameNavRoute> FFrame;  // the dock panel's client; deleted with the adapter

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class IChart;
 class IChartCatalogueEntry;
@@ -151,6 +152,9 @@ public:
 class IFrameNavRoute : public IMarivoFrame {
 public:
     virtual void UpdateValues() = 0;
+    // Lets go of the followed route and its objects before the databases are replaced.
+    virtual void ForgetObjects() {}
+    virtual void FillRouteList() {}
     TFrameDetailsEvent OnShowDetails;
     // The chart must be drawn again (the network path width changed).
     std::function<void()> OnRepaintViewer;
@@ -176,6 +180,12 @@ public:
     virtual bool ShowNotice(NavObject *, IWWSection *, IGeodeticCalibration *, double) { return false; }
     virtual bool ShowWaterReport(NavObject *) { return false; }
     virtual bool ShowContent(NavObject *) { return false; }
+    // A marina waypoint: its marina-guide page, else the point-of-interest page of the
+    // same marina; False when the add-on data knows no such marina.
+    virtual bool ShowMarina(IWptWaypoint *) { return false; }
+    // Drops every object it shows (before the library releases them) and shows its empty
+    // page.
+    virtual void ForgetObjects() {}
     // A composed HTML report under a caption of its own (the S-57 pick report); its
     // attachment links open only files inside attachmentFolders (the picked cells' folders).
     virtual bool ShowHTMLText(const QString & /*caption*/, const QString & /*html*/,
@@ -191,6 +201,14 @@ class IFrameLinkDetailsStruct : public IMarivoFrame {
 public:
     virtual bool ShowStructLink(const QString &) { return false; }
     virtual bool ShowStruct(IWWStruct *, IGeodeticCalibration *) { return false; }
+    // The structures selected in the viewer under a click: structure is the one clicked.
+    virtual bool ShowStructs(IWWStruct *, IGeodeticCalibration *, const std::vector<IWWStruct *> &, bool /*toggle*/) {
+        return false;
+    }
+    // Drops the structures shown before the network is replaced; ShowForgotten shows those
+    // of them the new network holds (False: none).
+    virtual void ForgetObjects() {}
+    virtual bool ShowForgotten(IGeodeticCalibration *) { return false; }
 };
 
 class IFrameChartStatus : public IMarivoFrame {

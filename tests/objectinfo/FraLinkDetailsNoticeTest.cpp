@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDockWidget>
@@ -80,6 +83,45 @@ TEST_F(LinkDetailsNotice, NoticeWithAndWithoutItsSection) {
     EXPECT_EQ(Panel->ContentType(), LinkContent::WaterReport);
     EXPECT_TRUE(Text().contains(QStringLiteral("Measured value for water level")));
     EXPECT_FALSE(Panel->ShowWaterReport(notice));
+}
+
+// Notices and water reports are captioned as waypoint pages; a notice that names its place
+// offers Navigate to that place, with or without its section.
+TEST_F(LinkDetailsNotice, NoticePagesAreWaypointPagesAndANoticeNavigatesToItsPosition) {
+    QFile source(DemoObjects);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray data = source.readAll();
+    const QByteArray number = "\"number\": 1001,";
+    ASSERT_TRUE(data.contains(number));
+    data.replace(number, number + " \"position\": {\"lat\": 52.1, \"lon\": 4.25},");
+    const QString placed = QDir(testsupport::MakeTempDir(QStringLiteral("notices"))).filePath(QStringLiteral("p.json"));
+    QFile f(placed);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+    f.close();
+    Load(placed);
+    std::vector<TGeoPoint> targets;
+    std::vector<IWWSection *> sections;
+    Panel->NavigateToObject = [&](const TGeoPoint &position, IWptWaypoint *, IWWSection *section, double) {
+        targets.push_back(position);
+        sections.push_back(section);
+    };
+    IWWSection *river = routetest::SectionNamed(Env->WaterwayNetwork, QStringLiteral("River Orle"));
+    ASSERT_TRUE(river);
+    for (IWWSection *section : {static_cast<IWWSection *>(nullptr), river}) {
+        ASSERT_TRUE(Panel->ShowNotice(Env->ObjectUpdateManager->FindNotice(1001), section, nullptr, 10.0));
+        EXPECT_EQ(Dock->windowTitle(), QStringLiteral("Waypoint properties"));
+        ASSERT_FALSE(Panel->ButtonNavigateTo->isHidden());
+        Panel->ButtonNavigateTo->click();
+    }
+    ASSERT_EQ(targets.size(), 2u);
+    for (size_t i = 0; i < targets.size(); ++i) {
+        EXPECT_NEAR(targets[i].Lat, 52.1 * M_PI / 180.0, 1e-9);
+        EXPECT_NEAR(targets[i].Lon, 4.25 * M_PI / 180.0, 1e-9);
+        EXPECT_EQ(sections[i], nullptr) << "the notice's own place, not the section's";
+    }
+    ASSERT_TRUE(Panel->ShowWaterReport(Env->ObjectUpdateManager->GetWaterReport(0)));
+    EXPECT_EQ(Dock->windowTitle(), QStringLiteral("Waypoint properties"));
 }
 
 TEST_F(LinkDetailsNotice, NewObjectDataShowsTheNoticeAgainOrEmptiesThePage) {

@@ -21,6 +21,7 @@
 #include "waypoints/MarinaGuide.h"
 
 #include "KvLibNav6/KvErrorCodes.h"
+#include "KvLibNav6/KvMarinaGuideList.h"
 
 #include <GeographicLib/Geodesic.hpp>
 
@@ -261,6 +262,16 @@ const std::vector<std::unique_ptr<IMarinaGuideEntry>> *MarinaEntries(IGeoAddsDat
 }  // namespace kv::geoadds
 
 IGeoAddsDatabase *GeoAddsDatabaseCreate() { return new TGeoAddsDatabase; }
+
+int32_t GeoAddsDatabaseGetMarinaCount(IGeoAddsDatabase *db) {
+    const auto *marinas = kv::geoadds::MarinaEntries(db);
+    return marinas ? int32_t(marinas->size()) : 0;
+}
+
+IMarinaGuideEntry *GeoAddsDatabaseGetMarina(IGeoAddsDatabase *db, int32_t index) {
+    const auto *marinas = kv::geoadds::MarinaEntries(db);
+    return marinas && index >= 0 && size_t(index) < marinas->size() ? (*marinas)[size_t(index)].get() : nullptr;
+}
 
 void WptInfoDatabaseGetTypeFromFile(const TStrWRec &file, int32_t &type, int32_t &err) {
     type = 0;

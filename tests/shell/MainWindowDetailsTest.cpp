@@ -1,0 +1,256 @@
+// The details panels in the real main window on the demo data: what they show after the
+// chart manager has replaced the network and the databases, and what a click on a bridge
+// or a marina of the chart opens.
+#include "ShellTestSupport.h"
+#include "TestSupport.h"
+#include "base/dialogs/KvMsgBox.h"
+#include "base/waypoints/KvWaypoints.h"
+#include "chartview/NavViewerControl.h"
+#include "objectinfo/FraLinkDetails.h"
+#include "objectinfo/FraLinkDetailsStruct.h"
+#include "objectinfo/KvWWNetwork.h"
+#include "online/FrmChartManager.h"
+#include "shell/FrmMarivo6Main.h"
+#include "shell/FrmMsgWaiting.h"
+#include "shell/MarivoNavEnv.h"
+#include "shell/MarivoUtils.h"
+
+#include <KvLibNav6/KvCharts.h>
+#include <KvLibNav6/KvGeodesy.h>
+#include <KvLibNav6/KvLanguage.h>
+#include <KvLibNav6/KvViewer.h>
+#include <KvLibNav6/KvWWNetwork.h>
+#include <KvLibNav6/KvWaypoints.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+class MainWindowDetails : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(FStore.Opened());
+        Options.DataFolder = shelltest::FreshDemoData(QStringLiteral("details"));
+        ASSERT_FALSE(Options.DataFolder.isEmpty());
+        FOldPrompter = SetMsgBoxPrompter([this](TMessageForm &form) {
+            Messages << form.MessageLabel()->text();
+            return int(mrOk);
+        });
+        FOldSource = TFormMarivo6Main::SetPortSource([] { return QStringList(); });
+        FOldChartManager = TFormChartManager::SetPrompter([](TFormChartManager &) { return int(QDialog::Rejected); });
+        // The chart manager ends at once, having changed nothing.
+        FOldRunner = SetCompanionRunner([this](const QString &, const QString &, intptr_t, int32_t &exitValue,
+                                               int32_t &err) {
+            ++Runs;
+            exitValue = 0;
+            err = 0;
+        });
+    }
+    void TearDown() override {
+        Main.reset();
+        SetCompanionRunner(std::move(FOldRunner));
+        TFormChartManager::SetPrompter(std::move(FOldChartManager));
+        TFormMarivo6Main::SetPortSource(std::move(FOldSource));
+        SetMsgBoxPrompter(std::move(FOldPrompter));
+        SetCurrentLanguage(KvLang::English);
+    }
+    TFormMarivo6Main &MakeRunning() {
+        Main = std::make_unique<TFormMarivo6Main>(Options);
+        Main->setGeometry(0, 0, 1280, 800);
+        Main->show();
+        Main->WMDeferredStart();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Viewer()->GetCalibration() != nullptr; }, 15000));
+        return *Main;
+    }
+    TMarivoNavEnv &Env() { return *Main->NavEnv(); }
+    TNavViewerControl *Viewer() { return Main->ViewerMain()->ViewerControl(); }
+    QDockWidget *Dock(const char *name) { return Main->Panel(QString::fromLatin1(name)); }
+    TFrameLinkDetails *Details() { return Dock("DockablePanelLinkDetails")->findChild<TFrameLinkDetails *>(); }
+    TFrameLinkDetailsStruct *Structs() {
+        return Dock("DockablePanelLinkDetailsStruct")->findChild<TFrameLinkDetailsStruct *>();
+    }
+    IWWStruct *StructNamed(const QString &name) {
+        IWWNetwork *network = Env().WaterwayNetwork;
+        for (int32_t i = 0; network && i < network->GetStructCount(); ++i)
+            if (WWStructGetName(network->GetStruct(i)) == name) return network->GetStruct(i);
+        return nullptr;
+    }
+    // A waypoint of the chart product's marina database.
+    IWptWaypoint *MarinaWaypoint(const QString &name) {
+        IWptManager *manager = Env().WaypointManager;
+        for (int32_t i = 0; i < manager->GetWaypointCount(); ++i)
+            if (IWptWaypoint *w = manager->GetWaypoint(i); w && WptObjectGetName(w) == name && w->GetDatabase() != Env().UserDatabase)
+                return w;
+        return nullptr;
+    }
+    void Flush() {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    }
+    // A click of the left button where the desktop would deliver it, the mouse moved there first.
+    void ClickChart(QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(Viewer()->mapToGlobal(at)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(Viewer(), &move);
+        // Two clicks at one spot in quick succession would be a double click.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(Viewer(), Qt::LeftButton, {}, at);
+        Flush();
+    }
+    // The view at 100 % centred on a position, and that position's pixel.
+    QPoint CentreOn(const TGeoPoint &geo) {
+        const TDouble2 centre{Viewer()->width() / 2.0 - 0.5, Viewer()->height() / 2.0 - 0.5};
+        Viewer()->Zoom100At(&geo, &centre);
+        TDouble2 px{};
+        Viewer()->GetCalibration()->GeoToPixel(px, geo);
+        return QPoint(qRound(px.X), qRound(px.Y));
+    }
+
+    testsupport::TPrivateSettingsStore FStore{QStringLiteral("details")};
+    shelltest::TShellScope FShell;
+    TStartOptions Options;
+    std::unique_ptr<TFormMarivo6Main> Main;
+    QStringList Messages;
+    int Runs = 0;
+
+private:
+    TMsgBoxPrompter FOldPrompter;
+    std::function<QStringList()> FOldSource;
+    TFormChartManager::TPrompter FOldChartManager;
+    TCompanionRunner FOldRunner;
+};
+
+}  // namespace
+
+// The chart manager replaces the network, the user database and the point-of-interest
+// databases: neither panel may still use what it showed before (AddressSanitizer reports
+// any such use), and each shows its empty page or the object found again.
+TEST_F(MainWindowDetails, PanelsUseNothingFreedAfterTheChartManagerJob) {
+    TFormMarivo6Main &main = MakeRunning();
+    IWWStruct *bridge = StructNamed(QStringLiteral("Low Orle Bridge"));
+    ASSERT_NE(bridge, nullptr);
+    IWptWaypoint *marina = MarinaWaypoint(QStringLiteral("Dunmeer Marina"));
+    ASSERT_NE(marina, nullptr);
+    TFrameLinkDetailsStruct *structs = Structs();
+    TFrameLinkDetails *details = Details();
+    ASSERT_TRUE(structs && details);
+    ASSERT_TRUE(structs->ShowStruct(bridge, Viewer()->GetCalibration()));
+    ASSERT_TRUE(details->ShowWaypoint(marina, false));
+    Dock("DockablePanelLinkDetailsStruct")->show();
+    Dock("DockablePanelLinkDetails")->show();
+    Flush();
+
+    main.Action("ActionChartUpdate")->trigger();
+    Flush();
+    ASSERT_EQ(Runs, 1);
+    ASSERT_NE(Env().WaterwayNetwork, nullptr) << "the network is open again";
+
+    // What the skipper does next, on both panels.
+    for (QPushButton *button : {structs->ButtonNavigateTo, details->ButtonNavigateTo})
+        if (button->isVisible()) QTest::mouseClick(button, Qt::LeftButton);
+    Flush();
+    SetCurrentLanguage(KvLang::Dutch);
+    main.LoadLanguage();
+    Flush();
+    structs->HandleLink(QStringLiteral("genshow"));
+    structs->HandleLink(QStringLiteral("passhow"));
+    details->RefreshPage();
+    SetCurrentLanguage(KvLang::English);
+    main.LoadLanguage();
+    Flush();
+
+    // The structure panel shows the bridge of the new network; the other panel is empty.
+    ASSERT_NE(structs->Structure(), nullptr);
+    EXPECT_EQ(structs->Structure(), StructNamed(QStringLiteral("Low Orle Bridge")));
+    EXPECT_TRUE(structs->CurrentPage().contains(QStringLiteral("Low Orle Bridge")));
+    EXPECT_EQ(details->ContentType(), LinkContent::Nothing);
+    EXPECT_TRUE(details->CurrentPage().isEmpty());
+    EXPECT_FALSE(details->ButtonNavigateTo->isVisible());
+}
+
+// A click on a bridge of the chart opens its page in the structure panel, with what the
+// network holds of it.
+TEST_F(MainWindowDetails, ABridgeClickedOnTheChartOpensItsStructurePage) {
+    MakeRunning();
+    Viewer()->SetNetworkFlags(Viewer()->GetNetworkFlags() | NavViewerNetworkFlag::Sections |
+                              NavViewerNetworkFlag::Structures);
+    const struct {
+        const char *name;
+        QStringList shown;
+    } cases[] = {
+        {"Low Orle Bridge", {"Clearance:", "Height:", "3.60m"}},
+        {"Tollmere Bridge", {"VHF radio channel:", "Height (closed):", "Operating periods", "06:00 - 22:00"}},
+    };
+    for (const auto &c : cases) {
+        IWWStruct *bridge = StructNamed(QString::fromLatin1(c.name));
+        ASSERT_NE(bridge, nullptr) << c.name;
+        TDouble3 global{};
+        bridge->GetSection()->GetGlobalPositionAt(global, bridge->GetSectionPosition());
+        TGeoPoint geo{};
+        GlobalToGeo2(geo, global, ProgramGeodeticFrame());
+        // The panel goes, so that the chart keeps its size from the centring to the click.
+        Dock("DockablePanelLinkDetailsStruct")->hide();
+        Flush();
+        ClickChart(CentreOn(geo));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Structs()->Structure() == bridge; }, 3000)) << c.name;
+        EXPECT_TRUE(Dock("DockablePanelLinkDetailsStruct")->isVisible()) << c.name;
+        const QString page = Structs()->HTMLViewer->toPlainText();
+        EXPECT_TRUE(page.contains(QString::fromLatin1(c.name))) << page.toStdString();
+        for (const QString &text : c.shown) EXPECT_TRUE(page.contains(text)) << c.name << ": " << text.toStdString();
+        EXPECT_TRUE(Structs()->ButtonNavigateTo->isVisible());
+    }
+    shelltest::SaveScreenshot(Dock("DockablePanelLinkDetailsStruct"), QStringLiteral("details-structure-page"));
+}
+
+// A click on a marina of the chart opens its page of the marina guide, with its facilities.
+TEST_F(MainWindowDetails, AMarinaClickedOnTheChartOpensItsMarinaGuidePage) {
+    MakeRunning();
+    IWptWaypoint *marina = MarinaWaypoint(QStringLiteral("Dunmeer Marina"));
+    ASSERT_NE(marina, nullptr);
+    Dock("DockablePanelLinkDetails")->hide();
+    ClickChart(CentreOn(*marina->GetPosition()));
+    TFrameLinkDetails *details = Details();
+    ASSERT_EQ(details->ContentType(), LinkContent::MarinaGuide);
+    EXPECT_TRUE(Dock("DockablePanelLinkDetails")->isVisible());
+    const QString page = details->CurrentPage();
+    // The demo entry of Dunmeer: its radio channel, its facilities as icons, its prices.
+    for (const char *text : {"Dunmeer Marina", "Channel 80", "icon_showers.gif", "title=\"Showers\"", "1.60 EUR/m"})
+        EXPECT_TRUE(page.contains(QString::fromLatin1(text))) << text;
+    EXPECT_TRUE(details->ButtonNavigateTo->isVisible());
+    shelltest::SaveScreenshot(Dock("DockablePanelLinkDetails"), QStringLiteral("details-marina-guide-page"));
+}
+
+// The pick report keeps its page over a language switch, but its caption speaks the new
+// language.
+TEST_F(MainWindowDetails, ThePickReportCaptionFollowsTheLanguage) {
+    TFormMarivo6Main &main = MakeRunning();
+    IChartManager *manager = Env().ChartManager;
+    ASSERT_GT(manager->GetChartCount(), 0);
+    Viewer()->ZoomToS57Chart(manager->GetChart(0));
+    Viewer()->SetS57PickEnabled(true);
+    QCoreApplication::processEvents();
+    const QPoint at(Viewer()->width() / 2, Viewer()->height() / 2);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QTest::mouseClick(Viewer(), Qt::LeftButton, {}, at);
+            return Details()->ContentType() == LinkContent::HTMLText;
+        },
+        10000));
+    QDockWidget *panel = Dock("DockablePanelLinkDetails");
+    EXPECT_EQ(panel->windowTitle(), QStringLiteral("S57 pick report"));
+    const QString page = Details()->CurrentPage();
+    SetCurrentLanguage(KvLang::Dutch);
+    main.LoadLanguage();
+    EXPECT_EQ(panel->windowTitle(), QStringLiteral("S57-selectierapport"));
+    EXPECT_EQ(Details()->CurrentPage(), page);
+    SetCurrentLanguage(KvLang::English);
+    main.LoadLanguage();
+    EXPECT_EQ(panel->windowTitle(), QStringLiteral("S57 pick report"));
+}
