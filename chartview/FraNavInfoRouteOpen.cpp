@@ -254,7 +254,9 @@ void TFrameNavInfoRouteOpen::ShowCrossTrack(const TTarget &t) {
     float xte = 0.0f, rel = 0.0f, width = 0.0f;
     const bool valid = navigation && navigation->GetXTE(xte, rel, width) && !PlanningTimeApplies(Env);
     IWptRoutePoint *target = navigation ? navigation->GetTargetPoint() : nullptr;
-    FAlarm->Evaluate(valid, rel, target ? target->GetXTELimit() : 0.0, t.P != nullptr);
+    // The block calls for the alarm only when the route defaults ask for it.
+    FAlarm->Evaluate(this, TNavXTEAlarm::TGate::RouteDefaults, valid, rel, target ? target->GetXTELimit() : 0.0,
+                     t.P != nullptr);
     if (valid) {
         QString value, unit;
         FormatDistanceA(UnitDistanceLarge, UnitDistanceSmall, value, unit, std::fabs(xte));

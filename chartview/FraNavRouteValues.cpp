@@ -188,14 +188,15 @@ void TFrameNavRoute::ShowLeg() {
 }
 
 void TFrameNavRoute::ShowCrossTrack(IWptPlanPoint *targetPlan) {
-    // The navigation panel evaluates the same alarm: both must judge it from the same
-    // figures, or one view would withdraw what the other raised.
+    // The navigation panel's block evaluates the same alarm from the same figures; this
+    // window watches the corridor whatever the route defaults say.
     INavRouteNavigation *n = Env.GetActiveRoute() ? Env.GetRouteNavigation() : nullptr;
     const bool wasValid = FAlarm->Valid();
     float xte = 0.0f, rel = 0.0f, width = 0.0f;
     const bool valid = n && n->GetXTE(xte, rel, width) && !PlanningTimeApplies(Env);
     IWptRoutePoint *target = n ? n->GetTargetPoint() : nullptr;
-    FAlarm->Evaluate(valid, rel, target ? target->GetXTELimit() : 0.0, targetPlan != nullptr);
+    FAlarm->Evaluate(this, TNavXTEAlarm::TGate::Always, valid, rel, target ? target->GetXTELimit() : 0.0,
+                     targetPlan != nullptr);
     const QString small = UnitToStr(UnitDistanceSmall);
     if (valid) {
         QString value, unit;
