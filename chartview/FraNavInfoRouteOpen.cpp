@@ -125,7 +125,7 @@ TFrameNavInfoRouteOpen::TFrameNavInfoRouteOpen(QWidget *panel, TMarivoNavEnv &en
 
     Detail2Visible = RegReadBoolDef(GetAppReg(), AppRegRoot::Product, RegKey, RegName(u"Detail2Visible"), true);
     ScaleToScreen();
-    LabelDetail2->setText(LanguageText(NavInfoText::NextRoutePoint));
+    LabelDetail2->SetCaption(LanguageText(NavInfoText::NextRoutePoint));
     UpdateLayout();
     ApplyUnitSettings();
     ApplyColors();
@@ -134,7 +134,7 @@ TFrameNavInfoRouteOpen::TFrameNavInfoRouteOpen(QWidget *panel, TMarivoNavEnv &en
     Subscribe();
 }
 
-void TFrameNavInfoRouteOpen::UpdateTexts() { LabelDetail2->setText(LanguageText(NavInfoText::NextRoutePoint)); }
+void TFrameNavInfoRouteOpen::UpdateTexts() { LabelDetail2->SetCaption(LanguageText(NavInfoText::NextRoutePoint)); }
 
 void TFrameNavInfoRouteOpen::SetDetailVisible(bool visible) {
     Detail2Visible = visible;

@@ -46,13 +46,13 @@ void TNavXTEAlarm::Evaluate(QWidget *view, TGate gate, bool valid, float xteRel,
         wanted = defaults.XTEAlarm;
     }
     const bool navigating = Env.Boat && Env.Boat->GetNavigationState() == NavBoat::Navigating;
-    // A closed view refreshed by a notification has no say: no hide event would end its call.
-    if (view && !view->isVisible()) {
+    // A closed block refreshed by a notification has no say: no hide event would end its call.
+    if (gate == TGate::RouteDefaults && view && !view->isVisible()) {
         Release(view);
         return;
     }
     Watch(view);
-    FCalls[view] = wanted && valid && navigating && pointExists && std::fabs(xteRel) > 1.0f;
+    FCalls[view] = {gate, wanted && valid && navigating && pointExists && std::fabs(xteRel) > 1.0f};
     Apply();
 }
 
@@ -69,12 +69,14 @@ void TNavXTEAlarm::Watch(QWidget *view) {
 }
 
 bool TNavXTEAlarm::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::Hide) Release(watched);
+    if (event->type() == QEvent::Hide)
+        if (auto it = FCalls.find(watched); it != FCalls.end() && it->second.Gate == TGate::RouteDefaults)
+            Release(watched);
     return QObject::eventFilter(watched, event);
 }
 
 void TNavXTEAlarm::Apply() {
-    const bool alarm = std::any_of(FCalls.begin(), FCalls.end(), [](const auto &c) { return c.second; });
+    const bool alarm = std::any_of(FCalls.begin(), FCalls.end(), [](const auto &c) { return c.second.Alarm; });
     if (alarm) {
         if (!FTimer.isActive()) FTimer.start();
         if (!FAlarmShown && Post) Post();

@@ -3,10 +3,11 @@
 // on the offending side every 750 ms and plays the alarm sound on every other blink until
 // the user silences it; it withdraws the notification once the ship is back inside. Each
 // view that shows the error evaluates it once per tick with its own gate: the
-// route-navigation window always watches the corridor, the navigation panel's block only
-// when the route defaults ask for the alarm. The alarm is up while any open view calls for
-// it, so two open views still raise one notification and one sound per excursion; a view
-// that is hidden or destroyed no longer calls for it.
+// route-navigation window always watches the corridor, shown or not, so a program started
+// with its defaults (the window closed, the route defaults' alarm off) still raises it; the
+// navigation panel's block calls for it only while shown and when the route defaults ask
+// for the alarm. The alarm is up while any view calls for it, so two views still raise one
+// notification and one sound per excursion; a destroyed view no longer calls for it.
 //
 // The environment must outlive the controller. GUI thread only.
 #pragma once
@@ -34,14 +35,15 @@ public:
     explicit TNavXTEAlarm(TMarivoNavEnv &env, QObject *parent = nullptr);
     ~TNavXTEAlarm() override;
 
-    // Whether a view calls for the alarm on its own or only when the route defaults'
-    // XTEAlarm is set.
+    // Always: the view calls for the alarm whether or not it is shown. RouteDefaults: only
+    // while it is shown and the route defaults' XTEAlarm is set.
     enum class TGate { Always, RouteDefaults };
 
     // One tick's cross-track state as view sees it: valid (a followed route gave the error
     // and no planning time applies), the relative error, the point's XTE limit in metres
     // (scales the trend) and whether the point steered to has a plan point. The view is
-    // watched: once it is hidden or destroyed its call for the alarm ends.
+    // watched: once it is destroyed (or, gated by the route defaults, hidden) its call for
+    // the alarm ends.
     void Evaluate(QWidget *view, TGate gate, bool valid, float xteRel, double limitM, bool pointExists);
 public slots:
     // The view no longer calls for the alarm; withdrawn when no other view does.
@@ -87,8 +89,11 @@ private:
     bool FAlarmShown = false;
     bool FBlinkPhase = false;
     bool FSoundEnabled = true;
-    // Per watched view: whether its last evaluation called for the alarm.
-    std::map<const QObject *, bool> FCalls;
+    struct TCall {
+        TGate Gate = TGate::Always;
+        bool Alarm = false;  // its last evaluation called for the alarm
+    };
+    std::map<const QObject *, TCall> FCalls;
 };
 
 // The program's one alarm over env: every view that shows the cross-track error holds it

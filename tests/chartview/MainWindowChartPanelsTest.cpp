@@ -14,6 +14,7 @@
 #include "tests/shell/ShellTestSupport.h"
 
 #include <KvLibNav6/KvLanguage.h>
+#include <KvLibNav6/KvTracks.h>
 
 #include <gtest/gtest.h>
 
@@ -69,9 +70,18 @@ protected:
         EXPECT_TRUE(a && a->isEnabled()) << name;
         return a;
     }
-    // The replay panel, which has no menu item of its own: shown as the layout shows it.
+    // The replay panel shows while the chart replays a track: a track recorded on an
+    // earlier day, replayed in the main chart.
     QDockWidget *ShowReplayPanel() {
-        Main->SetPanelVisible(QStringLiteral("DockablePanelTrackReplay"), true);
+        INavTrack *track = NavTrackCreate1();
+        for (int i = 0; i < 3; ++i) {
+            int32_t err = 0;
+            track->AddPoint(46000.0 + i / 1440.0, TGeoPoint3{0.9076 + i * 1e-5, 0.0873, 0.0}, err);
+        }
+        track->SetHasTimes(true);
+        Main->NavEnv()->TrackList->Add(track);
+        Chart()->SetReplayTrack(track);
+        Main->UpdateActionStates();
         Settle();
         return Main->Panel(QStringLiteral("DockablePanelTrackReplay"));
     }

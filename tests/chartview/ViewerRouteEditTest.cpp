@@ -168,7 +168,10 @@ TEST_F(ViewerRouteEdit, RoutePointCommandsActOnThePointOfTheEditedRouteUnderTheM
     }
 
     QMenu *menu = RightClick(PointPixel(route->GetPoint(1)));
+    QAction *routeMenu = FindAction(menu, QStringLiteral("Route"));
+    ASSERT_TRUE(routeMenu && routeMenu->menu());
     shelltest::SaveScreenshot(menu, QStringLiteral("viewer-context-menu-route-point"));
+    shelltest::SaveScreenshot(routeMenu->menu(), QStringLiteral("viewer-context-menu-route-point-route"));
     FindAction(menu, QStringLiteral("Route point settings..."))->trigger();
     menu->hide();
     EXPECT_EQ(dialogPoint, route->GetPoint(1)) << "the point right-clicked, not the one selected";
