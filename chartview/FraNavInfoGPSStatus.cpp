@@ -192,7 +192,7 @@ void TFrameNavInfoGPSStatus::BuildHeader(QWidget *parent) {
     ButtonGPSStatusUp = arrow(Qt::UpArrow);
     ButtonGPSStatusDown = arrow(Qt::DownArrow);
     ButtonSwitchPosition = arrow(Qt::RightArrow);
-    LabelGPSStatusHeader = MakeNavLabel(PanelGPSStatusHeader, 9, true);
+    LabelGPSStatusHeader = new TNavHeaderLabel(PanelGPSStatusHeader, 9);
     l->addWidget(ButtonGPSStatusUp);
     l->addWidget(ButtonGPSStatusDown);
     l->addSpacing(3);
@@ -323,7 +323,7 @@ void TFrameNavInfoGPSStatus::SetPanel(QWidget *panel) {
 }
 
 void TFrameNavInfoGPSStatus::UpdateTexts() {
-    LabelGPSStatusHeader->setText(LanguageText(NavInfoText::GPSHeader));
+    LabelGPSStatusHeader->SetCaption(LanguageText(NavInfoText::GPSHeader));
     ButtonSwitchPosition->setToolTip(LanguageText(NavInfoText::SwitchHint));
     UpdateValues(false, nullptr);
 }

@@ -23,6 +23,7 @@ class INavBoat;
 class IWWSection;
 class QPaintEvent;
 class QToolButton;
+class TNavHeaderLabel;
 class TImageList;
 class TMarivoNavEnv;
 
@@ -125,7 +126,7 @@ private:
     TImageList *ImageList48;
 
     QWidget *PanelGPSStatusHeader;
-    QLabel *LabelGPSStatusHeader;
+    TNavHeaderLabel *LabelGPSStatusHeader;
     QToolButton *ButtonGPSStatusUp, *ButtonGPSStatusDown, *ButtonSwitchPosition;
     QWidget *PanelGPSStatus;
     QWidget *ShapeLine01;

@@ -121,7 +121,7 @@ TFrameNavInfoRoute::TFrameNavInfoRoute(QWidget *panel, TMarivoNavEnv &env) : TFr
 
     Detail1Visible = RegReadBoolDef(GetAppReg(), AppRegRoot::Product, RegKey, RegName(u"Detail1Visible"), true);
     ScaleToScreen();
-    LabelDetail1->setText(LanguageText(NavInfoText::SelectedRoute));
+    LabelDetail1->SetCaption(LanguageText(NavInfoText::SelectedRoute));
     LabelDestination->setText(LanguageText(NavInfoText::To) + QStringLiteral(": "));
     UpdateLayout();
     ApplyUnitSettings();
@@ -132,7 +132,7 @@ TFrameNavInfoRoute::TFrameNavInfoRoute(QWidget *panel, TMarivoNavEnv &env) : TFr
 }
 
 void TFrameNavInfoRoute::UpdateTexts() {
-    LabelDetail1->setText(LanguageText(NavInfoText::SelectedRoute));
+    LabelDetail1->SetCaption(LanguageText(NavInfoText::SelectedRoute));
     LabelDestination->setText(LanguageText(NavInfoText::To) + QStringLiteral(": "));
     FillRouteList();
 }

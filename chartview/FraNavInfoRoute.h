@@ -60,7 +60,8 @@ private:
     bool Detail1Visible = true;
     bool FFilling = false;
     QWidget *PanelDetail1Header, *PanelDetail1;
-    QLabel *LabelDetail1, *LabelDestination, *LabelDestinationValue, *LabelTTGt, *LabelTTGtValue;
+    TNavHeaderLabel *LabelDetail1;
+    QLabel *LabelDestination, *LabelDestinationValue, *LabelTTGt, *LabelTTGtValue;
     QLabel *LabelToR, *LabelToRValue, *LabelDOG, *LabelDOGValue;
     QToolButton *ButtonDetail1Collapse, *ButtonComboRoute;
     QComboBox *ComboBoxRoute;

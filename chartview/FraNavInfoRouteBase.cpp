@@ -72,7 +72,8 @@ void TFrameNavInfoRouteBase::ApplyUnitSettings() {
 
 void TFrameNavInfoRouteBase::ApplyColors() { PanelContents->SetColour(&NavPanelHeaderColor); }
 
-QWidget *TFrameNavInfoRouteBase::MakeHeader(QLabel *&caption, QToolButton *&collapse, QHBoxLayout *&layout) {
+QWidget *TFrameNavInfoRouteBase::MakeHeader(TNavHeaderLabel *&caption, QToolButton *&collapse,
+                                            QHBoxLayout *&layout) {
     auto *header = new QWidget(PanelContents);
     header->setFixedHeight(HeaderHeight);
     layout = new QHBoxLayout(header);
@@ -81,11 +82,7 @@ QWidget *TFrameNavInfoRouteBase::MakeHeader(QLabel *&caption, QToolButton *&coll
     collapse = new QToolButton(header);
     collapse->setAutoRaise(true);
     collapse->setFixedSize(15, 15);
-    caption = new QLabel(header);
-    QFont f = caption->font();
-    f.setPixelSize(9);
-    f.setBold(true);
-    caption->setFont(f);
+    caption = new TNavHeaderLabel(header, 9);
     layout->addWidget(collapse);
     layout->addWidget(caption);
     return header;

@@ -48,7 +48,7 @@ protected:
     void Subscribe();
     // A section header: the collapse button at the left, the caption, then what the block
     // adds to the returned layout.
-    QWidget *MakeHeader(QLabel *&caption, QToolButton *&collapse, class QHBoxLayout *&layout);
+    QWidget *MakeHeader(TNavHeaderLabel *&caption, QToolButton *&collapse, class QHBoxLayout *&layout);
     // Shows or hides a section under its header by its flag and returns the height it adds.
     int ApplySection(QWidget *section, QToolButton *collapse, bool visible);
     // Panel height := the contents plus the border; the host hears of it.

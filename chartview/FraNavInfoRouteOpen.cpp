@@ -125,7 +125,7 @@ TFrameNavInfoRouteOpen::TFrameNavInfoRouteOpen(QWidget *panel, TMarivoNavEnv &en
 
     Detail2Visible = RegReadBoolDef(GetAppReg(), AppRegRoot::Product, RegKey, RegName(u"Detail2Visible"), true);
     ScaleToScreen();
-    LabelDetail2->setText(LanguageText(NavInfoText::NextRoutePoint));
+    LabelDetail2->SetCaption(LanguageText(NavInfoText::NextRoutePoint));
     UpdateLayout();
     ApplyUnitSettings();
     ApplyColors();
@@ -134,7 +134,7 @@ TFrameNavInfoRouteOpen::TFrameNavInfoRouteOpen(QWidget *panel, TMarivoNavEnv &en
     Subscribe();
 }
 
-void TFrameNavInfoRouteOpen::UpdateTexts() { LabelDetail2->setText(LanguageText(NavInfoText::NextRoutePoint)); }
+void TFrameNavInfoRouteOpen::UpdateTexts() { LabelDetail2->SetCaption(LanguageText(NavInfoText::NextRoutePoint)); }
 
 void TFrameNavInfoRouteOpen::SetDetailVisible(bool visible) {
     Detail2Visible = visible;
@@ -254,7 +254,9 @@ void TFrameNavInfoRouteOpen::ShowCrossTrack(const TTarget &t) {
     float xte = 0.0f, rel = 0.0f, width = 0.0f;
     const bool valid = navigation && navigation->GetXTE(xte, rel, width) && !PlanningTimeApplies(Env);
     IWptRoutePoint *target = navigation ? navigation->GetTargetPoint() : nullptr;
-    FAlarm->Evaluate(valid, rel, target ? target->GetXTELimit() : 0.0, t.P != nullptr);
+    // The block calls for the alarm only when the route defaults ask for it.
+    FAlarm->Evaluate(this, TNavXTEAlarm::TGate::RouteDefaults, valid, rel, target ? target->GetXTELimit() : 0.0,
+                     t.P != nullptr);
     if (valid) {
         QString value, unit;
         FormatDistanceA(UnitDistanceLarge, UnitDistanceSmall, value, unit, std::fabs(xte));

@@ -61,7 +61,8 @@ private:
     QString NextPointText;
     std::shared_ptr<TNavXTEAlarm> FAlarm;  // shared with the other views of the error
     QWidget *PanelDetail2Header, *PanelDetail2Open;
-    QLabel *LabelDetail2, *LabelTTG, *LabelTTGValue, *LabelXTE, *LabelXTEValue, *LabelXTEWidth, *LabelXTEWidthValue;
+    TNavHeaderLabel *LabelDetail2;
+    QLabel *LabelTTG, *LabelTTGValue, *LabelXTE, *LabelXTEValue, *LabelXTEWidth, *LabelXTEWidthValue;
     QToolButton *ButtonDetail2Collapse, *ButtonComboRoutePoint, *ButtonWPPrev, *ButtonWPNext;
     QComboBox *ComboBoxRoutePoint;
     TNavValuePanel PanelVMG, PanelDTG, PanelCTS;

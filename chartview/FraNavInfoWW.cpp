@@ -7,6 +7,7 @@
 #include "chartview/FraNavInfoWWRoutePoint.h"
 #include "chartview/FraNavInfoWWStruct.h"
 #include "chartview/FraNavInfoWWTexts.h"
+#include "chartview/NavValuePanel.h"
 #include "shell/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvGeodesy.h>
@@ -16,6 +17,7 @@
 #include <KvLibNav6/KvWaypoints.h>
 
 #include <QComboBox>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -57,10 +59,7 @@ TFrameNavInfoWW::TFrameNavInfoWW(QWidget *panel, TMarivoNavEnv &env)
     header->setContentsMargins(2, 0, 2, 0);
     ButtonWWInfoCollapse = new QToolButton(PanelWWHeader);
     ButtonWWInfoCollapse->setAutoRaise(true);
-    LabelWWHeader = new QLabel(PanelWWHeader);
-    QFont bold = LabelWWHeader->font();
-    bold.setBold(true);
-    LabelWWHeader->setFont(bold);
+    LabelWWHeader = new TNavHeaderLabel(PanelWWHeader, QFontInfo(PanelWWHeader->font()).pixelSize());
     LabelNumberofIndications = new QLabel(PanelWWHeader);
     ButtonComboIndications = new QToolButton(PanelWWHeader);
     ButtonComboIndications->setArrowType(Qt::DownArrow);
@@ -109,7 +108,7 @@ TFrameNavInfoWW::TFrameNavInfoWW(QWidget *panel, TMarivoNavEnv &env)
 TFrameNavInfoWW::~TFrameNavInfoWW() = default;
 
 void TFrameNavInfoWW::UpdateTexts() {
-    LabelWWHeader->setText(LanguageText(NavInfoWWText::Header));
+    LabelWWHeader->SetCaption(LanguageText(NavInfoWWText::Header));
     LabelRouteInformation->setText(LanguageText(NavInfoWWText::NoNetwork));
     LabelNumberofIndications->setText(LanguageText(NavInfoWWText::ObjectCount) + u':');
 }

@@ -23,6 +23,7 @@
 
 class QComboBox;
 class QToolButton;
+class TNavHeaderLabel;
 class IGeodeticCalibration;
 class IWptRoute;
 class IWptRouteObjectList;
@@ -107,7 +108,7 @@ private:
 
     QWidget *PanelWWHeader;
     QToolButton *ButtonWWInfoCollapse;
-    QLabel *LabelWWHeader;
+    TNavHeaderLabel *LabelWWHeader;
     QLabel *LabelNumberofIndications;
     QToolButton *ButtonComboIndications;
     QComboBox *ComboIndications;

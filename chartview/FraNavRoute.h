@@ -126,7 +126,9 @@ private:
     void ShowTotals(IWptPlanPoint *plan, bool planned, const TNavRouteData *nav);
     void ShowTimes(IWptPlanPoint *plan, bool planned);
     void ShowLeg();
-    void ShowCrossTrack(IWptPlanPoint *targetPlan);
+    // The alarm's evaluation for this tick; true with the error and path width when valid.
+    bool EvaluateCrossTrack(float *xte = nullptr, float *width = nullptr);
+    void ShowCrossTrack();
     void ShowSection(const TNavRouteData *nav);
     void ShowNextObject(const TNavRouteData *nav);
     void PaintNextIcon(QPainter &p);

@@ -59,7 +59,11 @@ QSize NavRouteFitPicture(QSize picture, QSize box) {
 }
 
 void TFrameNavRoute::UpdateValues() {
-    if (FPanel && FPanel->isHidden()) return;
+    if (FPanel && FPanel->isHidden()) {
+        // The window watches the corridor even while closed: the alarm must not hang on it.
+        EvaluateCrossTrack();
+        return;
+    }
     INavRouteNavigation *n = Navigation();
     IWptRoutePoint *last = Route ? Route->GetLastPoint() : nullptr;
     IWptPlanPoint *plan = last ? last->GetPlanPoint() : nullptr;
@@ -77,7 +81,7 @@ void TFrameNavRoute::UpdateValues() {
     ShowTotals(plan, planned, nav);
     ShowTimes(plan, planned);
     ShowLeg();
-    ShowCrossTrack(targetPlan);
+    ShowCrossTrack();
     ShowSection(nav);
     ShowNextObject(nav);
     QString previous = LanguageText(NavRouteWindowText::NoWaypoint);
@@ -187,15 +191,24 @@ void TFrameNavRoute::ShowLeg() {
     LabelNetworkCTS->setText(text);
 }
 
-void TFrameNavRoute::ShowCrossTrack(IWptPlanPoint *targetPlan) {
-    // The navigation panel evaluates the same alarm: both must judge it from the same
-    // figures, or one view would withdraw what the other raised.
+bool TFrameNavRoute::EvaluateCrossTrack(float *xte, float *width) {
+    // The navigation panel's block evaluates the same alarm from the same figures; this
+    // window watches the corridor whatever the route defaults say.
     INavRouteNavigation *n = Env.GetActiveRoute() ? Env.GetRouteNavigation() : nullptr;
-    const bool wasValid = FAlarm->Valid();
-    float xte = 0.0f, rel = 0.0f, width = 0.0f;
-    const bool valid = n && n->GetXTE(xte, rel, width) && !PlanningTimeApplies(Env);
+    float error = 0.0f, rel = 0.0f, path = 0.0f;
+    const bool valid = n && n->GetXTE(error, rel, path) && !PlanningTimeApplies(Env);
     IWptRoutePoint *target = n ? n->GetTargetPoint() : nullptr;
-    FAlarm->Evaluate(valid, rel, target ? target->GetXTELimit() : 0.0, targetPlan != nullptr);
+    FAlarm->Evaluate(this, TNavXTEAlarm::TGate::Always, valid, rel, target ? target->GetXTELimit() : 0.0,
+                     target && target->GetPlanPoint());
+    if (xte) *xte = error;
+    if (width) *width = path;
+    return valid;
+}
+
+void TFrameNavRoute::ShowCrossTrack() {
+    const bool wasValid = FAlarm->Valid();
+    float xte = 0.0f, width = 0.0f;
+    const bool valid = EvaluateCrossTrack(&xte, &width);
     const QString small = UnitToStr(UnitDistanceSmall);
     if (valid) {
         QString value, unit;

@@ -10,6 +10,8 @@
 #include "base/settings/KvRegDisplay.h"
 #include "shell/MarivoNavEnv.h"
 
+#include <KvLibNav6/KvViewer.h>
+
 #include <QResizeEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -253,8 +255,9 @@ int TFrameViewer::CursorFor(uint32_t shift) {
     const int32_t mode = FViewer->GetEditMode();
     if (mode == NavViewerEditMode::Routes) {
         switch (FViewer->GetRouteEditHit()) {
-        case 1: case 3: case 4: case 5: return ViewerCursor::HandPoint;
-        case 2: return ViewerCursor::HandPan;
+        case NavViewerRouteEditHit::Point:
+        case NavViewerRouteEditHit::Leg: return ViewerCursor::HandPoint;
+        case NavViewerRouteEditHit::View: return ViewerCursor::HandPan;
         default:
             if (shift & ViewerShiftState::Shift) return CursorCross;
             if (FViewer->GetNetworkSectionAtMouse()) return ViewerCursor::HandPoint;

@@ -13,6 +13,7 @@
 
 #include <KvLibNav6/KvNavBoat.h>
 #include <KvLibNav6/KvUnits.h>
+#include <KvLibNav6/KvViewer.h>
 #include <KvLibNav6/KvWaypoints.h>
 
 #include <QFileInfo>
@@ -107,9 +108,10 @@ TViewerHitSnapshot TFrameViewer::TakeHitSnapshot() {
     h.RouteIsActive = route && route == active;
     IWptRoutePoint *point = v.GetRoutePointAtMouse();
     h.RoutePointOfActiveRoute = point && active && point->GetRoute() == active;
-    IWptRoutePoint *selected = v.GetSelectedRoutePoint();
-    h.EditedRoutePointHit = v.GetRouteEditHit() == 2 && selected && v.GetEditRoute() &&
-                            selected->GetRoute() == v.GetEditRoute();
+    // The core library reports a point of the edited route only for that route's points;
+    // the commands then act on that point, not on the one selected last.
+    h.EditedRoutePointHit = v.GetRouteEditHit() == NavViewerRouteEditHit::Point && point &&
+                            v.GetEditRoute() && point->GetRoute() == v.GetEditRoute();
     h.ActiveRouteStoppable = active && !active->IsDefaultRoute();
     IWptWaypoint *waypoint = v.GetWaypointAtMouse();
     h.WaypointAtMouse = waypoint != nullptr;
@@ -215,9 +217,11 @@ void TFrameViewer::RunMenuCommand(const TViewerMenuItem &item) {
         break;
     case C::StopRoute: FEnv.DeactivateRoute(); break;
     case C::NavigateToRoutePoint: FEnv.SetActiveRoutePoint(hit.RoutePoint); break;
-    case C::DeleteRoutePoint: FEnv.DeleteRoutePoint(FViewer->GetSelectedRoutePoint()); break;
+    case C::DeleteRoutePoint:
+        if (hit.RoutePoint) FEnv.DeleteRoutePoint(hit.RoutePoint);
+        break;
     case C::RoutePointSettings:
-        if (IWptRoutePoint *point = FViewer->GetSelectedRoutePoint())
+        if (IWptRoutePoint *point = hit.RoutePoint)
             if (RoutePointSettingsExecute() && RoutePointSettingsExecute()(FEnv, point))
                 FEnv.Post(43, intptr_t(point));
         break;

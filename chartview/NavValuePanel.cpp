@@ -25,6 +25,51 @@ void FitWidth(QLabel *l) {
 
 }  // namespace
 
+TNavHeaderLabel::TNavHeaderLabel(QWidget *parent, int pixels) : QLabel(parent), FPixels(pixels) {
+    QFont f = font();
+    f.setPixelSize(pixels);
+    f.setBold(true);
+    setFont(f);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void TNavHeaderLabel::SetCaption(const QString &text) {
+    setText(text);
+    updateGeometry();
+    Fit();
+}
+
+QSize TNavHeaderLabel::TextSize(int pixels) const {
+    QFont f = font();
+    f.setPixelSize(pixels);
+    const QFontMetrics m(f);
+    const QMargins margins = contentsMargins();
+    return {m.horizontalAdvance(text()) + margins.left() + margins.right() + 2 * margin(),
+            m.height() + margins.top() + margins.bottom() + 2 * margin()};
+}
+
+QSize TNavHeaderLabel::sizeHint() const { return TextSize(FPixels); }
+
+QSize TNavHeaderLabel::minimumSizeHint() const { return TextSize(MinPixels); }
+
+void TNavHeaderLabel::resizeEvent(QResizeEvent *event) {
+    QLabel::resizeEvent(event);
+    Fit();
+}
+
+void TNavHeaderLabel::Fit() {
+    const int room = contentsRect().width() - 2 * margin();
+    int pixels = FPixels;
+    QFont f = font();
+    for (; pixels > MinPixels; --pixels) {
+        f.setPixelSize(pixels);
+        if (QFontMetrics(f).horizontalAdvance(text()) <= room) break;
+    }
+    if (font().pixelSize() == pixels) return;
+    f.setPixelSize(pixels);
+    setFont(f);
+}
+
 QLabel *MakeNavLabel(QWidget *parent, int pixels, bool bold, const QString &text) {
     QLabel *l = MakeLabel(parent, pixels, bold, Qt::AlignLeft | Qt::AlignVCenter);
     l->setText(text);

@@ -28,6 +28,28 @@ private:
 
 class QHBoxLayout;
 
+// The bold caption in a block's header. Its whole text always shows: where the header is
+// too narrow for it (long captions of some languages) the font steps down to fit, to no
+// less than MinPixels, and the header never gets narrower than the caption at that size.
+class TNavHeaderLabel : public QLabel {
+    Q_OBJECT
+public:
+    static constexpr int MinPixels = 7;
+    // pixels: the font size the caption has where it fits.
+    TNavHeaderLabel(QWidget *parent, int pixels);
+    void SetCaption(const QString &text);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QSize TextSize(int pixels) const;
+    void Fit();
+    int FPixels;
+};
+
 // A label in a pixel-sized font of the navigation blocks.
 QLabel *MakeNavLabel(QWidget *parent, int pixels, bool bold, const QString &text = {});
 // A row of fixed height with a horizontal layout (margins 4 at the sides, no spacing).

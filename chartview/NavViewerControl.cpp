@@ -64,10 +64,11 @@ bool TNavViewerControl::HandleViewerKey(int key, Qt::KeyboardModifiers modifiers
         ZoomByKey(key == Qt::Key_Up ? ViewerZoomInFactor : ViewerZoomOutFactor);
         return true;
     }
-    const bool numpad = modifiers & Qt::KeypadModifier;
-    if (numpad && (key == Qt::Key_Plus || key == Qt::Key_Minus) && held == Qt::NoModifier &&
-        FNav->GetCanZoom()) {
-        ZoomByKey(key == Qt::Key_Plus ? ViewerZoomInFactor : ViewerZoomOutFactor);
+    // The main keyboard row zooms like the number pad, so a laptop without one can zoom: "+"
+    // is Shift+"=" on many layouts, and Ctrl with either is the desktop's usual zoom key.
+    const bool zoomKey = key == Qt::Key_Plus || key == Qt::Key_Equal || key == Qt::Key_Minus;
+    if (zoomKey && !(held & ~(Qt::ShiftModifier | Qt::ControlModifier)) && FNav->GetCanZoom()) {
+        ZoomByKey(key == Qt::Key_Minus ? ViewerZoomOutFactor : ViewerZoomInFactor);
         return true;
     }
     return false;

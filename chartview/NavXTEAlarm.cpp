@@ -5,6 +5,10 @@
 #include <KvLibNav6/KvSound.h>
 #include <KvLibNav6/KvWaypoints.h>
 
+#include <QEvent>
+#include <QWidget>
+
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -23,7 +27,8 @@ TNavXTEAlarm::~TNavXTEAlarm() {
     if (FAlarmShown && Withdraw) Withdraw();
 }
 
-void TNavXTEAlarm::Evaluate(bool valid, float xteRel, double limitM, bool pointExists) {
+void TNavXTEAlarm::Evaluate(QWidget *view, TGate gate, bool valid, float xteRel, double limitM,
+                            bool pointExists) {
     const bool wasValid = FValid;
     FValid = valid;
     if (valid) {
@@ -34,10 +39,44 @@ void TNavXTEAlarm::Evaluate(bool valid, float xteRel, double limitM, bool pointE
         FXTEPrev = -1000.0f;
         FTrend = 0;
     }
-    TWptRouteDefaults defaults;
-    _GetWptRouteDefaults(defaults);
+    bool wanted = true;
+    if (gate == TGate::RouteDefaults) {
+        TWptRouteDefaults defaults;
+        _GetWptRouteDefaults(defaults);
+        wanted = defaults.XTEAlarm;
+    }
     const bool navigating = Env.Boat && Env.Boat->GetNavigationState() == NavBoat::Navigating;
-    const bool alarm = defaults.XTEAlarm && valid && navigating && pointExists && std::fabs(xteRel) > 1.0f;
+    // A closed block refreshed by a notification has no say: no hide event would end its call.
+    if (gate == TGate::RouteDefaults && view && !view->isVisible()) {
+        Release(view);
+        return;
+    }
+    Watch(view);
+    FCalls[view] = {gate, wanted && valid && navigating && pointExists && std::fabs(xteRel) > 1.0f};
+    Apply();
+}
+
+void TNavXTEAlarm::Release(const QObject *view) {
+    if (FCalls.erase(view) == 0) return;
+    Apply();
+}
+
+void TNavXTEAlarm::Watch(QWidget *view) {
+    if (!view || FCalls.count(view)) return;
+    // A view watched before, hidden and shown again, is already hooked up.
+    view->installEventFilter(this);
+    connect(view, &QObject::destroyed, this, &TNavXTEAlarm::Release, Qt::UniqueConnection);
+}
+
+bool TNavXTEAlarm::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Hide)
+        if (auto it = FCalls.find(watched); it != FCalls.end() && it->second.Gate == TGate::RouteDefaults)
+            Release(watched);
+    return QObject::eventFilter(watched, event);
+}
+
+void TNavXTEAlarm::Apply() {
+    const bool alarm = std::any_of(FCalls.begin(), FCalls.end(), [](const auto &c) { return c.second.Alarm; });
     if (alarm) {
         if (!FTimer.isActive()) FTimer.start();
         if (!FAlarmShown && Post) Post();

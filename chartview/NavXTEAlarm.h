@@ -1,9 +1,13 @@
 // The one cross-track alarm of the program: while the followed route's relative cross-track
 // error lies outside ±1 it keeps one user notification of kind 7 up, blinks the bar's arrow
 // on the offending side every 750 ms and plays the alarm sound on every other blink until
-// the user silences it; it withdraws the notification once the ship is back inside. The
-// navigation panel evaluates it once per tick; other views draw from its state and never
-// evaluate it again, so the notification and the sound have a single owner.
+// the user silences it; it withdraws the notification once the ship is back inside. Each
+// view that shows the error evaluates it once per tick with its own gate: the
+// route-navigation window always watches the corridor, shown or not, so a program started
+// with its defaults (the window closed, the route defaults' alarm off) still raises it; the
+// navigation panel's block calls for it only while shown and when the route defaults ask
+// for the alarm. The alarm is up while any view calls for it, so two views still raise one
+// notification and one sound per excursion; a destroyed view no longer calls for it.
 //
 // The environment must outlive the controller. GUI thread only.
 #pragma once
@@ -13,7 +17,10 @@
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <memory>
+
+class QWidget;
 
 class TMarivoNavEnv;
 
@@ -28,10 +35,21 @@ public:
     explicit TNavXTEAlarm(TMarivoNavEnv &env, QObject *parent = nullptr);
     ~TNavXTEAlarm() override;
 
-    // One tick's cross-track state: valid (a followed route gave the error and no planning
-    // time applies), the relative error, the point's XTE limit in metres (scales the
-    // trend) and whether the point steered to has a plan point.
-    void Evaluate(bool valid, float xteRel, double limitM, bool pointExists);
+    // Always: the view calls for the alarm whether or not it is shown. RouteDefaults: only
+    // while it is shown and the route defaults' XTEAlarm is set.
+    enum class TGate { Always, RouteDefaults };
+
+    // One tick's cross-track state as view sees it: valid (a followed route gave the error
+    // and no planning time applies), the relative error, the point's XTE limit in metres
+    // (scales the trend) and whether the point steered to has a plan point. The view is
+    // watched: once it is destroyed (or, gated by the route defaults, hidden) its call for
+    // the alarm ends.
+    void Evaluate(QWidget *view, TGate gate, bool valid, float xteRel, double limitM, bool pointExists);
+public slots:
+    // The view no longer calls for the alarm; withdrawn when no other view does.
+    void Release(const QObject *view);
+
+public:
     // Notification 172 of the cross-track alarm (P2 = 7): P3 = 1 allows the sound, 0
     // silences it while the bar still blinks; sets the handled flag. False for others.
     bool HandleReport(TNavNotification &n);
@@ -53,8 +71,14 @@ signals:
     // The bar must be painted again (a blink, or a new value).
     void Changed();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void UpdateTrend(double limitM);
+    void Watch(QWidget *view);
+    // Raises or withdraws the alarm by what the views call for.
+    void Apply();
 
     TMarivoNavEnv &Env;
     QTimer FTimer;
@@ -65,6 +89,11 @@ private:
     bool FAlarmShown = false;
     bool FBlinkPhase = false;
     bool FSoundEnabled = true;
+    struct TCall {
+        TGate Gate = TGate::Always;
+        bool Alarm = false;  // its last evaluation called for the alarm
+    };
+    std::map<const QObject *, TCall> FCalls;
 };
 
 // The program's one alarm over env: every view that shows the cross-track error holds it

@@ -1119,6 +1119,37 @@ const TLanguageStrings SKeyboardCommand = L("Command", "Opdracht", "Befehl", "Co
 const TLanguageStrings SKeyboardKey = L("Key", "Toets", "Taste", "Touche", "Tecla", "Tasto", "Tast",
                                         "Tangent");
 
+// The chart's own keys (they belong to the chart viewer, not to a menu command).
+struct TChartKeyRow {
+    TLanguageStrings Command, Keys;
+};
+const TLanguageStrings SKeyboardChart = L("Chart", "Kaart", "Karte", "Carte", "Carta", "Carta", "Kort", "Karta");
+const TChartKeyRow ChartKeyRows[] = {
+    {L("Zoom in", "Inzoomen", "Vergr\u00F6\u00DFern", "Zoom avant", "Acercar", "Ingrandisci", "Zoom ind",
+       "Zooma in"),
+     L("+ or = (main keys or number pad), also with Ctrl; Ctrl+Up",
+       "+ of = (hoofdtoetsen of numeriek toetsenblok), ook met Ctrl; Ctrl+Omhoog",
+       "+ oder = (Haupttastatur oder Ziffernblock), auch mit Ctrl; Ctrl+Auf",
+       "+ ou = (clavier principal ou pav\u00E9 num\u00E9rique), aussi avec Ctrl ; Ctrl+Haut",
+       "+ o = (teclado principal o num\u00E9rico), tambi\u00E9n con Ctrl; Ctrl+Arriba",
+       "+ o = (tastiera principale o tastierino numerico), anche con Ctrl; Ctrl+Su",
+       "+ eller = (hovedtastatur eller numerisk tastatur), ogs\u00E5 med Ctrl; Ctrl+Op",
+       "+ eller = (huvudtangentbord eller numeriskt tangentbord), \u00E4ven med Ctrl; Ctrl+Upp")},
+    {L("Zoom out", "Uitzoomen", "Verkleinern", "Zoom arri\u00E8re", "Alejar", "Riduci", "Zoom ud", "Zooma ut"),
+     L("- (main keys or number pad), also with Ctrl; Ctrl+Down",
+       "- (hoofdtoetsen of numeriek toetsenblok), ook met Ctrl; Ctrl+Omlaag",
+       "- (Haupttastatur oder Ziffernblock), auch mit Ctrl; Ctrl+Ab",
+       "- (clavier principal ou pav\u00E9 num\u00E9rique), aussi avec Ctrl ; Ctrl+Bas",
+       "- (teclado principal o num\u00E9rico), tambi\u00E9n con Ctrl; Ctrl+Abajo",
+       "- (tastiera principale o tastierino numerico), anche con Ctrl; Ctrl+Gi\u00F9",
+       "- (hovedtastatur eller numerisk tastatur), ogs\u00E5 med Ctrl; Ctrl+Ned",
+       "- (huvudtangentbord eller numeriskt tangentbord), \u00E4ven med Ctrl; Ctrl+Ned")},
+    {L("Move the chart", "Kaart verschuiven", "Karte verschieben", "D\u00E9placer la carte", "Mover la carta",
+       "Sposta la carta", "Flyt kortet", "Flytta kartan"),
+     L("Arrow keys", "Pijltoetsen", "Pfeiltasten", "Touches fl\u00E9ch\u00E9es", "Teclas de flecha",
+       "Tasti freccia", "Piletaster", "Piltangenter")},
+};
+
 int32_t PageLanguage(int32_t language) {
     return language == KvLang::Dutch || language == KvLang::German ? language : KvLang::English;
 }
@@ -1173,6 +1204,11 @@ QString KeyboardOverviewHtml(int32_t language) {
                              KeyText(row.ShortCut).toHtmlEscaped());
         }
     }
+    for (const TChartKeyRow &row : ChartKeyRows)
+        html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>\n")
+                    .arg(LanguageTextIn(SKeyboardChart, language).toHtmlEscaped(),
+                         LanguageTextIn(row.Command, language).toHtmlEscaped(),
+                         LanguageTextIn(row.Keys, language).toHtmlEscaped());
     html += QStringLiteral("</table>\n</body>\n</html>\n");
     return html;
 }

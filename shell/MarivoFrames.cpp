@@ -268,6 +268,9 @@ public:
     ~TNavInfoFrameAdapter() override { delete FFrame.data(); }
 
     QWidget *Widget() override { return FFrame; }
+    void UpdateTexts() override {
+        if (FFrame) FFrame->UpdateTexts();
+    }
     void UpdateValues(IGeodeticCalibration *calibration, bool all) override {
         if (FFrame) FFrame->UpdateValues(calibration, all);
     }

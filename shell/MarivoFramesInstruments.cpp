@@ -34,10 +34,14 @@ private:
     QPointer<TFrameNMEAMonitor> FFrame;  // the dock panel's client; deleted with the adapter
 };
 
-// The main chart viewer: the central frame of the window the panel belongs to.
-TNavViewerControl *MainViewerOf(QWidget *host) {
+// The main chart-viewer frame: the central frame of the window the panel belongs to.
+TFrameViewer *MainViewerFrameOf(QWidget *host) {
     auto *window = host ? qobject_cast<QMainWindow *>(host->window()) : nullptr;
-    auto *frame = window ? dynamic_cast<TFrameViewer *>(window->centralWidget()) : nullptr;
+    return window ? dynamic_cast<TFrameViewer *>(window->centralWidget()) : nullptr;
+}
+
+TNavViewerControl *MainViewerOf(QWidget *host) {
+    TFrameViewer *frame = MainViewerFrameOf(host);
     return frame ? frame->Viewer() : nullptr;
 }
 
@@ -46,16 +50,18 @@ TNavViewerControl *MainViewerOf(QWidget *host) {
 class TTrackReplayAdapter : public IFrameTrackReplay {
 public:
     TTrackReplayAdapter(QWidget *host, TMarivoNavEnv &env) {
-        TNavViewerControl *viewer = MainViewerOf(host);
+        FViewerFrame = MainViewerFrameOf(host);
+        TNavViewerControl *viewer = FViewerFrame ? FViewerFrame->Viewer() : nullptr;
         FViewer = viewer;
         FFrame = new TFrameTrackReplay(qobject_cast<QDockWidget *>(host), env, viewer);
         FFrame->OnReplayTimeChange = [this](TFrameTrackReplay *frame) {
             if (FViewer && FViewer->GetTrackReplayMode()) FViewer->SetReplayTime(frame->ReplayTime());
         };
+        // Through the frame, which stores the setting for the next start.
         FFrame->OnDrawCompleteChange = [this](TFrameTrackReplay *frame) {
-            if (!FViewer) return;
-            FViewer->SetTrackDrawComplete(frame->GetDrawComplete());
-            FViewer->update();
+            if (!FViewerFrame) return;
+            FViewerFrame->SetTrackDrawComplete(frame->GetDrawComplete());
+            FViewerFrame->Viewer()->update();
         };
     }
     ~TTrackReplayAdapter() override { delete FFrame.data(); }
@@ -83,6 +89,7 @@ public:
 
 private:
     QPointer<TFrameTrackReplay> FFrame;  // the dock panel's client; deleted with the adapter
+    QPointer<TFrameViewer> FViewerFrame;
     QPointer<TNavViewerControl> FViewer;
 };
 

@@ -1,6 +1,7 @@
 // The planned route followed with the simulator: the navigation panel counts down to the
 // next point, the waterway-ahead block shows the next bridge, a ship pushed off the route
-// raises the cross-track alarm, and the track being recorded is drawn on the chart.
+// raises the cross-track alarm once and keeps sounding it, and the track being recorded is
+// drawn on the chart.
 #include "FirstStart.h"
 #include "Following.h"
 #include "RoutePlanning.h"
@@ -19,6 +20,7 @@
 
 #include <KvLibNav6/KvGeodesy.h>
 #include <KvLibNav6/KvNavBoat.h>
+#include <KvLibNav6/KvSound.h>
 #include <KvLibNav6/KvTracks.h>
 #include <KvLibNav6/KvWaypoints.h>
 
@@ -36,6 +38,7 @@
 
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -134,6 +137,51 @@ int ShownAlong(const QImage &image, const QPolygonF &line, QRgb colour, const st
     return shown;
 }
 
+// The cross-track alarm as the skipper meets it: the alarm sound, heard through a spy in
+// the program's sound object, and the alarm's notification, sampled on every poll, each
+// raising and each withdrawal counted.
+class TSoundSpy final : public ISound {
+public:
+    explicit TSoundSpy(ISound *real) : FReal(real) {}
+    ~TSoundSpy() override { ObjectDelete(FReal); }
+    void Play(int32_t mode) override {
+        ++Plays;
+        FReal->Play(mode);
+    }
+    void SetEnabled(bool enabled) override { FReal->SetEnabled(enabled); }
+    ISound *Release() { return std::exchange(FReal, nullptr); }
+    int Plays = 0;
+
+private:
+    ISound *FReal;
+};
+
+struct TXTEAlarmWatch {
+    // The environment owns the sound and frees the spy, and the spy the real sound, with it;
+    // Stop gives the environment its own sound back.
+    void Listen(TMarivoNavEnv &env) {
+        Spy = new TSoundSpy(env.SoundXTEAlarm);
+        env.SoundXTEAlarm = Spy;
+    }
+    void Stop(TMarivoNavEnv &env) {
+        if (env.SoundXTEAlarm != Spy) return;
+        env.SoundXTEAlarm = Spy->Release();
+        ObjectDelete(Spy);
+        Spy = nullptr;
+    }
+    void Sample(TFormMarivo6Main &main) {
+        TFrameNavInfo *info = NavInfo(main);
+        const bool up = info && info->RouteOpenBlock() && info->RouteOpenBlock()->Alarm().AlarmShown();
+        Raised += up && !Up;
+        Withdrawn += !up && Up;
+        Up = up;
+    }
+    int Sounds() const { return Spy ? Spy->Plays : 0; }
+    TSoundSpy *Spy = nullptr;
+    bool Up = false;
+    int Raised = 0, Withdrawn = 0;
+};
+
 }  // namespace
 
 TEST(Acceptance, FollowingThePlannedRouteWithTheSimulatorAtSixKnots) {
@@ -190,30 +238,43 @@ TEST(Acceptance, FollowingThePlannedRouteWithTheSimulatorAtSixKnots) {
                                         QStringLiteral("3-waterway-ahead"));
              });
     TGeoPoint onRoute{};
-    run.WhenReady(QStringLiteral("the ship pushed off the route"), [&onRoute](TFormMarivo6Main &main) {
+    TXTEAlarmWatch watch;
+    run.WhenReady(QStringLiteral("the ship pushed off the route"), [&onRoute, &watch](TFormMarivo6Main &main) {
         TMarivoNavEnv &env = *main.NavEnv();
         ASSERT_TRUE(env.Boat->GetPosition(onRoute));
-        // Past the user interface: the cross-track alarm of the route defaults is off unless
-        // set, and no dialog of the program sets it.
+        // The program as it starts: the route defaults leave the next-point block's
+        // cross-track alarm off and the route-navigation window is closed; the window
+        // watches the corridor all the same.
         TWptRouteDefaults defaults;
         _GetWptRouteDefaults(defaults);
-        defaults.XTEAlarm = true;
-        SetWptRouteDefaults(defaults);
+        EXPECT_FALSE(defaults.XTEAlarm);
+        EXPECT_FALSE(main.PanelShown(QStringLiteral("DockablePanelNavInfoRoute")));
+        watch.Listen(env);
         // Past the user interface: "Set GPS position" is disabled while the ship sails, so the
         // push comes from the code.
         env.Boat->SetPosition(TGeoPoint{onRoute.Lat + qDegreesToRadians(0.008), onRoute.Lon});
     });
-    run.When(QStringLiteral("the cross-track alarm is up"),
-             [](TFormMarivo6Main &main) {
-                 TFrameNavInfo *info = NavInfo(main);
-                 return info && info->RouteOpenBlock() && info->RouteOpenBlock()->Alarm().AlarmShown();
+    run.When(QStringLiteral("the cross-track alarm is up and sounds"),
+             [&watch](TFormMarivo6Main &main) {
+                 watch.Sample(main);
+                 return watch.Raised == 1 && watch.Sounds() >= 1;
              },
-             [](TFormMarivo6Main &main) {
+             [&watch](TFormMarivo6Main &main) {
                  TFrameNavInfoRouteOpen *next = NavInfo(main)->RouteOpenBlock();
                  EXPECT_FALSE(next->XTE().isEmpty());
                  EXPECT_TRUE(next->Alarm().Valid());
                  EXPECT_GT(std::abs(next->Alarm().XTERel()), 1.0f);
                  acceptance::Screenshot(&main, QStringLiteral("3-cross-track-alarm"));
+             });
+    run.When(QStringLiteral("the alarm sounded again while the ship stays off the route"),
+             [&watch](TFormMarivo6Main &main) {
+                 watch.Sample(main);
+                 return watch.Sounds() >= 2;
+             },
+             [&watch](TFormMarivo6Main &main) {
+                 EXPECT_EQ(watch.Raised, 1) << "one notification for the whole excursion";
+                 EXPECT_EQ(watch.Withdrawn, 0);
+                 watch.Stop(*main.NavEnv());
              });
     run.When(QStringLiteral("the recorded track is drawn on the chart"),
              [](TFormMarivo6Main &main) {

@@ -282,9 +282,11 @@ TEST_F(NavRouteWindow, FollowsTheDemoRouteOnTheNetwork) {
 
 TEST_F(NavRouteWindow, OpenWaterLegWithTheNavigationPanelRaisesOneAlarm) {
     StartRun();
+    // The route defaults leave the alarm off, as the program starts: the window raises it
+    // all the same.
     TWptRouteDefaults defaults;
     _GetWptRouteDefaults(defaults);
-    defaults.XTEAlarm = true;
+    defaults.XTEAlarm = false;
     SetWptRouteDefaults(defaults);
     Env->ApplyRouteExploreMode(false);
     ASSERT_TRUE(Env->StartNavigation(false));

@@ -118,6 +118,9 @@ protected:
     }
     void TearDown() override {
         Window.reset();
+        // The clock is the whole process's.
+        GlobalGPSClock()->SetUTCOffset(0);
+        GlobalGPSClock()->SetUTCOffsetSync(true);
         ViewerFrameFixture::TearDown();
     }
     TFrameTrackReplay &MakePanel() {
@@ -216,7 +219,6 @@ TEST_F(TrackReplayFixture, ClockSliderAndTimeColumn) {
 }
 
 TEST_F(TrackReplayFixture, RowValuesLabelsAndFollowFlags) {
-    GlobalGPSClock()->SetUTCOffsetSync(false);
     TFrameTrackReplay &panel = MakePanel();
     panel.SelectTrack(A);
     panel.SetReplayTime(Day0 + 300 * Second);
@@ -225,9 +227,11 @@ TEST_F(TrackReplayFixture, RowValuesLabelsAndFollowFlags) {
     EXPECT_TRUE(panel.Model()->Row(2)->Course.endsWith(QStringLiteral("\u00B0")));
     EXPECT_TRUE(panel.Model()->Row(1)->Speed.startsWith(QStringLiteral("--- ")));
     EXPECT_EQ(panel.Model()->Row(1)->Course, QStringLiteral("---\u00B0"));
+    // The user's own offset, not the computer's: the same on every machine.
+    GlobalGPSClock()->SetUTCOffsetSync(false);
     for (int offset : {0, -90}) {
         GlobalGPSClock()->SetUTCOffset(offset);
-        if (Env->GetUTCOffset() != offset) GTEST_SKIP() << "the offset is the computer's here";
+        ASSERT_EQ(Env->GetUTCOffset(), offset);
         panel.ApplySettings();
         const TDateTime local = panel.ReplayTime() + offset / 1440.0;
         EXPECT_EQ(panel.TimeText(), FormatDateTime(QStringLiteral("tt"), 1, local) + QStringLiteral(" (UTC") +

@@ -19,6 +19,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QtMath>
+
+#include <algorithm>
 
 using namespace chartviewtest;
 
@@ -283,14 +286,15 @@ TEST_F(ViewerActions, ContextMenuOverTheRasterChartIsRebuiltPerRightClick) {
     EXPECT_EQ(v.GetFrontChart(), nullptr);
     menu->hide();
 
-    // Far away from every chart the chart items are disabled.
-    v.ZoomAt(64.0, v.GetCenterPoint());
-    v.Pan(-100000, 0);
-    menu = RightClick(QPoint(10, 10));
-    if (v.GetChartAtMouseCount() == 0) {
-        EXPECT_FALSE(FindAction(menu, QStringLiteral("Bring to front"))->isEnabled());
-        EXPECT_FALSE(FindAction(menu, QStringLiteral("Send to back"))->isEnabled());
-    }
+    // Far away from every chart (open ocean, well west of the demo waters) the chart items
+    // are disabled.
+    const TGeoPoint ocean{qDegreesToRadians(45.0), qDegreesToRadians(-30.0)};
+    const TDouble2 middle{400.0, 300.0};
+    v.Zoom100At(&ocean, &middle);
+    menu = RightClick(QPoint(400, 300));
+    ASSERT_EQ(v.GetChartAtMouseCount(), 0);
+    EXPECT_FALSE(FindAction(menu, QStringLiteral("Bring to front"))->isEnabled());
+    EXPECT_FALSE(FindAction(menu, QStringLiteral("Send to back"))->isEnabled());
     menu->hide();
 }
 
@@ -330,8 +334,9 @@ TEST_F(ViewerActions, NewWaypointAtTheMouseIsKeptOnOkAndDeletedOnCancel) {
     EXPECT_NEAR(seen.Lon, under.Lon, 1e-6);
     DeliverPosted();
     ASSERT_EQ(Dispatched.Count(10), 1);
-    for (const auto &n : Dispatched.Items)
-        if (n.Code == 10) EXPECT_EQ(n.P2, 1);
+    const auto added = std::find_if(Dispatched.Items.begin(), Dispatched.Items.end(),
+                                    [](const TNavNotification &n) { return n.Code == 10; });
+    EXPECT_EQ(added->P2, 1);
     IWptWaypointGroup *user = Env->WaypointManager->GetUserGroup();
     ASSERT_TRUE(user);
     EXPECT_GE(Env->WaypointGroupList->IndexOf(user), 0);

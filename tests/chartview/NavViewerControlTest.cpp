@@ -169,7 +169,8 @@ TEST_F(NavViewerControlOnCore, ArrowKeysPanFiftyPixelsAndCtrlOrNumpadZooms) {
     v.setFocus();
     std::vector<int> passedOn;
     v.OnKeyDown = [&](int key, Qt::KeyboardModifiers) {
-        if (key != Qt::Key_Control) passedOn.push_back(key);
+        // The modifier keys QTest presses around a click are no keys of the test.
+        if (key != Qt::Key_Control && key != Qt::Key_Shift && key != Qt::Key_Alt) passedOn.push_back(key);
     };
     const QPointF centre(v.width() / 2.0, v.height() / 2.0);
     struct Pan {
@@ -199,7 +200,18 @@ TEST_F(NavViewerControlOnCore, ArrowKeysPanFiftyPixelsAndCtrlOrNumpadZooms) {
                           {"ctrl down", Qt::Key_Down, Qt::ControlModifier, ViewerZoomOutFactor},
                           {"numpad plus", Qt::Key_Plus, Qt::KeypadModifier, ViewerZoomInFactor},
                           {"numpad minus", Qt::Key_Minus, Qt::KeypadModifier,
-                           ViewerZoomOutFactor}};
+                           ViewerZoomOutFactor},
+                          {"ctrl numpad plus", Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier,
+                           ViewerZoomInFactor},
+                          // A laptop's main keyboard row.
+                          {"plus", Qt::Key_Plus, Qt::NoModifier, ViewerZoomInFactor},
+                          {"shift plus (Shift+= on many layouts)", Qt::Key_Plus, Qt::ShiftModifier,
+                           ViewerZoomInFactor},
+                          {"equals", Qt::Key_Equal, Qt::NoModifier, ViewerZoomInFactor},
+                          {"minus", Qt::Key_Minus, Qt::NoModifier, ViewerZoomOutFactor},
+                          {"ctrl plus", Qt::Key_Plus, Qt::ControlModifier, ViewerZoomInFactor},
+                          {"ctrl equals", Qt::Key_Equal, Qt::ControlModifier, ViewerZoomInFactor},
+                          {"ctrl minus", Qt::Key_Minus, Qt::ControlModifier, ViewerZoomOutFactor}};
     for (const Zoom &z : zooms) {
         SCOPED_TRACE(z.name);
         const double before = v.GetScale();
@@ -209,9 +221,9 @@ TEST_F(NavViewerControlOnCore, ArrowKeysPanFiftyPixelsAndCtrlOrNumpadZooms) {
     EXPECT_TRUE(passedOn.empty());
     const double scale = v.GetScale();
     QTest::keyClick(&v, Qt::Key_Left, Qt::ControlModifier);
-    QTest::keyClick(&v, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
-    QTest::keyClick(&v, Qt::Key_Plus);  // the main keyboard's plus is no zoom key
-    EXPECT_EQ(passedOn, (std::vector<int>{Qt::Key_Left, Qt::Key_Plus, Qt::Key_Plus}));
+    QTest::keyClick(&v, Qt::Key_Plus, Qt::AltModifier);
+    QTest::keyClick(&v, Qt::Key_Minus, Qt::AltModifier | Qt::KeypadModifier);
+    EXPECT_EQ(passedOn, (std::vector<int>{Qt::Key_Left, Qt::Key_Plus, Qt::Key_Minus}));
     EXPECT_DOUBLE_EQ(v.GetScale(), scale);
 }
 

@@ -157,4 +157,8 @@ TEST(ActionTable, KeyboardPagesBesideTheProgramAreWrittenFromTheTable) {
         ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << "the page is part of the program";
         EXPECT_EQ(QString::fromUtf8(page.readAll()), html) << "the page follows the table";
     }
+    // The chart's zoom keys, the main keyboard row's beside the number pad's.
+    EXPECT_TRUE(KeyboardOverviewHtml(1).contains(
+        QStringLiteral("<td>Chart</td><td>Zoom in</td><td>+ or = (main keys or number pad), also with Ctrl; Ctrl+Up</td>")));
+    EXPECT_TRUE(KeyboardOverviewHtml(2).contains(QStringLiteral("<td>Kaart</td><td>Uitzoomen</td><td>- (hoofdtoetsen")));
 }

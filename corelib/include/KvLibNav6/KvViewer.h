@@ -132,6 +132,17 @@ inline constexpr int32_t Pan = 1;
 inline constexpr int32_t DragView = 19;
 }  // namespace NavViewerMouseState
 
+// INavViewer::GetRouteEditHit: what of the route being edited lies under the mouse.
+namespace NavViewerRouteEditHit {
+// Not editing routes, the mouse outside the view, or nothing of the route under the mouse
+// while a click adds a point there.
+inline constexpr int32_t None = 0;
+inline constexpr int32_t Point = 1;  // one of its points: a press takes it up
+// Nothing of the route under the mouse and clicks add no point: a drag pans the view.
+inline constexpr int32_t View = 2;
+inline constexpr int32_t Leg = 3;  // one of its legs
+}  // namespace NavViewerRouteEditHit
+
 // INavViewer::GetRouteEditFlags/SetRouteEditFlags.
 namespace NavViewerRouteEditFlag {
 inline constexpr uint32_t Add = 0x1;
@@ -509,8 +520,7 @@ public:
     virtual bool GetHoverState12() = 0;                                              // slot —
 
     virtual IWptRoutePoint *GetRoutePointAtMouse() = 0;                              // slot —
-    // During route editing: 0 no hit; 1, 3, 4, 5 an editable element (pointing hand);
-    // 2 the view (pan hand).
+    // NavViewerRouteEditHit: what of the route being edited lies under the mouse.
     virtual int32_t GetRouteEditHit() = 0;                                           // slot —
     // The route being edited; nullptr ends editing.
     virtual IWptRoute *GetEditRoute() = 0;                                           // slot —

@@ -239,11 +239,15 @@ public:
     }
     bool GetHoverState12() override { return false; }
     int32_t GetRouteEditHit() override {
-        if (FEditMode != NavViewerEditMode::Routes || !FEditRoute || !FCore.FMouseInside) return 0;
+        if (FEditMode != NavViewerEditMode::Routes || !FEditRoute || !FCore.FMouseInside)
+            return NavViewerRouteEditHit::None;
         IWptRoutePoint *p = RoutePointAt(FCore.MousePixel());
-        if (p && p->GetRoute() == FEditRoute) return 1;
-        if (RouteAt(FCore.MousePixel()) == FEditRoute) return 3;
-        return 2;
+        if (p && p->GetRoute() == FEditRoute) return NavViewerRouteEditHit::Point;
+        if (RouteAt(FCore.MousePixel()) == FEditRoute) return NavViewerRouteEditHit::Leg;
+        // Where a click adds a point the program chooses the cursor (a section under the
+        // mouse takes the point onto the network); elsewhere the press pans.
+        return (FRouteEditFlags & NavViewerRouteEditFlag::Add) ? NavViewerRouteEditHit::None
+                                                               : NavViewerRouteEditHit::View;
     }
     bool GetCanMove() override { return !(FTrackingEnabled && GetTrackingActive()); }
     bool GetCanZoom() override { return !FTrackingZoom100; }

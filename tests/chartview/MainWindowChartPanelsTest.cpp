@@ -1,0 +1,240 @@
+// The chart view and its panels in the running program: the navigation panel follows a
+// language switch and its headers fit in every language, a dock panel opened beside the chart
+// leaves the chart where it was, and "Complete tracks" of the replay panel survives a restart.
+#include "TestSupport.h"
+#include "base/dialogs/KvMsgBox.h"
+#include "chartview/FraNavInfo.h"
+#include "chartview/FraTrackReplay.h"
+#include "chartview/FraViewer.h"
+#include "chartview/NavViewerControl.h"
+#include "shell/FrmMarivo6Main.h"
+#include "shell/FrmSettingsLocale.h"
+#include "shell/MarivoFrames.h"
+#include "shell/MarivoNavEnv.h"
+#include "tests/shell/ShellTestSupport.h"
+
+#include <KvLibNav6/KvLanguage.h>
+#include <KvLibNav6/KvTracks.h>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class MainWindowChartPanels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(FStore.Opened());
+        Options.DataFolder = shelltest::FreshDemoData(QStringLiteral("chartpanels"));
+        ASSERT_FALSE(Options.DataFolder.isEmpty());
+        FOldPrompter = SetMsgBoxPrompter([](TMessageForm &) { return int(mrNo); });
+        FOldFactories = TFormMarivo6Main::SetFrameFactories(ProgramFrameFactories());
+        FOldSource = TFormMarivo6Main::SetPortSource([] { return QStringList(); });
+        Start();
+    }
+    void TearDown() override {
+        Main.reset();
+        TFormMarivo6Main::SetFrameFactories(std::move(FOldFactories));
+        TFormMarivo6Main::SetPortSource(std::move(FOldSource));
+        SetMsgBoxPrompter(std::move(FOldPrompter));
+        SetCurrentLanguage(KvLang::English);
+    }
+    void Start() {
+        Main = std::make_unique<TFormMarivo6Main>(Options);
+        Main->setGeometry(0, 0, 1280, 800);
+        Main->show();
+        Main->WMDeferredStart();
+        Settle();
+    }
+    // The user closes the program and starts it again on the same settings.
+    void Restart() {
+        Main->close();
+        Main.reset();
+        Start();
+    }
+    static void Settle() {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    // The action as the user finds it in the menu: enabled.
+    QAction *UserAction(const char *name) {
+        QAction *a = Main->Action(name);
+        EXPECT_TRUE(a && a->isEnabled()) << name;
+        return a;
+    }
+    // The replay panel shows while the chart replays a track: a track recorded on an
+    // earlier day, replayed in the main chart.
+    QDockWidget *ShowReplayPanel() {
+        INavTrack *track = NavTrackCreate1();
+        for (int i = 0; i < 3; ++i) {
+            int32_t err = 0;
+            track->AddPoint(46000.0 + i / 1440.0, TGeoPoint3{0.9076 + i * 1e-5, 0.0873, 0.0}, err);
+        }
+        track->SetHasTimes(true);
+        Main->NavEnv()->TrackList->Add(track);
+        Chart()->SetReplayTrack(track);
+        Main->UpdateActionStates();
+        Settle();
+        return Main->Panel(QStringLiteral("DockablePanelTrackReplay"));
+    }
+    // A dock panel shown through its menu item.
+    QDockWidget *ShowPanel(const char *action, const char *panel) {
+        QDockWidget *dock = Main->Panel(QString::fromLatin1(panel));
+        EXPECT_TRUE(dock) << panel;
+        if (dock && !dock->isVisible()) UserAction(action)->trigger();
+        Settle();
+        return dock;
+    }
+    // The regional settings dialog: the language chosen by the name the list shows, then OK.
+    void SwitchLanguage(const QString &shown) {
+        auto old = TFormSettingsLocale::SetPrompter([shown](TFormSettingsLocale &form) {
+            const int index = form.ComboBoxLanguage->findText(shown);
+            EXPECT_GE(index, 0) << shown.toStdString();
+            form.ComboBoxLanguage->setCurrentIndex(index);
+            emit form.ComboBoxLanguage->activated(index);
+            form.ButtonOk->click();
+            return form.result();
+        });
+        UserAction("ActionFilePropertiesLocale")->trigger();
+        TFormSettingsLocale::SetPrompter(std::move(old));
+        Settle();
+    }
+    TNavViewerControl *Chart() {
+        auto *frame = dynamic_cast<TFrameViewer *>(Main->centralWidget());
+        return frame ? frame->Viewer() : nullptr;
+    }
+
+    testsupport::TPrivateSettingsStore FStore{QStringLiteral("chartpanels")};
+    shelltest::TShellScope FShell;
+    TStartOptions Options;
+    std::unique_ptr<TFormMarivo6Main> Main;
+
+private:
+    TMsgBoxPrompter FOldPrompter;
+    TMainFrameFactories FOldFactories;
+    std::function<QStringList()> FOldSource;
+};
+
+// The texts the panel's labels show, and whether a label's text is wider than its room.
+struct TShownTexts {
+    QStringList Texts;
+    QStringList Cut;
+};
+
+TShownTexts ShownTexts(QWidget *panel) {
+    TShownTexts shown;
+    for (QLabel *label : panel->findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(panel) || label->text().isEmpty()) continue;
+        shown.Texts << label->text();
+        if (label->wordWrap() || label->textFormat() == Qt::RichText) continue;
+        if (label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width())
+            shown.Cut << label->text();
+    }
+    return shown;
+}
+
+}  // namespace
+
+TEST_F(MainWindowChartPanels, TheNavigationPanelFollowsALanguageSwitchAndItsHeadersFit) {
+    QDockWidget *dock = ShowPanel("ActionNavigationInformation", "DockablePanelNavInfo");
+    ASSERT_TRUE(dock && dock->isVisible());
+    auto *panel = dock->findChild<TFrameNavInfo *>();
+    ASSERT_TRUE(panel);
+    struct Header {
+        const char *block;
+        const char *en, *nl, *de;
+    };
+    // Every block's header and caption, with no route followed and no network ahead.
+    const Header headers[] = {
+        {"GPS block", "GPS and water way", "GPS en vaarweg", "GPS und Wasserstra\u00DFe"},
+        {"waterway block", "Waterway information", "Vaarweginformatie", "Wasserstra\u00DFeninformation"},
+        {"waterway block's count", "# objects:", "# objecten:", "# Objekte:"},
+        {"route block", "Selected route", "Geselecteerde route", "Ausgew\u00E4hlte Route"},
+        {"route block's destination", "To: ", "Naar: ", "Nach: "},
+        {"next-point block", "Next route point", "Volgend routepunt", "N\u00E4chster Routenpunkt"},
+    };
+    struct Step {
+        const char *shown;  // the language as the list shows it
+        const char *Header::*text;
+        const char *screenshot;
+    };
+    const Step steps[] = {{"English", &Header::en, nullptr},
+                          {"Nederlands", &Header::nl, "navigation-panel-dutch"},
+                          {"Deutsch", &Header::de, "navigation-panel-german"},
+                          {"English", &Header::en, "navigation-panel-english"}};
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.shown);
+        if (step.screenshot) SwitchLanguage(QString::fromUtf8(step.shown));
+        const TShownTexts shown = ShownTexts(panel);
+        for (const Header &h : headers) {
+            SCOPED_TRACE(h.block);
+            EXPECT_TRUE(shown.Texts.contains(QString::fromUtf8(h.*step.text)))
+                << "shown: " << shown.Texts.join(QStringLiteral(" | ")).toStdString();
+        }
+        EXPECT_TRUE(shown.Cut.isEmpty()) << "cut: " << shown.Cut.join(QStringLiteral(" | ")).toStdString();
+        if (step.screenshot) shelltest::SaveScreenshot(dock, QString::fromLatin1(step.screenshot));
+    }
+}
+
+TEST_F(MainWindowChartPanels, APanelOpenedOrClosedBesideTheChartKeepsItsCentre) {
+    TNavViewerControl *chart = Chart();
+    ASSERT_TRUE(chart && chart->GetCalibration());
+    QDockWidget *dock = ShowPanel("ActionNavigationInformation", "DockablePanelNavInfo");
+    ASSERT_TRUE(dock && dock->isVisible());
+    // A fresh start shows it floating; docked beside the chart as a double-click on its title
+    // bar docks it.
+    dock->setFloating(false);
+    Settle();
+    ASSERT_EQ(Main->dockWidgetArea(dock), Qt::RightDockWidgetArea);
+    const auto centreGeo = [chart] {
+        TGeoPoint g{};
+        chart->GetCalibration()->PixelToGeo(g, TDouble2{chart->width() / 2.0, chart->height() / 2.0});
+        return g;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(dock->isVisible() ? "closing the panel" : "opening the panel");
+        const int widthBefore = chart->width();
+        const TGeoPoint before = centreGeo();
+        UserAction("ActionNavigationInformation")->trigger();
+        Settle();
+        ASSERT_NE(chart->width(), widthBefore) << "the panel lies beside the chart";
+        const TGeoPoint after = centreGeo();
+        TDouble2 moved{};
+        chart->GetCalibration()->GeoToPixel(moved, before);
+        EXPECT_NEAR(moved.X, chart->width() / 2.0, 1.0);
+        EXPECT_NEAR(moved.Y, chart->height() / 2.0, 1.0);
+        EXPECT_NEAR(after.Lat, before.Lat, 1e-7);
+        EXPECT_NEAR(after.Lon, before.Lon, 1e-7);
+    }
+}
+
+TEST_F(MainWindowChartPanels, CompleteTracksIsKeptAcrossARestart) {
+    for (bool complete : {false, true}) {
+        SCOPED_TRACE(complete ? "ticked" : "cleared");
+        QDockWidget *dock = ShowReplayPanel();
+        ASSERT_TRUE(dock && dock->isVisible());
+        auto *replay = dock->findChild<TFrameTrackReplay *>();
+        ASSERT_TRUE(replay);
+        QCheckBox *box = replay->DrawCompleteBox();
+        ASSERT_EQ(box->text(), QStringLiteral("Complete tracks"));
+        ASSERT_NE(box->isChecked(), complete);
+        QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_EQ(box->isChecked(), complete);
+        EXPECT_EQ(Chart()->GetTrackDrawComplete(), complete);
+
+        Restart();
+        dock = ShowReplayPanel();
+        replay = dock ? dock->findChild<TFrameTrackReplay *>() : nullptr;
+        ASSERT_TRUE(replay);
+        EXPECT_EQ(replay->DrawCompleteBox()->isChecked(), complete);
+        EXPECT_EQ(Chart()->GetTrackDrawComplete(), complete);
+    }
+}
