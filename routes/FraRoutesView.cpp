@@ -179,7 +179,9 @@ protected:
 
 QWidget *TRouteRowDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
                                          const QModelIndex &index) const {
-    QLineEdit *editor = index.column() == 4 ? new TDecimalEdit(parent) : new QLineEdit(parent);
+    // Positions and the radius are numbers; a name keeps what is typed.
+    const bool number = index.column() >= 2 && index.column() <= 4;
+    QLineEdit *editor = number ? new TDecimalEdit(parent) : new QLineEdit(parent);
     editor->setFrame(false);
     FModel->EditRow = index.row();
     FModel->EditColumn = index.column();
