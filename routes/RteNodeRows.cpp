@@ -198,8 +198,10 @@ private:
             const TPassageOperation *op = passage->GetOperation();
             row.NeedsOperation = op && op->OperatingPeriod;
         } else {
+            // The library asks whether the mast is down, as the route navigation passes it:
+            // the table and the stops the route panel counts then agree.
             row.NeedsOperation =
-                passage->NeedsOperation(C.BoatDef, C.Route->GetMastMode() != 1, C.NAPWaterLevel);
+                passage->NeedsOperation(C.BoatDef, C.Route->GetMastMode() == 1, C.NAPWaterLevel);
         }
     }
 

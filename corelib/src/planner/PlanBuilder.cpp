@@ -99,9 +99,9 @@ private:
     // Direction of travel (bearing) at an end of a step, looking along the step; atGeo is
     // that end's position.
     double StepBearing(const TStep &st, bool atEnd, const TGeoPoint &atGeo);
-    // The name of the marina nearest to a network place within radiusM along its section;
-    // empty when there is none: an unnamed point set on a marina goes by the marina's name.
-    QString MarinaNameAt(const TLocation &at, double radiusM) const;
+    // The name of the marina nearest to a place within radiusM; empty when there is none: an
+    // unnamed point set on a marina goes by the marina's name.
+    QString MarinaNameAt(const TDouble3 &at, double radiusM) const;
 
     wpt::TRoute &FRoute;
     TPlanContext &FCtx;
@@ -182,15 +182,19 @@ double TBuilder::StepBearing(const TStep &st, bool atEnd, const TGeoPoint &atGeo
     return ChordBearing(atGeo, s.GetPointAt(st.From), s.GetPointAt(st.From + dir * look));
 }
 
-QString TBuilder::MarinaNameAt(const TLocation &at, double radiusM) const {
-    const auto it = FMarinasOn.find(at.Section);
-    if (it == FMarinasOn.end()) return {};
+QString TBuilder::MarinaNameAt(const TDouble3 &at, double radiusM) const {
+    if (!FCtx.Net) return {};
     const TWWMarina *best = nullptr;
-    for (const TWWMarina *m : it->second) {
-        const double d = std::abs(m->Position - at.Position);
-        if (d <= radiusM && (!best || d < std::abs(best->Position - at.Position))) best = m;
+    double bestM = radiusM;
+    for (const TWWMarina &m : FCtx.Net->Marinas()) {
+        if (!m.Raw) continue;
+        const double d = Distance(at, ToGlobal(m.Raw->Pos));
+        if (d <= bestM) {
+            best = &m;
+            bestM = d;
+        }
     }
-    return best && best->Raw ? best->Raw->Name : QString();
+    return best ? best->Raw->Name : QString();
 }
 
 TBuilder::TState TBuilder::NetworkLeg(const TPathResult &r, TObjectListImpl *list, const TState &start) {
@@ -440,10 +444,10 @@ void TBuilder::Run() {
         pp->Index = int32_t(i);
         pp->Planned = TGeoPoint{p.FPos.Lat, p.FPos.Lon};
         loc[i] = Locate(p);
-        const QString own = p.Name();
-        pp->Name.Set(own.isEmpty() && loc[i] ? MarinaNameAt(*loc[i], p.FRadius) : own);
         where[i] = loc[i] ? FCtx.Net->Section(loc[i]->Section)->GetPointAt(loc[i]->Position)
                           : ToGlobal(TGeoPoint{p.FPos.Lat, p.FPos.Lon});
+        const QString own = p.Name();
+        pp->Name.Set(own.isEmpty() ? MarinaNameAt(where[i], p.FRadius) : own);
     }
     TState s;
     s.Utc = FCtx.DepartUtc;

@@ -1083,7 +1083,9 @@ TEST_F(PlannerDemo, NoticeStretchesStopsAndMarinaPointsAsTheRouteTableReadsThem)
     EXPECT_GT(notices[1]->GetValues()[0], bridgeM);
     for (IWptRouteObject *o : notices) {
         ASSERT_NE(o->GetLeg(), nullptr);
-        EXPECT_EQ(Q(o->GetLeg()->GetSection()->GetName()), QStringLiteral("Lower Orle"));
+        IWWFairwayPart *part = o->GetLeg()->GetSection()->GetFairwayPart();
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(Q(part->GetName()), QStringLiteral("Lower Orle"));
         IWptRouteTimePoint *tp = o->GetLeg()->GetTimePoint(o->GetPointIndex());
         ASSERT_NE(tp, nullptr);
         EXPECT_NEAR(tp->GetData()->DistanceM, o->GetValues()[0], 0.01) << "its own time point";
