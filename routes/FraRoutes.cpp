@@ -393,10 +393,14 @@ void TFrameRoutes::BuildRows(IWptRoutePoint *selectPoint) {
 void TFrameRoutes::FitColumnsToContents() {
     FColumnsFitted = true;
     FLoadingColumns = true;
+    // Every row counts, not only those the view has laid out yet.
+    const auto &rows = FModel->Rows();
     for (int column = 0; column < FHeader->count(); ++column) {
         if (!FFitColumn[size_t(column)] || FHeader->isSectionHidden(column)) continue;
-        const int fit = std::max({FHeader->sectionSize(column), FHeader->sectionSizeHint(column),
-                                  static_cast<QAbstractItemView *>(FTree)->sizeHintForColumn(column)});
+        int fit = std::max(FHeader->sectionSize(column), FHeader->sectionSizeHint(column));
+        for (int row = 0; row < int(rows.size()); ++row)
+            if (rows[size_t(row)].Visible)
+                fit = std::max(fit, TRouteRowDelegate::ContentWidth(FTree->font(), CellText(row, column), column));
         FHeader->resizeSection(column, fit);
     }
     FLoadingColumns = false;

@@ -179,7 +179,7 @@ TEST_F(RouteSettingsDefault, CancelAndTheCloseBoxChangeNothing) {
             Type(f.EditGeneralRadius, QStringLiteral("55"));
             Type(f.EditSectionInfoDistance, QStringLiteral("12"));
             f.RadioButtonSpeedLow->setChecked(true);
-            Body(f.CheckListBoxWaterbodies, 3)->setCheckState(Qt::Unchecked);
+            Body(f.CheckListBoxWaterbodies, 5)->setCheckState(Qt::Unchecked);
         }, close);
         const TWptRouteDefaults got = Library();
         const TWptRouteDefaults expected = Unusual();
@@ -203,7 +203,7 @@ TEST_F(RouteSettingsDefault, ConfirmedDefaultsSurviveARestart) {
     EXPECT_EQ(after.SectionInfoDistance, 120);
     EXPECT_EQ(after.MotoringSpeed, 1);
     EXPECT_EQ(after.WaterBodies, before.WaterBodies);
-    EXPECT_EQ(after.WaterBodies & 1u, 0u);
+    EXPECT_EQ(after.WaterBodies & (1u << 8), 0u);
 }
 
 }  // namespace

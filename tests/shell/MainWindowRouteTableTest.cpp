@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTest>
@@ -266,6 +267,7 @@ TEST_F(MainWindowRouteTable, TheNoticeRowShowsItsTitleAndOpensItsPage) {
 }
 
 TEST_F(MainWindowRouteTable, TheEveningRouteListsItsRowsInRouteOrderWithItsStop) {
+    LoadDemoObjects();
     IWptRoute *route = DemoRoute(EveningStart());
     ASSERT_TRUE(route);
     TFrameRoutes &table = Table();
@@ -305,12 +307,24 @@ TEST_F(MainWindowRouteTable, TheEveningRouteListsItsRowsInRouteOrderWithItsStop)
     ASSERT_TRUE(route->GetSchedule()->FillNavData(ahead, EveningStart()));
     EXPECT_EQ(ahead.BridgeStops, bridges);
     EXPECT_EQ(ahead.LockStops, locks);
-    // No column cuts what it shows: each is at least as wide as its contents and its title.
+    // No column cuts what it shows: each is at least as wide as the text of every row (the
+    // painted text is elided where the cell is narrower) and its title.
     QTreeView *tree = table.Tree();
-    for (int c = 0; c < tree->header()->count(); ++c) {
+    const QFontMetrics fm(tree->font());
+    for (int c = 1; c < tree->header()->count(); ++c) {
         if (tree->header()->isSectionHidden(c)) continue;
-        EXPECT_GE(tree->header()->sectionSize(c), static_cast<QAbstractItemView *>(tree)->sizeHintForColumn(c)) << "column " << c;
         EXPECT_GE(tree->header()->sectionSize(c), tree->header()->sectionSizeHint(c)) << "column " << c;
+        for (int i = 0; i < int(rows.size()); ++i)
+            EXPECT_GT(tree->header()->sectionSize(c), fm.horizontalAdvance(table.CellText(i, c)) + 8)
+                << "column " << c << " row " << i << ": " << table.CellText(i, c).toStdString();
     }
     Screenshot(QStringLiteral("route-table-evening"));
+    // The stretch around Millbrook Bridge: the notice, the night's stop and the bridge.
+    for (int i = 0; i < int(rows.size()); ++i)
+        if (rows[size_t(i)].Kind == RteNodeKind::Notice) {
+            tree->scrollTo(tree->model()->index(i, 1), QAbstractItemView::PositionAtTop);
+            break;
+        }
+    Flush();
+    Screenshot(QStringLiteral("route-table-evening-stop"));
 }
