@@ -244,7 +244,8 @@ TEST_F(RouteSettingsPlanning, AnElectricProfileConfirmedInTheShipDialogPlansOnTh
     EXPECT_EQ(title(), QStringLiteral("Total fuel flow"));
     const int last = int(table->Rows().size()) - 1;
     ASSERT_GE(last, 1);
-    EXPECT_NE(table->CellText(last, 22), QStringLiteral("---"));
+    ASSERT_TRUE(table->Rows().back().Arrival);
+    EXPECT_DOUBLE_EQ(table->Rows().back().Arrival->Consumption, fuel) << "the table shows the new plan";
 }
 
 TEST_F(RouteSettingsPlanning, ChangesSurviveARestart) {
