@@ -187,7 +187,9 @@ void TFrameRoutes::BuildMenu() {
     connect(FExport, &QAction::triggered, this, [this] { ExportOverview(); });
     FMenu->addSeparator();
     FFilterGroup = new QActionGroup(this);
-    for (int f = 0; f < RteFilter::Count; ++f) {
+    // The menu's order; the two structure filters are never shown.
+    for (int f : {RteFilter::All, RteFilter::BridgesAndLocks, RteFilter::ObstaclesOnly, RteFilter::BridgesToOperate,
+                  RteFilter::RoutePointsOnly}) {
         QAction *a = FMenu->addAction(QString());
         a->setCheckable(true);
         a->setData(f);
@@ -220,7 +222,9 @@ QAction *TFrameRoutes::FontAction(int points) const {
 }
 
 void TFrameRoutes::LoadColumns() {
-    ApplyColumnLayout(RouteLoadColumns());
+    const TRouteColumnLayout layout = RouteLoadColumns();
+    for (const TRouteColumnState &c : layout) FFitColumn[size_t(c.Column)] = !c.StoredWidth;
+    ApplyColumnLayout(layout);
     int size = RegReadIntegerDef(Reg(), AppRegRoot::Product, RouteTableKey, RegName(u"FontSize"), 10);
     if (size != 8 && size != 12) size = 10;
     FFontSize = size;
@@ -382,7 +386,24 @@ void TFrameRoutes::BuildRows(IWptRoutePoint *selectPoint) {
     const int heading = c.Followed ? HeadingForRow() : -1;
     if (heading >= 0) FTree->scrollTo(FModel->index(heading, 0), QAbstractItemView::PositionAtTop);
     if ((FFilterMask & 0x001) && selectPoint) SelectPointRow(selectPoint);
+    if (!FColumnsFitted && route && FModel->rowCount() > 0) FitColumnsToContents();
     UpdateControls();
+}
+
+void TFrameRoutes::FitColumnsToContents() {
+    FColumnsFitted = true;
+    FLoadingColumns = true;
+    // Every row counts, not only those the view has laid out yet.
+    const auto &rows = FModel->Rows();
+    for (int column = 0; column < FHeader->count(); ++column) {
+        if (!FFitColumn[size_t(column)] || FHeader->isSectionHidden(column)) continue;
+        int fit = std::max(FHeader->sectionSize(column), FHeader->sectionSizeHint(column));
+        for (int row = 0; row < int(rows.size()); ++row)
+            if (rows[size_t(row)].Visible)
+                fit = std::max(fit, TRouteRowDelegate::ContentWidth(FTree->font(), CellText(row, column), column));
+        FHeader->resizeSection(column, fit);
+    }
+    FLoadingColumns = false;
 }
 
 TRouteCellContext TFrameRoutes::CellContext() {

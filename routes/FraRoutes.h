@@ -17,6 +17,7 @@
 #include <KvLibNav6/KvTypes.h>
 
 #include <QString>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -187,6 +188,11 @@ private:
     int FFontSize = 10;
     bool FSuppressSelect = false;
     bool FLoadingColumns = false;
+    // Columns whose width no one chose yet take the width of their contents the first time
+    // the table shows rows.
+    std::array<bool, RouteColumnCount> FFitColumn{};
+    bool FColumnsFitted = false;
+    void FitColumnsToContents();
 
     QWidget *FChoicePanel = nullptr;
     QLabel *FRouteLabel = nullptr;

@@ -85,8 +85,9 @@ TRouteColumnLayout RouteLoadColumns() {
             s.Width = def.Width;
             continue;
         }
-        s.Width = RegReadIntegerDef(Reg(), AppRegRoot::Product, key, RegName(u"Width"), def.Width);
-        if (s.Width < MinWidth || s.Width > MaxWidth) s.Width = def.Width;
+        s.Width = RegReadIntegerDef(Reg(), AppRegRoot::Product, key, RegName(u"Width"), -1);
+        s.StoredWidth = s.Width >= MinWidth && s.Width <= MaxWidth;
+        if (!s.StoredWidth) s.Width = def.Width;
         s.Visible = n == 1 || RegReadBoolDef(Reg(), AppRegRoot::Product, key, RegName(u"Visible"),
                                              def.Visible);
         if (!RouteColumnAvailable(n)) s.Visible = false;
@@ -299,6 +300,7 @@ QString RouteRowName(const TRteNodeData &r, const TRouteCellContext &c) {
     switch (r.Kind) {
     case RteNodeKind::RoutePoint:
         if (r.Point) name = WptRoutePointGetDisplayName(r.Point);
+        if (name.isEmpty()) name = r.PlanName;
         break;
     case RteNodeKind::Structure:
         if (r.StructKind == 2 && r.StructOtherType == 8) return LanguageText(RouteText::Powerlines);

@@ -41,6 +41,7 @@ struct TRouteColumnState {
     bool Visible = false;
     int Width = 70;
     int Position = 0;  // place in the header, 0..43
+    bool StoredWidth = false;  // the width was read from the settings, not taken as default
 };
 using TRouteColumnLayout = std::array<TRouteColumnState, RouteColumnCount>;
 // Reads the stored layout; whatever was stored, the result is usable: positions are a

@@ -170,10 +170,17 @@ QMenu *TFrameRoutes::CopyMenuFor(int row, int column) {
     if (column != 4 || !CanEdit(row, 4)) return nullptr;
     if (!FCopyMenu) {
         FCopyMenu = new QMenu(this);
+        // The title line names the value: the column's title and its unit.
+        QAction *title = FCopyMenu->addAction(QString());
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
         QAction *a = FCopyMenu->addAction(QString());
         connect(a, &QAction::triggered, this, [this] { CopyRadiusToAll(FCopyRow); });
     }
-    FCopyMenu->actions().front()->setText(LanguageText(RouteText::UseForAll));
+    const QString title = FModel->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    FCopyMenu->actions().at(0)->setText(title + u' ' + RouteUnitText(column, CellContext(), false));
+    FCopyMenu->actions().at(1)->setText(LanguageText(RouteText::UseForAll));
     FCopyRow = row;
     return FCopyMenu;
 }
@@ -181,6 +188,8 @@ QMenu *TFrameRoutes::CopyMenuFor(int row, int column) {
 bool TFrameRoutes::KeyPressed(QKeyEvent *event) {
     // Keys an open editor passes on are its own.
     if (FRouteChoiceVisible || FModel->EditRow >= 0) return false;
+    // Enter and Delete act only on their own; with a modifier they are the tree's.
+    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return false;
     const QModelIndex current = FTree->currentIndex();
     switch (event->key()) {
     case Qt::Key_Delete: DeleteSelectedPoints(); return true;

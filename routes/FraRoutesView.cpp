@@ -7,6 +7,7 @@
 
 #include "base/strings/KvFormatSettings.h"
 
+#include <QFontMetrics>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -179,7 +180,9 @@ protected:
 
 QWidget *TRouteRowDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
                                          const QModelIndex &index) const {
-    QLineEdit *editor = index.column() == 4 ? new TDecimalEdit(parent) : new QLineEdit(parent);
+    // Positions and the radius are numbers; a name keeps what is typed.
+    const bool number = index.column() >= 2 && index.column() <= 4;
+    QLineEdit *editor = number ? new TDecimalEdit(parent) : new QLineEdit(parent);
     editor->setFrame(false);
     FModel->EditRow = index.row();
     FModel->EditColumn = index.column();
@@ -198,6 +201,12 @@ QSize TRouteRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QMod
     QSize s = QStyledItemDelegate::sizeHint(option, index);
     s.setHeight(std::max(s.height(), 26));
     return s;
+}
+
+int TRouteRowDelegate::ContentWidth(const QFont &font, const QString &text, int column) {
+    // Column 0 draws its icon at the left, two pixels in, beside the number.
+    const int icon = column == 0 ? 2 + 24 + TextMargin : 0;
+    return icon + QFontMetrics(font).horizontalAdvance(text) + 2 * TextMargin + 1;
 }
 
 TRouteRowDelegate::TColors TRouteRowDelegate::ColorsOf(const QStyleOptionViewItem &option,

@@ -396,24 +396,31 @@ void TFormSettingsShip::CloseQuery(bool ok) {
 void TFormSettingsShip::WriteBack() {
     int32_t err = 0;
     RegWriteString(GetAppReg(), AppRegRoot::Product, KeyBoat, RegName(u"ShipName"), EditShipName->text(), err);
-    bool curveChanged = false;
-    for (size_t i = 0; i < 3; ++i) curveChanged = curveChanged || FSpeeds[i].Changed() || FFuels[i].Changed();
+    // The dialog edits a power boat on fuel: whatever the profile was (a sailing kind, an
+    // electric drive), after OK it is what the dialog showed, so the planner and the route
+    // table reckon with the fuel curve the user just edited.
+    FBoat->SetBoatType(LPBoatDef::KindPower);
     FBoat->SetValue47(0);  // as the settings store sets it on reading
     FBoat->SetCommercial(RadioButtonTypeCommercial->isChecked());
+    FBoat->SetElectric(false);
     const float low = float(FSpeeds[0].Value()), cruise = float(FSpeeds[1].Value()), high = float(FSpeeds[2].Value());
     FBoat->SetSpeeds(low, cruise, high);
-    // A stored curve of other points stays unless the user changed what it is made of.
-    if (ILPBoatDefCurve *curve = FBoat->GetFuelCurve(); curve && curveChanged) {
+    if (ILPBoatDefCurve *curve = FBoat->GetFuelCurve()) {
         const TFloat2 points[4] = {{0.0f, 0.0f},
                                    {low, float(FFuels[0].Value())},
                                    {cruise, float(FFuels[1].Value())},
                                    {high, float(FFuels[2].Value())}};
         curve->SetPoints(4, points);
     }
+    FBoat->SetReductionFuel(0.0f);
+    FBoat->SetReductionSpeed(0.0f);
+    FBoat->SetPolarGUID(TGUID{});
     FBoat->SetDimensions(float(FLength.Value()), float(FBeam.Value()), TFloat2{float(FX.Value()), float(FY.Value())});
     FBoat->SetDraught(float(FDraught.Value()));
     FBoat->SetValue45(1);
-    FBoat->SetHeights(float(FHeight.Value()), FBoat->GetHeightUnstepped(), FBoat->GetHeightSafeMargin());
+    FBoat->SetHeights(float(FHeight.Value()), 0.0f, 0.0f);
+    FBoat->SetTimeUnstepStep(0);
+    FBoat->SetMotorLowSOG(0.0f);
 }
 
 bool TFormSettingsShip::Execute(ILPBoatDef *boatDef, int32_t index, bool multiBoat, int32_t speedUnit,

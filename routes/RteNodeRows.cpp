@@ -1,5 +1,6 @@
 #include "routes/RteNodeRows.h"
 
+#include "base/kvlib/KvStrings.h"
 #include "base/waypoints/KvRouteNodes.h"
 
 #include <KvLibNav6/KvNavBoat.h>
@@ -56,6 +57,7 @@ TRteNodeData PointRow(IWptRoutePoint *p, IWptPlanPoint *plan) {
         SetTimes(row, arrival, plan->GetDeparture());
         row.State = plan->GetStatus();
         row.LegKind = LegKindOf(arrival);
+        row.PlanName = StrWToWide(plan->GetName());
         if (IWptRouteObjectList *list = plan->GetObjects()) row.Course = list->GetCourse();
     }
     return row;
@@ -128,6 +130,8 @@ private:
         }
         case WptRouteObjectKind::SailingTimesStop: {
             TRteNodeData first = ObjectRow(o, RteNodeKind::SailingStop, planIndex, k);
+            // A stop is part of the planned way: its rows are planned, not passed.
+            first.State = 0;
             TRteNodeData second = first;
             SetTimes(first, TimePoint(o, at), TimePoint(o, at + 1));
             first.LegKind = LegKindOf(TimePoint(o, at));
@@ -194,8 +198,10 @@ private:
             const TPassageOperation *op = passage->GetOperation();
             row.NeedsOperation = op && op->OperatingPeriod;
         } else {
+            // The library asks whether the mast is down, as the route navigation passes it:
+            // the table and the stops the route panel counts then agree.
             row.NeedsOperation =
-                passage->NeedsOperation(C.BoatDef, C.Route->GetMastMode() != 1, C.NAPWaterLevel);
+                passage->NeedsOperation(C.BoatDef, C.Route->GetMastMode() == 1, C.NAPWaterLevel);
         }
     }
 

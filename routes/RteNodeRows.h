@@ -6,6 +6,8 @@
 
 #include <KvLibNav6/KvTypes.h>
 
+#include <QString>
+
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -61,6 +63,8 @@ struct TRteNodeData {
     std::optional<TRteTime> Departure;  // the arrival where the row is not left later
     IWptRoutePoint *Point = nullptr;
     int32_t PointIndex = -1;  // the point's index when the row was built
+    // The name the plan gives the point (a marina it was set on) for a point without its own.
+    QString PlanName;
     IWWFairwayPart *FairwayPart = nullptr;
     int32_t Reason = -1;  // carried blocking reason of turn rows
 

@@ -25,6 +25,8 @@
 #include "online/FrmNewsCenter.h"
 
 #include <KvLibNav6/KvNavBoat.h>
+#include <KvLibNav6/KvPlanner.h>
+#include <KvLibNav6/KvWaypoints.h>
 
 #include <QAction>
 #include <QDockWidget>
@@ -123,6 +125,22 @@ private:
     QPointer<TFrameViewer> FFrame;  // a child of the main window; deleted with the adapter
 };
 
+// Where a route object lies, as the main window's centring takes a place on the network: the
+// section of the object's leg and the object's own position along it (its leg begins where
+// the boat entered the section, not at the object).
+class TRouteObjectPlace final : public IWptRouteLeg {
+public:
+    explicit TRouteObjectPlace(IWptRouteObject &object)
+        : FSection(object.GetLeg() ? object.GetLeg()->GetSection() : nullptr), FPosition(object.GetPosition()) {}
+    IWWSection *GetSection() override { return FSection; }
+    double GetDistance() override { return FPosition; }
+    IWptRouteTimePoint *GetTimePoint(int32_t) override { return nullptr; }
+
+private:
+    IWWSection *FSection;
+    double FPosition;
+};
+
 // The route table as the main window calls it.
 class TRoutesFrameAdapter : public IFrameRoutes {
 public:
@@ -130,7 +148,19 @@ public:
         FFrame->ExecuteRouteVisitEdit = ::ExecuteRouteVisitEdit;
         // The table's events reach the main window through the slots it fills.
         FFrame->OnSelectObject = [this](IWptRoutePoint *point, IWptRouteObject *object) {
-            if (OnCenter) OnCenter(point, dynamic_cast<IWptRouteLeg *>(object));
+            if (!OnCenter) return;
+            if (!object) {
+                OnCenter(point, nullptr);
+                return;
+            }
+            // A route point met on the way is centred as its own row would be.
+            if (IWptPlanPoint *plan = object->GetKind() == WptRouteObjectKind::RoutePoint ? object->GetPlanPoint() : nullptr) {
+                IWptRoute *route = FFrame ? FFrame->Route() : nullptr;
+                OnCenter(route ? route->GetPoint(plan->GetIndex()) : nullptr, nullptr);
+                return;
+            }
+            TRouteObjectPlace place(*object);
+            OnCenter(nullptr, &place);
         };
         FFrame->OnShowDetails = [this](IWWSection *section, IWWStruct *structure, double distance, int32_t notice,
                                        IWptWaypoint *waypoint, int32_t, bool show, int32_t) {

@@ -1,5 +1,5 @@
 // Scenarios of a skipper planning a day on the water: a boat too high for the low bridge, a
-// new route over the Dutch inland waters in the fastest mode, its points clicked on the chart
+// new route over the program's default waters in the fastest mode, its points clicked on the chart
 // at the two marinas of the demo network; the route table lists the way round the bridge.
 #include "FirstStart.h"
 #include "RoutePlanning.h"

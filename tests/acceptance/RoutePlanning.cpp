@@ -43,22 +43,18 @@ void ReadRows(const QAbstractItemModel &model, const QModelIndex &parent, const 
     }
 }
 
-// The route settings panel's planner page: the Dutch inland waters ticked with the space
-// key, then the fastest mode from the route toolbar.
-void ChooseDutchInlandWatersFastest(TFormMarivo6Main &main) {
+// The route settings panel's planner page: every water body of the demo network is already
+// ticked for a new route (the program's defaults cover them), then the fastest mode from the
+// route toolbar.
+void CheckDemoWatersAndChooseFastest(TFormMarivo6Main &main) {
     TFrameRouteSettings *settings = RouteSettings(main);
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(main.PanelShown(QStringLiteral("DockablePanelRouteSettings")));
     settings->PageControl->setCurrentIndex(TFrameRouteSettings::PagePlanner);
     QListWidget *waters = settings->CheckListBoxWaterBodies;
-    const auto items = waters->findItems(LanguageText(RoutePointSelectText::WaterBodyTexts[WptWaterBody::InlandNetherlands]),
-                                         Qt::MatchExactly);
-    ASSERT_EQ(items.size(), 1);
-    ASSERT_EQ(items.front()->checkState(), Qt::Unchecked);
-    waters->setFocus();
-    waters->setCurrentItem(items.front());
-    QTest::keyClick(waters, Qt::Key_Space);
-    EXPECT_EQ(items.front()->checkState(), Qt::Checked);
+    ASSERT_GT(waters->count(), 0);
+    for (int i = 0; i < waters->count(); ++i)
+        EXPECT_EQ(waters->item(i)->checkState(), Qt::Checked) << waters->item(i)->text().toStdString();
     UserAction(main, "ActionRouteEditPlanModeTime")->trigger();
     EXPECT_TRUE(main.Action("ActionRouteEditPlanModeTime")->isChecked());
 }
@@ -146,9 +142,9 @@ void MakeRouteOnTheChart(TScenarioRun &run, const QString &height, const demo::T
                  main.resize(1400, 950);
                  SetShipHeight(main, height);
              });
-    run.WhenReady(QStringLiteral("a new route over the Dutch inland waters, fastest"), [](TFormMarivo6Main &main) {
+    run.WhenReady(QStringLiteral("a new route over the program's default waters, fastest"), [](TFormMarivo6Main &main) {
         UserAction(main, "ActionRouteNew")->trigger();
-        ChooseDutchInlandWatersFastest(main);
+        CheckDemoWatersAndChooseFastest(main);
     });
     run.WhenReady(QStringLiteral("one wheel notch out on the chart"), [](TFormMarivo6Main &main) {
         TNavViewerControl *chart = Chart(main);

@@ -1,5 +1,5 @@
 // The skipper's planning as steps of a scenario: the boat's height set in the ship dialog, a
-// new route over the Dutch inland waters in the fastest mode, its two points clicked on the
+// new route over the program's default waters in the fastest mode, its two points clicked on the
 // chart at two marinas of the demo network, the editing finished; and the route table read
 // as the user reads it.
 #pragma once
@@ -33,7 +33,7 @@ QStringList TableRows(TFormMarivo6Main &main);
 bool RouteTablePlanned(TFormMarivo6Main &main);
 
 // Adds the steps from the charts drawn to the route made (editing finished, the route
-// selected): a boat of the typed height, a new fastest route over the Dutch inland waters,
+// selected): a boat of the typed height, a new fastest route over the program's default waters,
 // from and to clicked on the chart.
 void MakeRouteOnTheChart(TScenarioRun &run, const QString &height, const demo::TMarina &from,
                          const demo::TMarina &to);

@@ -117,14 +117,14 @@ protected:
 TEST_F(RouteSettingsPanel, ShowsTheRouteInLocalTime) {
     int32_t err = 0;
     Route->SetSpeedMode(1, err);
-    Route->SetWaterBodyMask(1u << 3, err);
+    Route->SetWaterBodyMask(1u << 5, err);
     TFrameRouteSettings &p = MakePanel(Route);
     EXPECT_EQ(p.EditRouteName->text(), QStringLiteral("Summer trip"));
     EXPECT_EQ(Shown(), QStringLiteral("31-1-2024 12:30"));
     EXPECT_EQ(p.EditStartDateDay->maximum(), 31);
     EXPECT_TRUE(p.RadioButtonSpeedLow->isChecked());
     ASSERT_EQ(p.CheckListBoxWaterBodies->count(), 2);
-    EXPECT_EQ(p.CheckListBoxWaterBodies->item(0)->text(), QStringLiteral("Inland waterways Netherlands"));
+    EXPECT_EQ(p.CheckListBoxWaterBodies->item(0)->text(), QStringLiteral("Inland waterways Germany"));
     EXPECT_EQ(p.CheckListBoxWaterBodies->item(0)->checkState(), Qt::Checked);
     EXPECT_EQ(p.CheckListBoxWaterBodies->item(1)->checkState(), Qt::Unchecked);
     EXPECT_EQ(p.ComboRouteGroup->currentText(), QStringLiteral("<Ungrouped>"));
@@ -255,9 +255,9 @@ TEST_F(RouteSettingsPanel, NameGroupSpeedAndWaterBodiesWriteTheRoute) {
     EXPECT_EQ(Route->GetSpeedMode(), 2);
     p.RadioButtonSpeedLow->click();
     EXPECT_EQ(Route->GetSpeedMode(), 1);
-    // The mask is what the list shows: the Dutch inland waterways and now the North Sea.
+    // The mask is what the list shows: the inland waterways and now the open sea.
     p.CheckListBoxWaterBodies->item(1)->setCheckState(Qt::Checked);
-    EXPECT_EQ(Route->GetWaterBodyMask(), (1u << 3) | 1u);
+    EXPECT_EQ(Route->GetWaterBodyMask(), (1u << 5) | (1u << 8));
     EXPECT_EQ(Posted(), std::vector<int32_t>({33, 33, 33}));
 
     // A group typed but not yet written goes to the route it was typed for.

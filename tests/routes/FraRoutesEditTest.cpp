@@ -2,6 +2,7 @@
 #include "RoutesFixture.h"
 
 #include "base/strings/KvFormatSettings.h"
+#include "base/units/KvUnitsTime.h"
 #include "routes/FraRoutesTexts.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
@@ -9,6 +10,7 @@
 #include <KvLibNav6/KvUnits.h>
 #include <KvLibNav6/KvWaypoints.h>
 
+#include <QActionGroup>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -169,8 +171,13 @@ TEST_F(RoutesEdit, OneRadiusForAllRoutePoints) {
     Log.Items.clear();
     QMenu *menu = f.CopyMenuFor(1, 4);
     ASSERT_TRUE(menu);
-    EXPECT_EQ(menu->actions().front()->text(), "Use this value for all route points");
-    menu->actions().front()->trigger();
+    // A bold title line names the value, then the one command.
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions().at(0)->text(), QStringLiteral("Radius ") + UnitToStr(Env->UnitDistanceSmall));
+    EXPECT_TRUE(menu->actions().at(0)->font().bold());
+    EXPECT_EQ(menu->actions().at(1)->text(), "Use this value for all route points");
+    EXPECT_FALSE(menu->actions().at(1)->font().bold());
+    menu->actions().at(1)->trigger();
     for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(float(Route->GetPoint(i)->GetRadius()), 75.0f) << i;
     EXPECT_EQ(Posted43(), 2) << "one for each changed point";
 }
@@ -203,4 +210,77 @@ TEST_F(RoutesEdit, StayDialogAndDeleteKey) {
     ASSERT_EQ(Route->GetPointCount(), 2);
     EXPECT_EQ(Route->GetPoint(0), first);
     EXPECT_NE(Route->GetPoint(1), third);
+}
+
+TEST_F(RoutesEdit, EnterAndDeleteWithAModifierDoNothing) {
+    TFrameRoutes &f = EditDirect();
+    QuestionAnswer = true;
+    f.Tree()->setFocus();
+    f.Tree()->setCurrentIndex(f.Tree()->model()->index(1, 4));
+    auto editing = [&] {
+        QCoreApplication::processEvents();
+        auto *editor = f.Tree()->viewport()->findChild<QLineEdit *>();
+        return editor && editor->isVisible();
+    };
+    for (Qt::KeyboardModifier held : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
+        QTest::keyClick(f.Tree(), Qt::Key_Delete, held);
+        routetest::DeliverPosted();
+        EXPECT_EQ(Route->GetPointCount(), 3) << held;
+        QTest::keyClick(f.Tree(), Qt::Key_Return, held);
+        EXPECT_FALSE(editing()) << held;
+    }
+    EXPECT_TRUE(Questions.empty());
+    // On its own, Enter opens the editor and Delete deletes.
+    QTest::keyClick(f.Tree(), Qt::Key_Return);
+    EXPECT_TRUE(editing());
+    QTest::keyClick(f.Tree()->findChild<QLineEdit *>(), Qt::Key_Escape);
+    f.Tree()->setFocus();
+    QTest::keyClick(f.Tree(), Qt::Key_Delete);
+    routetest::DeliverPosted();
+    EXPECT_EQ(Route->GetPointCount(), 2);
+}
+
+TEST_F(RoutesEdit, LatitudeAndLongitudeTakeEitherSeparatorAsTyped) {
+    TFrameRoutes &f = EditDirect();
+    IWptRoutePoint *p = Route->GetPoint(1);
+    const QChar sep = LocaleFormatSettings().DecimalSeparator;
+    struct TCase {
+        int Column;
+        const char *Typed, *Shown;
+        double Degrees;
+    };
+    const TCase cases[] = {{2, "52 30,5 N", "52 30#5 N", 52.0 + 30.5 / 60.0}, {3, "4 45.25 E", "4 45#25 E", 4.0 + 45.25 / 60.0}};
+    for (const TCase &c : cases) {
+        f.Tree()->setFocus();
+        f.Tree()->setCurrentIndex(f.Tree()->model()->index(1, c.Column));
+        QTest::keyClick(f.Tree(), Qt::Key_Return);
+        auto *editor = f.Tree()->findChild<QLineEdit *>();
+        ASSERT_TRUE(editor) << c.Column;
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromLatin1(c.Typed));
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.Shown).replace(u'#', sep)) << c.Column;
+        QTest::keyClick(editor, Qt::Key_Return);
+        const double want = c.Degrees * M_PI / 180.0;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const TRoutePosition *at = p->GetPosition();
+            return std::abs((c.Column == 2 ? at->Lat : at->Lon) - want) < 1e-7;
+        })) << c.Column;
+    }
+    // A name keeps the characters typed.
+    f.Tree()->setCurrentIndex(f.Tree()->model()->index(1, 1));
+    QTest::keyClick(f.Tree(), Qt::Key_Return);
+    auto *editor = f.Tree()->findChild<QLineEdit *>();
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("St. Anne, quay"));
+    EXPECT_EQ(editor->text(), QStringLiteral("St. Anne, quay"));
+}
+
+TEST_F(RoutesEdit, TheOptionsMenuOffersItsFiltersInItsOwnOrder) {
+    TFrameRoutes &f = EditDirect();
+    QStringList filters;
+    for (QAction *a : f.OptionsMenu()->actions())
+        if (a->isVisible() && a->actionGroup() && a->actionGroup()->actions().contains(f.FilterAction(0)))
+            filters << a->text();
+    EXPECT_EQ(filters, QStringList({"Show all route data", "Show obstacles only", "Show route points only"}));
 }

@@ -43,7 +43,7 @@ protected:
         NavEnvRoutes::TearDown();
     }
     std::unique_ptr<TFormRoutePointSelect> Planner(int32_t mode = 0, bool network = true) {
-        return std::make_unique<TFormRoutePointSelect>(false, int32_t(WaterBodyMask(0) | WaterBodyMask(3)), mode,
+        return std::make_unique<TFormRoutePointSelect>(false, int32_t(WaterBodyMask(8) | WaterBodyMask(5)), mode,
                                                        network ? Env->WaterwayNetwork : nullptr, Env.get());
     }
     void Write(const char16_t *name, int32_t value) {
@@ -106,7 +106,7 @@ TEST_F(RoutePointSelect, DefaultsOnAnEmptyStore) {
     EXPECT_EQ(checked, (QStringList{"User waypoints", "Places"}));
     QStringList bodies;
     for (int i = 0; i < f->CheckListBoxWaterbodies->count(); ++i) bodies << f->CheckListBoxWaterbodies->item(i)->text();
-    EXPECT_EQ(bodies, (QStringList{"Inland waterways Netherlands", "North Sea"})) << "only what the network covers, in list order";
+    EXPECT_EQ(bodies, (QStringList{"Inland waterways Germany", "Baltic Sea"})) << "only what the network covers, in list order";
     EXPECT_EQ(f->LabelLocationToValue->toolTip(), QStringLiteral("<Select a location>"));
     EXPECT_EQ(f->LabelLocationFromValue->toolTip(), QStringLiteral("<Current position>"));
     EXPECT_EQ(f->LabelStartTime->text(), QStringLiteral("Depart at: <Now>"));
@@ -257,7 +257,7 @@ TEST_F(RoutePointSelect, PlannerRoadFromSelectionToTheNavigateToRoute) {
     TRoutePointSelection sel;
     bool departureSet = false, fromShip = true, startChanged = false, sailing = true;
     double departure = 0;
-    int32_t mode = 1, bodies = int32_t(WaterBodyMask(0) | WaterBodyMask(3));
+    int32_t mode = 1, bodies = int32_t(WaterBodyMask(8) | WaterBodyMask(5));
     ASSERT_TRUE(TFormRoutePointSelect::SelectRoutePoints(Env.get(), Env->WaterwayNetwork, sel, departureSet, fromShip,
                                                          startChanged, sailing, departure, mode, bodies));
     EXPECT_TRUE(tester);
@@ -307,7 +307,7 @@ TEST_F(RoutePointSelect, CancelAndNowLeaveTheCallersValues) {
     sel.ToWaypoint = reinterpret_cast<IWptWaypoint *>(1);  // cleared by the entry point
     bool departureSet = true, fromShip = false, startChanged = false, sailing = false;
     double departure = 5;
-    const int32_t both = int32_t(WaterBodyMask(0) | WaterBodyMask(3));
+    const int32_t both = int32_t(WaterBodyMask(8) | WaterBodyMask(5));
     int32_t mode = 4, bodies = both;
     EXPECT_FALSE(TFormRoutePointSelect::SelectRoutePoints(Env.get(), Env->WaterwayNetwork, sel, departureSet, fromShip,
                                                           startChanged, sailing, departure, mode, bodies));
@@ -366,7 +366,7 @@ TEST_F(RoutePointSelect, SingleLocationClosesFromTheSecondPage) {
     });
     TRoutePointSelection sel;
     sel.FromKind = 1;
-    int32_t bodies = int32_t(WaterBodyMask(3));
+    int32_t bodies = int32_t(WaterBodyMask(5));
     ASSERT_TRUE(TFormRoutePointSelect::SelectLocation(Env.get(), Env->WaterwayNetwork, sel, bodies));
     EXPECT_EQ(sel.FromKind, 1) << "not written";
     ASSERT_TRUE(sel.ToSection);

@@ -65,7 +65,7 @@ protected:
         d.SrcCurrent = 1;
         d.SrcTideHeight = 2;
         d.SrcWind = 3;
-        d.WaterBodies = (1u << 0) | (1u << 3) | (1u << 8);  // the network has no Baltic Sea
+        d.WaterBodies = (1u << 0) | (1u << 5) | (1u << 8);  // the network has no North Sea
         d.WindSurge = 0.4f;
         d.XTEAlarm = true;
         d.PointManualCurrentL = 1.1f;
@@ -153,17 +153,17 @@ TEST_F(RouteSettingsDefault, PlannerPageListsTheNetworksBodiesAndKeepsTheOthers)
     Run([&](TFormRouteSettingsDefault &f) {
         EXPECT_EQ(f.PageControl->currentIndex(), 1);
         for (int i = 0; i < f.CheckListBoxWaterbodies->count(); ++i) names << f.CheckListBoxWaterbodies->item(i)->text();
-        ASSERT_TRUE(Body(f.CheckListBoxWaterbodies, 0));
-        EXPECT_EQ(Body(f.CheckListBoxWaterbodies, 0)->checkState(), Qt::Checked);
-        EXPECT_FALSE(Body(f.CheckListBoxWaterbodies, 8)) << "the demo network has no Baltic Sea";
+        ASSERT_TRUE(Body(f.CheckListBoxWaterbodies, 8));
+        EXPECT_EQ(Body(f.CheckListBoxWaterbodies, 8)->checkState(), Qt::Checked);
+        EXPECT_FALSE(Body(f.CheckListBoxWaterbodies, 0)) << "the demo network has no North Sea";
         EXPECT_TRUE(f.RadioButtonSpeedCruising->isChecked());
-        Body(f.CheckListBoxWaterbodies, 0)->setCheckState(Qt::Unchecked);
+        Body(f.CheckListBoxWaterbodies, 8)->setCheckState(Qt::Unchecked);
         f.RadioButtonSpeedHigh->setChecked(true);
     }, 0, true);
-    // The list's order puts the Dutch inland waterways first.
-    EXPECT_EQ(names, QStringList({"Inland waterways Netherlands", "North Sea"}));
+    // The list's order puts the inland waterways first.
+    EXPECT_EQ(names, QStringList({"Inland waterways Germany", "Baltic Sea"}));
     const TWptRouteDefaults got = Library();
-    EXPECT_EQ(got.WaterBodies, (1u << 3) | (1u << 8));
+    EXPECT_EQ(got.WaterBodies, (1u << 0) | (1u << 5));
     EXPECT_EQ(got.MotoringSpeed, 2);
     EXPECT_EQ(got.PlannerMode, 6);
     EXPECT_EQ(got.MastMode, 5);
@@ -179,7 +179,7 @@ TEST_F(RouteSettingsDefault, CancelAndTheCloseBoxChangeNothing) {
             Type(f.EditGeneralRadius, QStringLiteral("55"));
             Type(f.EditSectionInfoDistance, QStringLiteral("12"));
             f.RadioButtonSpeedLow->setChecked(true);
-            Body(f.CheckListBoxWaterbodies, 3)->setCheckState(Qt::Unchecked);
+            Body(f.CheckListBoxWaterbodies, 5)->setCheckState(Qt::Unchecked);
         }, close);
         const TWptRouteDefaults got = Library();
         const TWptRouteDefaults expected = Unusual();
@@ -194,7 +194,7 @@ TEST_F(RouteSettingsDefault, ConfirmedDefaultsSurviveARestart) {
         Type(f.EditGeneralRadius, QStringLiteral("42"));
         Type(f.EditSectionInfoDistance, QStringLiteral("120"));
         f.RadioButtonSpeedLow->setChecked(true);
-        Body(f.CheckListBoxWaterbodies, 0)->setCheckState(Qt::Unchecked);
+        Body(f.CheckListBoxWaterbodies, 8)->setCheckState(Qt::Unchecked);
     });
     const TWptRouteDefaults before = Library();
     Restart();
@@ -203,7 +203,7 @@ TEST_F(RouteSettingsDefault, ConfirmedDefaultsSurviveARestart) {
     EXPECT_EQ(after.SectionInfoDistance, 120);
     EXPECT_EQ(after.MotoringSpeed, 1);
     EXPECT_EQ(after.WaterBodies, before.WaterBodies);
-    EXPECT_EQ(after.WaterBodies & 1u, 0u);
+    EXPECT_EQ(after.WaterBodies & (1u << 8), 0u);
 }
 
 }  // namespace

@@ -202,7 +202,8 @@ TEST_F(SettingsShip, OkWritesMetresAndTheFourPointCurveCancelNothing) {
     EXPECT_NEAR(curve->GetPoint(3).Y, 20.0 / 3.6e6, 1e-10);
 }
 
-TEST_F(SettingsShip, ValuesTheDialogDoesNotShowSurviveOk) {
+TEST_F(SettingsShip, OkLeavesThePowerBoatOnFuelTheDialogShowed) {
+    // A sailing, electric profile with a nine-point curve and values the dialog never shows.
     Boat->SetBoatType(LPBoatDef::KindCruising);
     Boat->SetElectric(true);
     Boat->SetMotorLowSOG(1.5f);
@@ -212,24 +213,31 @@ TEST_F(SettingsShip, ValuesTheDialogDoesNotShowSurviveOk) {
                              {3, 2e-6f}, {4, 3e-6f}, {5, 4e-6f}, {6, 6e-6f}};
     Boat->GetFuelCurve()->SetPoints(9, nine);
     bool sailingRows = false;
+    QString fuelCaption;
     ASSERT_TRUE(Run([&](TFormSettingsShip &f) {
         sailingRows = !f.PanelPolar->isHidden() && !f.PanelSpinnaker->isHidden() && !f.PanelMotorMin->isHidden();
+        fuelCaption = f.LabelFuelCaption[0]->text();
         Type(f.EditDimensionLength, QStringLiteral("11"));
     }, true));
     EXPECT_TRUE(sailingRows) << "a cruising sailing boat shows its rows";
-    EXPECT_EQ(Boat->GetKind(), LPBoatDef::KindCruising);
-    EXPECT_TRUE(Boat->GetElectric());
-    EXPECT_FLOAT_EQ(Boat->GetHeightUnstepped(), 1.2f);
-    EXPECT_FLOAT_EQ(Boat->GetHeightSafeMargin(), 0.3f);
-    EXPECT_FLOAT_EQ(Boat->GetMotorLowSOG(), 1.5f);
-    EXPECT_EQ(Boat->GetTimeUnstepStep(), 600);
-    EXPECT_FLOAT_EQ(Boat->GetMinDepthTolerance(), 0.4f);
-    EXPECT_EQ(Boat->GetFuelCurve()->GetCount(), 9) << "no speed or consumption changed";
+    EXPECT_EQ(fuelCaption, QStringLiteral("Fuel consumption:"));
+    // What the dialog showed is what the profile now is: a power boat on its fuel curve.
+    EXPECT_EQ(Boat->GetKind(), LPBoatDef::KindPower);
+    EXPECT_FALSE(Boat->GetElectric());
+    ASSERT_EQ(Boat->GetFuelCurve()->GetCount(), 4) << "the shown three speeds, written as the four-point curve";
+    EXPECT_FLOAT_EQ(Boat->GetFuelCurve()->GetPoint(1).Y, 1e-6f);
+    EXPECT_FLOAT_EQ(Boat->GetFuelCurve()->GetPoint(2).Y, 2e-6f);
+    EXPECT_FLOAT_EQ(Boat->GetHeightUnstepped(), 0.0f);
+    EXPECT_FLOAT_EQ(Boat->GetHeightSafeMargin(), 0.0f);
+    EXPECT_FLOAT_EQ(Boat->GetMotorLowSOG(), 0.0f);
+    EXPECT_EQ(Boat->GetTimeUnstepStep(), 0);
+    EXPECT_FLOAT_EQ(Boat->GetMinDepthTolerance(), 0.4f) << "passes through";
     EXPECT_FLOAT_EQ(Boat->GetLength(), 11.0f);
 
-    // A changed consumption rewrites the curve with the four points.
-    ASSERT_TRUE(Run([&](TFormSettingsShip &f) { Type(f.EditFuelLow, QStringLiteral("5")); }, true));
-    EXPECT_EQ(Boat->GetFuelCurve()->GetCount(), 4);
+    // Cancel leaves an electric profile electric.
+    Boat->SetElectric(true);
+    EXPECT_FALSE(Run([&](TFormSettingsShip &f) { Type(f.EditFuelLow, QStringLiteral("5")); }, false));
+    EXPECT_TRUE(Boat->GetElectric());
 }
 
 TEST_F(SettingsShip, BoatPictureInFeetByDayAndByNight) {

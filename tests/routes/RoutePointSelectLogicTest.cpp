@@ -97,7 +97,7 @@ protected:
         src.ChartDatabaseSelected = [this](IWptDatabase *db) { return db == Selected; };
         src.Network = Env->WaterwayNetwork;
         src.Filters = filters;
-        src.WaterBodies = WaterBodyMask(0) | WaterBodyMask(3);
+        src.WaterBodies = WaterBodyMask(8) | WaterBodyMask(5);
         src.LargeUnit = Env->UnitDistanceLarge;
         return src;
     }
@@ -173,9 +173,9 @@ TEST_F(RoutePointCandidates, FairwaysOfSeveralPartsGetAParentRow) {
     EXPECT_EQ(RowTypeText(*yacht), QStringLiteral("Fairway"));
     EXPECT_EQ(Names(list.Rows, RouteRowKind::Struct).size(), 0u) << "bridges and locks not asked for";
 
-    // Only the North Sea: the coastal route alone.
+    // Only the open sea: the coastal route alone.
     TCandidateSource sea = Source(RoutePointFilter::Waterways);
-    sea.WaterBodies = WaterBodyMask(0);
+    sea.WaterBodies = WaterBodyMask(8);
     BuildCandidates(sea, list);
     std::set<QString> fairways;
     for (const auto &r : list.Rows)

@@ -8,6 +8,7 @@
 #include "base/settings/KvRegRoutes.h"
 #include "base/waypoints/KvWaypoints.h"
 #include "routes/FraRouteSettings.h"
+#include "routes/FraRoutes.h"
 #include "routes/FrmRouteSettingsDefault.h"
 #include "routes/FrmSettingsPlanner.h"
 #include "routes/FrmSettingsShip.h"
@@ -17,6 +18,9 @@
 #include <KvLibNav6/KvWWNetwork.h>
 
 #include <QListWidget>
+#include <QLabel>
+#include <QTreeView>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -163,9 +167,9 @@ TEST_F(RouteSettingsPlanning, EachSettingChangesTheNextPlannedRoute) {
     ASSERT_EQ(slow.Status, WptPlanStatus::Planned);
     EXPECT_GT(slow.Arrival, waiting.Arrival);
 
-    // Without the Dutch inland waterways the network offers no way.
+    // Without the inland waterways the network offers no way.
     QListWidgetItem *inland = Panel->CheckListBoxWaterBodies->item(0);
-    ASSERT_EQ(inland->text(), QStringLiteral("Inland waterways Netherlands"));
+    ASSERT_EQ(inland->text(), QStringLiteral("Inland waterways Germany"));
     inland->setCheckState(Qt::Unchecked);
     EXPECT_EQ(Planned().Status, WptPlanStatus::UnreachableNetwork);
 }
@@ -199,6 +203,51 @@ TEST_F(RouteSettingsPlanning, DefaultSettingsShapeTheNextNavigateToRoute) {
     for (int32_t i = 0; i < fast->GetPointCount(); ++i) EXPECT_FLOAT_EQ(fast->GetPoint(i)->GetRadius(), 100.0f) << i;
 }
 
+TEST_F(RouteSettingsPlanning, AnElectricProfileConfirmedInTheShipDialogPlansOnTheFuelItShowed) {
+    // The profile is stored electric with a drive that uses nothing; its fuel curve is what
+    // the dialog shows.
+    ILPBoatDef *boat = Env->GetBoatDef(Env->ActiveBoatDefIndex);
+    boat->SetElectric(true);
+    const TFloat2 free[2] = {{0.0f, 0.0f}, {20.0f, 0.0f}};
+    boat->GetElectricCurve()->SetPoints(2, free);
+    Env->Post(NavNotify::ShipSettingsChanged);
+    auto used = [&] {
+        routetest::DeliverPosted();
+        IWptPlanPoint *plan = Route->GetLastPoint()->GetPlanPoint();
+        return plan && plan->GetArrival() ? plan->GetArrival()->GetData()->ConsumptionM3 : -1.0;
+    };
+    ASSERT_EQ(used(), 0.0) << "planned on the electric curve";
+
+    QWidget host;
+    new QVBoxLayout(&host);
+    auto *table = new TFrameRoutes(&host, *Env);
+    host.layout()->addWidget(table);
+    table->FillRouteList();
+    table->SetRoute(Route);
+    auto title = [&] { return table->Tree()->model()->headerData(22, Qt::Horizontal).toString(); };
+    EXPECT_EQ(title(), QStringLiteral("Total consumption"));
+
+    QString shownCaption;
+    TFormSettingsShip::SetPrompter([&](TFormSettingsShip &f) {
+        shownCaption = f.LabelFuelCaption[1]->text();
+        f.ButtonOk->click();
+        return f.result();
+    });
+    emit Panel->LabelShowPropertiesShip->linkActivated(QStringLiteral("#"));
+    EXPECT_EQ(shownCaption, QStringLiteral("Fuel consumption:"));
+    EXPECT_FALSE(boat->GetElectric());
+    EXPECT_EQ(boat->GetKind(), LPBoatDef::KindPower);
+
+    // The planner and the table now reckon with the fuel the dialog showed.
+    const double fuel = used();
+    EXPECT_GT(fuel, 0.0);
+    EXPECT_EQ(title(), QStringLiteral("Total fuel flow"));
+    const int last = int(table->Rows().size()) - 1;
+    ASSERT_GE(last, 1);
+    ASSERT_TRUE(table->Rows().back().Arrival);
+    EXPECT_DOUBLE_EQ(table->Rows().back().Arrival->Consumption, fuel) << "the table shows the new plan";
+}
+
 TEST_F(RouteSettingsPlanning, ChangesSurviveARestart) {
     TFormSettingsShip::SetPrompter([](TFormSettingsShip &f) {
         f.EditHeight->setText(QStringLiteral("3"));
@@ -211,7 +260,7 @@ TEST_F(RouteSettingsPlanning, ChangesSurviveARestart) {
         f.TrackBarTimeBridge->setValue(30);
     });
     Panel->RadioButtonSpeedLow->click();
-    Panel->CheckListBoxWaterBodies->item(1)->setCheckState(Qt::Checked);  // the North Sea
+    Panel->CheckListBoxWaterBodies->item(1)->setCheckState(Qt::Checked);  // the open sea
     const uint32_t mask = Route->GetWaterBodyMask();
     const TGUID guid = *Route->GetGUID();
     routetest::DeliverPosted();

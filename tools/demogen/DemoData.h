@@ -21,6 +21,9 @@
 namespace demo {
 
 inline constexpr double NoValue = std::numeric_limits<double>::quiet_NaN();
+// The number of the object service's notice about the works at Millbrook Bridge; the
+// network marks the stretch it holds over.
+inline constexpr int MillbrookWorksNotice = 1001;
 
 struct TLonLat {
     double Lon = 0.0;
@@ -45,7 +48,7 @@ struct TSection {
     int StartJunction = 0;
     int EndJunction = 0;
     int Kind = 1;
-    int WaterBody = 3;
+    int WaterBody = 5;
     QString Fairway;      // GUID, empty = none
     QString FairwayPart;  // key, empty = none
     double StartChainage = 0.0;

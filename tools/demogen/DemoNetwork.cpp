@@ -35,7 +35,9 @@ const TKey Keys[] = {
 struct TChain {
     const char *Fairway;
     int Kind;        // 1 canal, 2 river, 3 lake, 4 coastal route, 5 harbour channel
-    int WaterBody;   // 0 North Sea, 3 inland waterways
+    // 8 open sea, 5 inland waterways: both inside the water bodies a new route may use by
+    // default, so that the demo's first route plans without touching its settings.
+    int WaterBody;
     std::vector<const char *> Nodes;
     std::vector<const char *> Parts;  // one name per edge between nodes
     double WidthM;   // bank to bank; 0 on open water
@@ -44,19 +46,19 @@ struct TChain {
 
 const std::vector<TChain> &Chains() {
     static const std::vector<TChain> chains = {
-        {"Velmer Roads", 4, 0, {"S0", "S1", "H", "S2"},
+        {"Velmer Roads", 4, 8, {"S0", "S1", "H", "S2"},
          {"Velmer Roads North", "Velmer Roads North", "Velmer Roads South"}, 0.0, 0.0},
-        {"Saltmere Harbour Channel", 5, 3, {"H", "R0"}, {"Saltmere Harbour"}, 80.0, 5.0},
-        {"Yacht Haven Entrance", 5, 3, {"R0", "M1"}, {"Yacht Haven Entrance"}, 45.0, 3.5},
-        {"River Orle", 2, 3, {"R0", "R1", "R2", "R3", "R4"},
+        {"Saltmere Harbour Channel", 5, 5, {"H", "R0"}, {"Saltmere Harbour"}, 80.0, 5.0},
+        {"Yacht Haven Entrance", 5, 5, {"R0", "M1"}, {"Yacht Haven Entrance"}, 45.0, 3.5},
+        {"River Orle", 2, 5, {"R0", "R1", "R2", "R3", "R4"},
          {"Lower Orle", "Lower Orle", "Upper Orle", "Upper Orle"}, 100.0, 4.0},
-        {"Kessel Canal", 1, 3, {"R1", "A1", "A2", "R3"},
+        {"Kessel Canal", 1, 5, {"R1", "A1", "A2", "R3"},
          {"Kessel Canal South", "Kessel Canal Summit", "Kessel Canal East"}, 45.0, 3.0},
-        {"Brisk Canal", 1, 3, {"R2", "B1", "B2", "D0"}, {"Brisk Canal", "Brisk Canal", "Brisk Canal"}, 32.0, 2.4},
-        {"Dunmeer", 3, 3, {"D0", "D1"}, {"Dunmeer"}, 0.0, 0.0},
-        {"Dunmeer Cut", 1, 3, {"D1", "R4"}, {"Dunmeer Cut"}, 36.0, 3.0},
-        {"Dunmeer Marina Channel", 5, 3, {"D1", "M2"}, {"Dunmeer Marina Channel"}, 40.0, 2.8},
-        {"Vorn Canal", 1, 3, {"A2", "V1", "R4"}, {"Vorn Canal", "Vorn Canal"}, 25.0, 2.8},
+        {"Brisk Canal", 1, 5, {"R2", "B1", "B2", "D0"}, {"Brisk Canal", "Brisk Canal", "Brisk Canal"}, 32.0, 2.4},
+        {"Dunmeer", 3, 5, {"D0", "D1"}, {"Dunmeer"}, 0.0, 0.0},
+        {"Dunmeer Cut", 1, 5, {"D1", "R4"}, {"Dunmeer Cut"}, 36.0, 3.0},
+        {"Dunmeer Marina Channel", 5, 5, {"D1", "M2"}, {"Dunmeer Marina Channel"}, 40.0, 2.8},
+        {"Vorn Canal", 1, 5, {"A2", "V1", "R4"}, {"Vorn Canal", "Vorn Canal"}, 25.0, 2.8},
     };
     return chains;
 }
@@ -325,6 +327,11 @@ void TBuilder::AddAttributes() {
         QStringLiteral("Navigation permit for the Vorn reserve"));
     add(v0, "one_way", 1);
     add(v0, "keep_left", 1, NoValue, NoValue, NoValue, {}, {}, 200.0, v0.LengthM * 0.5);
+    // The works at Millbrook Bridge (the object service's notice of that number) hold over
+    // the stretch of the Lower Orle around the bridge.
+    const TSection &millbrook = Sec("R1", "R2", 1);
+    add(millbrook, "notice", MillbrookWorksNotice, NoValue, NoValue, NoValue, {}, {}, millbrook.LengthM * 0.3,
+        millbrook.LengthM * 0.7);
 }
 
 void TBuilder::AddStructures() {

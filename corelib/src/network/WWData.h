@@ -30,6 +30,7 @@ enum class TAttr : int {
     VHFReport,
     MaxDimensions,
     CommercialDimensions,
+    Notice,
     Count
 };
 inline constexpr int AttrCount = int(TAttr::Count);

@@ -46,6 +46,8 @@ inline constexpr const char *AttrVHFReport = "vhf_report";
 // num1..num4: depth, height, length, width
 inline constexpr const char *AttrMaxDimensions = "max_dimensions";
 inline constexpr const char *AttrCommercialDimensions = "commercial_dimensions";
+// num1: the number of the fairway and traffic notice that holds over the interval
+inline constexpr const char *AttrNotice = "notice";
 
 // Non-spatial: "key", "name", "type", "department", "mail_address", "mail_postal_code",
 // "mail_place", "visit_address", "visit_place", "phone", "fax", "website".

@@ -148,6 +148,7 @@ const std::map<QString, TAttr> &AttrNames() {
         {QString::fromLatin1(f::AttrVHFReport), TAttr::VHFReport},
         {QString::fromLatin1(f::AttrMaxDimensions), TAttr::MaxDimensions},
         {QString::fromLatin1(f::AttrCommercialDimensions), TAttr::CommercialDimensions},
+        {QString::fromLatin1(f::AttrNotice), TAttr::Notice},
     };
     return names;
 }

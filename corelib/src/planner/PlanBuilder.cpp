@@ -99,6 +99,9 @@ private:
     // Direction of travel (bearing) at an end of a step, looking along the step; atGeo is
     // that end's position.
     double StepBearing(const TStep &st, bool atEnd, const TGeoPoint &atGeo);
+    // The name of the marina nearest to a place within radiusM; empty when there is none: an
+    // unnamed point set on a marina goes by the marina's name.
+    QString MarinaNameAt(const TDouble3 &at, double radiusM) const;
 
     wpt::TRoute &FRoute;
     TPlanContext &FCtx;
@@ -179,6 +182,21 @@ double TBuilder::StepBearing(const TStep &st, bool atEnd, const TGeoPoint &atGeo
     return ChordBearing(atGeo, s.GetPointAt(st.From), s.GetPointAt(st.From + dir * look));
 }
 
+QString TBuilder::MarinaNameAt(const TDouble3 &at, double radiusM) const {
+    if (!FCtx.Net) return {};
+    const TWWMarina *best = nullptr;
+    double bestM = radiusM;
+    for (const TWWMarina &m : FCtx.Net->Marinas()) {
+        if (!m.Raw) continue;
+        const double d = Distance(at, ToGlobal(m.Raw->Pos));
+        if (d <= bestM) {
+            best = &m;
+            bestM = d;
+        }
+    }
+    return best ? best->Raw->Name : QString();
+}
+
 TBuilder::TState TBuilder::NetworkLeg(const TPathResult &r, TObjectListImpl *list, const TState &start) {
     auto at = [&](double sec) { return start.Utc + sec / SecondsPerDay; };
     TGeoPoint lastExit{};  // where the previous step ended
@@ -232,29 +250,61 @@ TBuilder::TState TBuilder::NetworkLeg(const TPathResult &r, TObjectListImpl *lis
         }
         size_t c = 0;
         double waited = 0.0;
-        // Marinas met on the step, in sailing order; one at the leg's start point is where the
-        // boat sets out from, not one it meets.
-        std::vector<const TWWMarina *> marinas;
+        // Places met on the step, in sailing order: marinas (one at the leg's start point is
+        // where the boat sets out from, not one it meets) and the edges of the stretches that
+        // fairway and traffic notices hold over.
+        struct TPlace {
+            double Position;
+            const TWWMarina *Marina;  // nullptr: a notice edge
+            int32_t Notice, Edge;
+        };
+        std::vector<TPlace> places;
         if (auto it = FMarinasOn.find(st.Section); it != FMarinasOn.end()) {
             for (const TWWMarina *m : it->second) {
                 const double pos = m->Position;
                 if ((pos - st.From) * dir < 0 || (pos - st.To) * dir > 0 || (k == 0 && pos == st.From)) continue;
-                marinas.push_back(m);
+                places.push_back({pos, m, 0, 0});
             }
-            if (!leg->Forward) std::reverse(marinas.begin(), marinas.end());
         }
-        size_t nextMarina = 0;
-        auto marinasBefore = [&](double pos, bool inclusive) {
-            for (; nextMarina < marinas.size(); ++nextMarina) {
-                const TWWMarina &m = *marinas[nextMarina];
+        const double lo = std::min(st.From, st.To), hi = std::max(st.From, st.To);
+        for (const TInterval &iv : sec.Raw().Attrs[size_t(TAttr::Notice)]) {
+            const int32_t number = std::isfinite(iv.Num[0]) ? int32_t(iv.Num[0]) : 0;
+            if (number == 0 || iv.From > hi || iv.To <= lo || (iv.From == hi && hi > lo)) continue;
+            const double enter = leg->Forward ? std::max(iv.From, lo) : std::min(iv.To, hi);
+            const double leave = leg->Forward ? std::min(iv.To, hi) : std::max(iv.From, lo);
+            places.push_back({enter, nullptr, number, WptIntervalEdge::Opens});
+            places.push_back({leave, nullptr, number, WptIntervalEdge::Closes});
+        }
+        std::stable_sort(places.begin(), places.end(),
+                         [dir](const TPlace &a, const TPlace &b) { return a.Position * dir < b.Position * dir; });
+        std::unordered_map<int32_t, TRouteObjectImpl *> opened;
+        size_t nextPlace = 0;
+        auto placesBefore = [&](double pos, bool inclusive) {
+            for (; nextPlace < places.size(); ++nextPlace) {
+                const TPlace &m = places[nextPlace];
                 const double ahead = (m.Position - pos) * dir;
                 if (inclusive ? ahead > 0 : ahead >= 0) break;
                 const TState s = state(m.Position, waited);
                 leg->Points.push_back(TimePoint(s, sec.GetPointAt(m.Position)));
-                TRouteObjectImpl *o = Object(list, WptRouteObjectKind::Marina, leg, int32_t(leg->Points.size()) - 1,
-                                             m.Position, s);
+                const int32_t at = int32_t(leg->Points.size()) - 1;
+                if (!m.Marina) {
+                    TRouteObjectImpl *o = Object(list, WptRouteObjectKind::NoticeInterval, leg, at, m.Position, s);
+                    o->IntervalId = m.Notice;
+                    o->IntervalEdge = m.Edge;
+                    o->IntervalFromM = o->IntervalToM = s.DistanceM;
+                    if (m.Edge == WptIntervalEdge::Opens) {
+                        opened[m.Notice] = o;
+                    } else if (TRouteObjectImpl *open = opened[m.Notice]) {
+                        // Both edges carry the stretch: from where it opens to where it closes.
+                        open->IntervalToM = s.DistanceM;
+                        o->IntervalFromM = open->IntervalFromM;
+                    }
+                    continue;
+                }
+                TRouteObjectImpl *o = Object(list, WptRouteObjectKind::Marina, leg, at, m.Position, s);
                 wpt::TDatabase *db = FRoute.FDb;
-                o->Marina = FPlan.MarinaWaypoint(*m.Raw, db && db->FManager ? db->FManager->GetDefaultWaypointType() : nullptr);
+                o->Marina = FPlan.MarinaWaypoint(*m.Marina->Raw,
+                                                 db && db->FManager ? db->FManager->GetDefaultWaypointType() : nullptr);
             }
         };
         auto cornersUpTo = [&](double pos) {
@@ -264,7 +314,7 @@ TBuilder::TState TBuilder::NetworkLeg(const TPathResult &r, TObjectListImpl *lis
             }
         };
         for (const TPassagePlan &p : st.Passages) {
-            marinasBefore(p.Position, false);
+            placesBefore(p.Position, false);
             cornersUpTo(p.Position);
             const TDouble3 where = sec.GetPointAt(p.Position);
             TState arrive = state(p.Position, waited);
@@ -298,6 +348,11 @@ TBuilder::TState TBuilder::NetworkLeg(const TPathResult &r, TObjectListImpl *lis
             if (p.StartSec - p.ArriveSec > StopThresholdSec + (p.Check.LowerMast ? FCtx.Query.Boat.UnstepSeconds : 0)) {
                 TRouteObjectImpl *stop = Object(list, WptRouteObjectKind::SailingTimesStop, leg, pointIndex, p.Position, arrive);
                 stop->Passage = pass;
+                // The stop is left when the structure opens: its own time point follows the
+                // arrival, so that the leg's next place is not taken for the departure.
+                TState resume = state(p.Position, waited + (p.StartSec - p.ArriveSec));
+                resume.Utc = at(p.StartSec);
+                leg->Points.push_back(TimePoint(resume, where));
             }
             TRouteObjectImpl *o = Object(list, WptRouteObjectKind::Structure, leg, pointIndex, p.Position, arrive);
             o->Passage = pass;
@@ -309,7 +364,7 @@ TBuilder::TState TBuilder::NetworkLeg(const TPathResult &r, TObjectListImpl *lis
             leave.Utc = at(p.EndSec);
             Sample(leave, where, leg, list, p.Position);
         }
-        marinasBefore(st.To, true);
+        placesBefore(st.To, true);
         cornersUpTo(st.To);
         TState exit = state(st.To, waited);
         exit.Utc = at(st.EndSec);
@@ -387,27 +442,31 @@ void TBuilder::Run() {
         wpt::TRoutePoint &p = *FRoute.FPoints[i];
         TPlanPointImpl *pp = FPlan.Make(FPlan.Points);
         pp->Index = int32_t(i);
-        pp->Name.Set(p.Name());
         pp->Planned = TGeoPoint{p.FPos.Lat, p.FPos.Lon};
         loc[i] = Locate(p);
         where[i] = loc[i] ? FCtx.Net->Section(loc[i]->Section)->GetPointAt(loc[i]->Position)
                           : ToGlobal(TGeoPoint{p.FPos.Lat, p.FPos.Lon});
+        const QString own = p.Name();
+        pp->Name.Set(own.isEmpty() ? MarinaNameAt(where[i], p.FRadius) : own);
     }
     TState s;
     s.Utc = FCtx.DepartUtc;
     TPlanPointImpl *first = &FPlan.Points[0];
     first->Objects = FPlan.Make(FPlan.Lists);
     first->Objects->End = first;
-    Sample(s, where[0], nullptr, first->Objects, loc[0] ? loc[0]->Position : 0.0);
-    s.Utc = DepartureAfterStay(FRoute.FPoints[0]->FStay, s.Utc, first->Stop);
-    first->Departure = TimePoint(s, where[0]);
-    bool failed = false;
     for (size_t i = 1; i < n; ++i) {
         TPlanPointImpl *pp = &FPlan.Points[i];
         pp->Objects = FPlan.Make(FPlan.Lists);
         pp->Objects->End = pp;
         FPlan.Points[i - 1].Next = pp->Objects;
     }
+    // At the start, as at every point reached, the objects ahead are those of the next leg:
+    // a schedule read before departure counts the stops the route has ahead.
+    TObjectListImpl *ahead = first->Next ? first->Next : first->Objects;
+    Sample(s, where[0], nullptr, ahead, loc[0] ? loc[0]->Position : 0.0);
+    s.Utc = DepartureAfterStay(FRoute.FPoints[0]->FStay, s.Utc, first->Stop);
+    first->Departure = TimePoint(s, where[0]);
+    bool failed = false;
     for (size_t i = 1; i < n; ++i) {
         TPlanPointImpl *pp = &FPlan.Points[i];
         TObjectListImpl *list = pp->Objects;

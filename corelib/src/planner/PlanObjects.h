@@ -105,8 +105,8 @@ public:
     int32_t GetBlockReason() override { return Block; }
     int32_t GetPointIndex() override { return PointIndex; }
     IWptRouteLeg *GetLeg() override { return Leg; }
-    int32_t GetIntervalId() override { return 0; }
-    int32_t GetIntervalEdge() override { return 0; }
+    int32_t GetIntervalId() override { return IntervalId; }
+    int32_t GetIntervalEdge() override { return IntervalEdge; }
     IWptWaypoint *GetWaypoint() override { return Marina; }
     IWptPlanPoint *GetPlanPoint() override;
     double GetPosition() override { return Position; }
@@ -121,6 +121,10 @@ public:
     TRouteLegImpl *Leg = nullptr;
     TPlanPointImpl *Point = nullptr;
     wpt::TWaypoint *Marina = nullptr;  // a marina object's waypoint, owned by the plan
+    // Notice intervals: the notice's number, the edge (WptIntervalEdge) and the stretch the
+    // notice holds over on this leg, as distances from the route start.
+    int32_t IntervalId = 0, IntervalEdge = 0;
+    double IntervalFromM = 0.0, IntervalToM = 0.0;
     double Position = 0.0;
     double Values[4] = {};  // distance from the start, consumption, cost, UTC
 };

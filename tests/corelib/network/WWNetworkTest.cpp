@@ -148,7 +148,7 @@ TEST_F(WWNetworkDemo, LoadsEveryRecord) {
 
 TEST_F(WWNetworkDemo, WaterBodiesAreThoseOfTheSections) {
     struct Case { int32_t body; bool has; };
-    const Case cases[] = {{0, true}, {3, true}, {1, false}, {16, false}, {-1, false}, {17, false}, {32, false}};
+    const Case cases[] = {{8, true}, {5, true}, {0, false}, {3, false}, {16, false}, {-1, false}, {17, false}, {32, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.body);
         EXPECT_EQ(Net->HasWaterBody(c.body), c.has);

@@ -1056,3 +1056,62 @@ TEST_F(PlannerDemo, ProgramWrappersCreateThePlannerAndNameItsPoints) {
 }
 
 }  // namespace
+
+TEST_F(PlannerDemo, NoticeStretchesStopsAndMarinaPointsAsTheRouteTableReadsThem) {
+    IWptRoute *night = MarinaRoute(WptPlanMode::Fastest, SummerDay(22, 30));
+    const TPlanView v = Plan(night, TBoatSpec{});
+    ASSERT_EQ(v.status, WptPlanStatus::Planned);
+
+    // The works at Millbrook Bridge hold over a stretch of the Lower Orle the route sails:
+    // one object where the route enters it and one where it leaves, both with the notice's
+    // number, in sailing order around the bridge.
+    std::vector<IWptRouteObject *> notices;
+    double bridgeM = -1;
+    for (IWptRouteObject *o : v.objects) {
+        if (o->GetKind() == WptRouteObjectKind::NoticeInterval) notices.push_back(o);
+        if (o->GetKind() == WptRouteObjectKind::Structure &&
+            Q(o->GetStructPassage()->GetStruct()->GetName()) == QLatin1String("Millbrook Bridge"))
+            bridgeM = o->GetValues()[0];
+    }
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0]->GetIntervalId(), demo::MillbrookWorksNotice);
+    EXPECT_EQ(notices[1]->GetIntervalId(), demo::MillbrookWorksNotice);
+    EXPECT_EQ(notices[0]->GetIntervalEdge(), WptIntervalEdge::Opens);
+    EXPECT_EQ(notices[1]->GetIntervalEdge(), WptIntervalEdge::Closes);
+    ASSERT_GT(bridgeM, 0);
+    EXPECT_LT(notices[0]->GetValues()[0], bridgeM);
+    EXPECT_GT(notices[1]->GetValues()[0], bridgeM);
+    for (IWptRouteObject *o : notices) {
+        ASSERT_NE(o->GetLeg(), nullptr);
+        IWWFairwayPart *part = o->GetLeg()->GetSection()->GetFairwayPart();
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(Q(part->GetName()), QStringLiteral("Lower Orle"));
+        IWptRouteTimePoint *tp = o->GetLeg()->GetTimePoint(o->GetPointIndex());
+        ASSERT_NE(tp, nullptr);
+        EXPECT_NEAR(tp->GetData()->DistanceM, o->GetValues()[0], 0.01) << "its own time point";
+    }
+
+    // The objects come in route order, and the night's stop is left from its own time point:
+    // at the bridge, when it opens, not at the next place of the leg.
+    double last = -1;
+    for (IWptRouteObject *o : v.objects) {
+        EXPECT_GE(o->GetValues()[0], last - 0.01) << "kind " << o->GetKind();
+        last = o->GetValues()[0];
+        if (o->GetKind() != WptRouteObjectKind::SailingTimesStop) continue;
+        IWptRouteTimePoint *arrive = o->GetLeg()->GetTimePoint(o->GetPointIndex());
+        IWptRouteTimePoint *leave = o->GetLeg()->GetTimePoint(o->GetPointIndex() + 1);
+        ASSERT_TRUE(arrive && leave);
+        EXPECT_NEAR(leave->GetData()->DistanceM, arrive->GetData()->DistanceM, 0.01);
+        EXPECT_EQ(FromTDateTime(leave->GetData()->TimeUTC).time(), QTime(7, 0));
+        EXPECT_EQ(FromTDateTime(leave->GetData()->TimeUTC).date(), QDate(2024, 6, 13));
+    }
+
+    // Points set on the marinas without names of their own are named after them in the plan.
+    EXPECT_EQ(Q(night->GetPoint(0)->GetPlanPoint()->GetName()), Demo->Marinas[0].Name);
+    EXPECT_EQ(Q(night->GetPoint(1)->GetPlanPoint()->GetName()), Demo->Marinas[1].Name);
+    int32_t err = -1;
+    night->GetPoint(1)->SetName(Rec(QStringLiteral("Home berth")), err);
+    ASSERT_EQ(err, KvErr::Ok);
+    Plan(night, TBoatSpec{});
+    EXPECT_EQ(Q(night->GetPoint(1)->GetPlanPoint()->GetName()), QStringLiteral("Home berth"));
+}

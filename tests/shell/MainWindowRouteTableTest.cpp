@@ -1,0 +1,330 @@
+// The route table in the running main window on a fresh demo data set: a first route from
+// marina to marina plans with the program's own settings, its rows centre the chart on what
+// they show, a notice row opens its page, and the evening route lists its rows in route order
+// with the marinas' names and the stop the route panel counts.
+#include "CoreTestSupport.h"
+#include "DemoData.h"
+#include "ShellTestSupport.h"
+#include "TestSupport.h"
+#include "base/dialogs/KvMsgBox.h"
+#include "base/files/KvFiles.h"
+#include "chartview/NavViewerControl.h"
+#include "base/controls/KvCalendarEx.h"
+#include "base/waypoints/KvRouteNodes.h"
+#include "objectinfo/FraLinkDetails.h"
+#include "routes/FraRoutes.h"
+#include "routes/FrmRoutePointSelect.h"
+#include "shell/FrmMarivo6Main.h"
+#include "shell/MarivoNavEnv.h"
+
+#include <KvLibNav6/KvGeodesy.h>
+#include <KvLibNav6/KvNavBoat.h>
+#include <KvLibNav6/KvObjectUpdate.h>
+#include <KvLibNav6/KvPlanner.h>
+#include <KvLibNav6/KvViewer.h>
+#include <KvLibNav6/KvWWNetwork.h>
+#include <KvLibNav6/KvWaypoints.h>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDockWidget>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTest>
+#include <QTreeView>
+#include <QtMath>
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+const QString DemoObjects = QStringLiteral(MARIVO_SOURCE_DIR_STR "/tools/servicestub/fixtures/objects/data.json");
+
+const demo::TMarina &DemoMarina(const demo::TNetwork &net, const char *name) {
+    for (const demo::TMarina &m : net.Marinas)
+        if (m.Name == QLatin1String(name)) return m;
+    throw std::runtime_error("no such marina");
+}
+
+class MainWindowRouteTable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(FStore.Opened());
+        Options.DataFolder = shelltest::FreshDemoData(QStringLiteral("routetable"));
+        ASSERT_FALSE(Options.DataFolder.isEmpty());
+        FOldPrompter = SetMsgBoxPrompter([this](TMessageForm &form) {
+            Messages << form.MessageLabel()->text();
+            return int(mrNo);
+        });
+        FOldSource = TFormMarivo6Main::SetPortSource([] { return QStringList(); });
+        FOldSelect = TFormRoutePointSelect::SetPrompter([](TFormRoutePointSelect &) { return int(QDialog::Rejected); });
+        Main = std::make_unique<TFormMarivo6Main>(Options);
+        Main->setGeometry(0, 0, 1400, 900);
+        Main->show();
+        Main->WMDeferredStart();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Viewer()->GetCalibration() != nullptr; }, 15000));
+    }
+    void TearDown() override {
+        Main.reset();
+        TFormMarivo6Main::SetPortSource(std::move(FOldSource));
+        TFormRoutePointSelect::SetPrompter(std::move(FOldSelect));
+        SetMsgBoxPrompter(std::move(FOldPrompter));
+        SetApplicationTerminated(false);
+    }
+    TMarivoNavEnv &Env() { return *Main->NavEnv(); }
+    TNavViewerControl *Viewer() { return Main->ViewerMain()->ViewerControl(); }
+    void Flush() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+    // The route panel as the user opens it from the Routes menu.
+    TFrameRoutes &Table() {
+        if (!Main->PanelShown(QStringLiteral("DockablePanelRoute"))) Main->Action("ActionRouteOverview")->trigger();
+        Flush();
+        TFrameRoutes *frame = Main->Panel(QStringLiteral("DockablePanelRoute"))->findChild<TFrameRoutes *>();
+        if (!frame) throw std::runtime_error("no route table");
+        return *frame;
+    }
+    QPoint PixelOf(const TGeoPoint &g) {
+        TDouble2 px{};
+        Viewer()->GetCalibration()->GeoToPixel(px, g);
+        return QPoint(qRound(px.X), qRound(px.Y));
+    }
+    TDouble2 ExactPixelOf(const TGeoPoint &g) {
+        TDouble2 px{};
+        Viewer()->GetCalibration()->GeoToPixel(px, g);
+        return px;
+    }
+    // The user-database route from the yacht haven to the marina at Dunmeer, set on the two
+    // marinas' places on the network, starting at that UTC time; selected as the user's.
+    IWptRoute *DemoRoute(TDateTime startUtc) {
+        const demo::TNetwork net = demo::BuildDemoNetwork();
+        IWptRoute *route = Env().UserDatabase->NewRoute(startUtc);
+        int32_t err = 0;
+        for (const char *name : {"Saltmere Yacht Haven", "Dunmeer Marina"}) {
+            const demo::TMarina &m = DemoMarina(net, name);
+            int32_t index = -1;
+            if (!Env().WaterwayNetwork->FindSection(testsupport::Guid(m.Section), index)) return nullptr;
+            route->AddNetworkPoint(Env().WaterwayNetwork->GetSection(index), m.SectionPosition, 0, err);
+        }
+        route->SetStartTime(startUtc);
+        int32_t index = -1;
+        if (!Env().RouteList->Find(route, index)) Env().RouteList->Add(route);
+        Env().Post(NavNotify::RouteChanged, reinterpret_cast<intptr_t>(route));
+        Env().RecalculateRoute(route, false);
+        Flush();
+        Main->SelectRoute(route);
+        Flush();
+        return err == 0 ? route : nullptr;
+    }
+    // The object service's notices, as the service stand-in delivers them.
+    void LoadDemoObjects() {
+        int32_t err = -1;
+        Env().ObjectUpdateManager->LoadObjectData(testsupport::Rec(DemoObjects), err);
+        ASSERT_EQ(err, 0);
+    }
+    // Clicks a row's name cell in the table widget.
+    void ClickRow(TFrameRoutes &table, int row) {
+        QTreeView *tree = table.Tree();
+        const QModelIndex index = tree->model()->index(row, 1);
+        tree->scrollTo(index);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
+        Flush();
+    }
+    // Where the viewer's centre lies from the row's place, in pixels.
+    double CentreOffPixels(const TGeoPoint &place) {
+        const TGeoPoint *centre = Viewer()->GetCenterPosition();
+        if (!centre) return 1e9;
+        const TDouble2 a = ExactPixelOf(*centre), b = ExactPixelOf(place);
+        return std::hypot(a.X - b.X, a.Y - b.Y);
+    }
+    void Screenshot(const QString &name) {
+        QWidget *panel = Main->Panel(QStringLiteral("DockablePanelRoute"));
+        shelltest::SaveScreenshot(panel ? panel : static_cast<QWidget *>(Main.get()), name);
+    }
+
+    testsupport::TPrivateSettingsStore FStore{QStringLiteral("routetable")};
+    shelltest::TShellScope FShell;
+    TStartOptions Options;
+    std::unique_ptr<TFormMarivo6Main> Main;
+    QStringList Messages;
+
+private:
+    std::function<int(TMessageForm &)> FOldPrompter;
+    std::function<QStringList()> FOldSource;
+    TFormRoutePointSelect::TPrompter FOldSelect;
+};
+
+// An evening in the summer season: the Millbrook Bridge closes at 21:00 local time.
+TDateTime EveningStart() {
+    const QDateTime local(QDate(2026, 6, 10), QTime(19, 0), Qt::LocalTime);
+    return KvCalendar::FromQDateTime(local.toUTC().date(), local.toUTC().time());
+}
+
+}  // namespace
+
+TEST_F(MainWindowRouteTable, ANewRouteFromMarinaToMarinaPlansWithTheProgramsOwnSettings) {
+    const demo::TNetwork net = demo::BuildDemoNetwork();
+    // Routes -> "New route", then a click on each marina on the chart, then the end of the
+    // editing; the route settings are never opened.
+    Main->Action("ActionRouteNew")->trigger();
+    Flush();
+    IWptRoute *route = Env().EditedRoute;
+    ASSERT_NE(route, nullptr);
+    for (const char *name : {"Saltmere Yacht Haven", "Dunmeer Marina"}) {
+        const demo::TMarina &m = DemoMarina(net, name);
+        const TGeoPoint at{qDegreesToRadians(m.Pos.Lat), qDegreesToRadians(m.Pos.Lon)};
+        const TDouble2 centre{Viewer()->width() / 2.0 - 0.5, Viewer()->height() / 2.0 - 0.5};
+        Viewer()->Zoom100At(&at, &centre);
+        const QPoint px = PixelOf(at);
+        ASSERT_TRUE(Viewer()->rect().contains(px));
+        const int32_t before = route->GetPointCount();
+        QTest::mouseMove(Viewer(), px);
+        QTest::mouseClick(Viewer(), Qt::LeftButton, {}, px);
+        Flush();
+        ASSERT_EQ(route->GetPointCount(), before + 1) << name;
+    }
+    Main->Action("ActionRouteEdit")->trigger();
+    Flush();
+    EXPECT_EQ(Env().EditedRoute, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RouteCheckAllPoints(route); }, 10000))
+        << "the first route plans over the demo waters the program allows by default";
+    for (int32_t i = 0; i < route->GetPointCount(); ++i)
+        EXPECT_EQ(route->GetPoint(i)->GetPlanPoint()->GetStatus(), WptPlanStatus::Planned) << i;
+
+    // The table names the points after the marinas they were set on.
+    TFrameRoutes &table = Table();
+    ASSERT_EQ(table.Route(), route);
+    const auto &rows = table.Rows();
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(table.CellText(0, 1), QStringLiteral("Saltmere Yacht Haven"));
+    EXPECT_EQ(table.CellText(int(rows.size()) - 1, 1), QStringLiteral("Dunmeer Marina"));
+}
+
+TEST_F(MainWindowRouteTable, EachKindOfRowCentresTheChartOnWhatItShows) {
+    LoadDemoObjects();
+    IWptRoute *route = DemoRoute(EveningStart());
+    ASSERT_TRUE(route);
+    ASSERT_TRUE(RouteCheckAllPoints(route));
+    TFrameRoutes &table = Table();
+    ASSERT_EQ(table.Route(), route);
+
+    // One row of each kind the demo route holds, clicked in the table widget.
+    std::map<int32_t, int> firstOfKind;
+    const auto &rows = table.Rows();
+    for (int i = 0; i < int(rows.size()); ++i)
+        if (rows[size_t(i)].Visible && rows[size_t(i)].Arrival && rows[size_t(i)].Arrival->HasPosition)
+            firstOfKind.emplace(rows[size_t(i)].Kind, i);
+    for (int32_t kind : {RteNodeKind::RoutePoint, RteNodeKind::Structure, RteNodeKind::Turn, RteNodeKind::Notice,
+                         RteNodeKind::SailingStop, RteNodeKind::Marina})
+        EXPECT_TRUE(firstOfKind.count(kind)) << "the demo route has a row of kind " << kind;
+    // The last point's row as well: the chart moves for each click.
+    firstOfKind.emplace(100, int(rows.size()) - 1);
+    for (const auto &[kind, row] : firstOfKind) {
+        const TRteNodeData &r = table.Rows()[size_t(row)];
+        TGeoPoint place = r.Arrival->Position;
+        if (r.Kind == RteNodeKind::RoutePoint && r.Point)
+            place = TGeoPoint{r.Point->GetPosition()->Lat, r.Point->GetPosition()->Lon};
+        // Away from it first, so that a click that does nothing shows.
+        const TGeoPoint away{place.Lat + 0.002, place.Lon + 0.003};
+        Viewer()->Zoom100At(&away, Viewer()->GetCenterPoint());
+        ASSERT_GT(CentreOffPixels(place), 20.0);
+        table.Tree()->selectionModel()->clearCurrentIndex();
+        ClickRow(table, row);
+        EXPECT_LE(CentreOffPixels(place), 1.0) << "row " << row << " of kind " << r.Kind << ": "
+                                               << table.CellText(row, 1).toStdString();
+    }
+}
+
+TEST_F(MainWindowRouteTable, TheNoticeRowShowsItsTitleAndOpensItsPage) {
+    LoadDemoObjects();
+    IWptRoute *route = DemoRoute(EveningStart());
+    ASSERT_TRUE(route);
+    TFrameRoutes &table = Table();
+    int noticeRow = -1;
+    for (int i = 0; i < int(table.Rows().size()) && noticeRow < 0; ++i)
+        if (table.Rows()[size_t(i)].Kind == RteNodeKind::Notice) noticeRow = i;
+    ASSERT_GE(noticeRow, 0) << "the demo route sails the stretch of the Millbrook works";
+    EXPECT_EQ(table.CellText(noticeRow, 1), QStringLiteral("Works at Millbrook Bridge"));
+
+    QTreeView *tree = table.Tree();
+    const QModelIndex index = tree->model()->index(noticeRow, 1);
+    tree->scrollTo(index);
+    const QPoint at = tree->visualRect(index).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    Flush();
+    EXPECT_TRUE(Main->PanelShown(QStringLiteral("DockablePanelLinkDetails")));
+    TFrameLinkDetails *details = Main->Panel(QStringLiteral("DockablePanelLinkDetails"))->findChild<TFrameLinkDetails *>();
+    ASSERT_NE(details, nullptr);
+    EXPECT_TRUE(details->HTMLViewer->toPlainText().contains(QStringLiteral("Works at Millbrook Bridge")))
+        << details->HTMLViewer->toPlainText().toStdString();
+}
+
+TEST_F(MainWindowRouteTable, TheEveningRouteListsItsRowsInRouteOrderWithItsStop) {
+    LoadDemoObjects();
+    IWptRoute *route = DemoRoute(EveningStart());
+    ASSERT_TRUE(route);
+    TFrameRoutes &table = Table();
+    const auto &rows = table.Rows();
+    ASSERT_GE(rows.size(), 4u);
+    // Names as placed.
+    EXPECT_EQ(table.CellText(0, 1), QStringLiteral("Saltmere Yacht Haven"));
+    EXPECT_EQ(table.CellText(int(rows.size()) - 1, 1), QStringLiteral("Dunmeer Marina"));
+    // Rows in route order: the distance from the start never falls.
+    double last = -1.0;
+    QStringList order;
+    for (int i = 0; i < int(rows.size()); ++i) {
+        if (!rows[size_t(i)].Arrival) continue;
+        order << table.CellText(i, 1) + QStringLiteral(" ") + table.CellText(i, 6);
+        EXPECT_GE(rows[size_t(i)].Arrival->DistanceM, last - 0.01) << order.join(QStringLiteral(" | ")).toStdString();
+        last = rows[size_t(i)].Arrival->DistanceM;
+    }
+    // The overnight stop: planned, not passed, at the bridge it waits for.
+    int stops = 0;
+    for (int i = 0; i < int(rows.size()); ++i) {
+        if (rows[size_t(i)].Kind != RteNodeKind::SailingStop) continue;
+        ++stops;
+        EXPECT_EQ(table.CellText(i, 1), QStringLiteral("Sailing times stop"));
+        EXPECT_EQ(table.CellText(i, 26), QStringLiteral("Motor leg")) << i;
+    }
+    EXPECT_EQ(stops, 2) << "arrival and departure of one stop: " << order.join(QStringLiteral(" | ")).toStdString();
+    // What the route panel counts before departure: the structures the table lists as
+    // needing operation, the stop's bridge among them.
+    int bridges = 0, locks = 0;
+    for (const TRteNodeData &r : rows) {
+        if (r.Kind != RteNodeKind::Structure || !r.NeedsOperation) continue;
+        if (r.StructKind == WWStructKind::Bridge) ++bridges;
+        if (r.StructKind == WWStructKind::Lock) ++locks;
+    }
+    EXPECT_GE(bridges, 1);
+    TNavRouteData ahead{};
+    ASSERT_TRUE(route->GetSchedule()->FillNavData(ahead, EveningStart()));
+    EXPECT_EQ(ahead.BridgeStops, bridges);
+    EXPECT_EQ(ahead.LockStops, locks);
+    // No column cuts what it shows: each is at least as wide as the text of every row (the
+    // painted text is elided where the cell is narrower) and its title.
+    QTreeView *tree = table.Tree();
+    const QFontMetrics fm(tree->font());
+    for (int c = 1; c < tree->header()->count(); ++c) {
+        if (tree->header()->isSectionHidden(c)) continue;
+        EXPECT_GE(tree->header()->sectionSize(c), tree->header()->sectionSizeHint(c)) << "column " << c;
+        for (int i = 0; i < int(rows.size()); ++i)
+            EXPECT_GT(tree->header()->sectionSize(c), fm.horizontalAdvance(table.CellText(i, c)) + 8)
+                << "column " << c << " row " << i << ": " << table.CellText(i, c).toStdString();
+    }
+    Screenshot(QStringLiteral("route-table-evening"));
+    // The stretch around Millbrook Bridge: the notice, the night's stop and the bridge.
+    for (int i = 0; i < int(rows.size()); ++i)
+        if (rows[size_t(i)].Kind == RteNodeKind::Notice) {
+            tree->scrollTo(tree->model()->index(i, 1), QAbstractItemView::PositionAtTop);
+            break;
+        }
+    Flush();
+    Screenshot(QStringLiteral("route-table-evening-stop"));
+}
