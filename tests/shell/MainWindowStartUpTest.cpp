@@ -219,7 +219,8 @@ TEST_F(MainWindowStartUp, AnUnreadableUserDatabaseIsToldAndNeitherItNorItsBackup
          },
          ErrorToStrA(KvErr::AccessDenied),
          [&](const QString &file, const QByteArray &before) {
-             EXPECT_EQ(int(QFileInfo(file).permissions()), 0);
+             // Owner, group and others; the "user" bits say what this process may do.
+             EXPECT_EQ(int(QFileInfo(file).permissions()) & 0x7077, 0);
              ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner));
              EXPECT_EQ(bytes(file), before) << "the unreadable file is as it was";
          }},
@@ -267,6 +268,7 @@ TEST_F(MainWindowStartUp, AnUnreadableUserDatabaseIsToldAndNeitherItNorItsBackup
                 main.close();
             });
             EXPECT_EQ(StartUp(21, 3, 2024, Options), 0);
+            SetApplicationTerminated(false);  // as after a run of its own
             EXPECT_EQ(groups, run == 1 ? 0 : 1) << "the second run works on the first's data";
             ASSERT_FALSE(Messages.isEmpty());
             EXPECT_EQ(Messages[0], expected) << Messages[0].toStdString();
