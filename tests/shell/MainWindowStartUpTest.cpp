@@ -259,6 +259,7 @@ TEST_F(MainWindowStartUp, AnUnreadableUserDatabaseIsToldAndNeitherItNorItsBackup
                 EXPECT_EQ(env.UserDatabaseFile, substitute);
                 groups = env.UserDatabase->GetWaypointGroupCount();
                 if (run == 1) {
+                    shelltest::SaveScreenshot(&main, QStringLiteral("unreadable-user-database"));
                     ASSERT_TRUE(env.UserDatabase->NewWaypointGroup(nullptr));
                     int32_t err = 0;
                     WptDatabaseSaveToFile(env.UserDatabase, env.UserDatabaseFile, err);
