@@ -15,20 +15,16 @@ TFrameHTMLViewer::TFrameHTMLViewer(QDockWidget *panel, const QString &folder)
     layout->setContentsMargins(0, 0, 0, 0);
     View = new TWBContainer(this);
     layout->addWidget(View);
-    // Pages come from chart files: only documents of the unpacked page open, without asking;
-    // everything else local is refused (web links follow the view's policy).
-    View->ConfirmOpenFile = [this](const QString &file) { return MayOpenFile(file); };
+    // Pages come from chart files: documents unpacked with the page or beside the chart open
+    // without asking, any other local file only when the user agrees (the policy of every
+    // HTML view).
+    View->TrustedFolders = {FFolder};
     if (FPanel) FPanel->setWidget(this);
-}
-
-bool TFrameHTMLViewer::MayOpenFile(const QString &file) const {
-    static const QStringList documents = {"html", "htm", "pdf", "png", "jpg", "gif", "txt"};
-    const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(file));
-    return clean.startsWith(FFolder + u'/') && documents.contains(QFileInfo(clean).suffix().toLower());
 }
 
 void TFrameHTMLViewer::ShowPackedFile(const QString &fileName) {
     View->LoadFromString(QString());
+    View->TrustedFolders = {FFolder, QFileInfo(fileName).absolutePath()};
     if (QFileInfo::exists(fileName)) {
         UnpackFiles(fileName, FFolder);
         const QString page = FFolder + u'/' + QFileInfo(fileName).completeBaseName() + QStringLiteral(".html");
@@ -42,6 +38,7 @@ void TFrameHTMLViewer::ShowText(const QString &text, bool monospace) {
     for (const QString &line : QString(text).remove(u'\r').split(u'\n'))
         html += line.toHtmlEscaped() + QStringLiteral("<br />");
     if (monospace) html = QStringLiteral("<p style=\"font-family: monospace; font-size: 8pt\">") + html + QStringLiteral("</p>");
+    View->TrustedFolders = {FFolder};
     View->LoadFromString(html);
     ShowWindow();
 }

@@ -26,7 +26,6 @@ public:
 
 private:
     void ShowWindow();
-    bool MayOpenFile(const QString &file) const;
 
     QDockWidget *FPanel;
     QString FFolder;

@@ -51,11 +51,12 @@ std::vector<TPackedEntry> ReadDirectory(TStream &stream, const QString &fileName
         if (e.Size < 0) Refuse(fileName, QStringLiteral("holds the invalid size of \"%1\".").arg(name));
         entries.push_back(e);
     }
-    int64_t total = 0;
+    // Each size is taken from what the ones before it left of the file: no sum that could
+    // overflow, whatever a size field claims.
+    int64_t left = stream.GetSize() - stream.GetPosition();
     for (const auto &e : entries) {
-        total += e.Size;
-        if (total > stream.GetSize() - stream.GetPosition())
-            Refuse(fileName, QStringLiteral("is truncated at \"%1\".").arg(e.Name));
+        if (e.Size > left) Refuse(fileName, QStringLiteral("is truncated at \"%1\".").arg(e.Name));
+        left -= e.Size;
     }
     return entries;
 }

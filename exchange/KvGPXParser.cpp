@@ -1,6 +1,7 @@
 #include "exchange/KvGPXParser.h"
 
 #include <QIODevice>
+#include <QCoreApplication>
 #include <QXmlStreamReader>
 #include <cmath>
 
@@ -10,6 +11,10 @@ constexpr double DegToRad = 0.017453292519943295;
 constexpr qint64 ChunkSize = 256 * 1024;
 // No token of a sane GPX file comes near this.
 constexpr qint64 MaxBytesWithoutToken = 8 * 1024 * 1024;
+// Real files nest a handful of levels (gpx, trk, trkseg, trkpt, extensions and a vendor's few
+// below); the XML reader keeps every open element, so endless nesting would grow without
+// bound.
+constexpr int MaxDepth = 64;
 
 bool Is(QStringView name, QLatin1StringView what) { return name.compare(what, Qt::CaseInsensitive) == 0; }
 
@@ -57,6 +62,63 @@ long long DaysFromOrigin(int y, int m, int d) {
 
 // ---- The reader ----------------------------------------------------------------------
 
+// Finds the line of the first byte that is no UTF-8 as the bytes go to the XML reader. The
+// reader decodes all it was given at once and, on a bad byte, names the line where that
+// data began (the first line of a file read in one piece), not the byte's own line.
+class TUtf8Check {
+public:
+    void Feed(const QByteArray &chunk) {
+        if (FBadLine != 0 || FOff) return;
+        if (FFirst) {
+            FFirst = false;
+            // UTF-16 (a byte-order mark or a zero byte in the first two) is not ours to check.
+            const auto b0 = uchar(chunk.size() > 0 ? chunk[0] : 'x');
+            const auto b1 = uchar(chunk.size() > 1 ? chunk[1] : 'x');
+            FOff = b0 == 0 || b1 == 0 || b0 == 0xFE || b0 == 0xFF;
+            if (FOff) return;
+        }
+        for (const char ch : chunk) {
+            const auto c = uchar(ch);
+            if (FNeed > 0) {
+                if (c < FLow || c > FHigh) {
+                    FBadLine = FLine;
+                    return;
+                }
+                FLow = 0x80;
+                FHigh = 0xBF;
+                --FNeed;
+                continue;
+            }
+            if (c == '\n') ++FLine;
+            if (c < 0x80) continue;
+            // The lead bytes of well-formed sequences, and the range their first continuation
+            // byte must keep (no overlong forms, no surrogates, nothing past U+10FFFF).
+            if (c >= 0xC2 && c <= 0xDF) {
+                FNeed = 1;
+            } else if (c >= 0xE0 && c <= 0xEF) {
+                FNeed = 2;
+                if (c == 0xE0) FLow = 0xA0;
+                if (c == 0xED) FHigh = 0x9F;
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                FNeed = 3;
+                if (c == 0xF0) FLow = 0x90;
+                if (c == 0xF4) FHigh = 0x8F;
+            } else {
+                FBadLine = FLine;
+                return;
+            }
+        }
+    }
+    // 0 while every byte so far was UTF-8.
+    int64_t BadLine() const { return FBadLine; }
+
+private:
+    bool FFirst = true, FOff = false;
+    int FNeed = 0;
+    uchar FLow = 0x80, FHigh = 0xBF;
+    int64_t FLine = 1, FBadLine = 0;
+};
+
 class TParser {
 public:
     TParser(QIODevice &device, uint8_t options, const TGPXHandlers &handlers,
@@ -93,6 +155,8 @@ private:
     QXmlStreamReader FXml;
     qint64 FBytesRead = 0;
     qint64 FBytesSinceToken = 0;
+    int FDepth = 0;  // elements open
+    TUtf8Check FUtf8;
     QString FError;
     int64_t FErrorLine = 0;
 };
@@ -110,7 +174,14 @@ bool TParser::Next() {
     for (;;) {
         const QXmlStreamReader::TokenType token = FXml.readNext();
         if (token == QXmlStreamReader::Invalid) {
-            if (FXml.error() != QXmlStreamReader::PrematureEndOfDocumentError) return Fail(FXml.errorString());
+            if (FXml.error() != QXmlStreamReader::PrematureEndOfDocumentError) {
+                Fail(FXml.errorString());
+                // The reader cannot get past a byte it cannot decode: that byte is the fault.
+                const QString encoding = QCoreApplication::translate(
+                    "QXmlStream", "Encountered incorrectly encoded content.");
+                if (FUtf8.BadLine() != 0 && FXml.errorString() == encoding) FErrorLine = FUtf8.BadLine();
+                return false;
+            }
             if (FDevice.atEnd()) return Fail(FXml.errorString());
             const QByteArray chunk = FDevice.read(ChunkSize);
             if (chunk.isEmpty()) return Fail(FXml.errorString());
@@ -119,12 +190,16 @@ bool TParser::Next() {
             if (FBytesSinceToken > MaxBytesWithoutToken)
                 return Fail(QStringLiteral("An XML token exceeds %1 MB").arg(MaxBytesWithoutToken >> 20));
             if (FProgress) FProgress(FBytesRead);
+            FUtf8.Feed(chunk);
             FXml.addData(chunk);
             continue;
         }
         FBytesSinceToken = 0;
         if (token == QXmlStreamReader::DTD && !FXml.entityDeclarations().isEmpty())
             return Fail(QStringLiteral("The document declares entities"));
+        if (token == QXmlStreamReader::EndElement) --FDepth;
+        if (token == QXmlStreamReader::StartElement && ++FDepth > MaxDepth)
+            return Fail(QStringLiteral("The elements are nested deeper than %1 levels").arg(MaxDepth));
         return token != QXmlStreamReader::EndDocument;
     }
 }

@@ -4,7 +4,8 @@
 //
 // Untrusted input: no entity is resolved (a DOCTYPE that declares entities refuses the
 // file), and a file in which megabytes pass without a complete token is refused, so one
-// giant attribute cannot exhaust memory.
+// giant attribute cannot exhaust memory; nor can nesting: elements more than 64 deep refuse
+// the file.
 #pragma once
 
 #include <QString>

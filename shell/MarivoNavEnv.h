@@ -510,7 +510,8 @@ public:
     // After the companion program: new chart objects for every viewer; with reloadNetwork
     // also the network, the user database, the routes and the visible lists.
     void ReloadCharts(bool reloadNetwork);
-    // Closes and reopens "Waypoints.db"; an empty database when it cannot be read.
+    // Closes and reopens "Waypoints.db"; a damaged file is put aside, one that cannot be read
+    // is left alone and a substitute beside it (UserDatabaseFile) is used, after saying so.
     void OpenUserDatabase();
     // Warns (for seconds) when the first installed chart in use has a newer edition to
     // order.

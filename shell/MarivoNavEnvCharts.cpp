@@ -232,39 +232,6 @@ void TMarivoNavEnv::RestoreSelectedRoute() {
     if (route && OnSelectRoute) SelectRoute(route);
 }
 
-void TMarivoNavEnv::OpenUserDatabase() {
-    if (UserDatabase) {
-        // Closing drops what is not on disk: the user's routes and waypoints are saved
-        // first, and a database that cannot be saved stays open rather than be lost.
-        int32_t err = 0;
-        WptDatabaseSaveToFile(UserDatabase, UserDatabaseFile, err);
-        if (err != KvErr::Ok) {
-            MsgBox(LanguageText(NavEnvText::DatabaseSaveFailed).arg(ErrorToStrA(err)), mtError,
-                   MsgButtons({mbOK}));
-            return;
-        }
-        UserDatabase->Close();
-    }
-    UserDatabase = nullptr;
-    if (QFileInfo::exists(UserDatabaseFile)) {
-        WaypointManager->BeginUpdate(1, 0);
-        struct TEndUpdate {
-            IWptManager *Manager;
-            ~TEndUpdate() { Manager->EndUpdate(); }
-        } endUpdate{WaypointManager};
-        int32_t err = 0;
-        UserDatabase = WptManagerOpenDatabase(WaypointManager, UserDatabaseFile, 0, err);
-        if (err != KvErr::Ok) {
-            if (UserDatabase) UserDatabase->Close();
-            UserDatabase = nullptr;
-            MsgBox(LanguageText(NavEnvText::DatabaseNotLoaded).arg(ErrorToStrA(err)) +
-                       QStringLiteral("\n\n") + LanguageText(NavEnvText::EmptyDatabaseLoaded),
-                   mtError, MsgButtons({mbOK}));
-        }
-    }
-    if (!UserDatabase) CreateUserDatabase();
-}
-
 void TMarivoNavEnv::CheckOutdatedCharts(int32_t seconds) {
     if (!ChartManager || !OnlineService) return;
     TGUIDArray inUse(SortedGUIDArrayCreate());

@@ -140,6 +140,26 @@ const TLanguageStrings DatabaseSaveFailed = {
     /*it*/ "Il salvataggio del database dei waypoint non \u00E8 riuscito a causa di un errore: \"%1\".",
     /*da*/ "Waypointdatabasen kunne ikke gemmes p\u00E5 grund af en fejl: \"%1\".",
     /*sv*/ "Waypointdatabasen kunde inte sparas p\u00E5 grund av ett fel: \"%1\"."};
+const TLanguageStrings DatabaseUnreadable = {
+    "The waypoint database \"%1\" cannot be read: \"%2\". The file is left as it is.",
+    /*nl*/ "De waypointdatabase \"%1\" kan niet worden gelezen: \"%2\". Het bestand blijft zoals het is.",
+    /*de*/ "Die Wegpunktdatenbank \"%1\" kann nicht gelesen werden: \"%2\". Die Datei bleibt unver\u00E4ndert.",
+    /*fr*/
+    "La base de donn\u00E9es de waypoints \"%1\" ne peut pas \u00EAtre lue : \"%2\". Le fichier "
+    "est laiss\u00E9 tel quel.",
+    /*es*/ "",
+    /*it*/ "Impossibile leggere il database dei waypoint \"%1\": \"%2\". Il file resta invariato.",
+    /*da*/ "Waypointdatabasen \"%1\" kan ikke l\u00E6ses: \"%2\". Filen forbliver u\u00E6ndret.",
+    /*sv*/ "Waypointdatabasen \"%1\" kan inte l\u00E4sas: \"%2\". Filen l\u00E4mnas som den \u00E4r."};
+const TLanguageStrings SubstituteDatabaseUsed = {
+    "Until it can be read, your waypoints and routes are kept in \"%1\".",
+    /*nl*/ "Tot het gelezen kan worden, worden uw waypoints en routes bewaard in \"%1\".",
+    /*de*/ "Bis sie gelesen werden kann, werden Ihre Wegpunkte und Routen in \"%1\" gespeichert.",
+    /*fr*/ "En attendant, vos waypoints et routes sont conserv\u00E9s dans \"%1\".",
+    /*es*/ "",
+    /*it*/ "Finch\u00E9 non sar\u00E0 leggibile, waypoint e rotte vengono salvati in \"%1\".",
+    /*da*/ "Indtil den kan l\u00E6ses, gemmes dine waypoints og ruter i \"%1\".",
+    /*sv*/ "Tills den kan l\u00E4sas sparas dina waypoints och rutter i \"%1\"."};
 const TLanguageStrings OSMTileManagerFailed = {
     "Could not create osm tile manager.", /*nl*/ "Kan de osm-tegelbeheerder niet aanmaken.",
     /*de*/ "Die OSM-Kachelverwaltung konnte nicht erstellt werden.",

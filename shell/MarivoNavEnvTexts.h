@@ -29,6 +29,10 @@ extern const TLanguageStrings DatabaseRenamed;
 extern const TLanguageStrings EmptyDatabaseLoaded;
 extern const TLanguageStrings BackupLoaded;
 extern const TLanguageStrings DatabaseSaveFailed;
+// %1 the file, %2 the error text.
+extern const TLanguageStrings DatabaseUnreadable;
+// %1 the file used instead.
+extern const TLanguageStrings SubstituteDatabaseUsed;
 extern const TLanguageStrings OSMTileManagerFailed;
 extern const TLanguageStrings TileManagerFailed;
 extern const TLanguageStrings S57ChartLoaderFailed;

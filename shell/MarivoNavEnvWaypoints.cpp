@@ -14,10 +14,13 @@
 #include <KvLibNav6/KvErrorCodes.h>
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
 const QString UserDatabaseName = QStringLiteral("Marivo5 User Database");
+const QString UserDatabaseFileName = QStringLiteral("Waypoints.db");
 
 QString Line(const TLanguageStrings &text, const QString &value) {
     return LanguageText(text).arg(value);
@@ -51,6 +54,70 @@ void ReportUserDatabaseLoad(int32_t loadError, const QString &renamedTo, int32_t
     }
 }
 
+// The manager's update bracket around loading, closed however the loading ends.
+class TUpdateScope {
+public:
+    TUpdateScope(IWptManager *manager, int32_t kind) : FManager(manager) { manager->BeginUpdate(kind, 0); }
+    ~TUpdateScope() { FManager->EndUpdate(); }
+    TUpdateScope(const TUpdateScope &) = delete;
+    TUpdateScope &operator=(const TUpdateScope &) = delete;
+
+private:
+    IWptManager *FManager;
+};
+
+// Where the user's data goes while the user database cannot be read: a file beside it,
+// "Waypoints (substitute).db", then "Waypoints (substitute 2).db", ...
+QString SubstituteName(const QString &file, int n) {
+    const QFileInfo fi(file);
+    const QString tag = n == 1 ? QStringLiteral("substitute") : QStringLiteral("substitute %1").arg(n);
+    return fi.dir().filePath(QStringLiteral("%1 (%2).%3").arg(fi.completeBaseName(), tag, fi.suffix()));
+}
+
+// The user database of home, a damaged file put aside (and its ".bak" loaded when there is
+// one). A file that is there but cannot be read (permissions, a folder in its place) is left
+// as it is: the user is told, and the database of a substitute beside it is used, the one a
+// previous run left when it can be read. file: where the database is saved from now on.
+// nullptr: nothing loaded; a new database is to be made at file.
+IWptDatabase *OpenUserDatabaseAt(IWptManager *manager, const QString &home, QString &file) {
+    file = home;
+    QString renamedTo = home;
+    int32_t loadError = 0, backupNotice = 0;
+    IWptDatabase *db =
+        WptManagerOpenDatabaseRecover(manager, home, 0, renamedTo, backupNotice, loadError);
+    if (renamedTo == home) renamedTo.clear();
+    // A damaged file is put aside and success reported; what failed is reading the file.
+    if (!renamedTo.isEmpty() && loadError == KvErr::Ok) {
+        if (backupNotice == 0)
+            loadError = KvErr::BadFormat;
+        else
+            backupNotice = KvErr::BadFormat;
+    }
+    // Nothing loaded: a new database is made and saved by the caller.
+    if (loadError != KvErr::Ok && db) {
+        db->Close();
+        db = nullptr;
+    }
+    if (loadError == KvErr::Ok || loadError == KvErr::NotFound || !renamedTo.isEmpty()) {
+        ReportUserDatabaseLoad(loadError, renamedTo, backupNotice);
+        return db;
+    }
+    for (int n = 1; n < 100; ++n) {
+        file = SubstituteName(home, n);
+        int32_t err = 0;
+        db = WptManagerOpenDatabase(manager, file, 0, err);
+        if (err == KvErr::Ok || err == KvErr::NotFound) break;
+        // The substitute cannot be read either: it stays too, and the next name is tried.
+        if (db) db->Close();
+        db = nullptr;
+    }
+    using namespace NavEnvText;
+    MsgBox(LanguageText(DatabaseUnreadable).arg(home, ErrorToStrA(loadError)) +
+               QStringLiteral("\n\n") + Line(SubstituteDatabaseUsed, file),
+           mtWarning, MsgButtons({mbOK}));
+    return db;
+}
+
 }  // namespace
 
 void TMarivoNavEnv::CreateWaypointManager(const QString &) {
@@ -76,32 +143,35 @@ void TMarivoNavEnv::CreateWaypointManager(const QString &) {
 
     UserDatabase = nullptr;
     {
-        WaypointManager->BeginUpdate(0, 0);
-        struct TEndUpdate {
-            IWptManager *Manager;
-            ~TEndUpdate() { Manager->EndUpdate(); }
-        } endUpdate{WaypointManager};
-        QString renamedTo = UserDatabaseFile;
-        int32_t loadError = 0, backupNotice = 0;
-        UserDatabase = WptManagerOpenDatabaseRecover(WaypointManager, UserDatabaseFile, 0,
-                                                     renamedTo, backupNotice, loadError);
-        if (renamedTo == UserDatabaseFile) renamedTo.clear();
-        // A damaged file is put aside and success reported; what failed is reading the file.
-        if (!renamedTo.isEmpty() && loadError == KvErr::Ok) {
-            if (backupNotice == 0)
-                loadError = KvErr::BadFormat;
-            else
-                backupNotice = KvErr::BadFormat;
-        }
-        // Nothing loaded: a new database is made and saved below.
-        if (loadError != KvErr::Ok && UserDatabase) {
-            UserDatabase->Close();
-            UserDatabase = nullptr;
-        }
-        ReportUserDatabaseLoad(loadError, renamedTo, backupNotice);
+        const TUpdateScope update(WaypointManager, 0);
+        UserDatabase =
+            OpenUserDatabaseAt(WaypointManager, DataFolder + UserDatabaseFileName, UserDatabaseFile);
         LoadAddOnDatabases(false, false);
     }
     WaypointManager->AfterLoad();
+    if (!UserDatabase) CreateUserDatabase();
+}
+
+void TMarivoNavEnv::OpenUserDatabase() {
+    if (UserDatabase) {
+        // Closing drops what is not on disk: the user's routes and waypoints are saved
+        // first, and a database that cannot be saved stays open rather than be lost.
+        int32_t err = 0;
+        WptDatabaseSaveToFile(UserDatabase, UserDatabaseFile, err);
+        if (err != KvErr::Ok) {
+            MsgBox(LanguageText(NavEnvText::DatabaseSaveFailed).arg(ErrorToStrA(err)), mtError,
+                   MsgButtons({mbOK}));
+            return;
+        }
+        UserDatabase->Close();
+    }
+    UserDatabase = nullptr;
+    {
+        const TUpdateScope update(WaypointManager, 1);
+        // The user's own file again, though the last one used was a substitute for it.
+        UserDatabase = OpenUserDatabaseAt(WaypointManager, DataFolder + UserDatabaseFileName,
+                                          UserDatabaseFile);
+    }
     if (!UserDatabase) CreateUserDatabase();
 }
 

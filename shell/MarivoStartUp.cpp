@@ -7,6 +7,7 @@
 #include "base/kvlib/KvErrors.h"
 #include "base/kvlib/KvExceptions.h"
 #include "base/kvlib/KvProgInfo.h"
+#include "base/kvlib/KvStrings.h"
 #include "base/platform/KvShell.h"
 #include "base/registry/KvRegistry.h"
 #include "base/texts/KvLanguage.h"
@@ -199,6 +200,11 @@ int StartUp(uint16_t day, uint16_t month, uint16_t year, const TStartOptions &op
         QApplication::setWindowIcon(ApplicationIcon());
         const QString identity = QStringLiteral("TFormMarivo6Main") + QStringLiteral("Ostrel");
         if (!InitApplicationA(identity, day, month, year)) return 0;
+        // Settings that were lost or cannot be kept are the user's to know, not a log line's.
+        TStrWOut settingsNotice;
+        AppRegTakeStartNotice(settingsNotice.get());
+        if (!settingsNotice.Text().isEmpty())
+            MsgBox(settingsNotice.Text(), mtWarning, MsgButtons({mbOK}));
         QCoreApplication::setApplicationName(ProgInfoGetTitle());
         ChooseHelpFile(GetCurrentLanguage(), StartDataFolder(options));
         if (!CheckPreviousRun(CheckForUpdate)) return 0;

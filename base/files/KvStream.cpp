@@ -82,7 +82,7 @@ uint32_t StreamReadVersion(TStream &stream) {
 void StreamReadStr(TStream &stream, int32_t codePage, QString &s) {
     s.clear();
     const int32_t length = ReadLittle<qint32>(stream, "StreamReadStr");
-    if (int64_t(length) > stream.GetSize() - stream.GetPosition())
+    if (length < 0 || int64_t(length) > stream.GetSize() - stream.GetPosition())
         throw EStreamError(QStringLiteral("StreamReadStr: Length of string exceeds amount of "
                                           "bytes that are left in the stream."));
     if (length <= 0) return;

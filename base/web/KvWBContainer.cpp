@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QUrlQuery>
 
 namespace {
 
@@ -62,9 +63,50 @@ bool IsPage(const QString &path) {
     return suffix == QLatin1String("html") || suffix == QLatin1String("htm");
 }
 
+bool IsDocument(const QString &path) {
+    static const QStringList documents = {"html", "htm", "pdf", "png", "jpg", "jpeg", "gif", "txt"};
+    return documents.contains(QFileInfo(path).suffix().toLower());
+}
+
+// The path with every link on the way resolved; of a path that does not exist (yet), its
+// deepest existing folder is resolved and the rest appended.
+QString Resolved(const QString &path) {
+    QString head = QDir::cleanPath(path), tail;
+    while (!head.isEmpty()) {
+        const QString real = QFileInfo(head).canonicalFilePath();
+        if (!real.isEmpty()) return tail.isEmpty() ? real : QDir::cleanPath(real + tail);
+        const qsizetype slash = head.lastIndexOf(QLatin1Char('/'));
+        if (slash < 0) break;
+        tail = head.mid(slash) + tail;
+        head = head.left(slash);
+    }
+    return QDir::cleanPath(path);
+}
+
+bool IsInside(const QString &file, const QString &folder) {
+    const QString root = Resolved(folder);
+    return Resolved(file).startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
+}
+
 }  // namespace
 
-TLinkAction ClassifyLink(const QUrl &url, const QUrl &base) {
+QUrl MailLinkWithoutAttachments(const QUrl &url) {
+    if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) != 0) return url;
+    QUrlQuery kept;
+    for (const auto &[key, value] : QUrlQuery(url).queryItems(QUrl::FullyEncoded)) {
+        const QString name = QUrl::fromPercentEncoding(key.toUtf8()).trimmed().toLower();
+        if (name != QLatin1String("attach") && name != QLatin1String("attachment"))
+            kept.addQueryItem(key, value);
+    }
+    QUrl out = url;
+    if (kept.isEmpty())
+        out.setQuery(QString());
+    else
+        out.setQuery(kept);
+    return out;
+}
+
+TLinkAction ClassifyLink(const QUrl &url, const QUrl &base, const QStringList &trustedFolders) {
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
         scheme == QLatin1String("mailto"))
@@ -79,10 +121,10 @@ TLinkAction ClassifyLink(const QUrl &url, const QUrl &base) {
     }
     if (!target.isLocalFile()) return TLinkAction::Refuse;
     const QString file = QDir::cleanPath(target.toLocalFile());
-    if (base.isLocalFile() && IsPage(file)) {
-        const QString folder = QFileInfo(base.toLocalFile()).absolutePath();
-        if (file.startsWith(folder + QLatin1Char('/'))) return TLinkAction::Navigate;
-    }
+    if (base.isLocalFile() && IsPage(file) && IsInside(file, QFileInfo(base.toLocalFile()).absolutePath()))
+        return TLinkAction::Navigate;
+    for (const QString &folder : trustedFolders)
+        if (IsDocument(file) && IsInside(file, folder)) return TLinkAction::OpenLocalFile;
     return TLinkAction::ConfirmLocalFile;
 }
 
@@ -185,7 +227,8 @@ void TWBContainer::HandleLinkClick(const QUrl &url) {
     try {
         if (OnLinkClick && OnLinkClick(url)) return;
         const QUrl base = source();
-        switch (ClassifyLink(url, base)) {
+        const TLinkAction action = ClassifyLink(url, base, TrustedFolders);
+        switch (action) {
         case TLinkAction::Navigate:
             if (url.path().isEmpty() && url.hasFragment()) {
                 scrollToAnchor(url.fragment());
@@ -196,16 +239,18 @@ void TWBContainer::HandleLinkClick(const QUrl &url) {
             }
             return;
         case TLinkAction::OpenExternal: {
-            const int32_t err = OpenDocument ? OpenDocument(url.toString()) : 0;
+            const QUrl target = MailLinkWithoutAttachments(url);
+            const int32_t err = OpenDocument ? OpenDocument(target.toString()) : 0;
             if (err != 0 && ShowMessage)
                 ShowMessage(LanguageText(TextLinkFailed).arg(url.toDisplayString()) +
                             QStringLiteral("\n") + ErrorToStrA(err));
             return;
         }
+        case TLinkAction::OpenLocalFile:
         case TLinkAction::ConfirmLocalFile: {
             const QUrl target = url.scheme().isEmpty() ? base.resolved(url) : url;
             const QString file = QDir::toNativeSeparators(target.toLocalFile());
-            if (!ConfirmOpenFile || !ConfirmOpenFile(file)) return;
+            if (action == TLinkAction::ConfirmLocalFile && (!ConfirmOpenFile || !ConfirmOpenFile(file))) return;
             const int32_t err = OpenDocument ? OpenDocument(file) : 0;
             if (err != 0 && ShowMessage)
                 ShowMessage(LanguageText(TextLinkFailed).arg(file) + QStringLiteral("\n") +

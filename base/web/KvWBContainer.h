@@ -2,11 +2,13 @@
 // A QTextBrowser (no script engine) with the host settings of the program: text selection,
 // a style sheet, scroll bars, border, its own context menu, a blockable refresh key, and
 // one link policy. Links reach the owner first; what the owner leaves is opened only as
-// the policy allows: http, https and mailto in the desktop's handler, a local file after
-// the user confirms, pages of the same help folder inside the view, anything else refused
-// with a message. GUI thread.
+// the policy allows: http, https and mailto (never with attachments) in the desktop's
+// handler, a local file after the user confirms (a document of a trusted folder without
+// asking), pages of the same help folder inside the view, anything else refused with a
+// message. GUI thread.
 #pragma once
 
+#include <QStringList>
 #include <QTextBrowser>
 #include <QUrl>
 #include <cstdint>
@@ -17,14 +19,19 @@ class QPrinter;
 
 enum class TLinkAction {
     Navigate,          // a page of the shown document's folder, or an anchor in it
-    OpenExternal,      // http, https, mailto
+    OpenExternal,      // http, https, mailto (a mail link without its attachments)
+    OpenLocalFile,     // a document inside the view's trusted folder: opened without asking
     ConfirmLocalFile,  // any other local file: open only after the user agrees
     Refuse,            // every other scheme
 };
 
 // What the policy does with url, clicked in a page whose address is base (empty for a page
-// loaded from text).
-TLinkAction ClassifyLink(const QUrl &url, const QUrl &base);
+// loaded from text). Folders are compared with every link on the way resolved, so a link
+// inside a folder that points out of it counts as outside. trustedFolders: see TWBContainer.
+TLinkAction ClassifyLink(const QUrl &url, const QUrl &base, const QStringList &trustedFolders = {});
+// A mail link without the parameters that would attach files of the user's to the message
+// ("attach", "attachment", in any case).
+QUrl MailLinkWithoutAttachments(const QUrl &url);
 
 class TWBContainer : public QTextBrowser {
     Q_OBJECT
@@ -39,6 +46,9 @@ public:
     void SetShowScrollBars(bool show);
     bool Show3DBorder() const { return FShow3DBorder; }
     void SetShow3DBorder(bool show);
+    // Documents (pages, PDF, pictures, text) inside these folders open without asking; none
+    // does while empty. The chart information view trusts the chart's own folders.
+    QStringList TrustedFolders;
     // F5 does not reload while set.
     bool BlockRefreshKey = false;
     // While set, a right-click pops up PopupMenu (not owned; none = no menu at all)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
+#include <QFile>
 #include <QMainWindow>
 #include <QTextBlock>
 
@@ -19,7 +20,7 @@ struct TViewerRig {
     QMainWindow Window;
     QDockWidget *Panel = new QDockWidget(&Window);
     TFrameHTMLViewer *Frame = new TFrameHTMLViewer(Panel, Root + "/work");
-    QStringList Opened;
+    QStringList Opened, Asked, Messages;
     TViewerRig() {
         Window.addDockWidget(Qt::RightDockWidgetArea, Panel);
         Panel->hide();
@@ -27,6 +28,11 @@ struct TViewerRig {
             Opened << document;
             return 0;
         };
+        Frame->View->ConfirmOpenFile = [this](const QString &file) {
+            Asked << file;
+            return false;
+        };
+        Frame->View->ShowMessage = [this](const QString &message) { Messages << message; };
     }
     QString Write(const QString &name, const demo::TPackedHtmlSpec &spec) {
         QString error;
@@ -50,12 +56,33 @@ TEST(HTMLViewer, PackedPageIsShownInAFloatingWindowAndMissingOnesShowNothing) {
     rig.Frame->View->anchorClicked(QUrl("https://example.org/x"));
     EXPECT_EQ(rig.Opened, QStringList({"https://example.org/x"}));
     EXPECT_TRUE(rig.Text().contains("Harbour notes"));
-    // Local files: documents of the unpacked page open, others never.
-    rig.Frame->View->anchorClicked(QUrl::fromLocalFile(rig.Root + "/work/notes.pdf"));
-    rig.Frame->View->anchorClicked(QUrl::fromLocalFile("/bin/sh"));
-    rig.Frame->View->anchorClicked(QUrl::fromLocalFile(rig.Root + "/work/run.sh"));
-    EXPECT_EQ(rig.Opened.size(), 2);
-    EXPECT_TRUE(rig.Opened.last().endsWith("notes.pdf"));
+    // Local files: documents of the unpacked page open; anything else only when the user
+    // agrees (here: never). A link in the folder is judged by where it leads.
+    ASSERT_TRUE(QFile::link("/etc/passwd", rig.Root + "/work/passwd.pdf"));
+    struct Click {
+        QString file;
+        bool opened;  // without asking
+    };
+    const Click clicks[] = {{rig.Root + "/work/notes.pdf", true},
+                            {rig.Root + "/notes.pdf", true},  // beside the chart's container
+                            {"/bin/sh", false},
+                            {rig.Root + "/work/run.sh", false},
+                            {rig.Root + "/work/passwd.pdf", false},
+                            {rig.Root + "/work/../../x.txt", false}};
+    for (const Click &c : clicks) {
+        SCOPED_TRACE(c.file.toStdString());
+        rig.Opened.clear();
+        rig.Asked.clear();
+        rig.Frame->View->anchorClicked(QUrl::fromLocalFile(c.file));
+        EXPECT_EQ(rig.Opened.size(), c.opened ? 1 : 0);
+        EXPECT_EQ(rig.Asked.size(), c.opened ? 0 : 1) << "asked first";
+    }
+    rig.Opened.clear();
+    rig.Frame->View->anchorClicked(QUrl("mailto:chart@example.org?attach=/etc/passwd"));
+    EXPECT_EQ(rig.Opened, QStringList({"mailto:chart@example.org"}));
+    rig.Frame->View->anchorClicked(QUrl("smb://server/share/x.pdf"));
+    EXPECT_EQ(rig.Messages, QStringList({"Links of this kind are not opened: smb://server/share/x.pdf"}))
+        << rig.Messages.join(u'|').toStdString();
 
     rig.Frame->ShowPackedFile(rig.Root + "/missing.pkh");
     EXPECT_TRUE(rig.Text().trimmed().isEmpty());

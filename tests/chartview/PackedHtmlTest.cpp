@@ -109,6 +109,49 @@ TEST(PackedHtml, BadContainersAreRefusedAndNothingAppearsOutsideTheFolder) {
     }
 }
 
+TEST(PackedHtml, EverySizeMustFitWhatIsLeftOfTheFile) {
+    // Two files of four bytes each; the second's size field is the one varied.
+    auto withSize = [](int64_t size) {
+        return TPackedHtmlSpec{"PckdHTML", 0x01000000, {}, {{"a.html", "aaaa", {}}, {"b.html", "bbbb", size}}};
+    };
+    struct Case {
+        const char *name;
+        int64_t size;
+        const char *message;  // empty: unpacked
+    };
+    const Case cases[] = {
+        {"0", 0, ""},
+        {"exactly what is left", 4, ""},
+        {"negative", -1, "holds the invalid size of \"b.html\"."},
+        {"most negative", INT64_MIN, "holds the invalid size of \"b.html\"."},
+        {"one past the end", 5, "is truncated at \"b.html\"."},
+        {"max: the sum with the first would overflow", INT64_MAX, "is truncated at \"b.html\"."},
+        {"max less the first", INT64_MAX - 4, "is truncated at \"b.html\"."}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TUnpackRig rig;
+        const QString expected =
+            *c.message ? "UnpackFiles: " + rig.Container + " " + QString::fromUtf8(c.message) : QString();
+        EXPECT_EQ(rig.Unpack(withSize(c.size)), expected);
+        EXPECT_EQ(Tree(rig.Target).contains("a.html"), !*c.message) << "all or nothing";
+    }
+}
+
+TEST(PackedHtml, TheCraftedOverflowContainerIsRefusedClearly) {
+    // A file of one byte and then one of INT64_MAX bytes: their sum once overflowed.
+    const QString crafted = testsupport::SourcePath(QStringLiteral("tests/data/chartinfo/packed-size-overflow.pkh"));
+    ASSERT_TRUE(QFile::exists(crafted));
+    const QString target = testsupport::MakeTempDir(QStringLiteral("crafted"));
+    QString message;
+    try {
+        UnpackFiles(crafted, target + "/out");
+    } catch (const Exception &e) {
+        message = e.Message();
+    }
+    EXPECT_EQ(message, "UnpackFiles: " + crafted + " is truncated at \"b.html\".");
+    EXPECT_EQ(Tree(target), QStringList());
+}
+
 TEST(PackedHtml, CutContainersWriteNothing) {
     TUnpackRig rig;
     QString error;

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
@@ -19,6 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -150,6 +154,54 @@ TWorkingMorningClock::TWorkingMorningClock() {
 
 TWorkingMorningClock::~TWorkingMorningClock() {
     kv::GPSClockForgetReceiverTime();
+}
+
+namespace {
+
+// The effective set of this thread's capabilities, and whether it could be read or set.
+bool CapabilityData(__user_cap_data_struct (&data)[2]) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    return ::syscall(SYS_capget, &header, data) == 0;
+}
+
+bool SetCapabilityData(__user_cap_data_struct (&data)[2]) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+constexpr uint32_t PermissionOverrides =
+    (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+
+}  // namespace
+
+bool ClearPermissions(const QString &file) {
+    return QFile::setPermissions(file, QFileDevice::Permissions());
+}
+
+QByteArray FileBytes(const QString &file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+bool PutFolderInPlaceOf(const QString &file) {
+    return QFile::remove(file) && QDir().mkpath(file + QStringLiteral("/inside"));
+}
+
+TNoPermissionOverride::TNoPermissionOverride() {
+    __user_cap_data_struct data[2] = {};
+    if (!CapabilityData(data)) return;
+    FDropped = (data[0].effective & PermissionOverrides) != 0;
+    data[0].effective &= ~PermissionOverrides;
+    FActive = !FDropped || SetCapabilityData(data);
+    if (!FActive) FDropped = false;
+}
+
+TNoPermissionOverride::~TNoPermissionOverride() {
+    if (!FDropped) return;
+    __user_cap_data_struct data[2] = {};
+    if (!CapabilityData(data)) return;
+    data[0].effective |= data[0].permitted & PermissionOverrides;
+    SetCapabilityData(data);
 }
 
 }  // namespace testsupport

@@ -87,6 +87,32 @@ private:
 // The child's side: one line to the parent, sent at once.
 void TellParent(const char *line);
 
+// While alive, this thread opens files only as their permission bits allow, as a user other
+// than root does: a superuser's override of them is dropped (the permitted set keeps it, so
+// it comes back afterwards). Tests run as root; without this, "chmod 000" stops nothing.
+// Threads started meanwhile inherit the dropped state.
+class TNoPermissionOverride {
+public:
+    TNoPermissionOverride();
+    ~TNoPermissionOverride();
+    TNoPermissionOverride(const TNoPermissionOverride &) = delete;
+    TNoPermissionOverride &operator=(const TNoPermissionOverride &) = delete;
+    // False when the override could not be dropped (the caller asserts it).
+    bool Active() const { return FActive; }
+
+private:
+    bool FActive = false;
+    bool FDropped = false;
+};
+
+// Two ways a file becomes one this program cannot read (the first only while a
+// TNoPermissionOverride lives): its permission bits all cleared, or a folder (with a folder
+// "inside" in it) in its place. False when that could not be done.
+bool ClearPermissions(const QString &file);
+// The file's bytes; "(unreadable)" when it cannot be read.
+QByteArray FileBytes(const QString &file);
+bool PutFolderInPlaceOf(const QString &file);
+
 // Runs `act` on the first modal widget that appears (10 ms poll, gives up after 5 s).
 void WhenModalAppears(std::function<void(QWidget *)> act);
 

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <cmath>
+#include <sys/resource.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -216,20 +217,25 @@ TEST(GPXRules, RootOtherThanGpxReadsNothingAndUpperCaseIsAccepted) {
     EXPECT_EQ(upper.Tracks.size(), 1u);
 }
 
-// Bytes of a document with one attribute of the given size, made as they are read.
-class TGiantAttribute : public QIODevice {
+// Bytes of a document: head, unit repeated count times, tail; made as they are read, so a
+// file of any size costs no memory of its own.
+class TMadeDocument : public QIODevice {
 public:
-    explicit TGiantAttribute(qint64 size) : FSize(size) {}
+    TMadeDocument(QByteArray head, QByteArray unit, qint64 count, QByteArray tail)
+        : Head(std::move(head)), Unit(std::move(unit)), Tail(std::move(tail)), FFill(count * Unit.size()) {}
     bool isSequential() const override { return true; }
     bool atEnd() const override { return FPos >= Total(); }
     qint64 bytesAvailable() const override { return Total() - FPos + QIODevice::bytesAvailable(); }
+    qint64 Total() const { return Head.size() + FFill + Tail.size(); }
 
 protected:
     qint64 readData(char *data, qint64 max) override {
         qint64 n = 0;
+        const qint64 head = Head.size();
         while (n < max && FPos < Total()) {
-            const qint64 head = Head.size();
-            data[n++] = FPos < head ? Head[FPos] : FPos < head + FSize ? 'a' : Tail[FPos - head - FSize];
+            data[n++] = FPos < head           ? Head[FPos]
+                        : FPos < head + FFill ? Unit[(FPos - head) % Unit.size()]
+                                              : Tail[FPos - head - FFill];
             ++FPos;
         }
         return n;
@@ -237,12 +243,88 @@ protected:
     qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
-    qint64 Total() const { return Head.size() + FSize + Tail.size(); }
-    const QByteArray Head = "<gpx><wpt lat='1' lon='1' x='";
-    const QByteArray Tail = "'/></gpx>";
-    qint64 FSize;
+    const QByteArray Head, Unit, Tail;
+    qint64 FFill;
     qint64 FPos = 0;
 };
+
+// The process's peak resident size so far, in kilobytes.
+long PeakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST(GPXNesting, AHundredMegabytesOfNestedElementsAreRefusedInLittleMemory) {
+    // "<a>" opened and never closed, 100 MB of them after the root.
+    TMadeDocument nested("<?xml version='1.0'?>\n<gpx>\n", "<a>", 100LL * 1024 * 1024 / 3, {});
+    nested.open(QIODevice::ReadOnly);
+    const long before = PeakKilobytes();
+    const TParsed p = ParseDevice(nested, 0x0F);
+    const long grownMB = (PeakKilobytes() - before) / 1024;
+    EXPECT_FALSE(p.Result.Ok);
+    EXPECT_EQ(p.Result.Error, QStringLiteral("The elements are nested deeper than 64 levels"));
+    EXPECT_EQ(p.Result.Line, 3);
+    EXPECT_FALSE(nested.atEnd()) << "refused before the end was read";
+    EXPECT_LT(grownMB, 50) << "the reader kept what it read";
+}
+
+TEST(GPXNesting, TheLimitIsBeyondWhatRealFilesNest) {
+    struct Case {
+        int levels;  // elements inside the root, each closed again
+        bool ok;
+    };
+    for (const Case c : {Case{10, true}, Case{63, true}, Case{64, false}, Case{100000, false}}) {
+        SCOPED_TRACE(c.levels);
+        const QByteArray doc = "<gpx>" + QByteArray("<a>").repeated(c.levels) +
+                               QByteArray("</a>").repeated(c.levels) + "<wpt lat='1' lon='2'/></gpx>";
+        const TParsed p = Parse(doc);
+        EXPECT_EQ(p.Result.Ok, c.ok) << p.Result.Error.toStdString();
+        EXPECT_EQ(p.Waypoints.size(), c.ok ? 1u : 0u) << "the file is read whole or not at all";
+    }
+}
+
+TEST(GPXBadInput, ABadByteIsReportedAtItsOwnLine) {
+    // Waypoints, one per line, after the two lines of the head; the bad byte goes into the
+    // name of the waypoint on the line given.
+    auto file = [](int lines, int badLine, const QByteArray &bad, const QByteArray &declaration) {
+        QByteArray doc = declaration + "\n<gpx version='1.1'>\n";
+        for (int line = 3; line < lines; ++line)
+            doc += "<wpt lat='52.1' lon='4.3'><name>" + (line == badLine ? "K" + bad + "ge" : QByteArray("Kage")) +
+                   "</name></wpt>\n";
+        return doc + "</gpx>\n";
+    };
+    const QByteArray utf8 = "<?xml version='1.0' encoding='UTF-8'?>";
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        int64_t line;
+    };
+    const Case cases[] = {
+        {"Latin-1 byte, first chunk", file(40, 17, "\xf8", utf8), 17},
+        {"Latin-1 byte, no declaration", file(40, 9, "\xf8", {}), 9},
+        {"cut sequence", file(40, 30, "\xc3", utf8), 30},
+        {"overlong form", file(40, 5, "\xc0\xaf", utf8), 5},
+        {"surrogate", file(40, 6, "\xed\xa0\x80", utf8), 6},
+        // Far into a file read in several chunks: the reader alone named the chunk's start.
+        {"Latin-1 byte, a later chunk", file(40000, 31000, "\xf8", utf8), 31000},
+        {"first line", QByteArray("<gpx\xff>"), 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TParsed p = Parse(c.bytes);
+        EXPECT_FALSE(p.Result.Ok);
+        EXPECT_EQ(p.Result.Error, QStringLiteral("Encountered incorrectly encoded content."));
+        EXPECT_EQ(p.Result.Line, c.line);
+    }
+    // Where the file says it is Latin-1 its bytes are no fault, and another fault keeps its
+    // own line.
+    QByteArray latin = file(40, 7, "\xf8", "<?xml version='1.0' encoding='ISO-8859-1'?>");
+    latin.replace("</name></wpt>\n</gpx>", "</name></wpt>\n<wpt lat='x' lon='1'/></gpx>");
+    const TParsed p = Parse(latin);
+    EXPECT_FALSE(p.Result.Ok);
+    EXPECT_EQ(p.Result.Line, 40) << p.Result.Error.toStdString();
+}
 
 TEST(GPXBadInput, IsRefusedWithAReasonAndNothingAfterTheFault) {
     const QByteArray point = "<trk><trkseg><trkpt lat='52.1' lon='5.1'><time>2024-01-01T00:00:00Z</time></trkpt>";
@@ -276,17 +358,12 @@ TEST(GPXBadInput, IsRefusedWithAReasonAndNothingAfterTheFault) {
         EXPECT_FALSE(p.Result.Error.isEmpty()) << c.What;
         EXPECT_TRUE(p.Tracks.empty() && p.Waypoints.empty()) << c.What;
     }
-    TGiantAttribute giant(50LL * 1024 * 1024);
+    TMadeDocument giant("<gpx><wpt lat='1' lon='1' x='", "a", 50LL * 1024 * 1024, "'/></gpx>");
     giant.open(QIODevice::ReadOnly);
     const TParsed g = ParseDevice(giant, 0x0F);
     EXPECT_FALSE(g.Result.Ok);
     EXPECT_TRUE(g.Result.Error.contains(QStringLiteral("MB"))) << g.Result.Error.toStdString();
     EXPECT_FALSE(giant.atEnd());  // refused before the end was read
-    // Deep nesting that is closed is skipped without recursion: read, nothing found.
-    for (int i = 0; i < 100000; ++i) nested += "</a>";
-    const TParsed deep = Parse(nested + "</gpx>");
-    EXPECT_TRUE(deep.Result.Ok) << deep.Result.Error.toStdString();
-    EXPECT_TRUE(deep.Tracks.empty());
     // The reason names the line.
     const TParsed line = Parse(Gpx("\n\n<trk><trkseg><trkpt lat='x' lon='5'/></trkseg></trk>"));
     EXPECT_EQ(line.Result.Line, 5);

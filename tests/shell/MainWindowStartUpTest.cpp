@@ -5,7 +5,9 @@
 #include "TestSupport.h"
 #include "base/dialogs/KvMsgBox.h"
 #include "base/files/KvFiles.h"
+#include "base/kvlib/KvErrors.h"
 #include "base/registry/KvRegistry.h"
+#include "base/waypoints/KvWaypoints.h"
 #include "online/FrmCheckUpdates.h"
 #include "shell/FrmLanguage.h"
 #include "shell/FrmMarivo6Main.h"
@@ -14,9 +16,13 @@
 #include "shell/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvAppReg.h>
+#include <KvLibNav6/KvErrorCodes.h>
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -189,4 +195,128 @@ TEST_F(MainWindowStartUp, FindInTheCloseErrorDialogShowsTheUpdateCheckAndStartsN
     EXPECT_EQ(TFormMarivo6Main::Current(), nullptr);
     EXPECT_TRUE(Messages.isEmpty()) << "no close question: nothing started";
     EXPECT_EQ(StoredExecState(), 1) << "the next start asks again";
+}
+
+TEST_F(MainWindowStartUp, AnUnreadableUserDatabaseIsToldAndNeitherItNorItsBackupIsTouched) {
+    // Root reads any file whatever its mode: the override goes for this test, so "chmod 000"
+    // refuses the program the file as it refuses an ordinary user.
+    testsupport::TNoPermissionOverride asUser;
+    ASSERT_TRUE(asUser.Active());
+    const auto bytes = testsupport::FileBytes;
+    struct Case {
+        const char *name;
+        std::function<void(const QString &file)> spoil;
+        QString reason;  // the error text the message gives
+        // Checks that what spoil left is there unchanged; before: the file's first bytes.
+        std::function<void(const QString &file, const QByteArray &before)> intact;
+    };
+    const Case cases[] = {
+        {"mode 000",
+         [](const QString &file) {
+             ASSERT_TRUE(testsupport::ClearPermissions(file));
+             QFile probe(file);
+             ASSERT_FALSE(probe.open(QIODevice::ReadOnly)) << "the file is still readable";
+         },
+         ErrorToStrA(KvErr::AccessDenied),
+         [&](const QString &file, const QByteArray &before) {
+             // Owner, group and others; the "user" bits say what this process may do.
+             EXPECT_EQ(int(QFileInfo(file).permissions()) & 0x7077, 0);
+             ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner));
+             EXPECT_EQ(bytes(file), before) << "the unreadable file is as it was";
+         }},
+        {"a folder in its place",
+         [](const QString &file) { ASSERT_TRUE(testsupport::PutFolderInPlaceOf(file)); },
+         ErrorToStrA(KvErr::ReadFailed),
+         [](const QString &file, const QByteArray &) {
+             EXPECT_TRUE(QFileInfo(file + QStringLiteral("/inside")).isDir());
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Options.DataFolder = shelltest::FreshDemoData(QStringLiteral("unreadable"));
+        const QString dir = QDir(Options.DataFolder).absolutePath() + QLatin1Char('/');
+        const QString file = dir + QStringLiteral("Waypoints.db"), bak = file + QStringLiteral(".bak");
+        const QString substitute = dir + QStringLiteral("Waypoints (substitute).db");
+        ASSERT_TRUE(QFile::copy(file, bak));
+        const QByteArray fileBytes = bytes(file), bakBytes = bytes(bak);
+        ASSERT_FALSE(fileBytes.isEmpty());
+        c.spoil(file);
+        if (::testing::Test::HasFatalFailure()) return;
+        const QString expected =
+            QStringLiteral("The waypoint database \"%1\" cannot be read: \"%2\". The file is left "
+                           "as it is.\n\nUntil it can be read, your waypoints and routes are kept "
+                           "in \"%3\".")
+                .arg(file, c.reason, substitute);
+
+        // Two runs: the first makes the substitute and saves a group into it, the second
+        // finds the group there.
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            Messages.clear();
+            int groups = -1;
+            WhenReady([&](TFormMarivo6Main &main) {
+                TMarivoNavEnv &env = *main.NavEnv();
+                EXPECT_EQ(env.UserDatabaseFile, substitute);
+                groups = env.UserDatabase->GetWaypointGroupCount();
+                if (run == 1) {
+                    shelltest::SaveScreenshot(&main, QStringLiteral("unreadable-user-database"));
+                    ASSERT_TRUE(env.UserDatabase->NewWaypointGroup(nullptr));
+                    int32_t err = 0;
+                    WptDatabaseSaveToFile(env.UserDatabase, env.UserDatabaseFile, err);
+                    EXPECT_EQ(err, 0) << ErrorToStrA(err).toStdString();
+                }
+                Answer = mrYes;
+                main.close();
+            });
+            EXPECT_EQ(StartUp(21, 3, 2024, Options), 0);
+            SetApplicationTerminated(false);  // as after a run of its own
+            EXPECT_EQ(groups, run == 1 ? 0 : 1) << "the second run works on the first's data";
+            ASSERT_FALSE(Messages.isEmpty());
+            EXPECT_EQ(Messages[0], expected) << Messages[0].toStdString();
+            Answer = mrOk;
+        }
+        EXPECT_TRUE(QFileInfo::exists(substitute));
+        EXPECT_EQ(bytes(bak), bakBytes) << "the backup is as it was";
+        EXPECT_FALSE(QFileInfo::exists(bak + QStringLiteral(".new")));
+        c.intact(file, fileBytes);
+        EXPECT_TRUE(QDir(dir).entryList({QStringLiteral("Waypoints.db.damaged-*")}).isEmpty())
+            << "nothing was taken for damage";
+    }
+}
+
+TEST_F(MainWindowStartUp, ADamagedSettingsFileIsToldAtStartAndKeptAside) {
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const QString config = testsupport::MakeTempDir(QStringLiteral("damaged")) + QStringLiteral("/config");
+    const QString folder = config + QStringLiteral("/Korvane/Marivo/Ostrel");
+    const QString settings = folder + QStringLiteral("/Settings.db");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray garbage = QByteArray("not a settings file at all ").repeated(200);
+    {
+        QFile f(settings);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(garbage);
+    }
+    qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
+    // The settings start empty: the first start's language question comes first.
+    auto old = TFormLanguage::SetPrompter([](TFormLanguage &) { return int(QDialog::Accepted); });
+    WhenReady([&](TFormMarivo6Main &main) {
+        Answer = mrYes;
+        main.close();
+    });
+    EXPECT_EQ(StartUp(21, 3, 2024, Options), 0);
+    TFormLanguage::SetPrompter(std::move(old));
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+
+    const QStringList aside = QDir(folder).entryList({QStringLiteral("Settings.db.damaged-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1) << aside.join(u' ').toStdString();
+    QFile kept(folder + u'/' + aside[0]);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), garbage) << "kept as it was";
+    ASSERT_FALSE(Messages.isEmpty());
+    const QString prefix = QStringLiteral("The settings file \"%1\" could not be read (").arg(settings);
+    EXPECT_TRUE(Messages[0].startsWith(prefix)) << Messages[0].toStdString();
+    EXPECT_TRUE(Messages[0].endsWith(QStringLiteral("It was kept as \"%1\"; the settings start empty.")
+                                         .arg(folder + u'/' + aside[0])))
+        << Messages[0].toStdString();
+    EXPECT_EQ(Messages.size(), 2) << "the notice once, then the close question";
 }

@@ -3,6 +3,7 @@
 #include "ChartInfoWriters.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 
@@ -28,5 +29,11 @@ int main(int argc, char **argv) {
     const demo::TPackedHtmlSpec packed{"PckdHTML", 0x01000000, {},
                                        {{"page.html", "<p>x</p>", {}}, {"images\\a.png", "PNG", {}}, {"empty", "", {}}}};
     ok = ok && demo::WriteBytes(QDir(argv[2]).filePath("packed.pkh"), demo::PackedHtmlBytes(packed), error);
+    // Crafted containers the tests keep (sizes that overflowed a sum once).
+    const QDir fixtures(QStringLiteral(MARIVO_CHARTINFO_FIXTURES));
+    for (const QString &name : fixtures.entryList({QStringLiteral("*.pkh")}, QDir::Files)) {
+        QFile::remove(QDir(argv[2]).filePath(name));
+        ok = ok && QFile::copy(fixtures.filePath(name), QDir(argv[2]).filePath(name));
+    }
     return ok ? 0 : 1;
 }

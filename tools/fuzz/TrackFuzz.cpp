@@ -91,6 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (!points.empty()) std::abort();  // a refused file hands out no points
         return 0;
     }
+    // A cut file keeps the points before the cut: its count is theirs, never more than the
+    // header's.
+    if (whole.Cut && whole.PointCount > head.PointCount) std::abort();
+    if (whole.Cut) head.PointCount = whole.PointCount;
     if (headErr != KvErr::Ok || !SameHeader(head, whole)) std::abort();
     if (points.size() != size_t(whole.PointCount)) std::abort();
 

@@ -134,3 +134,7 @@ KVLIB_API bool InitApplication(int32_t a, int32_t b, const TGUID *productGuid,
                                const TStrWRec &identity, int32_t c);
 // The settings registry; valid after InitApplication for the rest of the run.
 KVLIB_API IAppReg *GetAppReg();
+// What the program is to tell the user about the settings of this run, once: the user's
+// settings file was damaged and put aside (the settings start empty), or it cannot be opened
+// at all. Empty when there is nothing to tell; a second call gives nothing.
+KVLIB_API void AppRegTakeStartNotice(IStrW *out);

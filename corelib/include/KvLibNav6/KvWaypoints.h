@@ -270,7 +270,8 @@ public:
                                        int32_t &err) = 0;                           // slot 41
     // As OpenDatabase, for the user database: a damaged file is renamed aside (the new name
     // comes back in nameInOut) and a stored backup may be loaded instead (backupNotice != 0).
-    // err = NotFound when there is no file.
+    // err = NotFound when there is no file; AccessDenied or ReadFailed (nil returned) when it
+    // is there but cannot be read, and then it is left untouched.
     virtual IWptDatabase *OpenDatabaseRecover(const TStrWRec &file, int64_t position,
                                               IStrW *nameInOut, int32_t &backupNotice,
                                               int32_t &err) = 0;                    // slot 42

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace kv {
 
@@ -131,6 +132,7 @@ public:
         FUserError = KvErr::Ok;
         FUser = TSettingsStore::OpenWritable(userFile, warning, FUserError);
         if (!warning.isEmpty()) qWarning().noquote() << warning;
+        FStartNotice = warning;
         FInstallation = TSettingsStore::OpenReadOnly(installationFile, warning);
         if (!warning.isEmpty()) qWarning().noquote() << warning;
     }
@@ -443,6 +445,17 @@ private:
     std::unique_ptr<TSettingsStore> FUser;
     std::unique_ptr<TSettingsStore> FInstallation;
     int32_t FUserError = KvErr::SettingsUnavailable;
+
+public:
+    // What the user is to be told about the last open of the user's store (a damaged file
+    // put aside, a store that could not be opened); empty when all went well. Taken once.
+    QString TakeStartNotice() {
+        QMutexLocker lock(&FLock);
+        return std::exchange(FStartNotice, QString());
+    }
+
+private:
+    QString FStartNotice;
     TKeyPath FProductKey;  // empty until InitApplication
     TOwnedText FDisplayName;
 };
@@ -533,6 +546,10 @@ bool InitApplication(int32_t, int32_t, const TGUID *, const TStrWRec &subPath, u
         SetCurrentLanguage(language);
     }
     return true;
+}
+
+void AppRegTakeStartNotice(IStrW *out) {
+    kv::SetStrW(out, kv::Registry().TakeStartNotice());
 }
 
 IAppReg *GetAppReg() {

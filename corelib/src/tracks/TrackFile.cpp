@@ -118,6 +118,47 @@ bool ValidPoint(const TTrackPoint &p) {
            std::fabs(double(p.Lon)) <= maxLon;
 }
 
+namespace {
+
+// The zlib stream inflated as far as it goes, at most limit bytes: a stream cut short gives
+// what it held before the cut. False when the bytes are no zlib stream.
+bool InflatePrefix(const char *packed, qsizetype size, qsizetype limit, QByteArray &out) {
+    out.resize(limit);
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return false;
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed));
+    z.avail_in = uInt(std::min<qsizetype>(size, UINT32_MAX));
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(std::min<qsizetype>(limit, UINT32_MAX));
+    int rc = Z_OK;
+    while (rc == Z_OK && z.avail_out > 0 && z.avail_in > 0) rc = inflate(&z, Z_NO_FLUSH);
+    const qsizetype produced = qsizetype(z.total_out);
+    inflateEnd(&z);
+    out.resize(produced);
+    return rc == Z_OK || rc == Z_STREAM_END || rc == Z_BUF_ERROR || produced > 0;
+}
+
+// The points of a file cut in the middle: the whole records before the cut, valid ones up to
+// the first that is not (the CRC that would vouch for them is gone).
+void TakeCutPoints(const char *bytes, qsizetype size, THeader &h, std::vector<TTrackPoint> &points) {
+    const qsizetype whole = std::min<qsizetype>(size / PointSize, h.PointCount);
+    points.clear();
+    points.reserve(size_t(whole));
+    for (qsizetype i = 0; i < whole; ++i) {
+        TTrackPoint p;
+        const char *src = bytes + i * PointSize;
+        std::memcpy(&p.Time, src, 8);
+        std::memcpy(&p.Lat, src + 8, 4);
+        std::memcpy(&p.Lon, src + 12, 4);
+        if (!ValidPoint(p)) break;
+        points.push_back(p);
+    }
+    h.PointCount = int32_t(points.size());
+    h.Cut = true;
+}
+
+}  // namespace
+
 int32_t Parse(const QByteArray &data, THeader &h, std::vector<TTrackPoint> *points) {
     TReader r(data);
     uint32_t headerSize = 0;
@@ -129,15 +170,29 @@ int32_t Parse(const QByteArray &data, THeader &h, std::vector<TTrackPoint> *poin
     const char *stored = r.Here();
     qsizetype storedSize = 0;
     if (!h.Compressed) {
-        if (r.Left() < raw + 4) return KvErr::BadFormat;
+        if (r.Left() < raw + 4) {
+            TakeCutPoints(r.Here(), r.Left(), h, *points);
+            return KvErr::Ok;
+        }
         pointBytes = r.Here();
         storedSize = raw;
         r.Skip(raw);
     } else {
         uint32_t packed = 0;
-        if (!r.Get(packed) || qsizetype(packed) + 4 > r.Left()) return KvErr::BadFormat;
-        // zlib cannot expand by more than about 1032:1; a larger claim is not our file, and
-        // checking first keeps a forged count from allocating gigabytes.
+        if (!r.Get(packed)) {
+            TakeCutPoints(nullptr, 0, h, *points);
+            return KvErr::Ok;
+        }
+        if (qsizetype(packed) + 4 > r.Left()) {
+            // zlib cannot expand by more than about 1032:1: what is left bounds the output.
+            const qsizetype available = std::min<qsizetype>(r.Left(), packed);
+            if (!InflatePrefix(r.Here(), available, std::min(raw, available * 1040 + 64), unpacked))
+                return KvErr::BadFormat;
+            TakeCutPoints(unpacked.constData(), unpacked.size(), h, *points);
+            return KvErr::Ok;
+        }
+        // A larger claim than zlib can expand to is not our file, and checking first keeps a
+        // forged count from allocating gigabytes.
         if (raw > qsizetype(packed) * 1040 + 64) return KvErr::BadFormat;
         stored = r.Here();
         storedSize = packed;
@@ -216,7 +271,8 @@ int32_t Serialise(const THeader &h, const std::vector<TTrackPoint> &points, QByt
 int32_t ReadHeader(const QString &file, THeader &h) {
     QFile f(file);
     if (!f.exists()) return KvErr::NotFound;
-    if (!f.open(QIODevice::ReadOnly)) return KvErr::ReadFailed;
+    if (!f.open(QIODevice::ReadOnly))
+        return f.error() == QFileDevice::PermissionsError ? KvErr::AccessDenied : KvErr::ReadFailed;
     // Only the header is read: its size is in the first 16 bytes.
     const QByteArray start = f.read(16);
     if (start.size() < 16) return KvErr::BadFormat;
@@ -225,13 +281,25 @@ int32_t ReadHeader(const QString &file, THeader &h) {
     if (headerSize > MaxHeaderSize) return KvErr::BadFormat;
     f.seek(0);
     const QByteArray head = f.read(qsizetype(headerSize));
-    return Parse(head, h, nullptr);
+    if (const int32_t err = Parse(head, h, nullptr); err != KvErr::Ok) return err;
+    // The count is the header's word for it: a file shorter than that count needs (cut in
+    // the middle) is read whole, so the count given is that of the points it still holds.
+    qint64 needed = qint64(headerSize) + 4 + (h.Compressed ? 4 : qint64(h.PointCount) * PointSize);
+    if (h.Compressed) {
+        uint32_t packed = 0;
+        if (f.read(reinterpret_cast<char *>(&packed), 4) == 4) needed += packed;
+    }
+    if (f.size() >= needed) return KvErr::Ok;
+    std::vector<TTrackPoint> points;
+    f.seek(0);
+    return Parse(f.readAll(), h, &points);
 }
 
 int32_t ReadFile(const QString &file, THeader &h, std::vector<TTrackPoint> &points) {
     QFile f(file);
     if (!f.exists()) return KvErr::NotFound;
-    if (!f.open(QIODevice::ReadOnly)) return KvErr::ReadFailed;
+    if (!f.open(QIODevice::ReadOnly))
+        return f.error() == QFileDevice::PermissionsError ? KvErr::AccessDenied : KvErr::ReadFailed;
     const QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError) return KvErr::ReadFailed;
     return Parse(data, h, &points);

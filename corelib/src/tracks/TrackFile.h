@@ -34,6 +34,9 @@ struct THeader {
     uint32_t ColorArgb = 0xFFFF0000u;
     float Width = 2.0f;
     int32_t Extra = 0;
+    // Read from a file cut in the middle: PointCount is that of the whole points before the
+    // cut, not the count the file's header gives.
+    bool Cut = false;
 };
 
 // Whole-file operations; errors are library error values.

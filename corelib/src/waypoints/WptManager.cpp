@@ -159,13 +159,12 @@ IWptDatabase *TManager::OpenDatabaseRecover(const TStrWRec &file, int64_t positi
         FUserDatabase = static_cast<TDatabase *>(db);
         return db;
     }
+    // Not there, or there but unreadable (permissions, a folder in its place): the file is
+    // left as it is and the caller decides where the user's data goes instead.
     if (err != KvErr::BadFormat && err != KvErr::BadVersion) return nullptr;
     // Damaged (or of a newer version): keep it aside under a new name, never overwrite it.
     const QString path = kv::ToQString(file);
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = path + QStringLiteral(".damaged-") + stamp;
-    for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
+    const QString aside = DamagedName(path);
     if (!QFile::rename(path, aside)) {
         err = KvErr::WriteFailed;
         return nullptr;

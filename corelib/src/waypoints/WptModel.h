@@ -504,6 +504,11 @@ private:
 int32_t StoreSave(TDatabase &db, const QString &file);
 int32_t StoreLoad(TDatabase &db, const QString &file);
 int32_t StoreReadHeader(const QString &file, THeader &header);
+// Ok for a regular file this process can open for reading; NotFound when nothing is there;
+// AccessDenied when the permissions refuse it; ReadFailed for anything else (a folder).
+int32_t ProbeReadable(const QString &file);
+// A free name beside file for keeping a damaged file aside: "<file>.damaged-<time>[-n]".
+QString DamagedName(const QString &file);
 // Copies a database embedded at a byte offset of a larger file (a backup) into target.
 int32_t StoreExtractEmbedded(const QString &file, int64_t position, const QString &target);
 

@@ -3,8 +3,12 @@
 // Saving writes a complete new file next to the target and renames it over the target, so
 // the file on disk is always either the last saved state or the new one. The previous file
 // is kept as "<file>.bak" (a hard link, so no extra copy), which recovery can fall back to.
+// A file at the target that cannot be read is never replaced, and the ".bak" moves on only
+// when the file it would be replaced by is a readable database: otherwise it may be the
+// newest copy the user has.
 #include "waypoints/WptModel.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -13,6 +17,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kv::wpt {
@@ -515,6 +520,17 @@ void CheckIntegrity(TDb &db) {
     if (!s.Next() || s.Text(0) != QLatin1String("ok")) Damaged();
 }
 
+// The state before this save becomes the ".bak": linked under a scratch name first and
+// renamed over the old one, so a failing link leaves the old ".bak" in place.
+void RotateBackup(const QByteArray &fileName, const QString &file) {
+    const QByteArray bak = QFile::encodeName(file + QStringLiteral(".bak"));
+    const QByteArray fresh = bak + ".new";
+    ::unlink(fresh.constData());
+    // File systems without hard links keep the old ".bak": it is a convenience, not a must.
+    if (::link(fileName.constData(), fresh.constData()) != 0) return;
+    if (::rename(fresh.constData(), bak.constData()) != 0) ::unlink(fresh.constData());
+}
+
 bool SyncPath(const QByteArray &path, bool directory) {
     const int fd = ::open(path.constData(), directory ? O_RDONLY | O_DIRECTORY : O_RDONLY);
     if (fd < 0) return false;
@@ -525,9 +541,36 @@ bool SyncPath(const QByteArray &path, bool directory) {
 
 }  // namespace
 
+int32_t ProbeReadable(const QString &file) {
+    const QByteArray name = QFile::encodeName(file);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return KvErr::NotFound;
+        return errno == EACCES ? KvErr::AccessDenied : KvErr::ReadFailed;
+    }
+    if (!S_ISREG(st.st_mode)) return KvErr::ReadFailed;  // a folder or a device in its place
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == EACCES || errno == EPERM ? KvErr::AccessDenied : KvErr::ReadFailed;
+    ::close(fd);
+    return KvErr::Ok;
+}
+
+QString DamagedName(const QString &file) {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = file + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = file + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
+    return aside;
+}
+
 int32_t StoreSave(TDatabase &db, const QString &file) {
     const QString temp = file + QStringLiteral(".saving");
     const QByteArray tempName = QFile::encodeName(temp), fileName = QFile::encodeName(file);
+    // What is there and cannot be read may be the user's only copy of something: it stays.
+    const int32_t present = ProbeReadable(file);
+    if (present != KvErr::Ok && present != KvErr::NotFound) return present;
+    THeader existing;
+    const bool rotate = present == KvErr::Ok && StoreReadHeader(file, existing) == KvErr::Ok;
     // A leftover of an interrupted save is stale by definition.
     if (QFileInfo::exists(temp) && !QFile::remove(temp)) return KvErr::WriteFailed;
     try {
@@ -547,12 +590,13 @@ int32_t StoreSave(TDatabase &db, const QString &file) {
         QFile::remove(temp);
         return KvErr::Failed;
     }
-    if (QFileInfo::exists(file)) {
-        const QByteArray bak = QFile::encodeName(file + QStringLiteral(".bak"));
-        ::unlink(bak.constData());
-        if (::link(fileName.constData(), bak.constData()) != 0) {
-            // File systems without hard links: the backup is a convenience, not a must.
-        }
+    if (rotate) {
+        RotateBackup(fileName, file);
+    } else if (present == KvErr::Ok && !QFile::rename(file, DamagedName(file))) {
+        // Readable but no database of ours (damaged since it was read): kept aside, not
+        // replaced, and not made the ".bak" either.
+        QFile::remove(temp);
+        return KvErr::WriteFailed;
     }
     if (::rename(tempName.constData(), fileName.constData()) != 0) {
         const int e = errno;
@@ -565,7 +609,7 @@ int32_t StoreSave(TDatabase &db, const QString &file) {
 }
 
 int32_t StoreLoad(TDatabase &db, const QString &file) {
-    if (!QFileInfo(file).isFile()) return KvErr::NotFound;
+    if (const int32_t err = ProbeReadable(file); err != KvErr::Ok) return err;
     try {
         TDb in(file, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, false);
         CheckIntegrity(in);
@@ -581,7 +625,7 @@ int32_t StoreLoad(TDatabase &db, const QString &file) {
 }
 
 int32_t StoreReadHeader(const QString &file, THeader &header) {
-    if (!QFileInfo(file).isFile()) return KvErr::NotFound;
+    if (const int32_t err = ProbeReadable(file); err != KvErr::Ok) return err;
     try {
         TDb in(file, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, false);
         in.Exec("BEGIN");
@@ -600,7 +644,7 @@ int32_t StoreExtractEmbedded(const QString &file, int64_t position, const QStrin
     QFile in(file);
     if (!in.exists()) return KvErr::NotFound;
     if (!in.open(QIODevice::ReadOnly)) return KvErr::ReadFailed;
-    if (position < 0 || position + 100 > in.size() || !in.seek(position)) return KvErr::OutOfRange;
+    if (position < 0 || position > in.size() - 100 || !in.seek(position)) return KvErr::OutOfRange;
     const QByteArray head = in.read(100);
     if (head.size() != 100 || !head.startsWith(QByteArray("SQLite format 3\0", 16)))
         return KvErr::BadFormat;
@@ -609,7 +653,7 @@ int32_t StoreExtractEmbedded(const QString &file, int64_t position, const QStrin
     if (pageSize == 1) pageSize = 65536;
     const int64_t pages = int64_t(h[28]) << 24 | h[29] << 16 | h[30] << 8 | h[31];
     const int64_t size = pageSize * pages;
-    if (pageSize < 512 || pages <= 0 || position + size > in.size()) return KvErr::BadFormat;
+    if (pageSize < 512 || pages <= 0 || size > in.size() - position) return KvErr::BadFormat;
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return KvErr::WriteFailed;
     in.seek(position);

@@ -51,7 +51,9 @@ TEST(StreamReaders, ReadStr) {
     };
     const Case cases[] = {
         {"count 0 consumes four bytes", Le32(0) + "rest", {}, {}, 4},
-        {"negative count leaves it empty", Le32(-3) + "abc", {}, {}, 4},
+        // No file of ours holds one: a negative count is a damaged file, not an empty text.
+        {"negative count is refused", Le32(-3) + "abc", {}, tooLong, 4},
+        {"most negative count is refused", Le32(INT32_MIN) + "abc", {}, tooLong, 4},
         {"code page 1252", Le32(4) + QByteArray("\x80 \xe9x"), QStringLiteral("€ éx"), {}, 8},
         {"count beyond the rest", Le32(10) + "abc", {}, tooLong, 4},
         {"huge count is refused before allocating", Le32(0x7FFFFFFF), {}, tooLong, 4},

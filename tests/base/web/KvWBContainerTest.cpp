@@ -58,6 +58,62 @@ TEST(TWBContainer, ClassifiesLinksByThePolicy) {
     }
 }
 
+TEST(TWBContainer, TrustedFoldersAreComparedWithLinksResolved) {
+    const QString root = testsupport::MakeTempDir(QStringLiteral("web-trust"));
+    const QString chart = root + "/chart";
+    WritePage(chart, "index.html", "<p>x</p>");
+    WritePage(chart, "manual.pdf", "%PDF");
+    WritePage(root + "/elsewhere", "secret.txt", "secret");
+    WritePage(root + "/elsewhere", "page.html", "<p>y</p>");
+    // Links that sit in the chart's folder but point out of it.
+    ASSERT_TRUE(QFile::link(root + "/elsewhere/secret.txt", chart + "/notes.pdf"));
+    ASSERT_TRUE(QFile::link("/etc/passwd", chart + "/system.txt"));
+    ASSERT_TRUE(QFile::link(root + "/elsewhere", chart + "/sub"));
+    ASSERT_TRUE(QFile::link(root + "/elsewhere/page.html", chart + "/linked.html"));
+    const QUrl base = QUrl::fromLocalFile(chart + "/index.html");
+    const QStringList trusted = {chart};
+    struct Case { const char *name; QString url; QStringList trusted; TLinkAction action; };
+    const Case cases[] = {
+        {"document of the folder", "manual.pdf", trusted, TLinkAction::OpenLocalFile},
+        {"same, by its full name", QUrl::fromLocalFile(chart + "/manual.pdf").toString(), trusted,
+         TLinkAction::OpenLocalFile},
+        {"same, nothing trusted", "manual.pdf", {}, TLinkAction::ConfirmLocalFile},
+        {"a .pdf that links out of the folder", "notes.pdf", trusted, TLinkAction::ConfirmLocalFile},
+        {"a .txt that links to a system file", "system.txt", trusted, TLinkAction::ConfirmLocalFile},
+        {"a document under a linked folder", "sub/secret.txt", trusted, TLinkAction::ConfirmLocalFile},
+        {"up and out", "../elsewhere/secret.txt", trusted, TLinkAction::ConfirmLocalFile},
+        {"a program in the folder", "run.sh", trusted, TLinkAction::ConfirmLocalFile},
+        {"a page linked from outside is no page of the folder", "linked.html", {},
+         TLinkAction::ConfirmLocalFile},
+        {"a missing document of the folder", "later.pdf", trusted, TLinkAction::OpenLocalFile},
+        {"a name that only starts like the folder", QUrl::fromLocalFile(chart + "2/x.pdf").toString(),
+         trusted, TLinkAction::ConfirmLocalFile},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ClassifyLink(QUrl(c.url), base, c.trusted), c.action);
+    }
+}
+
+TEST(TWBContainer, MailLinksLoseTheirAttachments) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"mailto:a@example.org", "mailto:a@example.org"},
+        {"mailto:a@example.org?subject=Hi&body=Text", "mailto:a@example.org?subject=Hi&body=Text"},
+        {"mailto:a@example.org?attach=/etc/passwd", "mailto:a@example.org"},
+        {"mailto:a@example.org?subject=Hi&ATTACHMENT=%2Fhome%2Fu%2F.ssh%2Fid_rsa&body=x",
+         "mailto:a@example.org?subject=Hi&body=x"},
+        {"mailto:a@example.org?%61ttach=/etc/shadow&attach=a&Attach=b", "mailto:a@example.org"},
+        {"https://example.org/?attach=1", "https://example.org/?attach=1"},
+    };
+    for (const auto &[in, out] : cases) {
+        SCOPED_TRACE(in);
+        EXPECT_EQ(MailLinkWithoutAttachments(QUrl(in)).toString(), QString::fromLatin1(out));
+    }
+    TRecordedView r;
+    emit r.View.anchorClicked(QUrl("mailto:a@example.org?attach=/etc/passwd&subject=x"));
+    EXPECT_EQ(r.Opened, QStringList{"mailto:a@example.org?subject=x"});
+}
+
 TEST(TWBContainer, ShowsAFileWhosePathHasBlanksAndAText) {
     const QString dir = testsupport::MakeTempDir(QStringLiteral("web")) + "/my help pages";
     const QString page = WritePage(dir, "first page.html", "<p>Harbour entrance</p>");

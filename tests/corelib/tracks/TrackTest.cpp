@@ -154,21 +154,71 @@ TEST_F(Track, NamesStartingWithAByteOrderMarkCharacterSurvive) {
     }
 }
 
-TEST_F(Track, HeaderIsReadWithoutThePoints) {
-    const QString file = File("long.trk");
-    TrackPtr src = MakeTrack(10000, QStringLiteral("Header only"));
-    int32_t err = -1;
-    src->SaveToFile(R(file), err);
-    ASSERT_EQ(err, KvErr::Ok);
-    // Cut the points off: the header alone still answers, the track itself does not load.
-    const QByteArray bytes = ReadAll(file);
-    WriteAll(file, bytes.left(200));
-    const Info info = GetInfo(file);
-    EXPECT_EQ(info.Err, KvErr::Ok);
-    EXPECT_EQ(info.Count, 10000);
-    EXPECT_EQ(info.Name, QStringLiteral("Header only"));
-    EXPECT_EQ(NavTrackCreate3(R(file), err), nullptr);
-    EXPECT_EQ(err, KvErr::BadFormat);
+// The point a recording gets as its i-th, as MakeTrack makes them.
+TGeoPoint3 PointAt(int i) {
+    return TGeoPoint3{0.91 + 1e-7 * std::sin(i * 0.01), 0.08 + i * 1.2e-6, 0.0};
+}
+
+TEST_F(Track, ACutFileKeepsThePointsBeforeTheCutAndCountsThem) {
+    constexpr int Points = 5000;
+    for (bool compress : {false, true}) {
+        SCOPED_TRACE(compress ? "compressed" : "plain");
+        const QString whole = File(compress ? "whole-packed.trk" : "whole.trk");
+        {
+            TrackPtr rec(NavTrackCreate2(R(whole), compress));
+            for (int i = 0; i < Points; ++i) {
+                int32_t err = -1;
+                rec->AddPoint(kStart + i * kSecond, PointAt(i), err);
+                ASSERT_EQ(err, KvErr::Ok);
+            }
+        }
+        const QByteArray bytes = ReadAll(whole);
+        ASSERT_EQ((bytes[16] & 2) != 0, compress) << "the file's own layout";
+        const qsizetype headerEnd = 8 + 4 + 4 + 4 + 8 + 8 + 4 + 8 + 4 + 4 + 4 + 4 +
+                                    2 * QFileInfo(whole).completeBaseName().size() + 4;
+        struct Case {
+            const char *name;
+            qsizetype length;  // of the cut file
+            int plainPoints;   // the whole points before the cut in the plain layout
+            int packedAtLeast; // what the zlib stream gives at least before its cut
+        };
+        const Case cases[] = {
+            {"right after the header", headerEnd, 0, 0},
+            {"inside the third point", headerEnd + 2 * 16 + 7, 2, 0},
+            {"in the middle", headerEnd + (bytes.size() - headerEnd) / 2, Points / 2, Points / 4},
+            {"all but the last byte", bytes.size() - 1, Points, Points},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            const QString file = File("cut.trk");
+            QFile::remove(file);
+            WriteAll(file, bytes.left(c.length));
+            int32_t err = -1;
+            TrackPtr back(NavTrackCreate3(R(file), err));
+            ASSERT_EQ(err, KvErr::Ok);
+            ASSERT_NE(back, nullptr);
+            const int kept = back->GetPointCount();
+            EXPECT_GE(kept, compress ? c.packedAtLeast : c.plainPoints);
+            EXPECT_LE(kept, compress ? Points : c.plainPoints);
+            for (int i = 0; i < kept; i += 211) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(back->GetPoint(i)->Time, kStart + i * kSecond);
+            }
+            // The list shows the count of what is there, not the header's word for it.
+            const Info info = GetInfo(file);
+            EXPECT_EQ(info.Err, KvErr::Ok);
+            EXPECT_EQ(info.Count, kept);
+            // Saved again (whole, through a new file renamed over it): a sound file of those
+            // points.
+            back->SaveToFile(TStrWRec{}, err);
+            ASSERT_EQ(err, KvErr::Ok);
+            EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".saving")));
+            TrackPtr again(NavTrackCreate3(R(file), err));
+            ASSERT_EQ(err, KvErr::Ok);
+            EXPECT_EQ(again->GetPointCount(), kept);
+            EXPECT_EQ(GetInfo(file).Count, kept);
+        }
+    }
 }
 
 TEST_F(Track, TruncatedDamagedAndForeignFilesAreErrors) {
@@ -199,8 +249,6 @@ TEST_F(Track, TruncatedDamagedAndForeignFilesAreErrors) {
         {"magic only", valid.left(8), KvErr::BadFormat, false},
         {"half a header", valid.left(30), KvErr::BadFormat, false},
         {"header less one byte", valid.left(headerEnd - 1), KvErr::BadFormat, false},
-        {"header and some points", valid.left(headerEnd + 40), KvErr::BadFormat, true},
-        {"all but the last byte", valid.left(valid.size() - 1), KvErr::BadFormat, true},
         {"text file", QByteArray("lat,lon\n52.1,4.3\n"), KvErr::BadFormat, false},
         {"GPX file", QByteArray("<?xml version=\"1.0\"?><gpx><trk></trk></gpx>"), KvErr::BadFormat, false},
         {"point count changed", flipped(8 + 4 + 4 + 4 + 8 + 8), KvErr::BadFormat, false},
@@ -267,11 +315,6 @@ TEST_F(Track, KillDuringSaveLeavesACompleteTrack) {
     ASSERT_EQ(err, KvErr::Ok);
     EXPECT_GE(back->GetPointCount(), 200000);
     EXPECT_EQ(GetInfo(file).Count, back->GetPointCount());
-}
-
-// The point a recording gets as its i-th, as MakeTrack makes them.
-TGeoPoint3 PointAt(int i) {
-    return TGeoPoint3{0.91 + 1e-7 * std::sin(i * 0.01), 0.08 + i * 1.2e-6, 0.0};
 }
 
 // The other process of the recording kill test: records a point a millisecond, and says so

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -549,6 +550,118 @@ TEST_F(WptDatabase, RecoverRenamesADamagedFileAsideAndFallsBackToTheBackup) {
     Rec missing(FDir + QStringLiteral("/none.db"));
     EXPECT_EQ(m->OpenDatabaseRecover(missing, 0, nullptr, notice, err), nullptr);
     EXPECT_EQ(err, KvErr::NotFound);
+}
+
+TEST_F(WptDatabase, AFileThatCannotBeReadIsNeitherOpenedNorReplacedAndItsBackupStays) {
+    // Root opens any file whatever its mode: the override goes, as for any other user.
+    testsupport::TNoPermissionOverride asUser;
+    ASSERT_TRUE(asUser.Active());
+    const auto bytes = testsupport::FileBytes;
+    struct Case {
+        const char *name;
+        std::function<void(const QString &file)> spoil;
+        int32_t readError;  // what opening it gives
+        int32_t saveError;  // what saving over it gives; Ok: saved, the spoilt file put aside
+    };
+    const Case cases[] = {
+        {"mode 000", [](const QString &file) { ASSERT_TRUE(testsupport::ClearPermissions(file)); },
+         KvErr::AccessDenied, KvErr::AccessDenied},
+        {"a folder in its place",
+         [](const QString &file) { ASSERT_TRUE(testsupport::PutFolderInPlaceOf(file)); },
+         KvErr::ReadFailed, KvErr::ReadFailed},
+        {"damaged",
+         [](const QString &file) {
+             QFile f(file);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write("garbage that is no database at all");
+         },
+         KvErr::BadFormat, KvErr::Ok},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dir = testsupport::MakeTempDir(QStringLiteral("unreadable"));
+        const QString file = dir + QStringLiteral("/Waypoints.db"), bak = file + QStringLiteral(".bak");
+        auto m = MakeManager();
+        IWptDatabase *db = NewDb(m.get(), kDbName);
+        Populate(db);
+        ASSERT_EQ(Save(db, file), KvErr::Ok);
+        AddWaypoint(db, QStringLiteral("later"), 2.0, 2.0);
+        ASSERT_EQ(Save(db, file), KvErr::Ok);  // the first state is now the backup
+        const QByteArray bakBefore = bytes(bak);
+        c.spoil(file);
+        const QByteArray spoilt = bytes(file);
+
+        int32_t err = -1;
+        EXPECT_EQ(Open(m.get(), file, err), nullptr);
+        EXPECT_EQ(err, c.readError);
+        AddWaypoint(db, QStringLiteral("unsaved"), 3.0, 3.0);
+        EXPECT_EQ(Save(db, file), c.saveError);
+        EXPECT_EQ(bytes(bak), bakBefore) << "the newest readable copy stays";
+        // Again: over what cannot be read the backup still stays; over the database the first
+        // save wrote, it moves on.
+        EXPECT_EQ(Save(db, file), c.saveError);
+        EXPECT_EQ(bytes(bak) == bakBefore, c.saveError != KvErr::Ok);
+        const QStringList aside = QDir(dir).entryList({QStringLiteral("Waypoints.db.damaged-*")});
+        EXPECT_EQ(aside.size(), c.saveError == KvErr::Ok ? 1 : 0);
+        // What could not be read is there as it was: in place, or put aside.
+        const QString kept = c.saveError == KvErr::Ok ? dir + u'/' + aside.value(0) : file;
+        EXPECT_EQ(bytes(kept), spoilt);
+        EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".saving")));
+        EXPECT_FALSE(QFileInfo::exists(bak + QStringLiteral(".new")));
+        db->Close();
+    }
+}
+
+TEST_F(WptDatabase, AnEmbeddedDatabaseMustFitWhatIsLeftOfItsFile) {
+    auto m = MakeManager();
+    IWptDatabase *db = NewDb(m.get(), kDbName);
+    Populate(db);
+    ASSERT_EQ(Save(db, FFile), KvErr::Ok);
+    db->Close();
+    QFile f(FFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray image = f.readAll();
+    const QByteArray prefix(64, 'x');
+    // The page count of the header (bytes 28..31, big-endian) forged.
+    auto withPages = [&](uint32_t pages) {
+        QByteArray b = prefix + image;
+        for (int i = 0; i < 4; ++i) b[64 + 28 + i] = char(pages >> (24 - 8 * i));
+        return b;
+    };
+    const int64_t size = prefix.size() + image.size();
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        int64_t position;
+        int32_t err;
+    };
+    const Case cases[] = {
+        {"where it is", prefix + image, 64, KvErr::Ok},
+        {"negative", prefix + image, -1, KvErr::OutOfRange},
+        {"most negative", prefix + image, INT64_MIN, KvErr::OutOfRange},
+        {"max", prefix + image, INT64_MAX, KvErr::OutOfRange},
+        {"max less its header", prefix + image, INT64_MAX - 100, KvErr::OutOfRange},
+        {"past the end", prefix + image, size, KvErr::OutOfRange},
+        {"no room for the header", prefix + image, size - 99, KvErr::OutOfRange},
+        {"not at a database", prefix + image, 1, KvErr::BadFormat},
+        {"page count 0", withPages(0), 64, KvErr::BadFormat},
+        {"page count max", withPages(UINT32_MAX), 64, KvErr::BadFormat},
+        {"one page past the end", withPages(uint32_t(image.size() / 4096 + 1)), 64, KvErr::BadFormat},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = FDir + QStringLiteral("/container.bin");
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.bytes);
+        out.close();
+        int32_t err = -1;
+        Rec r(file);
+        IWptDatabase *opened = m->OpenDatabase(r, c.position, err);
+        EXPECT_EQ(err, c.err);
+        EXPECT_EQ(opened != nullptr, c.err == KvErr::Ok);
+        if (opened) opened->Close();
+    }
 }
 
 TEST_F(WptDatabase, NamesTooLongAndReadOnlyRoutesAreRefused) {
