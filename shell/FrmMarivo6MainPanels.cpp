@@ -35,7 +35,8 @@ const char *const FramePanels[] = {
     "DockablePanelChartLegend",   "DockablePanelChartStatus",   "DockablePanelLinkDetails",
     "DockablePanelLinkDetailsStruct", "DockablePanelNavInfo",   "DockablePanelNavInfoCurrent",
     "DockablePanelNavInfoRoute",  "DockablePanelNMEA",          "DockablePanelRoute",
-    "DockablePanelRouteSettings", "DockablePanelUserReport",    "DockablePanelZoS"};
+    "DockablePanelRouteSettings", "DockablePanelUserReport",    "DockablePanelZoS",
+    "DockablePanelTrackReplay"};
 
 // Not moved back onto a changed screen.
 bool KeepsPlaceOnDisplayChange(const QString &name) {
@@ -227,6 +228,10 @@ void TFormMarivo6Main::DockablePanelClose(QDockWidget *panel) {
         FViewer->ClearS57Pick();
         FViewer->ClearSelectedObject();
     }
+    // Closing the replay panel ends the replay it shows.
+    if (name == QLatin1String("DockablePanelTrackReplay"))
+        if (TNavViewerControl *viewer = MainViewerControl(); viewer && viewer->GetTrackReplayMode())
+            viewer->SetReplayTrack(nullptr);
     if (name == QLatin1String("DockablePanelUserReport") && FViewer)
         FViewer->SetReportPosition(TGeoPoint{99.0, 99.0});
     for (const char *framePanel : FramePanels)

@@ -159,6 +159,11 @@ public:
     void RestoreRoute() override {
         if (FFrame) FFrame->RestoreRoute();
     }
+    void RebuildRows() override {
+        if (!FFrame) return;
+        FFrame->BuildRows(nullptr);
+        FFrame->InvalidateTable();
+    }
     void UpdateValues(const TLoopRecord &) override {
         if (FFrame) FFrame->UpdateValues();
     }
@@ -306,6 +311,9 @@ public:
     }
     void UpdateValues() override {
         if (FFrame) FFrame->UpdateValues();
+    }
+    void FillRouteList() override {
+        if (FFrame) FFrame->FillRouteList();
     }
     void ApplyUnitSettings() override {
         if (FFrame) FFrame->ApplyUnitSettings();

@@ -38,6 +38,7 @@
 #include "routes/FrmWaypointTypeEdit.h"
 #include "exchange/FrmImport.h"
 #include "shell/MarivoActionTable.h"
+#include "shell/MarivoMenuItem.h"
 #include "shell/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvLanguage.h>
@@ -546,7 +547,8 @@ TEST_F(MainWindowActions, EveryVisibleEnabledCommandRunsWithTheQuestionsAnswered
             if (a->menu()) entries << a->menu()->actions();
             if (a->menu() || a->isSeparator() || !a->isVisible() || !a->isEnabled()) continue;
             // Leaving the program and opening web pages are tested elsewhere.
-            const QString name = a->objectName();
+            auto *item = qobject_cast<TMenuItem *>(a);
+            const QString name = item && item->BoundAction() ? item->BoundAction()->objectName() : a->objectName();
             if (name == QLatin1String("ActionFileExit") || name.contains(QLatin1String("Link")) ||
                 name == QLatin1String("ActionChartBuyCharts") || name == QLatin1String("ActionHelpTeamViewer"))
                 continue;
@@ -592,7 +594,11 @@ TEST_F(MainWindowActions, GPSDownloadCommandOpensTheWizardAlsoWithoutAMenuItem) 
     QAction *download = A("ActionInstrumentsGPSDownload");
     ASSERT_NE(download, nullptr);
     for (QMenu *menu : main.menuBar()->findChildren<QMenu *>())
-        EXPECT_FALSE(menu->actions().contains(download)) << "no menu offers it in this edition";
+        for (QAction *entry : menu->actions()) {
+            auto *item = qobject_cast<TMenuItem *>(entry);
+            EXPECT_FALSE(entry->isVisible() && (entry == download || (item && item->BoundAction() == download)))
+                << "no menu offers it in this edition";
+        }
     ASSERT_TRUE(download->isEnabled());
     Answer = mrYes;  // a running GPS is stopped for the download
     int opened = 0, result = -1;
