@@ -314,6 +314,8 @@ private:
     void ReadPanels();
     void ApplyPanelVisibility();
     void ReadFormPlacementAtStart();
+    // The route selected when the program last closed, when the visible routes hold it.
+    void RestoreSelectedRoute();
     TFormPlacement CurrentPlacement() const;
     void UpdateTrackLists();
     void OnRouteEditingStarted(const TNavNotification &n);

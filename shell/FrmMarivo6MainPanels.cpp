@@ -3,6 +3,7 @@
 #include "shell/FrmMarivo6Main.h"
 
 #include "base/registry/KvRegistry.h"
+#include "base/settings/KvRegBoat.h"
 #include "chartview/NavViewerControl.h"
 #include "shell/FrmSplash.h"
 #include "shell/MarivoDockPanels.h"
@@ -288,6 +289,20 @@ void TFormMarivo6Main::ReadFormPlacementAtStart() {
         SetFullScreen(true);
 }
 
+void TFormMarivo6Main::RestoreSelectedRoute() {
+    TGUID guid;
+    RegReadSelectedRouteGUID(guid);
+    IWptRouteList *routes = FNavEnv ? FNavEnv->RouteList : nullptr;
+    if (guid == TGUID{} || !routes) return;
+    for (int32_t i = 0; i < routes->GetCount(); ++i) {
+        auto *route = dynamic_cast<IWptRoute *>(routes->GetItem(i));
+        if (route && *route->GetGUID() == guid) {
+            SelectRoute(route);
+            return;
+        }
+    }
+}
+
 void TFormMarivo6Main::LoadLayout() {
     if (FViewer) FViewer->LoadSettings(true, true, true, true);
     SetToolbarsLocked(RegReadBoolDef(GetAppReg(), AppRegRoot::Product, QStringLiteral("Toolbars"),
@@ -298,6 +313,7 @@ void TFormMarivo6Main::LoadLayout() {
     ReadPanels();
     ApplyPanelVisibility();
     ReadFormPlacementAtStart();
+    RestoreSelectedRoute();
     FLayoutReady = true;
     UpdateActionStates();
 }

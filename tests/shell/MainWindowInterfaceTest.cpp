@@ -176,7 +176,7 @@ TEST_F(MainWindowInterface, EveryNamedMenuEntryAndToolbarButtonAsTheSetUpLeavesI
     }
     // The chart's own commands, from the menus.
     EXPECT_EQ(main.MenuItem("MenuItemChartSelect")->text(), QStringLiteral("Select chart"));
-    EXPECT_EQ(main.MenuItem("MenuItemNavigationDistanceClear")->text(), QStringLiteral("Clear distance"));
+    EXPECT_EQ(main.MenuItem("MenuItemNavigationDistanceClear")->text(), QStringLiteral("Clear distance calculation"));
 
     struct Button_ {
         const char *action;
@@ -194,11 +194,12 @@ TEST_F(MainWindowInterface, EveryNamedMenuEntryAndToolbarButtonAsTheSetUpLeavesI
         {"ActionRouteNavigateTo", true, Enabled}, {"ActionRoutePointAdd", true, Enabled}};
     for (const Button_ &b : buttons) {
         SCOPED_TRACE(b.action);
-        QWidget *button = Button(b.route ? main.ToolbarRoute : main.ToolbarMain, main.Action(b.action));
+        QAction *action = main.Action(b.action);
+        QWidget *button = Button(b.route ? main.ToolbarRoute : main.ToolbarMain, action);
         ASSERT_NE(button, nullptr);
-        // The route toolbar shows only while a route is edited: its buttons are judged on
-        // their own.
-        const T seen = button->isHidden() ? Hidden : button->isEnabled() ? Enabled : Disabled;
+        // A button the toolbar has no room for, or on the route toolbar (shown only while a
+        // route is edited), is judged by its command.
+        const T seen = !action->isVisible() ? Hidden : button->isEnabled() ? Enabled : Disabled;
         EXPECT_EQ(seen, b.state);
     }
     // F4 is called after what this edition shows in it.
@@ -318,8 +319,13 @@ TEST_F(MainWindowInterface, RoutePlannerPlansAlongTheWaterwaysIntoTheRouteTable)
         },
         10000));
     SCOPED_TRACE(rows.join(QLatin1Char('\n')).toStdString());
-    EXPECT_FALSE(rows.filter(QRegularExpression(QStringLiteral("\\bBridge\\b"))).isEmpty());
-    EXPECT_FALSE(rows.filter(QRegularExpression(QStringLiteral("\\bLock\\b"))).isEmpty());
+    // The default boat passes under the low bridge: bridges on the way, each with the time
+    // the boat gets there (the tall boat's way through the lock is the acceptance scenario).
+    const QStringList bridges = rows.filter(QRegularExpression(QStringLiteral("\\bBridge\\b")));
+    EXPECT_GE(bridges.size(), 2);
+    static const QRegularExpression time(QStringLiteral("\\b\\d{1,2}:\\d{2}:\\d{2}\\b"));
+    for (const QString &row : bridges) EXPECT_TRUE(time.match(row).hasMatch()) << row.toStdString();
+    EXPECT_TRUE(rows.back().startsWith(QStringLiteral("2 | "))) << "from point 1 to point 2";
     shelltest::SaveScreenshot(&main, QStringLiteral("RoutePlannerRouteInTheTable"));
     std::cout << "water bodies ticked in the dialog: " << bodiesTicked.join(QStringLiteral(", ")).toStdString()
               << std::endl;

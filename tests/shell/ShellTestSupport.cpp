@@ -117,10 +117,12 @@ int AnswerRoutePlanner(TFormRoutePointSelect &f, const QString &from, const QStr
         item->setCheckState(Qt::Checked);
         ticked << item->text();
     }
-    const auto marinas =
-        f.CheckListBoxSearchTypes->findItems(LanguageText(RoutePointSelectText::FilterTexts[3]), Qt::MatchExactly);
-    EXPECT_EQ(marinas.size(), 1);
-    for (QListWidgetItem *item : marinas) item->setCheckState(Qt::Checked);
+    // The demo's marinas are grouped under a name the dialog does not count as marinas: they
+    // are among the other waypoints.
+    const auto others =
+        f.CheckListBoxSearchTypes->findItems(LanguageText(RoutePointSelectText::FilterTexts[8]), Qt::MatchExactly);
+    EXPECT_EQ(others.size(), 1);
+    for (QListWidgetItem *item : others) item->setCheckState(Qt::Checked);
     bool found = true;
     auto choose = [&](TClickLabel *slot, const QString &name) {
         QTest::mouseClick(slot, Qt::LeftButton);

@@ -28,9 +28,10 @@ void SaveScreenshot(QWidget *widget, const QString &name);
 void SaveScreenshot(const QImage &image, const QString &name);
 
 // Answers the route planner as a user does: ticks the water bodies of the network that are
-// not ticked yet (their names go to ticked), adds the marinas to the candidates, searches
-// and takes the start and the destination by name, "Fastest", OK. Returns the dialog's
-// result; a screenshot of the filled dialog is saved under screenshot.
+// not ticked yet (their names go to ticked), adds the other waypoints (the demo's marinas)
+// to the candidates, searches and takes the start and the destination by name, "Fastest",
+// OK. Returns the dialog's result; a screenshot of the filled dialog is saved under
+// screenshot.
 int AnswerRoutePlanner(TFormRoutePointSelect &form, const QString &from, const QString &to, QStringList &ticked,
                        const QString &screenshot);
 
