@@ -284,6 +284,9 @@ void TFormMarivo6Main::PlanRoute() {
     // A departure later on plans the route for then; leaving now starts following it.
     IWptRoute *route = env.NavigateTo(destination, target, false, true, departureSet ? departure : -1.0, !departureSet);
     if (!route) return;
+    // The new route joins the route lists before it is selected in them.
+    if (FRoutes) FRoutes->FillRouteList();
+    if (FNavInfo) FNavInfo->FillRouteList();
     SelectRoute(route);
     SetPanelVisible(QString::fromLatin1(PanelRoute), true);
     if (TNavViewerControl *viewer = MainViewerControl()) viewer->ZoomToRoute(route);

@@ -39,6 +39,7 @@
 #include "exchange/FrmImport.h"
 #include "shell/MarivoActionTable.h"
 #include "shell/MarivoMenuItem.h"
+#include "chartview/FrmChartSelect.h"
 #include "shell/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvLanguage.h>
@@ -98,6 +99,7 @@ protected:
         FOldSource = TFormMarivo6Main::SetPortSource([] { return QStringList(); });
         FOldStartupWizard = TFormWizardStartup::SetPrompter(Cancel<TFormWizardStartup>);
         FOldExtensions = TFormExtensionManager::SetPrompter(Cancel<TFormExtensionManager>);
+        FOldChartSelect = TFormChartSelect::SetPrompter(Cancel<TFormChartSelect>);
     }
     void TearDown() override {
         Main.reset();
@@ -105,6 +107,7 @@ protected:
         TFormMarivo6Main::SetPortSource(std::move(FOldSource));
         TFormWizardStartup::SetPrompter(std::move(FOldStartupWizard));
         TFormExtensionManager::SetPrompter(std::move(FOldExtensions));
+        TFormChartSelect::SetPrompter(std::move(FOldChartSelect));
         TFormSettingsLocale::SetPrompter(std::move(FOldLocale));
         TFormSettingsSailingArea::SetPrompter(std::move(FOldSailingArea));
         TFormSettingsViewS57::SetPrompter(std::move(FOldS57));
@@ -166,6 +169,7 @@ private:
     }
     std::function<int(TMessageForm &)> FOldPrompter;
     TFormSettingsLocale::TPrompter FOldLocale;
+    TFormChartSelect::TPrompter FOldChartSelect;
     TFormCheckUpdates::TPrompter FOldCheckUpdates;
     TFormNewsCenter::TPrompter FOldNewsCenter;
     TFormSettingsSailingArea::TPrompter FOldSailingArea;
@@ -569,8 +573,9 @@ TEST_F(MainWindowActions, EveryVisibleEnabledCommandRunsWithTheQuestionsAnswered
 
 TEST_F(MainWindowActions, SignUpCommandsReachTheBridgeAndLockSignUp) {
     TFormMarivo6Main &main = MakeRunning();
-    for (const char *n : {"ActionNavigationZoS", "ActionNavigationToolbarZoS", "ActionNavigationZoSShow"})
-        EXPECT_TRUE(A(n)->isEnabled()) << n;
+    for (const char *n : {"ActionNavigationZoS", "ActionNavigationToolbarZoS"}) EXPECT_TRUE(A(n)->isEnabled()) << n;
+    // The interface set-up takes the sign-up log's command out of this edition.
+    EXPECT_FALSE(A("ActionNavigationZoSShow")->isVisible());
     int asked = 0;
     TFormZichtOpScheepvaart::SetPrompter([&](TFormZichtOpScheepvaart &) {
         ++asked;
@@ -581,12 +586,7 @@ TEST_F(MainWindowActions, SignUpCommandsReachTheBridgeAndLockSignUp) {
     EXPECT_FALSE(main.NavEnv()->StructOperationManager && main.NavEnv()->StructOperationManager->IsActive())
         << "Cancel signs nobody up";
     EXPECT_FALSE(A("ActionNavigationToolbarZoS")->isChecked());
-    const QString panel = QStringLiteral("DockablePanelZoS");
-    const bool shown = main.PanelShown(panel);
-    A("ActionNavigationZoSShow")->trigger();
-    EXPECT_NE(main.PanelShown(panel), shown);
-    A("ActionNavigationZoSShow")->trigger();
-    EXPECT_EQ(main.PanelShown(panel), shown);
+    EXPECT_FALSE(main.PanelShown(QStringLiteral("DockablePanelZoS")));
 }
 
 TEST_F(MainWindowActions, GPSDownloadCommandOpensTheWizardAlsoWithoutAMenuItem) {

@@ -319,6 +319,7 @@ TEST_F(MainWindowInterface, RoutePlannerPlansAlongTheWaterwaysIntoTheRouteTable)
         },
         10000));
     SCOPED_TRACE(rows.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(table->RouteCombo()->currentText(), WptObjectGetName(route)) << "the table names the route it shows";
     // The default boat passes under the low bridge: bridges on the way, each with the time
     // the boat gets there (the tall boat's way through the lock is the acceptance scenario).
     const QStringList bridges = rows.filter(QRegularExpression(QStringLiteral("\\bBridge\\b")));
