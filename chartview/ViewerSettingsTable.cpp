@@ -128,7 +128,7 @@ const TValue ShowCompassNeedle{u"ShowCompassNeedle", B, 1};
 const TValue ShowNavInfo{u"ShowNavInfo", B, 1};
 const TValue ShowPolygons{u"ShowPolygons", B, 0, Forced};
 const TValue ShowScaleBar{u"ShowScaleBar", B, 1};
-const TValue ShowScaleValue{u"ShowScaleValue", B, 0, Forced};
+const TValue ShowScaleValue{u"ShowScaleValue", B, 0};
 const TValue ShowTrackActive{u"ShowTrackActive", B, 1};
 const TValue ShowTrackNames{u"ShowTrackNames", B, 1};
 const TValue ShowVisibleTracks{u"ShowVisibleTracks", B, 1};

@@ -357,6 +357,9 @@ void TFormMarivo6Main::WMDeferredStart() {
             FRoutes->RestoreRoute();
         }
         if (FNavInfo) FNavInfo->FillRouteList();
+        // The visible routes are read by the start: the one selected at the last close can
+        // be found only now.
+        RestoreSelectedRoute();
         if (FNavRoute) FNavRoute->UpdateValues();
         if (FNavCurrent) {
             FNavCurrent->UpdateValues(false);

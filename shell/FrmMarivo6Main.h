@@ -47,6 +47,8 @@ class TMarivoNavEnv;
 class TPortWatcher;
 class TClockWatcher;
 class TFormMsgWaiting;
+class TMenuItem;
+enum class TWebLink;
 enum class TDeviceChange;
 class IChart;
 class IRasterChart;
@@ -137,6 +139,13 @@ public:
     // The action of a table row by name; nullptr for an unknown name.
     QAction *Action(const char *name) const;
     QMenu *Menu(const char *name) const;
+    // A menu entry ("MenuItemViewWaypoints") or a sub-menu's entry ("MenuItemLogbook");
+    // nullptr for an unknown name.
+    QAction *MenuItem(const char *name) const;
+    // The entry's own visibility (it shows only while its action is visible, too).
+    void SetMenuItemVisible(const char *name, bool visible);
+    // The interface set-up takes an action out of every menu and toolbar for the run.
+    void HideActionForSetup(const char *name);
     // A command's handler; an action runs only with one (and with what its row needs).
     using TActionHandler = std::function<void(QAction *action)>;
     void RegisterActionHandler(const char *name, TActionHandler handler);
@@ -234,6 +243,8 @@ public:
     // ---- interface set-up and status bar (FrmMarivo6MainStatusBar.cpp) ------------------
     // Basic during creation, full at the deferred start and from "Reset windows".
     void InitInterface(bool full);
+    // The menu entries and commands the set-up takes out of (or puts into) the menus.
+    void InitMenuItems(bool full);
     // Kind 0 chart in focus, 1 clock, 3 position, 4 waterway, 5 sound, 6 object updates;
     // sender: the viewer that reports (nullptr: the main viewer).
     void UpdateStatusBar(TNavViewerControl *sender, int kind);
@@ -311,6 +322,8 @@ private:
     void ReadPanels();
     void ApplyPanelVisibility();
     void ReadFormPlacementAtStart();
+    // The route selected when the program last closed, when the visible routes hold it.
+    void RestoreSelectedRoute();
     TFormPlacement CurrentPlacement() const;
     void UpdateTrackLists();
     void OnRouteEditingStarted(const TNavNotification &n);
@@ -347,6 +360,8 @@ private:
     void SetActionImage(QAction *action, int index);
     void SetUpToolbarPictures();
     void ShowKeyboardOverview();
+    // A web link or page handed to the desktop; the user hears when no program opened it.
+    void OpenLink(TWebLink link);
     void OpenNewsCenter();
     void ToggleUserReport();
     void CheckForUpdates();
@@ -366,6 +381,8 @@ private:
     void StartOrStopRoute();
     void AddRoutePoint();
     void FindPlace();
+    // "Route planner": the points chosen in the planner dialog become the navigate-to route.
+    void PlanRoute();
     void EditRouteDefaults();
     void OpenTrackManager();
     void EditWaypointType();
@@ -418,6 +435,8 @@ private:
     std::vector<bool> FAvailable;
     QHash<QString, TActionHandler> FHandlers;
     QHash<QString, QMenu *> FMenus;
+    QHash<QString, TMenuItem *> FMenuItems;
+    std::vector<bool> FSetupHidden;  // actions the interface set-up made invisible
     TMainDialogs FDialogs;
     TPrintSettings FPrintSettings;
     bool FWizardRunning = false;

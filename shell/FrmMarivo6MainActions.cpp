@@ -3,6 +3,7 @@
 // and toolbar show routines, and the texts of actions and menus.
 #include "shell/FrmMarivo6Main.h"
 
+#include "base/graphics/KvNightScreen.h"
 #include "base/registry/KvRegistry.h"
 #include "base/settings/KvRegDesktop.h"
 #include "base/kvlib/KvProgInfo.h"
@@ -10,6 +11,7 @@
 #include "chartview/FraViewer.h"
 #include "shell/MarivoActionTable.h"
 #include "shell/MarivoDockPanels.h"
+#include "shell/MarivoMenuItem.h"
 #include "shell/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvLanguage.h>
@@ -22,6 +24,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -30,7 +33,7 @@ namespace {
 const char *const RouteToolbarActions[] = {
     "ActionRouteEditAdd",      "ActionRouteEditDelete",        "ActionRouteEditMove",
     "ActionRoutePointAdd",     "ActionRouteEditSettings",      "ActionRouteEditSettingsPoint",
-    "ActionRouteEditOverview", "ActionRouteStart"};
+    "ActionRouteEditOverview", "ActionRouteStart",        "ActionRouteNavigateTo"};
 
 // Rows whose check mark the states decide: found once from a computation.
 const std::vector<bool> &CheckableRows() {
@@ -43,6 +46,30 @@ const std::vector<bool> &CheckableRows() {
         return r;
     }();
     return rows;
+}
+
+// The menu entry of a row: "MenuItem" and the action's name without "Action", where the
+// entry has no name of its own.
+QString MenuItemName(const char *action) {
+    static const std::unordered_map<std::string_view, const char *> own = {
+        {"ActionWaypointStructures", "MenuItemViewStructures"},
+        {"ActionViewNightScreenDarker", "MenuItemViewNightDarken"},
+        {"ActionViewNightScreenLighter", "MenuItemViewNightLighten"},
+        {"ActionViewVideoViewer1", "MenuItemViewVideo1"},
+        {"ActionViewVideoViewer2", "MenuItemViewVideo2"},
+        {"ActionViewVideoViewerSOAD", "MenuItemViewVideoSOAD"},
+        {"ActionRouteWWInfo", "MenuItemNavRouteWWInfo"},
+        {"ActionInstrumentsInformation", "MenuItemInstrumentsInfo"},
+        {"ActionInstrumentsGPSProperties", "MenuItemInstrumentsProperties"},
+        {"ActionInstrumentsGPSDownload", "MenuItemInstrumentsDownload"},
+        {"ActionRouteStop", "MenuItemRouteCurrentStop"},
+        {"ActionWaypointMark", "MenuItemWaypointMarkPosition"},
+        {"ActionHelpLinkHelp", "MenuItemHelpContentsOnline"},
+        {"ActionChartManager", "MenuItemChartManagerSingle"},
+        {"ActionChartS57Update", "MenuItemS57ChartUpdate"}};
+    const auto it = own.find(action);
+    if (it != own.end()) return QString::fromLatin1(it->second);
+    return QStringLiteral("MenuItem") + QString::fromLatin1(action).mid(6);
 }
 
 TMainDialogs &NextDialogs() {
@@ -62,6 +89,7 @@ void TFormMarivo6Main::CreateActions() {
     const auto &table = ActionTable();
     const std::vector<bool> &checkable = CheckableRows();
     FActions.reserve(table.size());
+    FSetupHidden.assign(table.size(), false);
     for (size_t i = 0; i < table.size(); ++i) {
         const TActionRow &row = table[i];
         auto *action = new QAction(QString::fromLatin1(row.Name), this);
@@ -89,8 +117,6 @@ void TFormMarivo6Main::CreateMenus() {
         auto *menu = new QMenu(bar);
         menu->setObjectName(QString::fromLatin1(m.Name));
         menu->menuAction()->setObjectName(QString::fromLatin1(m.Name));
-        // A hidden menu keeps its actions: they still run from a toolbar or a shortcut.
-        if (m.Hidden) menu->menuAction()->setVisible(false);
         FMenus.insert(QString::fromLatin1(m.Name), menu);
         if (!m.Parent) bar->addMenu(menu);
     }
@@ -117,14 +143,64 @@ void TFormMarivo6Main::CreateMenus() {
         std::sort(entries.begin(), entries.end(),
                   [](const auto &a, const auto &b) { return a.first < b.first; });
         QMenu *menu = FMenus.value(QString::fromLatin1(m.Name));
-        for (const auto &e : entries) menu->addAction(e.second);
+        for (const auto &e : entries) {
+            if (e.second->menu()) {
+                menu->addAction(e.second);
+                continue;
+            }
+            const char *action = table[e.first % guest].Name;
+            auto *item = new TMenuItem(MenuItemName(action), e.second, menu);
+            FMenuItems.insert(item->objectName(), item);
+            menu->addAction(item);
+        }
+    }
+    // The viewer frame's own commands, in the Charts and Navigation menus.
+    TFrameViewer *viewer = FViewer ? FViewer->Frame() : nullptr;
+    const struct {
+        const char *name, *menu, *after;
+        QAction *action;
+    } viewerItems[] = {
+        {"MenuItemChartSelect", "MenuItemCharts", "MenuItemChartManagerSingle", viewer ? viewer->ActionChartSelect : nullptr},
+        {"MenuItemNavigationDistanceClear", "MenuItemNavigation", "MenuItemNavigationDistance",
+         viewer ? viewer->ActionClearDistance : nullptr}};
+    for (const auto &v : viewerItems) {
+        QMenu *menu = Menu(v.menu);
+        auto *item = new TMenuItem(QString::fromLatin1(v.name), v.action, menu);
+        FMenuItems.insert(item->objectName(), item);
+        const QList<QAction *> entries = menu->actions();
+        const int at = entries.indexOf(MenuItem(v.after));
+        menu->insertAction(at >= 0 && at + 1 < entries.size() ? entries[at + 1] : nullptr, item);
     }
     // Groups of a menu.
     for (const char *name : {"ActionFileExit", "ActionFilePrint", "ActionViewFullscreen",
                              "ActionViewToolbarMain", "ActionSound", "ActionHelpUpdate",
                              "ActionHelpAbout", "ActionChartManager"})
         for (QMenu *menu : std::as_const(FMenus))
-            if (menu->actions().contains(Action(name))) menu->insertSeparator(Action(name));
+            for (QAction *entry : menu->actions())
+                if (auto *item = qobject_cast<TMenuItem *>(entry); item && item->BoundAction() == Action(name))
+                    menu->insertSeparator(item);
+}
+
+QAction *TFormMarivo6Main::MenuItem(const char *name) const {
+    const QString key = QString::fromLatin1(name);
+    if (TMenuItem *item = FMenuItems.value(key)) return item;
+    QMenu *menu = FMenus.value(key);
+    return menu ? menu->menuAction() : nullptr;
+}
+
+void TFormMarivo6Main::HideActionForSetup(const char *name) {
+    const int row = ActionIndex(name);
+    if (row < 0 || size_t(row) >= FSetupHidden.size()) return;
+    FSetupHidden[size_t(row)] = true;
+    FActions[size_t(row)]->setVisible(false);
+}
+
+void TFormMarivo6Main::SetMenuItemVisible(const char *name, bool visible) {
+    const QString key = QString::fromLatin1(name);
+    if (TMenuItem *item = FMenuItems.value(key))
+        item->SetShown(visible);
+    else if (QMenu *menu = FMenus.value(key))
+        menu->menuAction()->setVisible(visible);
 }
 
 QAction *TFormMarivo6Main::Action(const char *name) const {
@@ -260,6 +336,7 @@ TActionSnapshot TFormMarivo6Main::TakeActionSnapshot() const {
             s.ColorScheme = env.S52Library->GetColorScheme();
         }
     }
+    if (INightScreen *night = NightScreen()) s.NightScreen = night->IsActive();
     if (TNavViewerControl *v = MainViewerControl()) {
         s.Calibrated = v->GetCalibration() != nullptr;
         s.ViewerSelectedRoutePoint = v->GetSelectedRoutePoint() != nullptr;
@@ -290,8 +367,18 @@ void TFormMarivo6Main::UpdateActionStates() {
     UpdateCaption();
     const TUiStates states = ComputeActionStates(TakeActionSnapshot());
     if (!states.UpdateOnlyCaption) {
-        // The viewer's replay list marks follow the replay.
+        // The viewer's own commands (View -> "All chart bounds" and its Ctrl+B agree), and
+        // the replay list's marks while a track is replayed.
+        if (TFrameViewer *frame = FViewer ? FViewer->Frame() : nullptr) frame->UpdateActions();
+        if (TNavViewerControl *viewer = MainViewerControl(); viewer && viewer->GetTrackReplayMode() && FTrackReplay)
+            FTrackReplay->UpdateListMarks();
         ApplyUiStates(states);
+        // Entries of commands this edition does not have.
+        for (const char *n : {"MenuItemFilePropertiesShipManager", "MenuItemS57DisplayCategory",
+                              "MenuItemInstrumentsCoVadem", "MenuItemNavigationBICS",
+                              "MenuItemFilePropertiesSailingArea", "MenuItemChartUpdate", "MenuItemS57ChartUpdate",
+                              "MenuItemAISProgram", "MenuItemAISTargetInfoSelf", "MenuItemViewToolbarAISAProgram"})
+            SetMenuItemVisible(n, false);
         if (FNavEnv) FNavEnv->SetObjectUpdateLayers(states.BlueWaveLayer, states.WaterMessagesLayer);
         // A pick report whose pick is gone closes.
         if (states.HideLinkDetails) SetLinkDetailsVisible(false);
@@ -309,7 +396,9 @@ void TFormMarivo6Main::ApplyActionState(int row, const TActionState &a) {
     QAction *action = FActions[size_t(row)];
     if (action->isEnabled() != a.Enabled) action->setEnabled(a.Enabled);
     if (action->isCheckable() && action->isChecked() != a.Checked) action->setChecked(a.Checked);
-    if (action->isVisible() != a.Visible) action->setVisible(a.Visible);
+    // What the interface set-up took out stays out, whatever the states say.
+    const bool visible = a.Visible && !FSetupHidden[size_t(row)];
+    if (action->isVisible() != visible) action->setVisible(visible);
     SetActionImage(action, a.ImageIndex);
     if (a.NoShortCut && !action->shortcut().isEmpty()) action->setShortcut(QKeySequence());
     if (a.Caption) {

@@ -42,9 +42,13 @@ void TFormMarivo6Main::HookViewerEvents() {
     frame->OnStatusUpdate = [this](TNavViewerControl &viewer, uint8_t code) { UpdateStatusBar(&viewer, code); };
     frame->OnChartSelectionChanged = [this](TFrameViewer &) { OnChartProductsChanged(); };
     frame->OnProperties = [this](TFrameViewer &sender) {
-        // Only the main viewer has a settings dialog; until it exists the request is dropped.
-        if (FViewer && &sender == FViewer->Frame() && FDialogs.SettingsView) ShowViewSettings();
+        // The chart's "Properties" are the display options of that viewer alone.
+        if (!FDialogs.SettingsViewChartViewer || !FDialogs.SettingsViewChartViewer(this, *FNavEnv, &sender)) return;
+        UpdateActionStates();
+        InvalidateViewers();
     };
+    // A setting the frame changed itself (Ctrl+B and the like) shows in the menus at once.
+    frame->OnStateChanged = [this](TFrameViewer &) { UpdateActionStates(); };
 }
 
 void TFormMarivo6Main::HookFrameEvents() {

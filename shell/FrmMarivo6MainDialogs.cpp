@@ -117,6 +117,7 @@ void TFormMarivo6Main::ShowShipSettings() {
     RegWriteBoat(boat, 0);
     UpdateCaption();
     FNavEnv->Post(NavNotify::ShipSettingsChanged);
+    if (FRoutes) FRoutes->RebuildRows();
     if (FZichtOpScheepvaart) FZichtOpScheepvaart->UpdateControls();
     if (FNavCurrent) FNavCurrent->UpdateAll();
     InvalidateViewers();
@@ -180,6 +181,7 @@ void TFormMarivo6Main::ShowS57Settings() {
     int32_t widthMM = viewer->GetWidthMonitorMM();
     if (!FDialogs.SettingsS57(this, *FNavEnv, boundsOnly, widthAuto, widthMM)) return;
     RegWriteS57Settings(FNavEnv->S52Library, widthAuto, widthMM);
+    if (FViewer && FViewer->Frame()) FViewer->Frame()->StoreS57DisplaySettings();
     viewer->SetS57BoundsOnly(boundsOnly);
     viewer->SetWidthMonitorAuto(widthAuto);
     viewer->SetWidthMonitorMM(widthMM);
@@ -200,4 +202,5 @@ void TFormMarivo6Main::OnChartSetsChanged(int32_t viewerIndex, intptr_t reloadDa
     FNavEnv->UpdateViewerChartSets();
     if (FChartInfo) FChartInfo->UpdateChart();
     if (FChartLegend) FChartLegend->UpdateLegend();
+    if (FUserReport) FUserReport->UpdateMetadata();
 }

@@ -7,6 +7,7 @@
 #include "base/kvlib/KvErrors.h"
 #include "base/kvlib/KvProgInfo.h"
 #include "base/registry/KvRegistry.h"
+#include "chartview/FraViewer.h"
 #include "chartview/NavViewerControl.h"
 #include "shell/FrmMsgWaiting.h"
 #include "shell/MarivoActionTable.h"
@@ -55,6 +56,15 @@ const TLanguageStrings SPrintProcessing = {
     "Der Druckauftrag wird verarbeitet.", "L'impression est en cours de traitement.", "",
     "Il lavoro di stampa \u00E8 in elaborazione.", "Udskriftsjobbet behandles.",
     "Utskriftsjobbet bearbetas."};
+const TLanguageStrings SNoProgramForLink = {
+    "No program on this computer could open the link:\n%1",
+    "Geen programma op deze computer kon de koppeling openen:\n%1",
+    "Kein Programm auf diesem Computer konnte den Link \u00F6ffnen:\n%1",
+    "Aucun programme de cet ordinateur n'a pu ouvrir le lien :\n%1",
+    "Ning\u00FAn programa de este equipo pudo abrir el enlace:\n%1",
+    "Nessun programma su questo computer ha potuto aprire il collegamento:\n%1",
+    "Intet program p\u00E5 denne computer kunne \u00E5bne linket:\n%1",
+    "Inget program p\u00E5 den h\u00E4r datorn kunde \u00F6ppna l\u00E4nken:\n%1"};
 const TLanguageStrings SNotFound = {"Not found: ", "Niet gevonden: ", "Nicht gefunden: ",
                                     "Introuvable : ", "", "Non trovato: ", "Ikke fundet: ",
                                     "Hittades inte: "};
@@ -100,6 +110,7 @@ void TFormMarivo6Main::ImportFiles() {
     SetEditMode(EditMode::None);
     FDialogs.Import(this, *FNavEnv);
     if (FRoutes) FRoutes->FillRouteList();
+    if (FNavRoute) FNavRoute->FillRouteList();
     if (FNavInfo) FNavInfo->FillRouteList();
     FNavEnv->CheckWaypointDatabase();
     FNavEnv->ApplyWaypointVisibility();
@@ -139,7 +150,7 @@ void TFormMarivo6Main::RegisterChartHandlers() {
         InvalidateViewers();
     });
     On("ActionChartUpdate", [this] { ChartUpdate(); });
-    On("ActionChartBuyCharts", [this] { OpenWebLink(this, TWebLink::BuyCharts); });
+    On("ActionChartBuyCharts", [this] { OpenLink(TWebLink::BuyCharts); });
 }
 
 void TFormMarivo6Main::ChartUpdate() {
@@ -165,12 +176,18 @@ void TFormMarivo6Main::RegisterHelpHandlers() {
         {"ActionHelpLinkReleaseHistory", TWebLink::ReleaseHistory},
         {"ActionHelpLinkShop", TWebLink::Shop},
         {"ActionHelpTeamViewer", TWebLink::TeamViewer}};
-    for (const auto &l : links) On(l.name, [this, link = l.link] { OpenWebLink(this, link); });
+    for (const auto &l : links) On(l.name, [this, link = l.link] { OpenLink(link); });
     On("ActionHelpUpdate", [this] { CheckForUpdates(); });
     On("ActionHelpNewsCenter", [this] { OpenNewsCenter(); });
     On("ActionHelpStartUp", [this] { ShowStartupWizard(); });
     On("ActionHelpUserReport", [this] { ToggleUserReport(); });
     On("ActionHelpAbout", [this] { FDialogs.About(this, QString()); });
+}
+
+void TFormMarivo6Main::OpenLink(TWebLink link) {
+    QString address;
+    if (!OpenWebLink(this, link, address))
+        MsgBox(LanguageText(SNoProgramForLink).arg(address), mtWarning, MsgButtons({mbOK}));
 }
 
 void TFormMarivo6Main::ShowKeyboardOverview() {
@@ -238,6 +255,10 @@ void TFormMarivo6Main::RegisterViewHandlers() {
     on("ActionViewBlauweGolf", [this] { ToggleViewerFlags(&V::GetWaypointFlags, &V::SetWaypointFlags, 0x40); });
     on("ActionViewMainGRIB", [this] { ToggleViewerFlags(&V::GetGRIBFlags, &V::SetGRIBFlags, 0x1); });
     on("ActionViewMainTide", [this] { ToggleTide(); });
+    on("ActionViewAllChartBounds", [this] {
+        if (TFrameViewer *frame = FViewer ? FViewer->Frame() : nullptr)
+            frame->SetShowChartBounds(!frame->GetShowChartBounds());
+    });
     on("ActionViewTracks", [this] {
         if (V *v = MainViewerControl()) v->SetShowVisibleTracks(!v->GetShowVisibleTracks());
     });
@@ -355,6 +376,7 @@ void TFormMarivo6Main::SetDisplayCategory(int category) {
     }
     viewer->SetS57BoundsOnly(false);
     FNavEnv->S52Library->SetDisplayCategory(category, viewer->GetViewerIndex());
+    if (FViewer && FViewer->Frame()) FViewer->Frame()->StoreS57DisplaySettings();
     ApplyS57Settings();
 }
 
@@ -369,5 +391,6 @@ void TFormMarivo6Main::ToggleLandFeatures() {
 void TFormMarivo6Main::ToggleNoticeMarks() {
     IS52PresentationLib *lib = FNavEnv->S52Library;
     lib->SetDisplayFlags(lib->GetDisplayFlags(0) ^ 0x400, 0);
+    if (FViewer && FViewer->Frame()) FViewer->Frame()->StoreS57DisplaySettings();
     ApplyS57Settings();
 }

@@ -8,6 +8,7 @@
 #include "base/registry/KvRegistry.h"
 #include "base/texts/KvStr.h"
 #include "chartview/FraViewer.h"
+#include "chartview/NavViewerControl.h"
 #include "shell/FrmHelp.h"
 #include "shell/MarivoActionTable.h"
 #include "shell/MarivoNavEnv.h"
@@ -215,6 +216,8 @@ void TFormMarivo6Main::LoadFrameTexts() {
     RetitleS57PickReport();
     if (ToolbarMain) ToolbarMain->setWindowTitle(ActionCaption(ActionTable()[size_t(ActionIndex("ActionViewToolbarMain"))], GetCurrentLanguage()));
     if (!FViewer) return;
+    // The chart's own texts (S-57 labels among them) follow the language.
+    if (TNavViewerControl *viewer = MainViewerControl()) viewer->UpdateView();
     FViewer->Invalidate();
     if (TFrameViewer *frame = FViewer->Frame()) frame->Caption = LanguageText(TextMainChartViewer);
     if (QToolBar *bar = FViewer->ToolbarMain()) bar->setWindowTitle(LanguageText(TextChartToolbar));

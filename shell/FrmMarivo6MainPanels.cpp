@@ -3,6 +3,7 @@
 #include "shell/FrmMarivo6Main.h"
 
 #include "base/registry/KvRegistry.h"
+#include "base/settings/KvRegBoat.h"
 #include "chartview/NavViewerControl.h"
 #include "shell/FrmSplash.h"
 #include "shell/MarivoDockPanels.h"
@@ -35,7 +36,8 @@ const char *const FramePanels[] = {
     "DockablePanelChartLegend",   "DockablePanelChartStatus",   "DockablePanelLinkDetails",
     "DockablePanelLinkDetailsStruct", "DockablePanelNavInfo",   "DockablePanelNavInfoCurrent",
     "DockablePanelNavInfoRoute",  "DockablePanelNMEA",          "DockablePanelRoute",
-    "DockablePanelRouteSettings", "DockablePanelUserReport",    "DockablePanelZoS"};
+    "DockablePanelRouteSettings", "DockablePanelUserReport",    "DockablePanelZoS",
+    "DockablePanelTrackReplay"};
 
 // Not moved back onto a changed screen.
 bool KeepsPlaceOnDisplayChange(const QString &name) {
@@ -228,6 +230,10 @@ void TFormMarivo6Main::DockablePanelClose(QDockWidget *panel) {
         FViewer->ClearS57Pick();
         FViewer->ClearSelectedObject();
     }
+    // Closing the replay panel ends the replay it shows.
+    if (name == QLatin1String("DockablePanelTrackReplay"))
+        if (TNavViewerControl *viewer = MainViewerControl(); viewer && viewer->GetTrackReplayMode())
+            viewer->SetReplayTrack(nullptr);
     if (name == QLatin1String("DockablePanelUserReport") && FViewer)
         FViewer->SetReportPosition(TGeoPoint{99.0, 99.0});
     for (const char *framePanel : FramePanels)
@@ -284,6 +290,20 @@ void TFormMarivo6Main::ReadFormPlacementAtStart() {
         SetFullScreen(true);
 }
 
+void TFormMarivo6Main::RestoreSelectedRoute() {
+    TGUID guid;
+    RegReadSelectedRouteGUID(guid);
+    IWptRouteList *routes = FNavEnv ? FNavEnv->RouteList : nullptr;
+    if (guid == TGUID{} || !routes) return;
+    for (int32_t i = 0; i < routes->GetCount(); ++i) {
+        auto *route = dynamic_cast<IWptRoute *>(routes->GetItem(i));
+        if (route && *route->GetGUID() == guid) {
+            SelectRoute(route);
+            return;
+        }
+    }
+}
+
 void TFormMarivo6Main::LoadLayout() {
     if (FViewer) FViewer->LoadSettings(true, true, true, true);
     SetToolbarsLocked(RegReadBoolDef(GetAppReg(), AppRegRoot::Product, QStringLiteral("Toolbars"),
@@ -294,6 +314,7 @@ void TFormMarivo6Main::LoadLayout() {
     ReadPanels();
     ApplyPanelVisibility();
     ReadFormPlacementAtStart();
+    RestoreSelectedRoute();
     FLayoutReady = true;
     UpdateActionStates();
 }

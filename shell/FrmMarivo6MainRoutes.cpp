@@ -102,6 +102,7 @@ void TFormMarivo6Main::RegisterRouteHandlers() {
     for (const auto &p : planModes) On(p.name, [this, mode = p.mode] { SetRoutePlanMode(mode); });
     On("ActionRoutePointAdd", [this] { AddRoutePoint(); });
     On("ActionViewFind", [this] { FindPlace(); });
+    On("ActionRouteNavigateTo", [this] { PlanRoute(); });
     On("ActionRouteStart", [this] { StartOrStopRoute(); });
     On("ActionRouteStop", [this] { FNavEnv->DeactivateRoute(); });
     On("ActionRouteManager", [this] { ShowRouteManager(); });
@@ -162,6 +163,7 @@ bool TFormMarivo6Main::RouteDialogReady(const char *action) const {
     if (n == "ActionTrackSettings") return bool(d.TrackSettings);
     if (n == "ActionWaypointTypeEdit") return bool(d.WaypointTypeEdit) && FNavEnv && FNavEnv->UserDatabase;
     if (n == "ActionRoutePointAdd" || n == "ActionViewFind") return bool(d.RoutePointSelect);
+    if (n == "ActionRouteNavigateTo") return bool(d.RoutePlanner);
     if (n == "ActionRouteEditSettings") return hasFrame(PanelRouteSettings);
     if (n == "ActionRouteEditOverview" || n == "ActionRouteOverview") return hasFrame(PanelRoute);
     if (n == "ActionNavigationInformation") return hasFrame(PanelNavInfo);
@@ -255,6 +257,40 @@ void TFormMarivo6Main::FindPlace() {
         const TDouble2 centre = CentrePixel(*viewer);
         viewer->Zoom100At(&position, &centre);
     }
+}
+
+void TFormMarivo6Main::PlanRoute() {
+    TMarivoNavEnv &env = *FNavEnv;
+    if (!env.WaterwayNetwork) return;
+    TWptRouteDefaults defaults;
+    _GetWptRouteDefaults(defaults);
+    int32_t mode = defaults.PlannerMode, waterBodies = int32_t(defaults.WaterBodies);
+    TRoutePointSelection chosen;
+    bool departureSet = false;
+    double departure = -1.0;
+    if (!FDialogs.RoutePlanner(this, env, env.WaterwayNetwork, chosen, departureSet, departure, mode, waterBodies))
+        return;
+    // The navigate-to route is a new route: it takes the mode and water bodies from the
+    // defaults, so the choice goes there first.
+    defaults.PlannerMode = mode;
+    defaults.WaterBodies = uint32_t(waterBodies);
+    SetWptRouteDefaults(defaults);
+    const uint8_t kind = chosen.FromKind <= RouteSlotKind::Object ? chosen.FromKind : RouteSlotKind::CurrentPosition;
+    const TNavigateToTarget target(kind, chosen.FromSection, chosen.ToSection, chosen.ViaSection, chosen.FromPos,
+                                   chosen.ToPos, chosen.ViaPos, chosen.FromWaypoint, chosen.ToWaypoint,
+                                   chosen.ViaWaypoint);
+    TGeoPoint destination{};
+    if (!LocationPosition(chosen, destination)) return;
+    // A departure later on plans the route for then; leaving now starts following it.
+    IWptRoute *route = env.NavigateTo(destination, target, false, true, departureSet ? departure : -1.0, !departureSet);
+    if (!route) return;
+    // The new route joins the route lists before it is selected in them.
+    if (FRoutes) FRoutes->FillRouteList();
+    if (FNavInfo) FNavInfo->FillRouteList();
+    SelectRoute(route);
+    SetPanelVisible(QString::fromLatin1(PanelRoute), true);
+    if (TNavViewerControl *viewer = MainViewerControl()) viewer->ZoomToRoute(route);
+    InvalidateViewers();
 }
 
 void TFormMarivo6Main::EditRouteDefaults() {

@@ -14,6 +14,7 @@
 #include "chartview/NavViewerControl.h"
 #include "objectinfo/KvWWNetwork.h"
 #include "shell/MarivoImages.h"
+#include "shell/MarivoMenuItem.h"
 #include "shell/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvCharts.h>
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QToolBar>
 
 namespace {
 
@@ -250,7 +252,69 @@ void TFormMarivo6Main::UpdateStatusSound() {
 
 // ---- interface set-up -------------------------------------------------------------------------
 
+namespace {
+
+// The entries and commands this edition leaves out, by step of the set-up.
+const char *const BasicHiddenItems[] = {
+    "MenuItemFileBackupCreate", "MenuItemFileBackupRestore", "MenuItemFileExport",
+    "MenuItemFilePropertiesSimulator", "MenuItemInstrumentsDownload", "MenuItemChartSelectCollection",
+    "MenuItemChartManagerExtra1", "MenuItemChartManagerExtra2", "MenuItemInstrumentsGPS",
+    "MenuItemNavigationFTMManager", "MenuItemInstrumentsAIS", "MenuItemInstrumentsTextMessages",
+    "MenuItemInstrumentsSounder", "MenuItemInstrumentsUpload", "MenuItemInstrumentsGPSUpload",
+    "MenuItemInstrumentsCommunicationSimulator", "MenuItemNavigationPolar", "MenuItemNavigationPolarManager",
+    "MenuItemNavigationTides", "MenuItemNavigationTideStationManager", "MenuItemNavigationPolygonEdit",
+    "MenuItemNavigationPolygonManager", "MenuItemNavigationPolygonNew", "MenuItemWaypointGroupManager",
+    "MenuItemWaypointTypeManager", "MenuItemWaypointManager", "MenuItemWaypointMarkPosition",
+    "MenuItemWaypointMarkProperties"};
+const char *const BasicShownItems[] = {"MenuItemFilePropertiesShip", "MenuItemFilePropertiesPlanner",
+                                       "MenuItemTrackSettings", "MenuItemNavigationDistanceClear",
+                                       "MenuItemRouteCurrentStop"};
+const char *const FullHiddenItems[] = {
+    "MenuItemS57", "MenuItemS57ChartUpdate", "MenuItemViewToolbarS57", "MenuItemNavigationGRIBControl",
+    "MenuItemNavigationGRIBManager", "MenuItemNavigationGRIBMeteostation", "MenuItemNavigationZoS",
+    "MenuItemRouteDefaultEnabled", "MenuItemViewToolbarMainEdit", "MenuItemLogbook"};
+const char *const FullHiddenActions[] = {
+    "ActionRouteExplore", "ActionViewMainGRIB", "ActionTrackReplay", "ActionNavigationZoSShow",
+    "ActionViewNightScreen", "ActionViewFind", "ActionViewFTM", "ActionViewBlauweGolf", "ActionViewWRM"};
+const char *const AlwaysHiddenItems[] = {
+    "MenuItemLogbook", "MenuItemTrackToggleTracking", "MenuItemTrackReplay", "MenuItemFilePropertiesVideo",
+    "MenuItemViewVideo1", "MenuItemViewVideo2", "MenuItemViewIPHub", "MenuItemViewVideoSOAD",
+    "MenuItemViewViewerExtra1", "MenuItemViewViewerExtra2", "MenuItemViewNightDarken", "MenuItemViewNightLighten",
+    "MenuItemViewToolbarTime", "MenuItemNavRouteWWInfo", "MenuItemViewWaypoints", "MenuItemViewWaypointLabels",
+    "MenuItemViewRouteNetwork", "MenuItemViewStructures", "MenuItemViewStructureNames", "MenuItemTrackDownload",
+    "MenuItemInstrumentsInfo", "MenuItemFileExtensionManager"};
+
+}  // namespace
+
+static const TLanguageStrings SGPSAndWaterWay = {"GPS and water way", "GPS en vaarweg", "GPS und Wasserstra\u00DFe",
+                                         "GPS et voie navigable", "GPS y v\u00EDa navegable", "GPS e via navigabile",
+                                         "GPS og vandvej", "GPS och farled"};
+
+void TFormMarivo6Main::InitMenuItems(bool full) {
+    for (const char *n : BasicHiddenItems) SetMenuItemVisible(n, false);
+    for (const char *n : BasicShownItems) SetMenuItemVisible(n, true);
+    // One chart viewer: its chart manager is a single entry, not a sub-menu of viewers.
+    const bool multi = false;
+    SetMenuItemVisible("MenuItemChartManagerMulti", multi);
+    SetMenuItemVisible("MenuItemChartManagerSingle", !multi);
+    for (const char *n : {"MenuItemInstrumentsAIS", "ActionInstrumentsAISTargetList"})
+        if (QAction *a = n[0] == 'M' ? MenuItem(n) : Action(n)) a->setShortcut(QKeySequence());
+    if (full) {
+        // The route planner stays: it is the one road to the route point selection.
+        for (const char *n : FullHiddenItems) SetMenuItemVisible(n, false);
+        for (const char *n : FullHiddenActions) HideActionForSetup(n);
+        // The main toolbar has no pop-up menu (its editor is left out).
+        if (ToolbarMain) ToolbarMain->setContextMenuPolicy(Qt::PreventContextMenu);
+        SetPanelVisible(QStringLiteral("DockablePanelZoS"), false);
+    }
+    for (const char *n : AlwaysHiddenItems) SetMenuItemVisible(n, false);
+    SetMenuItemVisible("MenuItemChartBuyCharts", true);
+    if (auto *polar = qobject_cast<TMenuItem *>(MenuItem("MenuItemNavigationPolar"))) polar->SetShowImage(false);
+}
+
+
 void TFormMarivo6Main::InitInterface(bool full) {
+    InitMenuItems(full);
     TNavViewerControl *viewer = MainViewerControl();
     TFrameViewer *frame = FViewer ? FViewer->Frame() : nullptr;
     if (frame) frame->SetGRIBFlags(frame->GetGRIBFlags() & ~0x1u);
@@ -291,6 +355,14 @@ void TFormMarivo6Main::InitInterface(bool full) {
         }
         CreateFirstWaypointType();
         if (env.Boat && env.Boat->IsSimulating()) env.StopNavigation(QString(), true);
+        LoadToolbarLayout(true);
+        // The route explorer is called after what it shows in this edition, until the next
+        // language switch.
+        if (QAction *info = Action("ActionNavigationInformation")) {
+            info->setText(LanguageText(SGPSAndWaterWay));
+            info->setToolTip(info->text());
+            info->setStatusTip(info->text());
+        }
     }
     // Layout panels 4 and 6 leave the bar once per run, at creation.
     if (!FStatusPanelsTrimmed) {

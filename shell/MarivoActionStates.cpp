@@ -130,6 +130,7 @@ void RouteEditStates(TStateWriter &w, const TActionSnapshot &s) {
     w.Enabled("ActionRouteEditVectors", t && noDelete && s.TableVectorsAllowed);
     w.Checked("ActionRouteInformation", Shown(s, TStatePanel::NavInfoRoute));
     w.Enabled("ActionRouteNew", s.Calibrated);
+    w.Enabled("ActionRouteNavigateTo", s.HasNetwork);
     w.Checked("ActionRouteExplore", s.RouteExploreMode);
     for (const char *n : {"ActionRouteEditShowGreatCircles", "ActionRouteEditConstHDG",
                           "ActionRouteEditSimulate", "ActionRouteEditOptimization"})
@@ -219,7 +220,8 @@ void PanelStates(TUiStates &out, const TActionSnapshot &s) {
     set(P::AnchorGuard, s.AnchorGuard);
     set(P::RouteSettings, s.EditMode == 2 && Shown(s, P::RouteSettings));
     set(P::Simulation, s.Simulating);
-    set(P::TrackReplay, s.ReplayingTrack);
+    // Open while a track is replayed, and where the user left it open.
+    set(P::TrackReplay, s.ReplayingTrack || Shown(s, P::TrackReplay));
     // The others stay hidden: AlarmZone, ProximityAlarm, CoVadem, DepthViewer, GRIB,
     // NavInfoCurrent, PolarDiagram, TextMessages, Tides, ViewerExtra1, ViewerExtra2.
     out.ToolbarMain = s.MainToolbarShown;

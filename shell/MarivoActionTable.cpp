@@ -700,11 +700,12 @@ void AddRoutes(std::vector<TActionRow> &t) {
                                                 "Informaci\u00F3n del planificador de rutas",
                                                 "Info pianificatore di rotta",
                                                 "Ruteplanl\u00E6gger-info", "Ruttplanerarinfo")));
-    t.push_back(Quiet("ActionRouteNavigateTo", c, L("Route planner", "Routeplanner", "Routenplaner",
-                                                    "Planificateur d'itin\u00E9raire",
-                                                    "Planificador de rutas",
-                                                    "Pianificatore di rotta", "Ruteplanl\u00E6gger",
-                                                    "Ruttplanerare"), 37));
+    t.push_back(With(Row("ActionRouteNavigateTo", c,
+                         L("Route planner", "Routeplanner", "Routenplaner", "Planificateur d'itin\u00E9raire",
+                           "Planificador de rutas", "Pianificatore di rotta", "Ruteplanl\u00E6gger",
+                           "Ruttplanerare"),
+                         MRoutes),
+                     nullptr, 37));
 }
 
 void AddS57(std::vector<TActionRow> &t) {
@@ -952,6 +953,8 @@ void AddView(std::vector<TActionRow> &t) {
         t.push_back(Quiet(r.name, c, r.caption, r.image, r.key));
         const std::string_view n = r.name;
         if (n == "ActionViewVideoViewerSOAD") t.back().AutoCheck = true;
+        // The chart's Ctrl+B, also from the menu.
+        if (n == "ActionViewAllChartBounds") t.back().Menu = MView;
         if (n == "ActionViewFTMAll" || n == "ActionViewFTMSelectedOnly") t.back().GroupIndex = 8;
     }
 }

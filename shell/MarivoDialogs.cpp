@@ -43,7 +43,7 @@ TMainDialogs ProgramDialogs() {
     // wait for the chart step.
     d.NewsCenter = [](QWidget *, TMarivoNavEnv &) {
         TFormNewsCenter *news = TFormNewsCenter::Current();
-        if (news && !news->IsChecking()) news->StartCheck(true, false);
+        if (news && !news->IsChecking()) news->StartCheck(false, false);
     };
     d.SettingsSailingArea = [](QWidget *owner, TMarivoNavEnv &env, uint16_t &areas) {
         return TFormSettingsSailingArea::Execute(env, areas, owner);
@@ -118,6 +118,14 @@ TMainDialogs ProgramDialogs() {
     d.RoutePointSelect = [](QWidget *, TMarivoNavEnv &env, IWWNetwork *network, TRoutePointSelection &selection,
                             int32_t &waterBodies) {
         return TFormRoutePointSelect::SelectLocation(&env, network, selection, waterBodies);
+    };
+    d.RoutePlanner = [](QWidget *, TMarivoNavEnv &env, IWWNetwork *network, TRoutePointSelection &selection,
+                        bool &departureSet, double &departure, int32_t &routeMode, int32_t &waterBodies) {
+        // The start is the own ship's when the dialog says so; NavigateTo asks for a
+        // position where the ship has none, so the flags need no handling here.
+        bool fromShip = false, startChanged = false, sailingTimes = false;
+        return TFormRoutePointSelect::SelectRoutePoints(&env, network, selection, departureSet, fromShip, startChanged,
+                                                        sailingTimes, departure, routeMode, waterBodies);
     };
     d.Import = [](QWidget *owner, TMarivoNavEnv &env) { TFormImport::Execute(env, owner); };
     d.StartupWizard = [](QWidget *owner, TMarivoNavEnv &env, bool &signUpChosen) {

@@ -138,6 +138,13 @@ struct TMainDialogs {
     std::function<bool(QWidget *owner, TMarivoNavEnv &env, IWWNetwork *network,
                        TRoutePointSelection &selection, int32_t &waterBodies)>
         RoutePointSelect;
+    // The route planner: start, optional via and destination for a new route. True when a
+    // destination was chosen. departureSet False: leave now (departure is then -1, UTC
+    // otherwise). routeMode and waterBodies (the route defaults') in and out; changed only
+    // on True.
+    std::function<bool(QWidget *owner, TMarivoNavEnv &env, IWWNetwork *network, TRoutePointSelection &selection,
+                       bool &departureSet, double &departure, int32_t &routeMode, int32_t &waterBodies)>
+        RoutePlanner;
 };
 
 // The dialogs that are part of the program so far.

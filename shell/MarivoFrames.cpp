@@ -189,6 +189,11 @@ public:
     void RestoreRoute() override {
         if (FFrame) FFrame->RestoreRoute();
     }
+    void RebuildRows() override {
+        if (!FFrame) return;
+        FFrame->BuildRows(nullptr);
+        FFrame->InvalidateTable();
+    }
     void UpdateValues(const TLoopRecord &) override {
         if (FFrame) FFrame->UpdateValues();
     }
@@ -339,6 +344,9 @@ public:
     }
     void UpdateValues() override {
         if (FFrame) FFrame->UpdateValues();
+    }
+    void FillRouteList() override {
+        if (FFrame) FFrame->FillRouteList();
     }
     void ApplyUnitSettings() override {
         if (FFrame) FFrame->ApplyUnitSettings();

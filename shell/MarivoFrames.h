@@ -92,6 +92,8 @@ public:
     virtual void SetRoute(IWptRoute *route) = 0;
     virtual void FillRouteList() = 0;
     virtual void RestoreRoute() = 0;
+    // The rows are built again (the ship's figures changed) and drawn.
+    virtual void RebuildRows() {}
     virtual void UpdateValues(const TLoopRecord &rec) = 0;
     // The skipper moved to a point or leg of the table: the view centres on it.
     std::function<void(IWptRoutePoint *point, IWptRouteLeg *leg)> OnCenter;
@@ -120,11 +122,15 @@ public:
     virtual INavTrack *CurrentTrack() { return nullptr; }
     // The viewer's replay track and time, as the viewer reports them.
     virtual void SetReplay(INavTrack *, TDateTime) {}
+    // The list's marks of the tracks the viewers follow.
+    virtual void UpdateListMarks() {}
 };
 
 class IFrameUserReport : public IMarivoFrame {
 public:
     virtual void SetPosition(const TGeoPoint &position) = 0;
+    // The report's chart details follow the chart sets.
+    virtual void UpdateMetadata() {}
 };
 
 class IFrameNavCurrent : public IMarivoFrame {

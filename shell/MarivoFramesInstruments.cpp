@@ -79,6 +79,9 @@ public:
         if (FFrame) FFrame->ApplySettings();
     }
     INavTrack *CurrentTrack() override { return FFrame ? FFrame->SelectedTrack() : nullptr; }
+    void UpdateListMarks() override {
+        if (FFrame) FFrame->UpdateFollowFlags();
+    }
     void SetReplay(INavTrack *track, TDateTime time) override {
         if (!FFrame) return;
         // A replay that ended leaves the panel without a track, so the track manager's
@@ -110,6 +113,9 @@ public:
     }
     void SetPosition(const TGeoPoint &position) override {
         if (FFrame) FFrame->SetPosition(position);
+    }
+    void UpdateMetadata() override {
+        if (FFrame) FFrame->UpdateMetadata();
     }
 
 private:

@@ -656,5 +656,7 @@ enum class TWebLink { Forum, Help, Homepage, Shop, TeamViewer, BuyCharts, Releas
 // The address of a link; for ReleaseHistory empty when the page is not installed.
 QString WebLinkAddress(TWebLink link, int32_t language, int32_t programVersion,
                        const QString &programFolder);
-void OpenWebLink(WindowHandle window, TWebLink link);
+// Hands the link to the desktop. False with the address when no program took it (the
+// address is empty when there was nothing to open); other failures raise.
+bool OpenWebLink(WindowHandle window, TWebLink link, QString &address);
 

@@ -196,13 +196,15 @@ QString WebLinkAddress(TWebLink link, int32_t language, int32_t programVersion,
     return QString();
 }
 
-void OpenWebLink(WindowHandle window, TWebLink link) {
-    const QString address =
-        WebLinkAddress(link, GetCurrentLanguage(), ProgInfoGetVersion(), ProgInfoGetProgDir());
-    if (address.isEmpty()) return;
+bool OpenWebLink(WindowHandle window, TWebLink link, QString &address) {
+    address = WebLinkAddress(link, GetCurrentLanguage(), ProgInfoGetVersion(), ProgInfoGetProgDir());
+    if (address.isEmpty()) return true;
     int32_t err = 0;
     ExecuteDocument(window, address, 1, err);
+    // The desktop has no program for the link: the caller says so.
+    if (err == KvErr::Failed) return false;
     RaiseIfError(err);
+    return true;
 }
 
 void TMarivoNavEnv::FindChartManager() {

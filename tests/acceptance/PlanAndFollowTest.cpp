@@ -1,6 +1,6 @@
-// Scenarios of a skipper planning a day on the water: a boat too high for the low bridge, a
-// new route over the program's default waters in the fastest mode, its points clicked on the chart
-// at the two marinas of the demo network; the route table lists the way round the bridge.
+// Scenarios of a skipper planning a day on the water: a boat too high for the low bridge, the
+// route planner from one marina of the demo network to the other in the fastest mode; the
+// route table lists the way round the bridge.
 #include "FirstStart.h"
 #include "RoutePlanning.h"
 #include "ScenarioRun.h"
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <iostream>
 
 namespace {
 
@@ -36,7 +37,8 @@ TEST(Acceptance, ATallBoatsFastestRouteBetweenTheMarinasGoesRoundTheLowBridge) {
     int asked = 0;
     auto oldLanguage = TFormLanguage::SetPrompter(acceptance::PickLanguage(QStringLiteral("English"), &asked));
     TScenarioRun run;
-    acceptance::MakeRouteOnTheChart(run, QStringLiteral("3.0"), haven, dunmeer);
+    QStringList ticked;
+    acceptance::PlanRouteWithThePlanner(run, QStringLiteral("3.0"), haven, dunmeer, ticked);
     run.When(QStringLiteral("the route table lists the planned route"), acceptance::RouteTablePlanned,
              [](TFormMarivo6Main &main) {
                  const QStringList rows = acceptance::TableRows(main);
@@ -57,5 +59,7 @@ TEST(Acceptance, ATallBoatsFastestRouteBetweenTheMarinasGoesRoundTheLowBridge) {
              });
     run.Close();
     EXPECT_EQ(run.Run(machine.Options), 0);
+    EXPECT_TRUE(ticked.isEmpty()) << "the program's default waters must cover the demo network: "
+                                  << ticked.join(QStringLiteral(", ")).toStdString();
     TFormLanguage::SetPrompter(std::move(oldLanguage));
 }

@@ -1,11 +1,13 @@
 #include "RoutePlanning.h"
 
 #include "ScenarioRun.h"
+#include "tests/shell/ShellTestSupport.h"
 
 #include "base/controls/KvEdits.h"
 #include "chartview/NavViewerControl.h"
 #include "routes/FraRouteSettings.h"
 #include "routes/FraRoutes.h"
+#include "routes/FrmRoutePointSelect.h"
 #include "routes/FrmSettingsShip.h"
 #include "routes/RoutePointSelectTexts.h"
 #include "shell/FrmMarivo6Main.h"
@@ -161,6 +163,31 @@ void MakeRouteOnTheChart(TScenarioRun &run, const QString &height, const demo::T
         if (!main.PanelShown(QStringLiteral("DockablePanelRoute"))) UserAction(main, "ActionRouteOverview")->trigger();
         EXPECT_TRUE(main.PanelShown(QStringLiteral("DockablePanelRoute")));
     });
+}
+
+void PlanRouteWithThePlanner(TScenarioRun &run, const QString &height, const demo::TMarina &from,
+                             const demo::TMarina &to, QStringList &ticked) {
+    run.When(QStringLiteral("the demo charts are drawn"), ChartsDrawn, [height](TFormMarivo6Main &main) {
+        main.resize(1400, 950);
+        SetShipHeight(main, height);
+    });
+    run.WhenReady(QStringLiteral("Routes -> \"Route planner\", marina to marina, fastest"),
+                  [&from, &to, &ticked](TFormMarivo6Main &main) {
+                      int shown = 0;
+                      auto old = TFormRoutePointSelect::SetPrompter([&](TFormRoutePointSelect &form) {
+                          ++shown;
+                          return shelltest::AnswerRoutePlanner(form, from.Name, to.Name, ticked,
+                                                               QStringLiteral("acceptance-route-planner"));
+                      });
+                      QAction *entry = main.MenuItem("MenuItemRouteNavigateTo");
+                      ASSERT_NE(entry, nullptr);
+                      EXPECT_TRUE(entry->isVisible() && entry->isEnabled());
+                      entry->trigger();
+                      TFormRoutePointSelect::SetPrompter(std::move(old));
+                      EXPECT_EQ(shown, 1);
+                      EXPECT_NE(main.NavEnv()->SelectedRoute, nullptr);
+                      EXPECT_TRUE(main.PanelShown(QStringLiteral("DockablePanelRoute")));
+                  });
 }
 
 }  // namespace acceptance

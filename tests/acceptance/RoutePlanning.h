@@ -38,4 +38,10 @@ bool RouteTablePlanned(TFormMarivo6Main &main);
 void MakeRouteOnTheChart(TScenarioRun &run, const QString &height, const demo::TMarina &from,
                          const demo::TMarina &to);
 
+// Adds the steps from the charts drawn to the route planned (selected, in the route table):
+// a boat of the typed height, then Routes -> "Route planner" from one marina to the other,
+// fastest. ticked: the water bodies the user had to tick in the planner.
+void PlanRouteWithThePlanner(TScenarioRun &run, const QString &height, const demo::TMarina &from,
+                             const demo::TMarina &to, QStringList &ticked);
+
 }  // namespace acceptance

@@ -107,12 +107,12 @@ TEST_F(ViewerSettings, ForcedValuesAreOffAgainAfterTheNextStart) {
     EXPECT_EQ(f.GetTideFlags() & 0x1, 0u);
     EXPECT_EQ(f.GetGRIBFlags() & 0x1, 0u);
     EXPECT_FALSE(f.GetShowPolygons());
-    EXPECT_FALSE(f.GetShowScaleValue());
+    EXPECT_TRUE(f.GetShowScaleValue()) << "the scale value the user ticked survives";
     EXPECT_FALSE(v.GetTrackingAutoPos());
     EXPECT_EQ(v.GetTrackingTarget(), 0);
     EXPECT_EQ(f.GetGPSFlags() & 0x20, 0u) << "vectors";
     for (const char16_t *name : {u"AISShowTargets", u"TideShow", u"GRIBShow", u"ShowPolygons",
-                                 u"ShowScaleValue", u"TrackingAutoPos", u"GPSVectors"})
+                                 u"TrackingAutoPos", u"GPSVectors"})
         EXPECT_FALSE(StoredBool(name)) << QString::fromUtf16(name).toStdString();
     EXPECT_EQ(RegReadIntegerDef(GetAppReg(), Root, Key, RegName(u"TrackingTarget"), 9), 0);
     EXPECT_TRUE(StoredBool(u"GPSCourseLine")) << "the user's course line survives";

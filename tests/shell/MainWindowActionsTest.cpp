@@ -38,6 +38,8 @@
 #include "routes/FrmWaypointTypeEdit.h"
 #include "exchange/FrmImport.h"
 #include "shell/MarivoActionTable.h"
+#include "shell/MarivoMenuItem.h"
+#include "chartview/FrmChartSelect.h"
 #include "shell/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvLanguage.h>
@@ -97,6 +99,7 @@ protected:
         FOldSource = TFormMarivo6Main::SetPortSource([] { return QStringList(); });
         FOldStartupWizard = TFormWizardStartup::SetPrompter(Cancel<TFormWizardStartup>);
         FOldExtensions = TFormExtensionManager::SetPrompter(Cancel<TFormExtensionManager>);
+        FOldChartSelect = TFormChartSelect::SetPrompter(Cancel<TFormChartSelect>);
     }
     void TearDown() override {
         Main.reset();
@@ -104,6 +107,7 @@ protected:
         TFormMarivo6Main::SetPortSource(std::move(FOldSource));
         TFormWizardStartup::SetPrompter(std::move(FOldStartupWizard));
         TFormExtensionManager::SetPrompter(std::move(FOldExtensions));
+        TFormChartSelect::SetPrompter(std::move(FOldChartSelect));
         TFormSettingsLocale::SetPrompter(std::move(FOldLocale));
         TFormSettingsSailingArea::SetPrompter(std::move(FOldSailingArea));
         TFormSettingsViewS57::SetPrompter(std::move(FOldS57));
@@ -165,6 +169,7 @@ private:
     }
     std::function<int(TMessageForm &)> FOldPrompter;
     TFormSettingsLocale::TPrompter FOldLocale;
+    TFormChartSelect::TPrompter FOldChartSelect;
     TFormCheckUpdates::TPrompter FOldCheckUpdates;
     TFormNewsCenter::TPrompter FOldNewsCenter;
     TFormSettingsSailingArea::TPrompter FOldSailingArea;
@@ -546,7 +551,8 @@ TEST_F(MainWindowActions, EveryVisibleEnabledCommandRunsWithTheQuestionsAnswered
             if (a->menu()) entries << a->menu()->actions();
             if (a->menu() || a->isSeparator() || !a->isVisible() || !a->isEnabled()) continue;
             // Leaving the program and opening web pages are tested elsewhere.
-            const QString name = a->objectName();
+            auto *item = qobject_cast<TMenuItem *>(a);
+            const QString name = item && item->BoundAction() ? item->BoundAction()->objectName() : a->objectName();
             if (name == QLatin1String("ActionFileExit") || name.contains(QLatin1String("Link")) ||
                 name == QLatin1String("ActionChartBuyCharts") || name == QLatin1String("ActionHelpTeamViewer"))
                 continue;
@@ -567,8 +573,9 @@ TEST_F(MainWindowActions, EveryVisibleEnabledCommandRunsWithTheQuestionsAnswered
 
 TEST_F(MainWindowActions, SignUpCommandsReachTheBridgeAndLockSignUp) {
     TFormMarivo6Main &main = MakeRunning();
-    for (const char *n : {"ActionNavigationZoS", "ActionNavigationToolbarZoS", "ActionNavigationZoSShow"})
-        EXPECT_TRUE(A(n)->isEnabled()) << n;
+    for (const char *n : {"ActionNavigationZoS", "ActionNavigationToolbarZoS"}) EXPECT_TRUE(A(n)->isEnabled()) << n;
+    // The interface set-up takes the sign-up log's command out of this edition.
+    EXPECT_FALSE(A("ActionNavigationZoSShow")->isVisible());
     int asked = 0;
     TFormZichtOpScheepvaart::SetPrompter([&](TFormZichtOpScheepvaart &) {
         ++asked;
@@ -579,12 +586,7 @@ TEST_F(MainWindowActions, SignUpCommandsReachTheBridgeAndLockSignUp) {
     EXPECT_FALSE(main.NavEnv()->StructOperationManager && main.NavEnv()->StructOperationManager->IsActive())
         << "Cancel signs nobody up";
     EXPECT_FALSE(A("ActionNavigationToolbarZoS")->isChecked());
-    const QString panel = QStringLiteral("DockablePanelZoS");
-    const bool shown = main.PanelShown(panel);
-    A("ActionNavigationZoSShow")->trigger();
-    EXPECT_NE(main.PanelShown(panel), shown);
-    A("ActionNavigationZoSShow")->trigger();
-    EXPECT_EQ(main.PanelShown(panel), shown);
+    EXPECT_FALSE(main.PanelShown(QStringLiteral("DockablePanelZoS")));
 }
 
 TEST_F(MainWindowActions, GPSDownloadCommandOpensTheWizardAlsoWithoutAMenuItem) {
@@ -592,7 +594,11 @@ TEST_F(MainWindowActions, GPSDownloadCommandOpensTheWizardAlsoWithoutAMenuItem) 
     QAction *download = A("ActionInstrumentsGPSDownload");
     ASSERT_NE(download, nullptr);
     for (QMenu *menu : main.menuBar()->findChildren<QMenu *>())
-        EXPECT_FALSE(menu->actions().contains(download)) << "no menu offers it in this edition";
+        for (QAction *entry : menu->actions()) {
+            auto *item = qobject_cast<TMenuItem *>(entry);
+            EXPECT_FALSE(entry->isVisible() && (entry == download || (item && item->BoundAction() == download)))
+                << "no menu offers it in this edition";
+        }
     ASSERT_TRUE(download->isEnabled());
     Answer = mrYes;  // a running GPS is stopped for the download
     int opened = 0, result = -1;

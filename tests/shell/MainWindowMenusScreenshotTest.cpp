@@ -47,7 +47,9 @@ TEST(MainWindowMenusScreenshot, EveryMenuInEnglishDutchAndFrench) {
         QAction *print = main->Action("ActionFilePrint");
         EXPECT_EQ(print->text(), QString::fromUtf8(l.print));
         EXPECT_EQ(print->statusTip(), QString::fromUtf8(l.printHint));
-        EXPECT_TRUE(main->Menu("MenuItemFile")->actions().contains(print));
+        QAction *printEntry = main->MenuItem("MenuItemFilePrint");
+        EXPECT_TRUE(main->Menu("MenuItemFile")->actions().contains(printEntry));
+        EXPECT_EQ(printEntry->text(), print->text());
         for (const TMenuRow &row : MenuTable()) {
             QMenu *menu = main->Menu(row.Name);
             if (row.Parent || !menu->menuAction()->isVisible()) continue;

@@ -4,6 +4,20 @@
 #include "TestSupport.h"
 #include "shell/FrmMsgDisclaimer.h"
 #include "shell/FrmSplash.h"
+#include "routes/FrmRoutePointSelect.h"
+#include "routes/RoutePointRowModel.h"
+#include "routes/RoutePointSelectTexts.h"
+
+#include <KvLibNav6/KvLanguage.h>
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
 
 #include <QDir>
 #include <QDirIterator>
@@ -93,6 +107,44 @@ TShellScope::~TShellScope() {
         qunsetenv("MARIVO_PROG_DIR");
     else
         qputenv("MARIVO_PROG_DIR", FOldProgDir);
+}
+
+int AnswerRoutePlanner(TFormRoutePointSelect &f, const QString &from, const QString &to, QStringList &ticked,
+                       const QString &screenshot) {
+    for (int i = 0; i < f.CheckListBoxWaterbodies->count(); ++i) {
+        QListWidgetItem *item = f.CheckListBoxWaterbodies->item(i);
+        // The demo's waters lie within the program's defaults: a water body left unticked is
+        // reported to the caller, which expects none, and ticked so the plan can still be seen.
+        if (item->checkState() == Qt::Checked) continue;
+        item->setCheckState(Qt::Checked);
+        ticked << item->text();
+    }
+    // The demo's marinas are grouped under a name the dialog does not count as marinas: they
+    // are among the other waypoints.
+    const auto others =
+        f.CheckListBoxSearchTypes->findItems(LanguageText(RoutePointSelectText::FilterTexts[8]), Qt::MatchExactly);
+    EXPECT_EQ(others.size(), 1);
+    for (QListWidgetItem *item : others) item->setCheckState(Qt::Checked);
+    bool found = true;
+    auto choose = [&](TClickLabel *slot, const QString &name) {
+        QTest::mouseClick(slot, Qt::LeftButton);
+        QLineEdit *search = f.ComboSearch1->lineEdit();
+        search->setFocus();
+        search->selectAll();
+        QTest::keyClicks(search, name);
+        TNodeData *row = f.Model1()->Row(f.Tree1->currentIndex());
+        EXPECT_TRUE(row && row->Name == name) << name.toStdString() << " is not the row chosen";
+        found = found && row && row->Name == name;
+    };
+    choose(f.LabelLocationFromValue, from);
+    choose(f.LabelLocationToValue, to);
+    f.ComboBoxRouteMode->setCurrentIndex(f.ComboBoxRouteMode->findText(QStringLiteral("Fastest")));
+    emit f.ComboBoxRouteMode->activated(f.ComboBoxRouteMode->currentIndex());
+    SaveScreenshot(&f, screenshot);
+    EXPECT_TRUE(f.ButtonOk->isEnabled());
+    if (!found) return int(QDialog::Rejected);
+    QTest::mouseClick(f.ButtonOk, Qt::LeftButton);
+    return f.result();
 }
 
 }  // namespace shelltest

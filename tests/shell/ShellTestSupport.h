@@ -11,6 +11,7 @@
 class QImage;
 class QWidget;
 class TFormMsgDisclaimer;
+class TFormRoutePointSelect;
 
 namespace shelltest {
 
@@ -25,6 +26,14 @@ QString ProgramFolderWithout(const QStringList &missing);
 // Saves what the widget shows as <build>/test-output/<name>.png, for a look by eye.
 void SaveScreenshot(QWidget *widget, const QString &name);
 void SaveScreenshot(const QImage &image, const QString &name);
+
+// Answers the route planner as a user does: ticks the water bodies of the network that are
+// not ticked yet (their names go to ticked), adds the other waypoints (the demo's marinas)
+// to the candidates, searches and takes the start and the destination by name, "Fastest",
+// OK. Returns the dialog's result; a screenshot of the filled dialog is saved under
+// screenshot.
+int AnswerRoutePlanner(TFormRoutePointSelect &form, const QString &from, const QString &to, QStringList &ticked,
+                       const QString &screenshot);
 
 // While alive the program folder is the one given, the splash never waits and the
 // disclaimer is answered with OK at once; the previous state comes back afterwards.

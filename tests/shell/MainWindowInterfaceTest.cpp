@@ -1,0 +1,413 @@
+// The main window as the interface set-up leaves it, tried through its own menus, toolbars
+// and dialogs on the demo data: which entries a user sees and can use, the route planner
+// from the Routes menu to the planned route in the route table, the chart's own commands
+// in the menus, and what the user hears when the desktop cannot open a link.
+#include "ShellTestSupport.h"
+#include "TestSupport.h"
+#include "base/dialogs/KvMsgBox.h"
+#include "chartview/FraViewer.h"
+#include "chartview/NavViewerControl.h"
+#include "platform/ShellOpener.h"
+#include "routes/FraRoutes.h"
+#include "routes/FrmRoutePointSelect.h"
+#include "routes/RoutePointRowModel.h"
+#include "routes/RoutePointSelectTexts.h"
+#include "shell/FrmMarivo6Main.h"
+#include "shell/FraSettingsViewer.h"
+#include "shell/FraSettingsViewerCharts.h"
+#include "shell/FrmSettingsView.h"
+#include "shell/FrmSettingsViewChartViewer.h"
+#include "shell/MarivoNavEnv.h"
+
+#include <KvLibNav6/KvLanguage.h>
+#include <KvLibNav6/KvWaypoints.h>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolBar>
+#include <iostream>
+#include <QTreeView>
+
+namespace {
+
+class MainWindowInterface : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(FStore.Opened());
+        Options.DataFolder = shelltest::FreshDemoData(QStringLiteral("interface"));
+        ASSERT_FALSE(Options.DataFolder.isEmpty());
+        FOldPrompter = SetMsgBoxPrompter([this](TMessageForm &form) {
+            Messages << form.MessageLabel()->text();
+            return Answer;
+        });
+        FOldFactories = TFormMarivo6Main::SetFrameFactories(ProgramFrameFactories());
+        FOldSource = TFormMarivo6Main::SetPortSource([] { return QStringList(); });
+    }
+    void TearDown() override {
+        Main.reset();
+        TFormRoutePointSelect::SetPrompter(nullptr);
+        TFormSettingsViewChartViewer::SetPrompter(nullptr);
+        TFormMarivo6Main::SetFrameFactories(std::move(FOldFactories));
+        TFormMarivo6Main::SetPortSource(std::move(FOldSource));
+        SetMsgBoxPrompter(std::move(FOldPrompter));
+        SetCurrentLanguage(KvLang::English);
+    }
+    // The window after its deferred start (the full interface set-up), with the demo chart
+    // drawn.
+    TFormMarivo6Main &MakeRunning() {
+        Main = std::make_unique<TFormMarivo6Main>(Options);
+        Main->setGeometry(0, 0, 1400, 900);
+        Main->show();
+        Main->WMDeferredStart();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Viewer()->GetCalibration() != nullptr; }, 15000));
+        return *Main;
+    }
+    TNavViewerControl *Viewer() { return Main->ViewerMain()->ViewerControl(); }
+    TFrameViewer *Frame() { return Main->ViewerMain()->Frame(); }
+    // An entry a user can see: it is visible, and so is every menu above it up to the bar.
+    bool Shown(QAction *entry) const {
+        if (!entry || !entry->isVisible()) return false;
+        if (Main->menuBar()->actions().contains(entry)) return true;
+        for (QMenu *menu : Main->findChildren<QMenu *>())
+            if (menu->actions().contains(entry)) return Shown(menu->menuAction());
+        return false;
+    }
+    // A toolbar button of an action, as the toolbar shows it.
+    static QWidget *Button(QToolBar *bar, QAction *action) {
+        return bar && action ? bar->widgetForAction(action) : nullptr;
+    }
+
+    testsupport::TPrivateSettingsStore FStore{QStringLiteral("interface")};
+    shelltest::TShellScope FShell;
+    TStartOptions Options;
+    std::unique_ptr<TFormMarivo6Main> Main;
+    QStringList Messages;
+    int Answer = mrNo;
+
+private:
+    std::function<int(TMessageForm &)> FOldPrompter;
+    TMainFrameFactories FOldFactories;
+    std::function<QStringList()> FOldSource;
+};
+
+// The menus of this edition once the interface is set up in full: every entry the set-up
+// and the action states name, with whether the user sees it and may choose it.
+TEST_F(MainWindowInterface, EveryNamedMenuEntryAndToolbarButtonAsTheSetUpLeavesIt) {
+    TFormMarivo6Main &main = MakeRunning();
+    enum T { Hidden, Disabled, Enabled };
+    struct Case {
+        const char *item;
+        T state;
+    };
+    const Case menus[] = {
+        // File
+        {"MenuItemFileBackupCreate", Hidden}, {"MenuItemFileBackupRestore", Hidden}, {"MenuItemFileExport", Hidden},
+        {"MenuItemFileImport", Enabled}, {"MenuItemFilePropertiesShip", Enabled},
+        {"MenuItemFilePropertiesSimulator", Hidden}, {"MenuItemFilePropertiesPlanner", Enabled},
+        {"MenuItemFilePropertiesLocale", Enabled}, {"MenuItemFilePropertiesVideo", Hidden},
+        {"MenuItemFilePropertiesShipManager", Hidden}, {"MenuItemFilePropertiesSailingArea", Hidden},
+        {"MenuItemFileExtensionManager", Hidden}, {"MenuItemFilePrint", Enabled}, {"MenuItemFileExit", Enabled},
+        // Charts
+        {"MenuItemChartSelect", Enabled}, {"MenuItemChartSelectCollection", Hidden},
+        {"MenuItemChartManagerMulti", Hidden}, {"MenuItemChartManagerSingle", Enabled},
+        {"MenuItemChartManagerExtra1", Hidden}, {"MenuItemChartManagerExtra2", Hidden},
+        {"MenuItemChartUpdate", Hidden}, {"MenuItemS57ChartUpdate", Hidden}, {"MenuItemChartBuyCharts", Enabled},
+        {"MenuItemChartInformation", Enabled}, {"MenuItemChartLegend", Enabled},
+        // GPS
+        {"MenuItemInstrumentsProperties", Enabled}, {"MenuItemInstrumentsCommunication", Enabled},
+        {"MenuItemInstrumentsDownload", Hidden}, {"MenuItemInstrumentsGPS", Hidden}, {"MenuItemInstrumentsAIS", Hidden},
+        {"MenuItemInstrumentsTextMessages", Hidden}, {"MenuItemInstrumentsSounder", Hidden},
+        {"MenuItemInstrumentsUpload", Hidden}, {"MenuItemInstrumentsGPSUpload", Hidden},
+        {"MenuItemInstrumentsCommunicationSimulator", Hidden}, {"MenuItemInstrumentsInfo", Hidden},
+        {"MenuItemInstrumentsCoVadem", Hidden}, {"MenuItemAISProgram", Hidden}, {"MenuItemAISTargetInfoSelf", Hidden},
+        // Navigation
+        {"MenuItemNavigationDistance", Enabled}, {"MenuItemNavigationDistanceClear", Enabled},
+        {"MenuItemNavigationFTMManager", Hidden}, {"MenuItemNavigationPolar", Hidden},
+        {"MenuItemNavigationPolarManager", Hidden}, {"MenuItemNavigationTides", Hidden},
+        {"MenuItemNavigationTideStationManager", Hidden}, {"MenuItemNavigationPolygonEdit", Hidden},
+        {"MenuItemNavigationPolygonManager", Hidden}, {"MenuItemNavigationPolygonNew", Hidden},
+        {"MenuItemNavigationGRIBControl", Hidden}, {"MenuItemNavigationGRIBManager", Hidden},
+        {"MenuItemNavigationGRIBMeteostation", Hidden}, {"MenuItemNavigationZoS", Hidden},
+        {"MenuItemNavigationBICS", Hidden}, {"MenuItemNavRouteWWInfo", Hidden},
+        // Waypoints
+        {"MenuItemWaypointGroupManager", Hidden}, {"MenuItemWaypointTypeManager", Hidden},
+        {"MenuItemWaypointManager", Hidden}, {"MenuItemWaypointMarkPosition", Hidden},
+        {"MenuItemWaypointMarkProperties", Hidden}, {"MenuItemWaypointEdit", Enabled},
+        // Routes
+        {"MenuItemRouteNavigateTo", Enabled}, {"MenuItemRouteNew", Enabled}, {"MenuItemRouteCurrentStop", Disabled},
+        {"MenuItemRouteDefaultEnabled", Hidden}, {"MenuItemRouteExplore", Hidden}, {"MenuItemRouteManager", Enabled},
+        // Tracks
+        {"MenuItemTrackSettings", Enabled}, {"MenuItemTrackToggleTracking", Hidden}, {"MenuItemTrackReplay", Hidden},
+        {"MenuItemTrackDownload", Hidden}, {"MenuItemTrackManager", Enabled},
+        // View
+        {"MenuItemViewWaypoints", Hidden}, {"MenuItemViewWaypointLabels", Hidden},
+        {"MenuItemViewRouteNetwork", Hidden}, {"MenuItemViewMainGRIB", Hidden}, {"MenuItemViewBlauweGolf", Hidden},
+        {"MenuItemViewStructures", Hidden}, {"MenuItemViewStructureNames", Hidden}, {"MenuItemViewFind", Hidden},
+        {"MenuItemViewFTM", Hidden}, {"MenuItemViewWRM", Hidden}, {"MenuItemViewNightScreen", Hidden},
+        {"MenuItemViewNightDarken", Hidden}, {"MenuItemViewNightLighten", Hidden}, {"MenuItemViewVideo1", Hidden},
+        {"MenuItemViewVideo2", Hidden}, {"MenuItemViewIPHub", Hidden}, {"MenuItemViewVideoSOAD", Hidden},
+        {"MenuItemViewViewerExtra1", Hidden}, {"MenuItemViewViewerExtra2", Hidden},
+        {"MenuItemViewToolbarTime", Hidden}, {"MenuItemViewToolbarS57", Hidden},
+        {"MenuItemViewToolbarMainEdit", Hidden}, {"MenuItemViewToolbarAISAProgram", Hidden},
+        {"MenuItemViewAllChartBounds", Enabled}, {"MenuItemViewRoutes", Enabled}, {"MenuItemViewTracks", Enabled},
+        {"MenuItemViewProperties", Enabled}, {"MenuItemViewFullscreen", Enabled},
+        // Whole sub-menus and menus
+        {"MenuItemLogbook", Hidden}, {"MenuItemS57", Hidden}, {"MenuItemS57DisplayCategory", Hidden},
+        // Help: the online help is Dutch only.
+        {"MenuItemHelpContentsOnline", Hidden}, {"MenuItemHelpLinkHomepage", Enabled}, {"MenuItemHelpAbout", Enabled}};
+    for (const Case &c : menus) {
+        SCOPED_TRACE(c.item);
+        QAction *entry = main.MenuItem(c.item);
+        const T seen = !Shown(entry) ? Hidden : entry->isEnabled() ? Enabled : Disabled;
+        EXPECT_EQ(seen, c.state);
+    }
+    // The chart's own commands, from the menus.
+    EXPECT_EQ(main.MenuItem("MenuItemChartSelect")->text(), QStringLiteral("Select chart"));
+    EXPECT_EQ(main.MenuItem("MenuItemNavigationDistanceClear")->text(), QStringLiteral("Clear distance calculation"));
+
+    struct Button_ {
+        const char *action;
+        bool route;  // on the route toolbar (else the main toolbar)
+        T state;
+    };
+    const Button_ buttons[] = {
+        {"ActionInstrumentsCommunication", false, Enabled}, {"ActionNavigationInformation", false, Enabled},
+        {"ActionRouteNavigateTo", false, Enabled}, {"ActionWaypointEdit", false, Enabled},
+        {"ActionRouteEdit", false, Enabled}, {"ActionRouteStart", false, Disabled},
+        // The waypoint and waterway layers stay on the toolbar while the menu drops them.
+        {"ActionViewWaypoints", false, Enabled}, {"ActionViewWaypointLabels", false, Enabled},
+        {"ActionViewRouteNetwork", false, Enabled}, {"ActionWaypointStructures", false, Enabled},
+        {"ActionSound", false, Enabled}, {"ActionViewFind", false, Hidden}, {"ActionHelpContents", false, Enabled},
+        {"ActionRouteNavigateTo", true, Enabled}, {"ActionRoutePointAdd", true, Enabled}};
+    for (const Button_ &b : buttons) {
+        SCOPED_TRACE(b.action);
+        QAction *action = main.Action(b.action);
+        QWidget *button = Button(b.route ? main.ToolbarRoute : main.ToolbarMain, action);
+        ASSERT_NE(button, nullptr);
+        // A button the toolbar has no room for, or on the route toolbar (shown only while a
+        // route is edited), is judged by its command.
+        const T seen = !action->isVisible() ? Hidden : button->isEnabled() ? Enabled : Disabled;
+        EXPECT_EQ(seen, b.state);
+    }
+    // F4 is called after what this edition shows in it.
+    EXPECT_EQ(main.Action("ActionNavigationInformation")->text(), QStringLiteral("GPS and water way"));
+    // The layers the set-up switches off stay off.
+    EXPECT_FALSE(Viewer()->GetShowLogbook());
+    EXPECT_EQ(Viewer()->GetGRIBFlags(), 0u);
+    EXPECT_EQ(Viewer()->GetWaypointFlags() & (0x40u | 0x8u | 0x4u), 0u);
+    main.UpdateActionStates();
+    EXPECT_FALSE(Shown(main.MenuItem("MenuItemViewMainGRIB"))) << "the action states do not bring it back";
+    shelltest::SaveScreenshot(&main, QStringLiteral("MainWindowAfterSetUp"));
+}
+
+// A menu entry follows its command: chosen, it runs it; the command's check shows on it.
+TEST_F(MainWindowInterface, CtrlBInTheChartAndViewAllChartBoundsShowTheSameState) {
+    TFormMarivo6Main &main = MakeRunning();
+    QAction *entry = main.MenuItem("MenuItemViewAllChartBounds");
+    ASSERT_NE(entry, nullptr);
+    const bool before = Frame()->GetShowChartBounds();
+    EXPECT_EQ(entry->isChecked(), before);
+    Viewer()->setFocus();
+    QTest::keyClick(Viewer(), Qt::Key_B, Qt::ControlModifier);
+    ASSERT_NE(Frame()->GetShowChartBounds(), before) << "Ctrl+B toggles the bounds";
+    EXPECT_EQ(entry->isChecked(), !before) << "the menu shows it at once";
+    EXPECT_EQ(main.Action("ActionViewAllChartBounds")->isChecked(), !before);
+    entry->trigger();
+    EXPECT_EQ(Frame()->GetShowChartBounds(), before) << "the menu entry toggles the chart's bounds back";
+    EXPECT_EQ(entry->isChecked(), before);
+}
+
+TEST_F(MainWindowInterface, ALinkNoProgramOpensIsReportedWithItsAddress) {
+    TFormMarivo6Main &main = MakeRunning();
+    QStringList asked;
+    const kv::TShellOpener old = kv::SetShellOpener({[&](const QUrl &url) {
+                                                         asked << url.toString();
+                                                         return false;
+                                                     },
+                                                     {}});
+    const char *const links[] = {"MenuItemHelpLinkHomepage", "MenuItemHelpLinkShop", "MenuItemChartBuyCharts",
+                                 "MenuItemHelpTeamViewer"};
+    for (const char *item : links) {
+        SCOPED_TRACE(item);
+        Messages.clear();
+        asked.clear();
+        QAction *entry = main.MenuItem(item);
+        ASSERT_TRUE(Shown(entry));
+        entry->trigger();
+        ASSERT_EQ(asked.size(), 1);
+        ASSERT_EQ(Messages.size(), 1);
+        EXPECT_TRUE(Messages.front().startsWith(QStringLiteral("No program on this computer could open the link:")));
+        EXPECT_TRUE(Messages.front().contains(asked.front())) << Messages.front().toStdString();
+    }
+    // A desktop that opens the link says nothing more.
+    kv::SetShellOpener({[](const QUrl &) { return true; }, {}});
+    Messages.clear();
+    main.MenuItem("MenuItemHelpLinkHomepage")->trigger();
+    EXPECT_TRUE(Messages.isEmpty());
+    kv::SetShellOpener(old);
+}
+
+TEST_F(MainWindowInterface, ChartPropertiesOpenTheViewersOwnSettings) {
+    TFormMarivo6Main &main = MakeRunning();
+    int opened = 0;
+    TFormSettingsViewChartViewer::SetPrompter([&](TFormSettingsViewChartViewer &) {
+        ++opened;
+        return int(QDialog::Rejected);
+    });
+    Viewer()->setFocus();
+    QTest::keyClick(Viewer(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(opened, 1) << "Shift+Enter: the chart viewer's display options";
+    (void)main;
+}
+
+// Routes -> "Route planner" on the demo: from the yacht haven to Dunmeer, fastest.
+TEST_F(MainWindowInterface, RoutePlannerPlansAlongTheWaterwaysIntoTheRouteTable) {
+    TFormMarivo6Main &main = MakeRunning();
+    QAction *entry = main.MenuItem("MenuItemRouteNavigateTo");
+    ASSERT_TRUE(Shown(entry));
+    ASSERT_TRUE(entry->isEnabled());
+    EXPECT_EQ(entry->text(), QStringLiteral("Route planner"));
+    int shown = 0;
+    QStringList bodiesTicked;
+    TFormRoutePointSelect::SetPrompter([&](TFormRoutePointSelect &f) {
+        ++shown;
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Select route point to navigate to"));
+        // The demo network's water bodies may lie outside the program's default set: the
+        // user then ticks them in the dialog.
+        return shelltest::AnswerRoutePlanner(f, QStringLiteral("Saltmere Yacht Haven"), QStringLiteral("Dunmeer Marina"),
+                                             bodiesTicked, QStringLiteral("RoutePlannerDialog"));
+    });
+    entry->trigger();
+    ASSERT_EQ(shown, 1);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('\n')).toStdString();
+    IWptRoute *route = main.NavEnv()->SelectedRoute;
+    ASSERT_NE(route, nullptr) << "the planned route is selected";
+    EXPECT_EQ(WptObjectGetName(route), QStringLiteral("Saltmere Yacht Haven - Dunmeer Marina"));
+    TWptRouteDefaults defaults;
+    _GetWptRouteDefaults(defaults);
+    EXPECT_EQ(defaults.PlannerMode, WptPlanMode::Fastest);
+    // The route table shows it, with the bridges and locks on the way.
+    ASSERT_TRUE(main.PanelShown(QStringLiteral("DockablePanelRoute")));
+    QDockWidget *panel = main.Panel(QStringLiteral("DockablePanelRoute"));
+    TFrameRoutes *table = panel ? panel->findChild<TFrameRoutes *>() : nullptr;
+    ASSERT_NE(table, nullptr);
+    QStringList rows;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            rows.clear();
+            const QAbstractItemModel *model = table->Tree()->model();
+            for (int r = 0; model && r < model->rowCount(); ++r)
+            {
+                QStringList cells;
+                for (int c = 0; c < model->columnCount(); ++c) cells << model->index(r, c).data().toString();
+                rows << cells.join(QStringLiteral(" | "));
+            }
+            return rows.size() > 2;
+        },
+        10000));
+    SCOPED_TRACE(rows.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(table->RouteCombo()->currentText(), WptObjectGetName(route)) << "the table names the route it shows";
+    // The default boat passes under the low bridge: bridges on the way, each with the time
+    // the boat gets there (the tall boat's way through the lock is the acceptance scenario).
+    const QStringList bridges = rows.filter(QRegularExpression(QStringLiteral("\\bBridge\\b")));
+    EXPECT_GE(bridges.size(), 2);
+    static const QRegularExpression time(QStringLiteral("\\b\\d{1,2}:\\d{2}:\\d{2}\\b"));
+    for (const QString &row : bridges) EXPECT_TRUE(time.match(row).hasMatch()) << row.toStdString();
+    EXPECT_TRUE(rows.back().startsWith(QStringLiteral("2 | "))) << "from point 1 to point 2";
+    shelltest::SaveScreenshot(&main, QStringLiteral("RoutePlannerRouteInTheTable"));
+    EXPECT_TRUE(bodiesTicked.isEmpty()) << "the program's default waters must cover the demo network: "
+                                        << bodiesTicked.join(QStringLiteral(", ")).toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// What the user left is there again after quitting and starting: a display option of the
+// chart, a details panel closed, the route selected.
+TEST_F(MainWindowInterface, WhatTheUserLeftComesBackAfterARestart) {
+    TFormMarivo6Main &first = MakeRunning();
+    // View -> Properties: "Show scale value" ticked, OK.
+    int viewShown = 0;
+    TFormSettingsView::SetPrompter([&](TFormSettingsView &form) {
+        ++viewShown;
+        form.FrameViewer[0]->SelectCategory(int(TViewerSettingsCategory::Charts));
+        auto *charts = dynamic_cast<TFrameSettingsViewerCharts *>(
+            form.FrameViewer[0]->Page(int(TViewerSettingsCategory::Charts)));
+        EXPECT_NE(charts, nullptr);
+        if (charts) {
+            EXPECT_FALSE(charts->CheckBoxScaleValue->isChecked());
+            charts->CheckBoxScaleValue->click();
+        }
+        QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
+        return form.result();
+    });
+    first.MenuItem("MenuItemViewProperties")->trigger();
+    TFormSettingsView::SetPrompter(nullptr);
+    ASSERT_EQ(viewShown, 1);
+    ASSERT_TRUE(Frame()->GetShowScaleValue());
+    // The details panel, open with a page, closed with its close box.
+    const QString details = QStringLiteral("DockablePanelLinkDetails");
+    first.SetLinkDetailsVisible(true);
+    QDockWidget *panel = first.Panel(details);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 2000));
+    auto *close = panel->findChild<QAbstractButton *>(QStringLiteral("qt_dockwidget_closebutton"));
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(close, Qt::LeftButton);
+    ASSERT_FALSE(first.PanelShown(details));
+    // The track replay panel open and floating at a place of the user's. (No command of this
+    // edition opens it: the set-up hides "Track replay".)
+    const QString replay = QStringLiteral("DockablePanelTrackReplay");
+    first.SetPanelVisible(replay, true);
+    QDockWidget *replayPanel = first.Panel(replay);
+    ASSERT_NE(replayPanel, nullptr);
+    replayPanel->setFloating(true);
+    replayPanel->move(310, 220);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replayPanel->isVisible() && replayPanel->isFloating(); }, 2000));
+    const QPoint replayAt = replayPanel->pos();
+    // A route planned and so selected.
+    QStringList ticked;
+    TFormRoutePointSelect::SetPrompter([&](TFormRoutePointSelect &f) {
+        return shelltest::AnswerRoutePlanner(f, QStringLiteral("Saltmere Yacht Haven"), QStringLiteral("Dunmeer Marina"),
+                                             ticked, QStringLiteral("RoutePlannerBeforeRestart"));
+    });
+    first.MenuItem("MenuItemRouteNavigateTo")->trigger();
+    TFormRoutePointSelect::SetPrompter(nullptr);
+    IWptRoute *selected = first.NavEnv()->SelectedRoute;
+    ASSERT_NE(selected, nullptr);
+    const TGUID guid = *selected->GetGUID();
+    // File -> Exit, answering the questions with Yes.
+    Answer = mrYes;
+    first.MenuItem("MenuItemFileExit")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !first.isVisible(); }, 10000));
+    Main.reset();
+    Answer = mrNo;
+
+    TFormMarivo6Main &second = MakeRunning();
+    EXPECT_TRUE(Frame()->GetShowScaleValue()) << "Show scale value";
+    EXPECT_FALSE(second.PanelShown(details));
+    EXPECT_FALSE(second.Panel(details)->isVisible()) << "the closed details panel stays closed";
+    ASSERT_NE(second.NavEnv()->SelectedRoute, nullptr);
+    EXPECT_TRUE(*second.NavEnv()->SelectedRoute->GetGUID() == guid) << "the same route is selected";
+    QDockWidget *replayAgain = second.Panel(replay);
+    EXPECT_TRUE(replayAgain->isVisible()) << "the replay panel left open is open";
+    EXPECT_TRUE(replayAgain->isFloating());
+    EXPECT_EQ(replayAgain->pos(), replayAt);
+    shelltest::SaveScreenshot(&second, QStringLiteral("MainWindowAfterRestart"));
+}
+
+}  // namespace
