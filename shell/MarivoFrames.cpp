@@ -358,9 +358,6 @@ public:
         stopped.Code = NavNotify::RouteFollowStopped;
         FFrame->HandleNotification(stopped);
     }
-    void FillRouteList() override {
-        if (FFrame) FFrame->FillRouteList();
-    }
 
 private:
     QPointer<TFrameNavRoute> FFrame;  // the dock panel's client; deleted with the adapter
