@@ -13,6 +13,7 @@
 #include "shell/FrmMarivo6Main.h"
 #include "shell/MarivoActionImages.h"
 #include "shell/MarivoActionTable.h"
+#include "shell/MarivoMenuItem.h"
 #include "shell/MarivoNavEnv.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +74,10 @@ protected:
         return *Main;
     }
     QAction *A(const char *name) { return Main->Action(name); }
+    // A menu entry carries the picture of the action it is bound to.
     static int ImageOf(const QAction *action) {
+        if (const auto *entry = dynamic_cast<const TMenuItem *>(action); entry && entry->BoundAction())
+            action = entry->BoundAction();
         const QVariant v = action->property("ImageIndex");
         return v.isValid() ? v.toInt() : -1;
     }
@@ -114,8 +118,11 @@ private:
 }  // namespace
 
 TEST_F(MainWindowPictures, EveryImageIndexOfTheTableAndTheBlinkHasADrawing) {
-    for (const TActionRow &row : ActionTable())
-        if (row.ImageIndex >= 0) EXPECT_TRUE(Drawings.Has(row.ImageIndex)) << row.Name << " " << row.ImageIndex;
+    for (const TActionRow &row : ActionTable()) {
+        if (row.ImageIndex >= 0) {
+            EXPECT_TRUE(Drawings.Has(row.ImageIndex)) << row.Name << " " << row.ImageIndex;
+        }
+    }
     // The communication blink runs through the phases 0 to 3; route start/stop swaps 60/61.
     for (int index : {0, 1, 2, 3, 60, 61}) EXPECT_TRUE(Drawings.Has(index)) << index;
     for (int index : Drawings.Indices()) {
