@@ -1,7 +1,10 @@
 // Route planner speed: shortest and fastest routes on generated grids of canals (100 × 100
 // and 224 × 224 junctions, about 20,000 and 100,000 sections), next to Boost Graph Library's
 // Dijkstra and A* on the same graph (same lengths; A* with the planner's bound, the straight
-// line to the goal), and one query on the demo network. The network is written as a real
+// line to the goal), A* on both Boost's adjacency list and its compressed sparse row graph,
+// the faster of the two and so the one to beat; and one query on the demo network.
+// BM_PlannerVsBoostCSR runs ours and the CSR A* interleaved on the same query pairs and
+// prints the ratio. The network is written as a real
 // network file and loaded through the library, so the planner runs with every rule it
 // applies to real data (speed limits, structures with clearances, operating times).
 // BM_PlannerShortestMatchesBoost checks that the planner's shortest routes for the same
@@ -20,6 +23,7 @@
 #include <benchmark/benchmark.h>
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/astar_search.hpp>
+#include <boost/graph/compressed_sparse_row_graph.hpp>
 #include <boost/graph/dijkstra_shortest_paths.hpp>
 
 #include <gdal_priv.h>
@@ -35,6 +39,8 @@
 #include <QTimeZone>
 #include <QUuid>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -75,6 +81,12 @@ TGUID ToGuid(const QUuid &u) {
 using TBoostGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS, boost::no_property,
                                           boost::property<boost::edge_weight_t, double>>;
 
+// Arcs both ways, as the undirected adjacency list has them; sorted by source at construction.
+struct TCsrArc {
+    double Length = 0.0;
+};
+using TBoostCsrGraph = boost::compressed_sparse_row_graph<boost::directedS, boost::no_property, TCsrArc>;
+
 struct TQueryPair {
     int FromSection, ToSection;
     double FromPos, ToPos;
@@ -95,6 +107,7 @@ public:
     Owned<IWWNetwork> Net;
     std::vector<IWWSection *> Sections;  // by grid edge
     TBoostGraph Graph;
+    TBoostCsrGraph CsrGraph;
     std::vector<TDouble3> JunctionPos;  // earth-centred, as the planner's bound measures
     std::vector<TQueryPair> Queries;
     Owned<IWptManager> Manager;
@@ -127,6 +140,18 @@ private:
             Sections.push_back(Net->GetSection(idx));
             boost::add_edge(size_t(Grid.Edges[i].A), size_t(Grid.Edges[i].B), Sections.back()->GetLength(), Graph);
         }
+        std::vector<std::pair<size_t, size_t>> arcs;
+        std::vector<TCsrArc> arcLengths;
+        for (size_t i = 0; i < Grid.Edges.size(); ++i) {
+            const size_t a = size_t(Grid.Edges[i].A), b = size_t(Grid.Edges[i].B);
+            const double len = Sections[i]->GetLength();
+            arcs.emplace_back(a, b);
+            arcLengths.push_back({len});
+            arcs.emplace_back(b, a);
+            arcLengths.push_back({len});
+        }
+        CsrGraph = TBoostCsrGraph(boost::edges_are_unsorted_multi_pass, arcs.begin(), arcs.end(), arcLengths.begin(),
+                                  size_t(Grid.Side * Grid.Side));
         QRandomGenerator rng(77);
         for (int q = 0; q < 64; ++q) {
             const int a = int(rng.bounded(int(Sections.size()))), b = int(rng.bounded(int(Sections.size())));
@@ -152,33 +177,54 @@ TDateTime SummerNoonUtc() {
     return double(epoch.msecsTo(QDateTime(QDate(2024, 6, 12), QTime(10, 0), QTimeZone::utc()))) / 86400000.0;
 }
 
-// One iteration plans the routes of all queries again, as a user's re-planning does.
+// The queries as routes of the planner's database, in the given mode; deleted with the object.
+class TPlannerRoutes {
+public:
+    TPlannerRoutes(TWorld &w, int32_t mode) : FWorld(w) {
+        for (const TQueryPair &p : w.Queries) {
+            int32_t err = -1;
+            IWptRoute *r = w.Db->NewRoute(SummerNoonUtc());
+            r->SetPlanMode(mode, err);
+            r->AddNetworkPoint(w.Sections[size_t(p.FromSection)], p.FromPos, 0, err);
+            r->AddNetworkPoint(w.Sections[size_t(p.ToSection)], p.ToPos, 0, err);
+            FRoutes.push_back(r);
+        }
+    }
+    ~TPlannerRoutes() {
+        for (IWptRoute *r : FRoutes) {
+            int32_t err = -1;
+            r->DeleteFromDatabase(err);
+        }
+    }
+    // One re-planning of every route, as a user's re-planning does.
+    void PlanAll() {
+        for (IWptRoute *r : FRoutes) FWorld.Planner->Calculate(FWorld.Boat.get(), r, 0, false, false, false);
+    }
+    double AverageKm() const {
+        double metres = 0;
+        for (IWptRoute *r : FRoutes) {
+            IWptPlanPoint *end = r->GetLastPoint()->GetPlanPoint();
+            if (end && end->GetArrival()) metres += end->GetArrival()->GetData()->DistanceM;
+        }
+        return metres / 1000.0 / double(FRoutes.size());
+    }
+    size_t Count() const { return FRoutes.size(); }
+
+private:
+    TWorld &FWorld;
+    std::vector<IWptRoute *> FRoutes;
+};
+
 void PlannerQueries(benchmark::State &state, int32_t mode) {
     TWorld &w = TWorld::Get(int(state.range(0)));
     if (!w.Ok) {
         state.SkipWithError(w.Error.toStdString().c_str());
         return;
     }
-    std::vector<IWptRoute *> routes;
-    for (const TQueryPair &p : w.Queries) {
-        int32_t err = -1;
-        IWptRoute *r = w.Db->NewRoute(SummerNoonUtc());
-        r->SetPlanMode(mode, err);
-        r->AddNetworkPoint(w.Sections[size_t(p.FromSection)], p.FromPos, 0, err);
-        r->AddNetworkPoint(w.Sections[size_t(p.ToSection)], p.ToPos, 0, err);
-        routes.push_back(r);
-    }
-    for (auto _ : state)
-        for (IWptRoute *r : routes) w.Planner->Calculate(w.Boat.get(), r, 0, false, false, false);
-    double metres = 0;
-    for (IWptRoute *r : routes) {
-        IWptPlanPoint *end = r->GetLastPoint()->GetPlanPoint();
-        if (end && end->GetArrival()) metres += end->GetArrival()->GetData()->DistanceM;
-        int32_t err = -1;
-        r->DeleteFromDatabase(err);
-    }
-    state.SetItemsProcessed(int64_t(state.iterations() * routes.size()));
-    state.counters["avg_route_km"] = metres / 1000.0 / double(routes.size());
+    TPlannerRoutes routes(w, mode);
+    for (auto _ : state) routes.PlanAll();
+    state.SetItemsProcessed(int64_t(state.iterations() * routes.Count()));
+    state.counters["avg_route_km"] = routes.AverageKm();
 }
 
 void BM_PlannerShortest(benchmark::State &state) { PlannerQueries(state, WptPlanMode::Shortest); }
@@ -196,14 +242,16 @@ struct TStopAtGoal : boost::default_dijkstra_visitor {
 struct TAStarStopAtGoal : boost::default_astar_visitor {
     size_t Goal;
     explicit TAStarStopAtGoal(size_t goal) : Goal(goal) {}
-    void examine_vertex(size_t u, const TBoostGraph &) const {
+    template <class TGraph>
+    void examine_vertex(size_t u, const TGraph &) const {
         if (u == Goal) throw TDone{};
     }
 };
 
 // The planner's bound in its shortest mode: the straight line through the earth to the goal,
 // shrunk as the planner shrinks it against rounding.
-class TLineBound : public boost::astar_heuristic<TBoostGraph, double> {
+template <class TGraph>
+class TLineBound : public boost::astar_heuristic<TGraph, double> {
 public:
     TLineBound(const std::vector<TDouble3> &pos, size_t goal) : FPos(pos), FGoal(pos[goal]) {}
     double operator()(size_t u) const {
@@ -217,7 +265,59 @@ private:
     TDouble3 FGoal;
 };
 
-enum class TBoostSearch { DijkstraToGoal, DijkstraAll, AStar };
+enum class TBoostSearch { DijkstraToGoal, DijkstraAll, AStar, AStarCsr };
+
+// Boost's searches over all queries, with their arrays made once as Boost's users do.
+class TBoostRun {
+public:
+    TBoostRun(TWorld &w, TBoostSearch search)
+        : FWorld(w), FSearch(search), FDist(boost::num_vertices(w.Graph)), FCost(FDist.size()), FPred(FDist.size()) {}
+    // Metres of all routes found.
+    double RunAll();
+
+private:
+    TWorld &FWorld;
+    TBoostSearch FSearch;
+    std::vector<double> FDist, FCost;
+    std::vector<size_t> FPred;
+};
+
+double TBoostRun::RunAll() {
+    TWorld &w = FWorld;
+    std::vector<double> &dist = FDist, &cost = FCost;
+    std::vector<size_t> &pred = FPred;
+    const TBoostSearch search = FSearch;
+    double metres = 0;
+    for (const TQueryPair &p : w.Queries) {
+        const size_t from = size_t(w.Grid.Edges[size_t(p.FromSection)].A);
+        const size_t to = size_t(w.Grid.Edges[size_t(p.ToSection)].A);
+        auto params = boost::predecessor_map(pred.data()).distance_map(dist.data());
+        try {
+            switch (search) {
+            case TBoostSearch::DijkstraToGoal:
+                boost::dijkstra_shortest_paths(w.Graph, from, params.visitor(TStopAtGoal(to)));
+                break;
+            case TBoostSearch::DijkstraAll:
+                boost::dijkstra_shortest_paths(w.Graph, from, params);
+                break;
+            case TBoostSearch::AStar:
+                boost::astar_search(w.Graph, from, TLineBound<TBoostGraph>(w.JunctionPos, to),
+                                    params.rank_map(cost.data()).visitor(TAStarStopAtGoal(to)));
+                break;
+            case TBoostSearch::AStarCsr:
+                boost::astar_search(w.CsrGraph, from, TLineBound<TBoostCsrGraph>(w.JunctionPos, to),
+                                    params.rank_map(cost.data())
+                                        .weight_map(boost::get(&TCsrArc::Length, w.CsrGraph))
+                                        .visitor(TAStarStopAtGoal(to)));
+                break;
+            }
+        } catch (const TDone &) {
+        }
+        metres += dist[to];
+        benchmark::DoNotOptimize(dist[to]);
+    }
+    return metres;
+}
 
 void BoostQueries(benchmark::State &state, TBoostSearch search) {
     TWorld &w = TWorld::Get(int(state.range(0)));
@@ -225,35 +325,9 @@ void BoostQueries(benchmark::State &state, TBoostSearch search) {
         state.SkipWithError(w.Error.toStdString().c_str());
         return;
     }
-    const size_t n = boost::num_vertices(w.Graph);
-    std::vector<double> dist(n), cost(n);
-    std::vector<size_t> pred(n);
+    TBoostRun run(w, search);
     double metres = 0;
-    for (auto _ : state) {
-        metres = 0;
-        for (const TQueryPair &p : w.Queries) {
-            const size_t from = size_t(w.Grid.Edges[size_t(p.FromSection)].A);
-            const size_t to = size_t(w.Grid.Edges[size_t(p.ToSection)].A);
-            auto params = boost::predecessor_map(pred.data()).distance_map(dist.data());
-            try {
-                switch (search) {
-                case TBoostSearch::DijkstraToGoal:
-                    boost::dijkstra_shortest_paths(w.Graph, from, params.visitor(TStopAtGoal(to)));
-                    break;
-                case TBoostSearch::DijkstraAll:
-                    boost::dijkstra_shortest_paths(w.Graph, from, params);
-                    break;
-                case TBoostSearch::AStar:
-                    boost::astar_search(w.Graph, from, TLineBound(w.JunctionPos, to),
-                                        params.rank_map(cost.data()).visitor(TAStarStopAtGoal(to)));
-                    break;
-                }
-            } catch (const TDone &) {
-            }
-            metres += dist[to];
-            benchmark::DoNotOptimize(dist[to]);
-        }
-    }
+    for (auto _ : state) metres = run.RunAll();
     state.SetItemsProcessed(int64_t(state.iterations() * w.Queries.size()));
     state.counters["avg_route_km"] = metres / 1000.0 / double(w.Queries.size());
 }
@@ -307,6 +381,45 @@ void BM_PlannerShortestMatchesBoost(benchmark::State &state) {
 void BM_BoostDijkstraToGoal(benchmark::State &state) { BoostQueries(state, TBoostSearch::DijkstraToGoal); }
 void BM_BoostDijkstraAll(benchmark::State &state) { BoostQueries(state, TBoostSearch::DijkstraAll); }
 void BM_BoostAStar(benchmark::State &state) { BoostQueries(state, TBoostSearch::AStar); }
+void BM_BoostAStarCSR(benchmark::State &state) { BoostQueries(state, TBoostSearch::AStarCsr); }
+
+// Ours (shortest mode) and Boost's A* on the compressed sparse row graph, one round each in
+// turn so that both see the same load; the medians of the rounds and their ratio (Boost's
+// time over ours: above 1, ours is faster).
+void BM_PlannerVsBoostCSR(benchmark::State &state) {
+    TWorld &w = TWorld::Get(int(state.range(0)));
+    if (!w.Ok) {
+        state.SkipWithError(w.Error.toStdString().c_str());
+        return;
+    }
+    TPlannerRoutes routes(w, WptPlanMode::Shortest);
+    TBoostRun boost(w, TBoostSearch::AStarCsr);
+    routes.PlanAll();  // both warm
+    boost.RunAll();
+    using TClock = std::chrono::steady_clock;
+    auto ms = [](TClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    std::vector<double> ours, peer;
+    for (auto _ : state) {
+        for (int round = 0; round < 3; ++round) {
+            const auto t0 = TClock::now();
+            routes.PlanAll();
+            const auto t1 = TClock::now();
+            benchmark::DoNotOptimize(boost.RunAll());
+            const auto t2 = TClock::now();
+            ours.push_back(ms(t1 - t0));
+            peer.push_back(ms(t2 - t1));
+        }
+    }
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double o = median(ours), p = median(peer);
+    state.counters["ours_ms"] = o;
+    state.counters["boost_csr_ms"] = p;
+    state.counters["ratio"] = p / o;
+    state.SetItemsProcessed(int64_t(ours.size() * routes.Count()));
+}
 
 // The demo network: written by the generator next to this program's build, or named by
 // MARIVO_DEMO_NETWORK.
@@ -401,6 +514,8 @@ BENCHMARK(BM_FillObjectList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlannerShortest)->Arg(100)->Arg(224)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlannerFastest)->Arg(100)->Arg(224)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoostAStar)->Arg(100)->Arg(224)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoostAStarCSR)->Arg(100)->Arg(224)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlannerVsBoostCSR)->Arg(100)->Arg(224)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoostDijkstraToGoal)->Arg(100)->Arg(224)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoostDijkstraAll)->Arg(100)->Arg(224)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlannerDemoNetwork)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,8 @@
 // Settings store throughput in wall time: durable writes (each one on disk before the call
 // returns, with the fsyncs that cost) and reads, through the registry helpers the program
-// uses. Runs in a private temporary folder.
+// uses. Runs in a private temporary folder. BM_DurableWriteVsSqlite runs the store's durable
+// writes in turn with a plain SQLite write of one value (one table, WAL, synchronous=FULL)
+// and prints the ratio (SQLite's time over ours: above 1, ours is faster).
 #include "base/kvlib/KvLib.h"
 #include "base/kvlib/KvStrings.h"
 #include "base/registry/KvRegistry.h"
@@ -11,10 +13,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <vector>
@@ -88,6 +93,7 @@ void PickEnglish(int32_t *language, bool *cancelled) {
 // Opens the store once for the whole run, in a folder removed at the end.
 class TStoreFixture {
 public:
+    const QTemporaryDir &Dir() const { return FDir; }
     TStoreFixture() {
         qputenv("XDG_CONFIG_HOME", (FDir.path() + QStringLiteral("/config")).toLocal8Bit());
         if (!TSyncCounter::Get().Install()) return;
@@ -199,7 +205,88 @@ void BM_IntegerReadAfterWrite(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// The peer: one value written to a one-table SQLite file in WAL mode with synchronous=FULL,
+// as durable as the store's write.
+class TPlainSqlite {
+public:
+    explicit TPlainSqlite(const QString &file) {
+        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                            nullptr) != SQLITE_OK)
+            return;
+        FOk = sqlite3_exec(FDb,
+                           "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                           " CREATE TABLE IF NOT EXISTS kv(name TEXT PRIMARY KEY, value)",
+                           nullptr, nullptr, nullptr) == SQLITE_OK &&
+              sqlite3_prepare_v2(FDb,
+                                 "INSERT INTO kv(name, value) VALUES(?1, ?2)"
+                                 " ON CONFLICT(name) DO UPDATE SET value = excluded.value",
+                                 -1, &FWrite, nullptr) == SQLITE_OK;
+    }
+    ~TPlainSqlite() {
+        sqlite3_finalize(FWrite);
+        sqlite3_close(FDb);
+    }
+    bool Ok() const { return FOk; }
+    bool Write(const QByteArray &name, int64_t value) {
+        sqlite3_bind_text(FWrite, 1, name.constData(), int(name.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(FWrite, 2, value);
+        const bool ok = sqlite3_step(FWrite) == SQLITE_DONE;
+        sqlite3_reset(FWrite);
+        return ok;
+    }
+
+private:
+    sqlite3 *FDb = nullptr;
+    sqlite3_stmt *FWrite = nullptr;
+    bool FOk = false;
+};
+
+// Rounds of 50 writes of each in turn; the median of the rounds' time per write.
+void BM_DurableWriteVsSqlite(benchmark::State &state) {
+    if (!Store().Open()) {
+        state.SkipWithError("settings store could not be opened");
+        return;
+    }
+    TPlainSqlite peer(Store().Dir().filePath(QStringLiteral("plain.sqlite")));
+    if (!peer.Ok()) {
+        state.SkipWithError("the SQLite peer could not be opened");
+        return;
+    }
+    const QString key = QStringLiteral("Bench\Writes");
+    const std::vector<QString> names = Names(64);
+    std::vector<QByteArray> peerNames;
+    for (const QString &n : names) peerNames.push_back(n.toUtf8());
+    static int32_t value = 1000000;  // never the value already stored
+    constexpr int Writes = 50;
+    std::vector<double> ours, plain;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < Writes; ++i) {
+            int32_t err = 0;
+            ++value;
+            RegWriteInteger(GetAppReg(), AppRegRoot::Product, key, RegName(names[size_t(value % 64)]), value, err);
+            if (err != 0) state.SkipWithError("write failed");
+        }
+        ours.push_back(double(t.nsecsElapsed()) / 1e3 / Writes);
+        t.restart();
+        for (int i = 0; i < Writes; ++i) {
+            ++value;
+            if (!peer.Write(peerNames[size_t(value % 64)], value)) state.SkipWithError("the SQLite peer failed");
+        }
+        plain.push_back(double(t.nsecsElapsed()) / 1e3 / Writes);
+    }
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["write_us"] = median(ours);
+    state.counters["sqlite_write_us"] = median(plain);
+    state.counters["ratio"] = median(plain) / median(ours);
+}
+
 BENCHMARK(BM_DurableIntegerWrite)->UseRealTime();
+BENCHMARK(BM_DurableWriteVsSqlite)->Iterations(9)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StringWrite)->UseRealTime();
 BENCHMARK(BM_IntegerRead)->UseRealTime();
 BENCHMARK(BM_IntegerReadAfterWrite)->UseRealTime();

@@ -2,7 +2,9 @@
 // 100,000 waypoints inserted, saved, reopened and read back, and a season's track of
 // 1,000,000 points loaded from its ".trk" file (plain and compressed) or only its header
 // read. Files live in a private temporary folder. Phase times of the database run are
-// reported as counters (seconds per phase).
+// reported as counters (seconds per phase). BM_WaypointsVsSqlite runs the same save and
+// open+read next to a one-table SQLite program (the plain way to keep named positions),
+// interleaved, and prints the ratios (SQLite's time over ours: above 1, ours is faster).
 #include "base/kvlib/KvLib.h"
 #include "base/kvlib/KvStrings.h"
 #include "base/waypoints/KvWaypoints.h"
@@ -18,8 +20,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -49,6 +56,31 @@ TGeoPoint3 PositionOf(int i) {
     return TGeoPoint3{lat, lon, 0.0};
 }
 
+// Our database with `count` numbered marks, as a user's import leaves it.
+IWptDatabase *FilledDatabase(IWptManager *m, int count) {
+    IWptDatabase *db = WptManagerNewDatabase(m, QStringLiteral("Benchmark"));
+    for (int i = 0; i < count; ++i) {
+        IWptWaypoint *w = db->NewWaypoint(nullptr, PositionOf(i), nullptr);
+        int32_t err = 0;
+        WptObjectSetName(w, QStringLiteral("Mark %1").arg(i), err);
+        if (!w || err != KvErr::Ok) return nullptr;
+    }
+    return db;
+}
+
+// Every waypoint's name and position read through the manager, as a list shows them.
+double ReadAllWaypoints(IWptManager *m) {
+    double latSum = 0;
+    qsizetype nameUnits = 0;
+    for (int32_t i = 0; i < m->GetWaypointCount(); ++i) {
+        IWptWaypoint *w = m->GetWaypoint(i);
+        nameUnits += WptObjectGetName(w).size();
+        latSum += w->GetLatitude();
+    }
+    benchmark::DoNotOptimize(nameUnits);
+    return latSum;
+}
+
 void BM_WaypointsInsertSaveReopenRead(benchmark::State &state) {
     const int count = int(state.range(0));
     const QString file = Dir().filePath(QStringLiteral("Waypoints.db"));
@@ -57,16 +89,11 @@ void BM_WaypointsInsertSaveReopenRead(benchmark::State &state) {
         QElapsedTimer t;
         {
             auto m = MakeManager();
-            IWptDatabase *db = WptManagerNewDatabase(m.get(), QStringLiteral("Benchmark"));
             t.start();
-            for (int i = 0; i < count; ++i) {
-                IWptWaypoint *w = db->NewWaypoint(nullptr, PositionOf(i), nullptr);
-                int32_t err = 0;
-                WptObjectSetName(w, QStringLiteral("Mark %1").arg(i), err);
-                if (!w || err != KvErr::Ok) {
-                    state.SkipWithError("insert failed");
-                    return;
-                }
+            IWptDatabase *db = FilledDatabase(m.get(), count);
+            if (!db) {
+                state.SkipWithError("insert failed");
+                return;
             }
             insertS += t.nsecsElapsed() / 1e9;
             t.restart();
@@ -88,15 +115,7 @@ void BM_WaypointsInsertSaveReopenRead(benchmark::State &state) {
             return;
         }
         t.restart();
-        double latSum = 0;
-        qsizetype nameUnits = 0;
-        for (int32_t i = 0; i < m->GetWaypointCount(); ++i) {
-            IWptWaypoint *w = m->GetWaypoint(i);
-            nameUnits += WptObjectGetName(w).size();
-            latSum += w->GetLatitude();
-        }
-        benchmark::DoNotOptimize(latSum);
-        benchmark::DoNotOptimize(nameUnits);
+        benchmark::DoNotOptimize(ReadAllWaypoints(m.get()));
         readS += t.nsecsElapsed() / 1e9;
     }
     const double n = double(state.iterations());
@@ -108,6 +127,127 @@ void BM_WaypointsInsertSaveReopenRead(benchmark::State &state) {
 }
 BENCHMARK(BM_WaypointsInsertSaveReopenRead)->Arg(100000)->Unit(benchmark::kMillisecond)
     ->Iterations(3)->UseRealTime();
+
+// The peer: a program that keeps its marks in one SQLite table, with SQLite's defaults
+// (rollback journal, synchronous=FULL), in memory as plain records.
+struct TPeerWaypoint {
+    QString Name;
+    double Lat = 0.0, Lon = 0.0;
+};
+
+bool PeerSave(const std::vector<TPeerWaypoint> &wpts, const QString &file) {
+    QFile::remove(file);
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    bool ok = sqlite3_exec(db, "CREATE TABLE waypoints(id INTEGER PRIMARY KEY, name TEXT NOT NULL,"
+                               " lat REAL NOT NULL, lon REAL NOT NULL); BEGIN",
+                           nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt *st = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "INSERT INTO waypoints VALUES(?, ?, ?, ?)", -1, &st, nullptr) == SQLITE_OK;
+    for (size_t i = 0; ok && i < wpts.size(); ++i) {
+        const QByteArray name = wpts[i].Name.toUtf8();
+        sqlite3_bind_int64(st, 1, int64_t(i));
+        sqlite3_bind_text(st, 2, name.constData(), int(name.size()), SQLITE_STATIC);
+        sqlite3_bind_double(st, 3, wpts[i].Lat);
+        sqlite3_bind_double(st, 4, wpts[i].Lon);
+        ok = sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    return sqlite3_close(db) == SQLITE_OK && ok;
+}
+
+bool PeerOpenRead(const QString &file, std::vector<TPeerWaypoint> &wpts) {
+    wpts.clear();
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_stmt *st = nullptr;
+    bool ok = sqlite3_prepare_v2(db, "SELECT name, lat, lon FROM waypoints ORDER BY id", -1, &st, nullptr) ==
+              SQLITE_OK;
+    int rc = SQLITE_DONE;
+    while (ok && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const auto *name = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+        wpts.push_back({QString::fromUtf8(name, sqlite3_column_bytes(st, 0)), sqlite3_column_double(st, 1),
+                        sqlite3_column_double(st, 2)});
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return ok && rc == SQLITE_DONE;
+}
+
+// Ours and the peer in turn, each round on the same marks; medians of the rounds.
+void BM_WaypointsVsSqlite(benchmark::State &state) {
+    const int count = int(state.range(0));
+    const QString ours = Dir().filePath(QStringLiteral("Ours.db")), peer = Dir().filePath(QStringLiteral("Peer.db"));
+    std::vector<TPeerWaypoint> marks;
+    for (int i = 0; i < count; ++i) {
+        const TGeoPoint3 p = PositionOf(i);
+        marks.push_back({QStringLiteral("Mark %1").arg(i), p.Lat, p.Lon});
+    }
+    std::vector<double> oursSave, oursOpenRead, peerSave, peerOpenRead;
+    auto seconds = [](QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; };
+    for (auto _ : state) {
+        QElapsedTimer t;
+        {
+            auto m = MakeManager();
+            IWptDatabase *db = FilledDatabase(m.get(), count);
+            int32_t err = db ? 0 : -1;
+            t.start();
+            if (db) WptDatabaseSaveToFile(db, ours, err);
+            oursSave.push_back(seconds(t));
+            if (err != KvErr::Ok) {
+                state.SkipWithError("save failed");
+                return;
+            }
+        }
+        {
+            auto m = MakeManager();
+            t.restart();
+            int32_t err = 0;
+            IWptDatabase *db = WptManagerOpenDatabase(m.get(), ours, 0, err);
+            const double lat = db ? ReadAllWaypoints(m.get()) : 0.0;
+            oursOpenRead.push_back(seconds(t));
+            benchmark::DoNotOptimize(lat);
+            if (!db || err != KvErr::Ok || m->GetWaypointCount() != count) {
+                state.SkipWithError("reopen failed");
+                return;
+            }
+        }
+        t.restart();
+        const bool saved = PeerSave(marks, peer);
+        peerSave.push_back(seconds(t));
+        std::vector<TPeerWaypoint> back;
+        t.restart();
+        const bool read = PeerOpenRead(peer, back);
+        double lat = 0;
+        for (const TPeerWaypoint &w : back) lat += w.Lat;
+        peerOpenRead.push_back(seconds(t));
+        benchmark::DoNotOptimize(lat);
+        if (!saved || !read || back.size() != marks.size()) {
+            state.SkipWithError("the SQLite peer failed");
+            return;
+        }
+    }
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["save_ms"] = median(oursSave) * 1e3;
+    state.counters["sqlite_save_ms"] = median(peerSave) * 1e3;
+    state.counters["save_ratio"] = median(peerSave) / median(oursSave);
+    state.counters["open_read_ms"] = median(oursOpenRead) * 1e3;
+    state.counters["sqlite_open_read_ms"] = median(peerOpenRead) * 1e3;
+    state.counters["open_read_ratio"] = median(peerOpenRead) / median(oursOpenRead);
+}
+BENCHMARK(BM_WaypointsVsSqlite)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // A season's track: one point a second, drifting along a coast; written once per variant.
 QString TrackFile(int points, bool compressed) {

@@ -202,24 +202,32 @@ private:
 
 // Rolls back unless committed, so an error on the way leaves the file as it was. Whatever
 // the outcome, what was read before may be stale: the generation moves on.
+// The three statements are prepared once, like every other of the store: a write is mostly
+// waiting for the disk, and SQLite's parser need not add to it.
 class TSettingsStore::TTransaction {
 public:
-    explicit TTransaction(TSettingsStore &store) : FDb(store.FDb) {
+    explicit TTransaction(TSettingsStore &store) : FStore(store) {
         ++store.FGeneration;
-        FRc = Exec(FDb, "BEGIN IMMEDIATE");
+        FRc = Run("BEGIN IMMEDIATE");
     }
     ~TTransaction() {
-        if (FRc == SQLITE_OK && !FDone) Exec(FDb, "ROLLBACK");
+        if (FRc == SQLITE_OK && !FDone) Run("ROLLBACK");
     }
     int Rc() const { return FRc; }
     int Commit() {
-        const int rc = Exec(FDb, "COMMIT");
+        const int rc = Run("COMMIT");
         if (rc == SQLITE_OK) FDone = true;
         return rc;
     }
 
 private:
-    sqlite3 *FDb;
+    int Run(const char *sql) {
+        TStatement st(FStore, sql);
+        if (!st.Ok()) return st.Rc();
+        const int rc = st.Step();
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+    TSettingsStore &FStore;
     int FRc;
     bool FDone = false;
 };

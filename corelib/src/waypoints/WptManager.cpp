@@ -84,7 +84,15 @@ TManager::~TManager() {
 
 TDatabase *TManager::Adopt(std::unique_ptr<TDatabase> db) {
     FDatabases.push_back(std::move(db));
-    // Route points that follow waypoints of other databases find them now.
+    // Route points that follow waypoints of other databases find them now; the index of
+    // every waypoint is made only when there are such points.
+    const bool pending = std::any_of(FDatabases.begin(), FDatabases.end(), [](const auto &d) {
+        return std::any_of(d->FRoutes.begin(), d->FRoutes.end(), [](const auto &r) {
+            return std::any_of(r->FPoints.begin(), r->FPoints.end(),
+                               [](const auto &p) { return !p->FPendingWaypoint.isEmpty(); });
+        });
+    });
+    if (!pending) return FDatabases.back().get();
     QHash<QByteArray, TWaypoint *> byGuid;
     for (auto &d : FDatabases)
         for (auto &w : d->FWaypoints) byGuid.insert(GuidToBytes(w->FGuid), w.get());

@@ -43,6 +43,7 @@ inline constexpr int MaxIconSide = 4096;
 TGUID NewGuid();
 bool IsNullGuid(const TGUID &g);
 QByteArray GuidToBytes(const TGUID &g);
+void GuidToBytes(const TGUID &g, char *bytes16);
 bool GuidFromBytes(const QByteArray &b, TGUID &g);
 QString GuidToText(const TGUID &g);
 // A bitmap's pixels as PNG bytes (straight alpha); empty for none or a bitmap beyond

@@ -30,13 +30,17 @@ bool IsNullGuid(const TGUID &g) {
     return g == TGUID{};
 }
 
-QByteArray GuidToBytes(const TGUID &g) {
+void GuidToBytes(const TGUID &g, char *b) {
     // Fixed little-endian layout, independent of the record's padding.
-    QByteArray b(16, '\0');
     for (int i = 0; i < 4; ++i) b[i] = char((g.D1 >> (8 * i)) & 0xFF);
     for (int i = 0; i < 2; ++i) b[4 + i] = char((g.D2 >> (8 * i)) & 0xFF);
     for (int i = 0; i < 2; ++i) b[6 + i] = char((g.D3 >> (8 * i)) & 0xFF);
-    std::memcpy(b.data() + 8, g.D4, 8);
+    std::memcpy(b + 8, g.D4, 8);
+}
+
+QByteArray GuidToBytes(const TGUID &g) {
+    QByteArray b(16, '\0');
+    GuidToBytes(g, b.data());
     return b;
 }
 

@@ -12,9 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -116,28 +118,41 @@ public:
     TStmt(TDb &db, const char *sql) : FDb(db) {
         const int rc = sqlite3_prepare_v2(db.Handle(), sql, -1, &FStmt, nullptr);
         if (rc != SQLITE_OK) db.Throw(rc);
+        FHeld.resize(size_t(sqlite3_bind_parameter_count(FStmt)) + 1);
     }
     ~TStmt() { sqlite3_finalize(FStmt); }
     TStmt(const TStmt &) = delete;
     TStmt &operator=(const TStmt &) = delete;
 
-    // Binding, 1-based, in the order of the statement's parameters.
+    // Binding, 1-based, in the order of the statement's parameters. Texts and blobs are held
+    // by the statement until the row is written, so SQLite need not copy each of them.
     TStmt &Bind(int i, int64_t v) { return Check(sqlite3_bind_int64(FStmt, i, v)); }
     TStmt &Bind(int i, double v) { return Check(sqlite3_bind_double(FStmt, i, v)); }
     TStmt &Bind(int i, const QString &v) {
-        const QByteArray utf8 = kv::ToUtf8(v);
-        return Check(sqlite3_bind_text(FStmt, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+        QByteArray &utf8 = Held(i);
+        utf8 = kv::ToUtf8(v);
+        return Check(sqlite3_bind_text(FStmt, i, utf8.constData(), int(utf8.size()), SQLITE_STATIC));
     }
     TStmt &Bind(int i, const QByteArray &v) {
         if (v.isNull()) return Check(sqlite3_bind_null(FStmt, i));
-        return Check(sqlite3_bind_blob(FStmt, i, v.constData(), int(v.size()), SQLITE_TRANSIENT));
+        QByteArray &held = Held(i);
+        held = v;
+        return Check(sqlite3_bind_blob(FStmt, i, held.constData(), int(held.size()), SQLITE_STATIC));
+    }
+    // A GUID in the bytes GuidToBytes gives, without a buffer of its own per row.
+    TStmt &Bind(int i, const TGUID &g) {
+        QByteArray &held = Held(i);
+        held.resize(16);
+        char *b = held.data();
+        GuidToBytes(g, b);
+        return Check(sqlite3_bind_blob(FStmt, i, b, 16, SQLITE_STATIC));
     }
     TStmt &BindNull(int i) { return Check(sqlite3_bind_null(FStmt, i)); }
     void Run() {
         const int rc = sqlite3_step(FStmt);
         if (rc != SQLITE_DONE) FDb.Throw(rc);
         sqlite3_reset(FStmt);
-        sqlite3_clear_bindings(FStmt);
+        sqlite3_clear_bindings(FStmt);  // before the held texts change
     }
     bool Next() {
         const int rc = sqlite3_step(FStmt);
@@ -163,8 +178,13 @@ private:
         if (rc != SQLITE_OK) FDb.Throw(rc);
         return *this;
     }
+    QByteArray &Held(int i) {
+        if (size_t(i) >= FHeld.size()) Check(SQLITE_RANGE);
+        return FHeld[size_t(i)];
+    }
     TDb &FDb;
     sqlite3_stmt *FStmt = nullptr;
+    std::vector<QByteArray> FHeld;  // by parameter number; sized once, so never moved
 };
 
 // Damaged content found while reading: the file opened but does not hold what we wrote.
@@ -231,7 +251,7 @@ void WriteAll(TDb &db, TDatabase &d) {
         TStmt s(db, "INSERT INTO meta(key, value) VALUES(?, ?)");
         s.Bind(1, QStringLiteral("format")).Bind(2, QString::fromLatin1(FormatName)).Run();
         s.Bind(1, QStringLiteral("version")).Bind(2, int64_t(FormatVersion)).Run();
-        s.Bind(1, QStringLiteral("guid")).Bind(2, GuidToBytes(d.FHeader.Guid)).Run();
+        s.Bind(1, QStringLiteral("guid")).Bind(2, d.FHeader.Guid).Run();
         s.Bind(1, QStringLiteral("name")).Bind(2, kv::ToQString(*d.GetName())).Run();
         s.Bind(1, QStringLiteral("title")).Bind(2, d.FHeader.Title).Run();
         s.Bind(1, QStringLiteral("identifier")).Bind(2, d.FHeader.Identifier).Run();
@@ -244,13 +264,13 @@ void WriteAll(TDb &db, TDatabase &d) {
         for (int i = 0; i < d.FHeader.Texts.size(); ++i)
             s.Bind(1, int64_t(i)).Bind(2, d.FHeader.Texts[i]).Run();
     }
-    QHash<const void *, int64_t> fieldOrd, typeOrd, wptOrd;
+    QHash<const void *, int64_t> fieldOrd, typeOrd;
     {
         TStmt s(db, "INSERT INTO fields VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         for (size_t i = 0; i < d.FFields.size(); ++i) {
             TField &f = *d.FFields[i];
             fieldOrd.insert(&f, int64_t(i));
-            s.Bind(1, int64_t(i)).Bind(2, GuidToBytes(f.FGuid)).Bind(3, f.Name())
+            s.Bind(1, int64_t(i)).Bind(2, f.FGuid).Bind(3, f.Name())
                 .Bind(4, int64_t(f.FProtected));
             for (int l = 0; l < 8; ++l) s.Bind(5 + l, kv::ToQString(*f.FLangNames[size_t(l)].Get()));
             s.Run();
@@ -262,7 +282,7 @@ void WriteAll(TDb &db, TDatabase &d) {
         for (size_t i = 0; i < d.FTypes.size(); ++i) {
             TType &t = *d.FTypes[i];
             typeOrd.insert(&t, int64_t(i));
-            s.Bind(1, int64_t(i)).Bind(2, GuidToBytes(t.FGuid)).Bind(3, t.Name())
+            s.Bind(1, int64_t(i)).Bind(2, t.FGuid).Bind(3, t.Name())
                 .Bind(4, int64_t(t.FProtected));
             int col = 5;
             for (const TWptTextStyle *st : {&t.FMain, &t.FLight, &t.FSub}) {
@@ -281,8 +301,7 @@ void WriteAll(TDb &db, TDatabase &d) {
         TStmt s(db, "INSERT INTO waypoints VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         for (size_t i = 0; i < d.FWaypoints.size(); ++i) {
             TWaypoint &w = *d.FWaypoints[i];
-            wptOrd.insert(&w, int64_t(i));
-            s.Bind(1, int64_t(i)).Bind(2, GuidToBytes(w.FGuid)).Bind(3, w.Name())
+            s.Bind(1, int64_t(i)).Bind(2, w.FGuid).Bind(3, w.Name())
                 .Bind(4, int64_t(w.FProtected)).Bind(5, w.FPos.Lat).Bind(6, w.FPos.Lon)
                 .Bind(7, w.FHeight).Bind(8, w.FType ? typeOrd.value(w.FType, -1) : int64_t(-1))
                 .Bind(9, kv::ToQString(*w.FSubName.Get())).Bind(10, kv::ToQString(*w.FLink.Get()))
@@ -294,9 +313,15 @@ void WriteAll(TDb &db, TDatabase &d) {
     {
         TStmt s(db, "INSERT INTO groups VALUES(?, ?, ?, ?, ?)");
         TStmt m(db, "INSERT INTO group_members VALUES(?, ?)");
+        // Made only where groups have members: most databases have none.
+        QHash<const void *, int64_t> wptOrd;
+        if (std::any_of(d.FGroups.begin(), d.FGroups.end(), [](const auto &g) { return !g->FMembers.empty(); })) {
+            wptOrd.reserve(qsizetype(d.FWaypoints.size()));
+            for (size_t i = 0; i < d.FWaypoints.size(); ++i) wptOrd.insert(d.FWaypoints[i].get(), int64_t(i));
+        }
         for (size_t i = 0; i < d.FGroups.size(); ++i) {
             TGroup &g = *d.FGroups[i];
-            s.Bind(1, int64_t(i)).Bind(2, GuidToBytes(g.FGuid)).Bind(3, g.Name())
+            s.Bind(1, int64_t(i)).Bind(2, g.FGuid).Bind(3, g.Name())
                 .Bind(4, int64_t(g.FProtected)).Bind(5, int64_t(g.FVisibleMask)).Run();
             for (TWaypoint *w : g.FMembers) m.Bind(1, int64_t(i)).Bind(2, wptOrd.value(w, -1)).Run();
         }
@@ -306,7 +331,7 @@ void WriteAll(TDb &db, TDatabase &d) {
         TStmt p(db, "INSERT INTO route_points VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         for (size_t i = 0; i < d.FRoutes.size(); ++i) {
             TRoute &r = *d.FRoutes[i];
-            s.Bind(1, int64_t(i)).Bind(2, GuidToBytes(r.FGuid)).Bind(3, r.Name())
+            s.Bind(1, int64_t(i)).Bind(2, r.FGuid).Bind(3, r.Name())
                 .Bind(4, int64_t(r.FProtected)).Bind(5, kv::ToQString(*r.FGroupName.Get()))
                 .Bind(6, r.FStartTime).Bind(7, int64_t(r.FPlanMode)).Bind(8, int64_t(r.FSpeedMode))
                 .Bind(9, int64_t(r.FMastMode)).Bind(10, int64_t(r.FRouteMode))
@@ -316,10 +341,10 @@ void WriteAll(TDb &db, TDatabase &d) {
                 .Bind(16, r.FDefaultType ? typeOrd.value(r.FDefaultType, -1) : int64_t(-1)).Run();
             for (size_t k = 0; k < r.FPoints.size(); ++k) {
                 TRoutePoint &pt = *r.FPoints[k];
-                p.Bind(1, int64_t(i)).Bind(2, int64_t(k)).Bind(3, GuidToBytes(pt.FGuid))
+                p.Bind(1, int64_t(i)).Bind(2, int64_t(k)).Bind(3, pt.FGuid)
                     .Bind(4, kv::ToQString(*pt.GetName())).Bind(5, int64_t(pt.FProtected))
                     .Bind(6, pt.FPos.Lat).Bind(7, pt.FPos.Lon).Bind(8, pt.FPos.Extra);
-                if (pt.FWaypoint) p.Bind(9, GuidToBytes(pt.FWaypoint->FGuid));
+                if (pt.FWaypoint) p.Bind(9, pt.FWaypoint->FGuid);
                 else if (!pt.FPendingWaypoint.isEmpty()) p.Bind(9, pt.FPendingWaypoint);
                 else p.BindNull(9);
                 p.Bind(10, pt.FRadius).Bind(11, int64_t(pt.FStay.Kind))
@@ -327,7 +352,7 @@ void WriteAll(TDb &db, TDatabase &d) {
                     .Bind(13, int64_t(pt.FStay.Kind == RouteStayKind::StayFor ? pt.FStay.Duration : 0))
                     .Bind(14, int64_t(pt.FStay.Days)).Bind(15, pt.FXTELimit)
                     .Bind(16, int64_t(pt.FDirect));
-                if (pt.FOnNetwork) p.Bind(17, GuidToBytes(pt.FSectionGuid)).Bind(18, pt.FSectionOffset);
+                if (pt.FOnNetwork) p.Bind(17, pt.FSectionGuid).Bind(18, pt.FSectionOffset);
                 else p.BindNull(17).BindNull(18);
                 p.Run();
             }
@@ -338,7 +363,7 @@ void WriteAll(TDb &db, TDatabase &d) {
         TStmt p(db, "INSERT INTO polygon_points VALUES(?, ?, ?, ?)");
         for (size_t i = 0; i < d.FPolygons.size(); ++i) {
             TPolygon &pg = *d.FPolygons[i];
-            s.Bind(1, int64_t(i)).Bind(2, GuidToBytes(pg.FGuid)).Bind(3, pg.Name())
+            s.Bind(1, int64_t(i)).Bind(2, pg.FGuid).Bind(3, pg.Name())
                 .Bind(4, int64_t(pg.FProtected)).Run();
             for (size_t k = 0; k < pg.FPoints.size(); ++k)
                 p.Bind(1, int64_t(i)).Bind(2, int64_t(k)).Bind(3, pg.FPoints[k]->Pos.Lat)
@@ -433,8 +458,9 @@ void ReadAll(TDb &db, TDatabase &d) {
             w->FGroups.push_back(g);
         }
     }
+    // Made when the first route point that follows a waypoint is read.
     QHash<QByteArray, TWaypoint *> wptByGuid;
-    for (TWaypoint *w : wpts) wptByGuid.insert(GuidToBytes(w->FGuid), w);
+    bool wptByGuidMade = false;
     {
         TStmt s(db, "SELECT * FROM routes ORDER BY ord");
         while (s.Next()) {
@@ -487,6 +513,11 @@ void ReadAll(TDb &db, TDatabase &d) {
             if (!p.IsNull(8)) {
                 const QByteArray g = p.Blob(8);
                 if (g.size() != 16) Damaged();
+                if (!wptByGuidMade) {
+                    wptByGuid.reserve(qsizetype(wpts.size()));
+                    for (TWaypoint *w : wpts) wptByGuid.insert(GuidToBytes(w->FGuid), w);
+                    wptByGuidMade = true;
+                }
                 // Waypoints of other databases are linked by the manager after loading.
                 if (TWaypoint *w = wptByGuid.value(g)) {
                     const QString name = pt->Name();
@@ -531,10 +562,12 @@ void RotateBackup(const QByteArray &fileName, const QString &file) {
     if (::rename(fresh.constData(), bak.constData()) != 0) ::unlink(fresh.constData());
 }
 
+// A file's data (with the size and blocks that find it, as fdatasync promises) or a folder's
+// entries on disk.
 bool SyncPath(const QByteArray &path, bool directory) {
     const int fd = ::open(path.constData(), directory ? O_RDONLY | O_DIRECTORY : O_RDONLY);
     if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
+    const bool ok = (directory ? ::fsync(fd) : ::fdatasync(fd)) == 0;
     ::close(fd);
     return ok;
 }
@@ -576,9 +609,10 @@ int32_t StoreSave(TDatabase &db, const QString &file) {
     try {
         {
             TDb out(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, true);
-            // The file is private until renamed: no journal is needed, but it must reach the
-            // disk before the rename publishes it.
-            out.Exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=FULL; BEGIN");
+            // The file is private until renamed: no journal is needed, and SQLite need not
+            // sync it; it reaches the disk once, whole, before the rename publishes it. The
+            // page cache holds all but the largest files, so their pages are written once.
+            out.Exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-65536; BEGIN");
             WriteAll(out, db);
             out.Exec("COMMIT");
         }
