@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <future>
+#include <system_error>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -644,18 +646,38 @@ int32_t StoreSave(TDatabase &db, const QString &file) {
 
 int32_t StoreLoad(TDatabase &db, const QString &file) {
     if (const int32_t err = ProbeReadable(file); err != KvErr::Ok) return err;
+    std::future<int32_t> check;
     try {
         TDb in(file, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, false);
-        CheckIntegrity(in);
+        // The integrity check reads the whole file once more: it runs on a connection of its
+        // own beside the reading, and its verdict comes first, as if it had run before.
+        const auto checkFile = [file] {
+            try {
+                TDb checked(file, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, false);
+                CheckIntegrity(checked);
+            } catch (const TStoreError &e) {
+                return e.Err;
+            } catch (const std::bad_alloc &) {
+                return int32_t(KvErr::BadFormat);
+            }
+            return int32_t(KvErr::Ok);
+        };
+        try {
+            check = std::async(std::launch::async, checkFile);
+        } catch (const std::system_error &) {  // no thread to be had: checked when asked
+            check = std::async(std::launch::deferred, checkFile);
+        }
         in.Exec("BEGIN");
         ReadAll(in, db);
         in.Exec("COMMIT");
     } catch (const TStoreError &e) {
-        return e.Err;
+        const int32_t checked = check.valid() ? check.get() : KvErr::Ok;
+        return checked != KvErr::Ok ? checked : e.Err;
     } catch (const std::bad_alloc &) {
-        return KvErr::BadFormat;
+        const int32_t checked = check.valid() ? check.get() : KvErr::Ok;
+        return checked != KvErr::Ok ? checked : KvErr::BadFormat;
     }
-    return KvErr::Ok;
+    return check.get();
 }
 
 int32_t StoreReadHeader(const QString &file, THeader &header) {
