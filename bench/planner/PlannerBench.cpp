@@ -291,7 +291,11 @@ double TBoostRun::RunAll() {
     for (const TQueryPair &p : w.Queries) {
         const size_t from = size_t(w.Grid.Edges[size_t(p.FromSection)].A);
         const size_t to = size_t(w.Grid.Edges[size_t(p.ToSection)].A);
-        auto params = boost::predecessor_map(pred.data()).distance_map(dist.data());
+        // Maps through the vertex index: with the CSR graph's header present, Boost finds no
+        // map for plain pointers.
+        const auto index = boost::get(boost::vertex_index, w.Graph);
+        auto params = boost::predecessor_map(boost::make_iterator_property_map(pred.begin(), index))
+                          .distance_map(boost::make_iterator_property_map(dist.begin(), index));
         try {
             switch (search) {
             case TBoostSearch::DijkstraToGoal:
@@ -302,14 +306,20 @@ double TBoostRun::RunAll() {
                 break;
             case TBoostSearch::AStar:
                 boost::astar_search(w.Graph, from, TLineBound<TBoostGraph>(w.JunctionPos, to),
-                                    params.rank_map(cost.data()).visitor(TAStarStopAtGoal(to)));
-                break;
-            case TBoostSearch::AStarCsr:
-                boost::astar_search(w.CsrGraph, from, TLineBound<TBoostCsrGraph>(w.JunctionPos, to),
-                                    params.rank_map(cost.data())
-                                        .weight_map(boost::get(&TCsrArc::Length, w.CsrGraph))
+                                    params.rank_map(boost::make_iterator_property_map(cost.begin(), index))
                                         .visitor(TAStarStopAtGoal(to)));
                 break;
+            case TBoostSearch::AStarCsr: {
+                const auto csrIndex = boost::get(boost::vertex_index, w.CsrGraph);
+                boost::astar_search(
+                    w.CsrGraph, from, TLineBound<TBoostCsrGraph>(w.JunctionPos, to),
+                    boost::predecessor_map(boost::make_iterator_property_map(pred.begin(), csrIndex))
+                        .distance_map(boost::make_iterator_property_map(dist.begin(), csrIndex))
+                        .rank_map(boost::make_iterator_property_map(cost.begin(), csrIndex))
+                        .weight_map(boost::get(&TCsrArc::Length, w.CsrGraph))
+                        .visitor(TAStarStopAtGoal(to)));
+                break;
+            }
             }
         } catch (const TDone &) {
         }
@@ -350,8 +360,11 @@ void BM_PlannerShortestMatchesBoost(benchmark::State &state) {
             const auto &s = w.Grid.Edges[size_t(p.FromSection)], &t = w.Grid.Edges[size_t(p.ToSection)];
             const double sLen = w.Sections[size_t(p.FromSection)]->GetLength();
             const double tLen = w.Sections[size_t(p.ToSection)]->GetLength();
-            boost::dijkstra_shortest_paths(w.Graph, size_t(s.A), boost::distance_map(fromA.data()));
-            boost::dijkstra_shortest_paths(w.Graph, size_t(s.B), boost::distance_map(fromB.data()));
+            const auto index = boost::get(boost::vertex_index, w.Graph);
+            boost::dijkstra_shortest_paths(w.Graph, size_t(s.A),
+                                           boost::distance_map(boost::make_iterator_property_map(fromA.begin(), index)));
+            boost::dijkstra_shortest_paths(w.Graph, size_t(s.B),
+                                           boost::distance_map(boost::make_iterator_property_map(fromB.begin(), index)));
             auto via = [&](int node) {
                 return std::min(fromA[size_t(node)] + p.FromPos, fromB[size_t(node)] + sLen - p.FromPos);
             };

@@ -20,10 +20,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -129,10 +132,14 @@ BENCHMARK(BM_WaypointsInsertSaveReopenRead)->Arg(100000)->Unit(benchmark::kMilli
     ->Iterations(3)->UseRealTime();
 
 // The peer: a program that keeps its marks in one SQLite table, with SQLite's defaults
-// (rollback journal, synchronous=FULL), in memory as plain records.
+// (rollback journal, synchronous=FULL), in memory as plain records. A record holds what one
+// of our waypoints holds, so both files carry the same information.
 struct TPeerWaypoint {
-    QString Name;
-    double Lat = 0.0, Lon = 0.0;
+    std::array<char, 16> Guid{};
+    QString Name, SubName, Link, EntryLink;
+    bool Protected = false, Prioritised = false;
+    double Lat = 0.0, Lon = 0.0, Height = 0.0, Proximity = 0.0, Scale = 1.0, Time = 0.0;
+    int64_t Type = -1, NamePosition = 0;
 };
 
 bool PeerSave(const std::vector<TPeerWaypoint> &wpts, const QString &file) {
@@ -143,23 +150,43 @@ bool PeerSave(const std::vector<TPeerWaypoint> &wpts, const QString &file) {
         sqlite3_close(db);
         return false;
     }
-    bool ok = sqlite3_exec(db, "CREATE TABLE waypoints(id INTEGER PRIMARY KEY, name TEXT NOT NULL,"
-                               " lat REAL NOT NULL, lon REAL NOT NULL); BEGIN",
+    bool ok = sqlite3_exec(db,
+                           "CREATE TABLE waypoints(id INTEGER PRIMARY KEY, guid BLOB NOT NULL, name TEXT NOT NULL,"
+                           " protected INTEGER NOT NULL, lat REAL NOT NULL, lon REAL NOT NULL, height REAL,"
+                           " type INTEGER, sub_name TEXT, link TEXT, entry_link TEXT, proximity REAL, scale REAL,"
+                           " name_position INTEGER, time REAL, prioritised INTEGER); BEGIN",
                            nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_stmt *st = nullptr;
-    ok = ok && sqlite3_prepare_v2(db, "INSERT INTO waypoints VALUES(?, ?, ?, ?)", -1, &st, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_prepare_v2(db, "INSERT INTO waypoints VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                  -1, &st, nullptr) == SQLITE_OK;
     for (size_t i = 0; ok && i < wpts.size(); ++i) {
-        const QByteArray name = wpts[i].Name.toUtf8();
+        const TPeerWaypoint &w = wpts[i];
+        const QByteArray texts[] = {w.Name.toUtf8(), w.SubName.toUtf8(), w.Link.toUtf8(), w.EntryLink.toUtf8()};
         sqlite3_bind_int64(st, 1, int64_t(i));
-        sqlite3_bind_text(st, 2, name.constData(), int(name.size()), SQLITE_STATIC);
-        sqlite3_bind_double(st, 3, wpts[i].Lat);
-        sqlite3_bind_double(st, 4, wpts[i].Lon);
+        sqlite3_bind_blob(st, 2, w.Guid.data(), int(w.Guid.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 3, texts[0].constData(), int(texts[0].size()), SQLITE_STATIC);
+        sqlite3_bind_int64(st, 4, w.Protected);
+        sqlite3_bind_double(st, 5, w.Lat);
+        sqlite3_bind_double(st, 6, w.Lon);
+        sqlite3_bind_double(st, 7, w.Height);
+        sqlite3_bind_int64(st, 8, w.Type);
+        for (int t = 1; t < 4; ++t)
+            sqlite3_bind_text(st, 8 + t, texts[t].constData(), int(texts[t].size()), SQLITE_STATIC);
+        sqlite3_bind_double(st, 12, w.Proximity);
+        sqlite3_bind_double(st, 13, w.Scale);
+        sqlite3_bind_int64(st, 14, w.NamePosition);
+        sqlite3_bind_double(st, 15, w.Time);
+        sqlite3_bind_int64(st, 16, w.Prioritised);
         ok = sqlite3_step(st) == SQLITE_DONE;
         sqlite3_reset(st);
     }
     sqlite3_finalize(st);
     ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     return sqlite3_close(db) == SQLITE_OK && ok;
+}
+
+QString PeerText(sqlite3_stmt *st, int col) {
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, col)), sqlite3_column_bytes(st, col));
 }
 
 bool PeerOpenRead(const QString &file, std::vector<TPeerWaypoint> &wpts) {
@@ -170,13 +197,27 @@ bool PeerOpenRead(const QString &file, std::vector<TPeerWaypoint> &wpts) {
         return false;
     }
     sqlite3_stmt *st = nullptr;
-    bool ok = sqlite3_prepare_v2(db, "SELECT name, lat, lon FROM waypoints ORDER BY id", -1, &st, nullptr) ==
-              SQLITE_OK;
+    bool ok = sqlite3_prepare_v2(db, "SELECT * FROM waypoints ORDER BY id", -1, &st, nullptr) == SQLITE_OK;
     int rc = SQLITE_DONE;
     while (ok && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const auto *name = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
-        wpts.push_back({QString::fromUtf8(name, sqlite3_column_bytes(st, 0)), sqlite3_column_double(st, 1),
-                        sqlite3_column_double(st, 2)});
+        TPeerWaypoint w;
+        if (sqlite3_column_bytes(st, 1) == int(w.Guid.size()))
+            std::memcpy(w.Guid.data(), sqlite3_column_blob(st, 1), w.Guid.size());
+        w.Name = PeerText(st, 2);
+        w.Protected = sqlite3_column_int64(st, 3) != 0;
+        w.Lat = sqlite3_column_double(st, 4);
+        w.Lon = sqlite3_column_double(st, 5);
+        w.Height = sqlite3_column_double(st, 6);
+        w.Type = sqlite3_column_int64(st, 7);
+        w.SubName = PeerText(st, 8);
+        w.Link = PeerText(st, 9);
+        w.EntryLink = PeerText(st, 10);
+        w.Proximity = sqlite3_column_double(st, 11);
+        w.Scale = sqlite3_column_double(st, 12);
+        w.NamePosition = sqlite3_column_int64(st, 13);
+        w.Time = sqlite3_column_double(st, 14);
+        w.Prioritised = sqlite3_column_int64(st, 15) != 0;
+        wpts.push_back(std::move(w));
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
@@ -190,7 +231,13 @@ void BM_WaypointsVsSqlite(benchmark::State &state) {
     std::vector<TPeerWaypoint> marks;
     for (int i = 0; i < count; ++i) {
         const TGeoPoint3 p = PositionOf(i);
-        marks.push_back({QStringLiteral("Mark %1").arg(i), p.Lat, p.Lon});
+        TPeerWaypoint w;
+        const QByteArray guid = QUuid::createUuid().toRfc4122();
+        std::memcpy(w.Guid.data(), guid.constData(), w.Guid.size());
+        w.Name = QStringLiteral("Mark %1").arg(i);
+        w.Lat = p.Lat;
+        w.Lon = p.Lon;
+        marks.push_back(std::move(w));
     }
     std::vector<double> oursSave, oursOpenRead, peerSave, peerOpenRead;
     auto seconds = [](QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; };
