@@ -84,40 +84,53 @@ double ReadAllWaypoints(IWptManager *m) {
     return latSum;
 }
 
+// A new database of `count` marks saved to `file`; seconds spent inserting and saving.
+bool InsertAndSave(int count, const QString &file, double &insertS, double &saveS) {
+    auto m = MakeManager();
+    QElapsedTimer t;
+    t.start();
+    IWptDatabase *db = FilledDatabase(m.get(), count);
+    insertS = t.nsecsElapsed() / 1e9;
+    if (!db) return false;
+    t.restart();
+    int32_t err = 0;
+    WptDatabaseSaveToFile(db, file, err);
+    saveS = t.nsecsElapsed() / 1e9;
+    return err == KvErr::Ok;
+}
+
+// The saved file opened by a new manager; nullptr unless it holds `count` waypoints.
+Owned<IWptManager> Reopen(const QString &file, int count, double &openS) {
+    auto m = MakeManager();
+    QElapsedTimer t;
+    t.start();
+    int32_t err = 0;
+    IWptDatabase *db = WptManagerOpenDatabase(m.get(), file, 0, err);
+    openS = t.nsecsElapsed() / 1e9;
+    if (!db || err != KvErr::Ok || m->GetWaypointCount() != count) return nullptr;
+    return m;
+}
+
 void BM_WaypointsInsertSaveReopenRead(benchmark::State &state) {
     const int count = int(state.range(0));
     const QString file = Dir().filePath(QStringLiteral("Waypoints.db"));
     double insertS = 0, saveS = 0, openS = 0, readS = 0;
     for (auto _ : state) {
-        QElapsedTimer t;
-        {
-            auto m = MakeManager();
-            t.start();
-            IWptDatabase *db = FilledDatabase(m.get(), count);
-            if (!db) {
-                state.SkipWithError("insert failed");
-                return;
-            }
-            insertS += t.nsecsElapsed() / 1e9;
-            t.restart();
-            int32_t err = 0;
-            WptDatabaseSaveToFile(db, file, err);
-            saveS += t.nsecsElapsed() / 1e9;
-            if (err != KvErr::Ok) {
-                state.SkipWithError("save failed");
-                return;
-            }
+        double insert = 0, save = 0, open = 0;
+        if (!InsertAndSave(count, file, insert, save)) {
+            state.SkipWithError("insert or save failed");
+            return;
         }
-        auto m = MakeManager();
-        t.restart();
-        int32_t err = 0;
-        IWptDatabase *db = WptManagerOpenDatabase(m.get(), file, 0, err);
-        openS += t.nsecsElapsed() / 1e9;
-        if (!db || err != KvErr::Ok || m->GetWaypointCount() != count) {
+        const Owned<IWptManager> m = Reopen(file, count, open);
+        if (!m) {
             state.SkipWithError("reopen failed");
             return;
         }
-        t.restart();
+        insertS += insert;
+        saveS += save;
+        openS += open;
+        QElapsedTimer t;
+        t.start();
         benchmark::DoNotOptimize(ReadAllWaypoints(m.get()));
         readS += t.nsecsElapsed() / 1e9;
     }
@@ -242,31 +255,22 @@ void BM_WaypointsVsSqlite(benchmark::State &state) {
     std::vector<double> oursSave, oursOpenRead, peerSave, peerOpenRead;
     auto seconds = [](QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; };
     for (auto _ : state) {
+        double insert = 0, save = 0, open = 0;
+        if (!InsertAndSave(count, ours, insert, save)) {
+            state.SkipWithError("insert or save failed");
+            return;
+        }
+        oursSave.push_back(save);
         QElapsedTimer t;
         {
-            auto m = MakeManager();
-            IWptDatabase *db = FilledDatabase(m.get(), count);
-            int32_t err = db ? 0 : -1;
-            t.start();
-            if (db) WptDatabaseSaveToFile(db, ours, err);
-            oursSave.push_back(seconds(t));
-            if (err != KvErr::Ok) {
-                state.SkipWithError("save failed");
-                return;
-            }
-        }
-        {
-            auto m = MakeManager();
-            t.restart();
-            int32_t err = 0;
-            IWptDatabase *db = WptManagerOpenDatabase(m.get(), ours, 0, err);
-            const double lat = db ? ReadAllWaypoints(m.get()) : 0.0;
-            oursOpenRead.push_back(seconds(t));
-            benchmark::DoNotOptimize(lat);
-            if (!db || err != KvErr::Ok || m->GetWaypointCount() != count) {
+            const Owned<IWptManager> m = Reopen(ours, count, open);
+            if (!m) {
                 state.SkipWithError("reopen failed");
                 return;
             }
+            t.start();
+            benchmark::DoNotOptimize(ReadAllWaypoints(m.get()));
+            oursOpenRead.push_back(open + seconds(t));
         }
         t.restart();
         const bool saved = PeerSave(marks, peer);
