@@ -205,6 +205,11 @@ void BM_IntegerReadAfterWrite(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+double Median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
 // The peer: one value written to a one-table SQLite file in WAL mode with synchronous=FULL,
 // as durable as the store's write.
 class TPlainSqlite {
@@ -223,10 +228,21 @@ public:
                                  -1, &FWrite, nullptr) == SQLITE_OK;
     }
     ~TPlainSqlite() {
+        sqlite3_finalize(FRead);
         sqlite3_finalize(FWrite);
         sqlite3_close(FDb);
     }
     bool Ok() const { return FOk; }
+    // A read through a statement prepared once, as a program that keeps its settings in
+    // SQLite reads them; -1 when the value is missing.
+    int64_t Read(const QByteArray &name) {
+        if (!FRead && sqlite3_prepare_v2(FDb, "SELECT value FROM kv WHERE name = ?1", -1, &FRead, nullptr) != SQLITE_OK)
+            return -1;
+        sqlite3_bind_text(FRead, 1, name.constData(), int(name.size()), SQLITE_STATIC);
+        const int64_t v = sqlite3_step(FRead) == SQLITE_ROW ? sqlite3_column_int64(FRead, 0) : -1;
+        sqlite3_reset(FRead);
+        return v;
+    }
     bool Write(const QByteArray &name, int64_t value) {
         sqlite3_bind_text(FWrite, 1, name.constData(), int(name.size()), SQLITE_STATIC);
         sqlite3_bind_int64(FWrite, 2, value);
@@ -237,11 +253,11 @@ public:
 
 private:
     sqlite3 *FDb = nullptr;
-    sqlite3_stmt *FWrite = nullptr;
+    sqlite3_stmt *FWrite = nullptr, *FRead = nullptr;
     bool FOk = false;
 };
 
-// Rounds of 50 writes of each in turn; the median of the rounds' time per write.
+// Writes of each in turn, 50 pairs an iteration; the median time of a write of each.
 void BM_DurableWriteVsSqlite(benchmark::State &state) {
     if (!Store().Open()) {
         state.SkipWithError("settings store could not be opened");
@@ -252,7 +268,7 @@ void BM_DurableWriteVsSqlite(benchmark::State &state) {
         state.SkipWithError("the SQLite peer could not be opened");
         return;
     }
-    const QString key = QStringLiteral("Bench\Writes");
+    const QString key = QStringLiteral("Bench\\Writes");
     const std::vector<QString> names = Names(64);
     std::vector<QByteArray> peerNames;
     for (const QString &n : names) peerNames.push_back(n.toUtf8());
@@ -260,32 +276,68 @@ void BM_DurableWriteVsSqlite(benchmark::State &state) {
     constexpr int Writes = 50;
     std::vector<double> ours, plain;
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
+        // One of each in turn, so that both meet the same moments of the disk.
         for (int i = 0; i < Writes; ++i) {
+            QElapsedTimer t;
+            t.start();
             int32_t err = 0;
             ++value;
             RegWriteInteger(GetAppReg(), AppRegRoot::Product, key, RegName(names[size_t(value % 64)]), value, err);
+            ours.push_back(double(t.nsecsElapsed()) / 1e3);
             if (err != 0) state.SkipWithError("write failed");
-        }
-        ours.push_back(double(t.nsecsElapsed()) / 1e3 / Writes);
-        t.restart();
-        for (int i = 0; i < Writes; ++i) {
+            t.restart();
             ++value;
-            if (!peer.Write(peerNames[size_t(value % 64)], value)) state.SkipWithError("the SQLite peer failed");
+            const bool ok = peer.Write(peerNames[size_t(value % 64)], value);
+            plain.push_back(double(t.nsecsElapsed()) / 1e3);
+            if (!ok) state.SkipWithError("the SQLite peer failed");
         }
-        plain.push_back(double(t.nsecsElapsed()) / 1e3 / Writes);
     }
-    auto median = [](std::vector<double> v) {
-        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
-    state.counters["write_us"] = median(ours);
-    state.counters["sqlite_write_us"] = median(plain);
-    state.counters["ratio"] = median(plain) / median(ours);
+    state.counters["write_us"] = Median(ours);
+    state.counters["sqlite_write_us"] = Median(plain);
+    state.counters["ratio"] = Median(plain) / Median(ours);
+}
+
+// Cached reads of ours and reads of the plain SQLite file, in turn: rounds of 10,000 each.
+void BM_IntegerReadVsSqlite(benchmark::State &state) {
+    if (!Store().Open()) {
+        state.SkipWithError("settings store could not be opened");
+        return;
+    }
+    TPlainSqlite peer(Store().Dir().filePath(QStringLiteral("plain.sqlite")));
+    if (!peer.Ok()) {
+        state.SkipWithError("the SQLite peer could not be opened");
+        return;
+    }
+    const QString key = QStringLiteral("Bench\\Reads");
+    const std::vector<QString> names = Names(64);
+    std::vector<QByteArray> peerNames;
+    int32_t err = 0;
+    for (int i = 0; i < 64; ++i) {
+        RegWriteInteger(GetAppReg(), AppRegRoot::Product, key, RegName(names[size_t(i)]), i, err);
+        peerNames.push_back(names[size_t(i)].toUtf8());
+        peer.Write(peerNames.back(), i);
+    }
+    constexpr int Reads = 10000;
+    std::vector<double> ours, plain;
+    int64_t sum = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < Reads; ++i)
+            sum += RegReadIntegerDef(GetAppReg(), AppRegRoot::Product, key, RegName(names[size_t(i % 64)]), -1);
+        ours.push_back(double(t.nsecsElapsed()) / Reads);
+        t.restart();
+        for (int i = 0; i < Reads; ++i) sum += peer.Read(peerNames[size_t(i % 64)]);
+        plain.push_back(double(t.nsecsElapsed()) / Reads);
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["read_ns"] = Median(ours);
+    state.counters["sqlite_read_ns"] = Median(plain);
+    state.counters["ratio"] = Median(plain) / Median(ours);
 }
 
 BENCHMARK(BM_DurableIntegerWrite)->UseRealTime();
+BENCHMARK(BM_IntegerReadVsSqlite)->Iterations(9)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DurableWriteVsSqlite)->Iterations(9)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StringWrite)->UseRealTime();
 BENCHMARK(BM_IntegerRead)->UseRealTime();

@@ -169,6 +169,11 @@ public:
         const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(FStmt, col));
         return p ? kv::FromUtf8Verbatim(p, sqlite3_column_bytes(FStmt, col)) : QString();
     }
+    // The column's bytes without a copy: valid until the statement moves on.
+    QByteArray BlobView(int col) {
+        const void *p = sqlite3_column_blob(FStmt, col);
+        return QByteArray::fromRawData(static_cast<const char *>(p), p ? sqlite3_column_bytes(FStmt, col) : 0);
+    }
     QByteArray Blob(int col) {
         const void *p = sqlite3_column_blob(FStmt, col);
         const int n = sqlite3_column_bytes(FStmt, col);
@@ -196,7 +201,7 @@ private:
 
 TGUID ReadGuid(TStmt &s, int col) {
     TGUID g;
-    if (!GuidFromBytes(s.Blob(col), g)) Damaged();
+    if (!GuidFromBytes(s.BlobView(col), g)) Damaged();
     return g;
 }
 
