@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -257,17 +258,25 @@ private:
     bool FOk = false;
 };
 
-// Writes of each in turn, 50 pairs an iteration; the median time of a write of each.
-void BM_DurableWriteVsSqlite(benchmark::State &state) {
+// The peer's file beside the store; nullptr (the benchmark skipped) when either is missing.
+std::unique_ptr<TPlainSqlite> OpenPeer(benchmark::State &state) {
     if (!Store().Open()) {
         state.SkipWithError("settings store could not be opened");
-        return;
+        return nullptr;
     }
-    TPlainSqlite peer(Store().Dir().filePath(QStringLiteral("plain.sqlite")));
-    if (!peer.Ok()) {
+    auto peer = std::make_unique<TPlainSqlite>(Store().Dir().filePath(QStringLiteral("plain.sqlite")));
+    if (!peer->Ok()) {
         state.SkipWithError("the SQLite peer could not be opened");
-        return;
+        return nullptr;
     }
+    return peer;
+}
+
+// Writes of each in turn, 50 pairs an iteration; the median time of a write of each.
+void BM_DurableWriteVsSqlite(benchmark::State &state) {
+    std::unique_ptr<TPlainSqlite> peerFile = OpenPeer(state);
+    if (!peerFile) return;
+    TPlainSqlite &peer = *peerFile;
     const QString key = QStringLiteral("Bench\\Writes");
     const std::vector<QString> names = Names(64);
     std::vector<QByteArray> peerNames;
@@ -299,15 +308,9 @@ void BM_DurableWriteVsSqlite(benchmark::State &state) {
 
 // Cached reads of ours and reads of the plain SQLite file, in turn: rounds of 10,000 each.
 void BM_IntegerReadVsSqlite(benchmark::State &state) {
-    if (!Store().Open()) {
-        state.SkipWithError("settings store could not be opened");
-        return;
-    }
-    TPlainSqlite peer(Store().Dir().filePath(QStringLiteral("plain.sqlite")));
-    if (!peer.Ok()) {
-        state.SkipWithError("the SQLite peer could not be opened");
-        return;
-    }
+    std::unique_ptr<TPlainSqlite> peerFile = OpenPeer(state);
+    if (!peerFile) return;
+    TPlainSqlite &peer = *peerFile;
     const QString key = QStringLiteral("Bench\\Reads");
     const std::vector<QString> names = Names(64);
     std::vector<QByteArray> peerNames;
