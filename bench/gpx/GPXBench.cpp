@@ -119,8 +119,7 @@ struct TImportTarget {
 // One read as the wizard reads it, waypoints into the database and routes and tracks into
 // track files, on threads workers (0 for the machine's choice); False when it did not give
 // the file's waypoints, tracks and routes.
-bool Import(TImportTarget &to, int threads) {
-    QTemporaryDir target;
+bool Import(TImportTarget &to, int threads, const QTemporaryDir &target) {
     QStringList files;
     int32_t invalid = 0;
     TGPXParallelOptions parallel;
@@ -136,7 +135,8 @@ void BM_ReadGPXFile(benchmark::State &state) {
     TImportTarget to;
     const double rssBefore = StatusKB("VmRSS:");
     for (auto _ : state)
-        if (!Import(to, int(state.range(0)))) state.SkipWithError("unexpected number of waypoints or track files");
+        if (!Import(to, int(state.range(0)), QTemporaryDir()))
+            state.SkipWithError("unexpected number of waypoints or track files");
     state.SetBytesProcessed(state.iterations() * f.Size);
     state.counters["MB"] = double(f.Size) / 1e6;
     state.counters["peak_rss_growth_MB"] = (StatusKB("VmHWM:") - rssBefore) / 1024.0;
@@ -151,6 +151,8 @@ QString GpsbabelProgram() {
 // gpsbabel reading the file and writing nothing: seconds, or < 0 when it failed.
 double GpsbabelSeconds(const QString &program) {
     QProcess p;
+    // Without an output format it lists the waypoints on its standard output.
+    p.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer t;
     t.start();
     p.start(program, {QStringLiteral("-i"), QStringLiteral("gpx"), QStringLiteral("-f"), BenchFile().File});
@@ -159,12 +161,12 @@ double GpsbabelSeconds(const QString &program) {
 }
 
 void BM_GpsbabelReadOnly(benchmark::State &state) {
-    const TBenchFile &f = BenchFile();
     const QString program = GpsbabelProgram();
     if (program.isEmpty()) {
         state.SkipWithError("gpsbabel not installed (nor named by GPSBABEL): nothing to compare with");
         return;
     }
+    const TBenchFile &f = BenchFile();
     for (auto _ : state) {
         const double seconds = GpsbabelSeconds(program);
         if (seconds < 0.0) {
@@ -186,31 +188,29 @@ double Median(std::vector<double> v) {
 // file, in interleaved pairs so that both see the same load: the medians and gpsbabel's time
 // over ours (the goal is 3 or more). The reported time is ours.
 void BM_ImportVsGpsbabel(benchmark::State &state) {
-    BenchFile();
     const QString program = GpsbabelProgram();
     if (program.isEmpty()) {
         state.SkipWithError("gpsbabel not installed (nor named by GPSBABEL): nothing to compare with");
         return;
     }
+    BenchFile();  // written before the clocks start
     TImportTarget to;
     std::vector<double> ours, theirs;
     for (auto _ : state) {
         for (int pair = 0; pair < int(state.range(0)); ++pair) {
+            const QTemporaryDir target;  // its removal is not timed
             QElapsedTimer t;
             t.start();
-            if (!Import(to, 0)) {
-                state.SkipWithError("unexpected number of waypoints or track files");
-                return;
-            }
+            const bool imported = Import(to, 0, target);
             ours.push_back(double(t.nsecsElapsed()) / 1e9);
             theirs.push_back(GpsbabelSeconds(program));
-            if (theirs.back() < 0.0) {
-                state.SkipWithError("gpsbabel failed on the file");
-                return;
-            }
+            if (!imported) state.SkipWithError("unexpected number of waypoints or track files");
+            else if (theirs.back() < 0.0) state.SkipWithError("gpsbabel failed on the file");
+            if (state.error_occurred()) break;
         }
         state.SetIterationTime(Median(ours));
     }
+    if (state.error_occurred()) return;
     const double ourMs = Median(ours) * 1e3, theirMs = Median(theirs) * 1e3;
     state.counters["ours_ms"] = ourMs;
     state.counters["gpsbabel_ms"] = theirMs;
