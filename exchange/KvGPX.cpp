@@ -14,13 +14,36 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <deque>
+#include <future>
 #include <memory>
+#include <thread>
 
 namespace {
 
 constexpr uint32_t RouteColour = 0xFF9C2DB0u;
 
+// The track file of a kept track: its points packed and written. Any thread: the track is
+// the job's own and the file was made for it. The library's error, 0 when written.
+int32_t WriteTrackFile(const TGPXTrack &t, const QString &file) {
+    TNavPtr<INavTrack> track(NavTrackCreate1());
+    track->SetHasTimes(t.HasTimes);
+    if (t.FromRoute) track->SetColor(RouteColour);
+    NavTrackSetName(track.get(), t.Name);
+    for (const TGPXTrackPoint &p : t.Points) {
+        int32_t ignored = 0;
+        track->AddPoint(p.Time, TGeoPoint3{p.Lat, p.Lon, 0.0}, ignored);
+    }
+    int32_t err = 0;
+    NavTrackSaveToFile(track.get(), file, err);
+    return err;
+}
+
 // One read: the base name and running number of unnamed items, and what was written.
+// Track files are packed and written on worker threads while the file is still being read
+// (a track's distance alone is a geodesic per point, and every file is synced); their
+// names are chosen here, in document order, so they are the names one by one would give.
 class TGPXReader {
 public:
     TGPXReader(const QString &file, IWptManager *manager, IWptDatabase *database, TDateTime creationTime,
@@ -31,11 +54,21 @@ public:
     void Waypoint(TGPXWaypoint &&w);
     void Route(TGPXRoute &&r);
     void Track(TGPXTrack &&t);
+    // Waits for the track files still being written; those that failed are counted invalid
+    // and removed from the list.
+    void Finish();
     // Removes the track files written so far.
     void RemoveWritten();
 
 private:
     QString NextUnnamed();
+    // Takes the result of the oldest file being written.
+    void FinishOldest();
+
+    struct TJob {
+        QString File;
+        std::future<int32_t> Err;
+    };
 
     QString FBaseName;
     int FRunning = 0;
@@ -45,6 +78,9 @@ private:
     QString FFolder;
     QStringList &FTrackFiles;
     int32_t &FInvalid;
+    // Files being written, oldest first; the futures wait for their jobs when destroyed.
+    std::deque<TJob> FJobs;
+    const size_t FMaxJobs = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
 };
 
 QString TGPXReader::NextUnnamed() {
@@ -94,14 +130,6 @@ void TGPXReader::Track(TGPXTrack &&t) {
         return;
     }
     if (t.Name.isEmpty()) t.Name = NextUnnamed();
-    TNavPtr<INavTrack> track(NavTrackCreate1());
-    track->SetHasTimes(t.HasTimes);
-    if (t.FromRoute) track->SetColor(RouteColour);
-    NavTrackSetName(track.get(), t.Name);
-    for (const TGPXTrackPoint &p : t.Points) {
-        int32_t ignored = 0;
-        track->AddPoint(p.Time, TGeoPoint3{p.Lat, p.Lon, 0.0}, ignored);
-    }
     // The file is made only now, for a track that is kept.
     int32_t err = 0;
     QString created;
@@ -110,17 +138,31 @@ void TGPXReader::Track(TGPXTrack &&t) {
         ++FInvalid;
         return;
     }
-    NavTrackSaveToFile(track.get(), created, err);
-    if (err != 0) {
-        ++FInvalid;
-        int32_t ignored = 0;
-        FileDeleteA(created, ignored);
-        return;
-    }
+    // A few tracks in flight: each holds its points until written.
+    while (FJobs.size() >= FMaxJobs) FinishOldest();
     FTrackFiles << created;
+    FJobs.push_back({created, std::async(std::launch::async, [track = std::move(t), created] {
+                         return WriteTrackFile(track, created);
+                     })});
+}
+
+void TGPXReader::FinishOldest() {
+    TJob job = std::move(FJobs.front());
+    FJobs.pop_front();
+    if (job.Err.get() == 0) return;
+    ++FInvalid;
+    FTrackFiles.removeOne(job.File);
+    int32_t ignored = 0;
+    FileDeleteA(job.File, ignored);
+}
+
+void TGPXReader::Finish() {
+    while (!FJobs.empty()) FinishOldest();
 }
 
 void TGPXReader::RemoveWritten() {
+    for (TJob &job : FJobs) job.Err.wait();
+    FJobs.clear();
     for (const QString &file : FTrackFiles) {
         int32_t ignored = 0;
         FileDeleteA(file, ignored);
@@ -169,6 +211,7 @@ void ReadGPXFile(const QString &file, IWptManager *manager, IWptDatabase *databa
                 if (progress) progress(done, total);
             },
             parallel);
+        if (result.Ok) reader.Finish();
     } catch (...) {
         reader.RemoveWritten();
         database->Clear(err);

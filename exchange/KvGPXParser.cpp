@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -16,7 +17,25 @@ constexpr qint64 MaxBytesWithoutToken = 8 * 1024 * 1024;
 // bound.
 constexpr int MaxDepth = 64;
 
-bool Is(QStringView name, QLatin1StringView what) { return name.compare(what, Qt::CaseInsensitive) == 0; }
+// what is lower case. ASCII names are compared here; others go to the library's case folding.
+bool Is(QStringView name, QLatin1StringView what) {
+    bool same = name.size() == what.size();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (c >= 128) return name.compare(what, Qt::CaseInsensitive) == 0;
+        if (same) same = (c >= u'A' && c <= u'Z' ? c + 32 : c) == char16_t(what[i].unicode());
+    }
+    return same;
+}
+
+// An exact name, compared here: the library's call costs more than the few characters of a
+// point's children.
+bool IsExactly(QStringView name, std::u16string_view what) {
+    if (size_t(name.size()) != what.size()) return false;
+    for (size_t i = 0; i < what.size(); ++i)
+        if (name[qsizetype(i)].unicode() != what[i]) return false;
+    return true;
+}
 
 // ---- Time texts ---------------------------------------------------------------------------
 
@@ -219,7 +238,11 @@ QString TParser::ElementText() {
     while (depth > 0 && Next()) {
         if (FXml.isStartElement()) ++depth;
         else if (FXml.isEndElement()) --depth;
-        else if (depth == 1 && FXml.isCharacters()) text += FXml.text();
+        else if (depth == 1 && FXml.isCharacters()) {
+            // Almost always one piece of text: copied once, not grown.
+            if (text.isEmpty()) text = FXml.text().toString();
+            else text += FXml.text();
+        }
     }
     return text;
 }
@@ -246,11 +269,11 @@ void TParser::ReadChildren(TChildren &c) {
             if (!have) text = t;  // the first child of that name counts
             have = true;
         };
-        if (name == u"name") take(c.Name, c.HaveName);
-        else if (name == u"desc") take(c.Desc, c.HaveDesc);
-        else if (name == u"cmt") take(c.Cmt, c.HaveCmt);
-        else if (name == u"ele") take(c.Ele, c.HaveEle);
-        else if (name == u"time") take(c.Time, c.HaveTime);
+        if (IsExactly(name, u"name")) take(c.Name, c.HaveName);
+        else if (IsExactly(name, u"desc")) take(c.Desc, c.HaveDesc);
+        else if (IsExactly(name, u"cmt")) take(c.Cmt, c.HaveCmt);
+        else if (IsExactly(name, u"ele")) take(c.Ele, c.HaveEle);
+        else if (IsExactly(name, u"time")) take(c.Time, c.HaveTime);
         else SkipElement();
     }
 }

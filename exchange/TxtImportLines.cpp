@@ -295,19 +295,33 @@ bool ReadDistance(const TTxtImportLine &line, const TTxtImportRules &rules, Kind
     return true;
 }
 
-QString JoinTexts(const TTxtImportLine &line, const TTxtImportRules &rules, Kind kind) {
-    QString text;
-    for (int c = 0; c < CellCount(line); ++c) {
-        if (rules.Column(c).Kind != kind || !CellValid(line, c)) continue;
-        text += u' ';
-        text += line.Cells[c];
-    }
-    // Blanks and control characters go at both ends.
+// Blanks and control characters go at both ends. An empty result is empty, not null, as
+// that of a joined text.
+QString TrimmedText(const QString &text) {
     qsizetype b = 0, e = text.size();
     auto blank = [](QChar ch) { return ch.unicode() <= 32 || ch.isSpace(); };
     while (b < e && blank(text[b])) ++b;
     while (e > b && blank(text[e - 1])) --e;
+    if (b == e) return QStringLiteral("");
     return b == 0 && e == text.size() ? text : text.mid(b, e - b);
+}
+
+QString JoinTexts(const TTxtImportLine &line, const TTxtImportRules &rules, Kind kind) {
+    int first = -1, count = 0;
+    for (int c = 0; c < CellCount(line); ++c) {
+        if (rules.Column(c).Kind != kind || !CellValid(line, c)) continue;
+        if (count++ == 0) first = c;
+    }
+    if (count == 0) return QString();
+    // The usual single column: its cell is shared, not copied.
+    if (count == 1) return TrimmedText(line.Cells[first]);
+    QString text;
+    for (int c = first; c < CellCount(line); ++c) {
+        if (rules.Column(c).Kind != kind || !CellValid(line, c)) continue;
+        text += u' ';
+        text += line.Cells[c];
+    }
+    return TrimmedText(text);
 }
 
 bool ReadAngle(const TTxtImportLine &line, const TTxtImportRules &rules, Kind kind,

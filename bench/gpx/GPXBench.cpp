@@ -1,8 +1,9 @@
 // GPX files read per second: a generated file of about 100 MB (10,000 waypoints, 200 routes
 // of 50 points, 20 tracks of 50,000 points with ele and time) read as the import wizard reads
-// it (routes and tracks into track files in a temporary folder), and gpsbabel on the same file
-// in the same run for comparison (found through the GPSBABEL variable or the PATH; skipped
-// when absent). The parser alone is measured too; peak resident memory growth is reported.
+// it (routes and tracks into track files in a temporary folder), and gpsbabel reading the same
+// file with no output in the same run, interleaved with ours, with the ratio printed (found
+// through the GPSBABEL variable or the PATH; skipped with the reason when absent). The parser
+// alone is measured too; peak resident memory growth is reported.
 #include "base/kvlib/KvLib.h"
 #include "base/waypoints/KvWaypoints.h"
 #include "exchange/KvGPX.h"
@@ -17,6 +18,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -105,54 +109,119 @@ void BM_GPXParseFile(benchmark::State &state) {
 }
 BENCHMARK(BM_GPXParseFile)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+struct TImportTarget {
+    int32_t Err = 0;
+    TNavPtr<IWptManager> Manager{CreateWptManager(nullptr, nullptr, QStringLiteral("Sans"), {}, {}, {}, nullptr,
+                                                  nullptr, nullptr, nullptr, nullptr, Err)};
+    IWptDatabase *Db = WptManagerNewDatabase(Manager.get(), QStringLiteral("Import database"));
+};
+
+// One read as the wizard reads it, waypoints into the database and routes and tracks into
+// track files, on threads workers (0 for the machine's choice); False when it did not give
+// the file's waypoints, tracks and routes.
+bool Import(TImportTarget &to, int threads, const QTemporaryDir &target) {
+    QStringList files;
+    int32_t invalid = 0;
+    TGPXParallelOptions parallel;
+    parallel.Threads = threads;
+    ReadGPXFile(BenchFile().File, to.Manager.get(), to.Db, 45000.0, target.path() + u'/', files, invalid,
+                GPXOption::Waypoints | GPXOption::RoutesAsTracks | GPXOption::Tracks, {}, parallel);
+    return files.size() == 220 && to.Db->GetObjectCount() == 10000;
+}
+
 // The wizard's read: range(0) workers, 0 for the machine's choice.
 void BM_ReadGPXFile(benchmark::State &state) {
     const TBenchFile &f = BenchFile();
-    int32_t err = 0;
-    TNavPtr<IWptManager> manager(CreateWptManager(nullptr, nullptr, QStringLiteral("Sans"), {}, {}, {}, nullptr,
-                                                  nullptr, nullptr, nullptr, nullptr, err));
-    IWptDatabase *db = WptManagerNewDatabase(manager.get(), QStringLiteral("Import database"));
+    TImportTarget to;
     const double rssBefore = StatusKB("VmRSS:");
-    for (auto _ : state) {
-        QTemporaryDir target;
-        QStringList files;
-        int32_t invalid = 0;
-        TGPXParallelOptions parallel;
-        parallel.Threads = int(state.range(0));
-        ReadGPXFile(f.File, manager.get(), db, 45000.0, target.path() + u'/', files, invalid, 0x06, {}, parallel);
-        if (files.size() != 220) state.SkipWithError("unexpected number of track files");
-    }
+    for (auto _ : state)
+        if (!Import(to, int(state.range(0)), QTemporaryDir()))
+            state.SkipWithError("unexpected number of waypoints or track files");
     state.SetBytesProcessed(state.iterations() * f.Size);
     state.counters["MB"] = double(f.Size) / 1e6;
     state.counters["peak_rss_growth_MB"] = (StatusKB("VmHWM:") - rssBefore) / 1024.0;
 }
 BENCHMARK(BM_ReadGPXFile)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
-void BM_Gpsbabel(benchmark::State &state) {
-    const TBenchFile &f = BenchFile();
-    QString program = qEnvironmentVariable("GPSBABEL");
-    if (program.isEmpty()) program = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
+QString GpsbabelProgram() {
+    const QString program = qEnvironmentVariable("GPSBABEL");
+    return program.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("gpsbabel")) : program;
+}
+
+// gpsbabel reading the file and writing nothing: seconds, or < 0 when it failed.
+double GpsbabelSeconds(const QString &program) {
+    QProcess p;
+    // Without an output format it lists the waypoints on its standard output.
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(program, {QStringLiteral("-i"), QStringLiteral("gpx"), QStringLiteral("-f"), BenchFile().File});
+    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return -1.0;
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+void BM_GpsbabelReadOnly(benchmark::State &state) {
+    const QString program = GpsbabelProgram();
     if (program.isEmpty()) {
-        state.SkipWithError("gpsbabel not found");
+        state.SkipWithError("gpsbabel not installed (nor named by GPSBABEL): nothing to compare with");
         return;
     }
+    const TBenchFile &f = BenchFile();
     for (auto _ : state) {
-        QProcess p;
-        QElapsedTimer t;
-        t.start();
-        p.start(program, {QStringLiteral("-i"), QStringLiteral("gpx"), QStringLiteral("-f"), f.File,
-                          QStringLiteral("-x"), QStringLiteral("nuketypes,waypoints,tracks,routes"),
-                          QStringLiteral("-o"), QStringLiteral("gpx"), QStringLiteral("-F"),
-                          QStringLiteral("/dev/null")});
-        if (!p.waitForFinished(600000) || p.exitCode() != 0) {
-            state.SkipWithError("gpsbabel failed");
+        const double seconds = GpsbabelSeconds(program);
+        if (seconds < 0.0) {
+            state.SkipWithError("gpsbabel failed on the file");
             return;
         }
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        state.SetIterationTime(seconds);
     }
     state.SetBytesProcessed(state.iterations() * f.Size);
 }
-BENCHMARK(BM_Gpsbabel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_GpsbabelReadOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The whole import (machine's choice of workers) and gpsbabel's read-only run of the same
+// file, in interleaved pairs so that both see the same load: the medians and gpsbabel's time
+// over ours (the goal is 3 or more). The reported time is ours.
+void BM_ImportVsGpsbabel(benchmark::State &state) {
+    const QString program = GpsbabelProgram();
+    if (program.isEmpty()) {
+        state.SkipWithError("gpsbabel not installed (nor named by GPSBABEL): nothing to compare with");
+        return;
+    }
+    BenchFile();  // written before the clocks start
+    TImportTarget to;
+    std::vector<double> ours, theirs;
+    for (auto _ : state) {
+        for (int pair = 0; pair < int(state.range(0)); ++pair) {
+            const QTemporaryDir target;  // its removal is not timed
+            QElapsedTimer t;
+            t.start();
+            const bool imported = Import(to, 0, target);
+            ours.push_back(double(t.nsecsElapsed()) / 1e9);
+            theirs.push_back(GpsbabelSeconds(program));
+            if (!imported) state.SkipWithError("unexpected number of waypoints or track files");
+            else if (theirs.back() < 0.0) state.SkipWithError("gpsbabel failed on the file");
+            if (state.error_occurred()) break;
+        }
+        state.SetIterationTime(Median(ours));
+    }
+    if (state.error_occurred()) return;
+    const double ourMs = Median(ours) * 1e3, theirMs = Median(theirs) * 1e3;
+    state.counters["ours_ms"] = ourMs;
+    state.counters["gpsbabel_ms"] = theirMs;
+    state.counters["ratio"] = theirMs / ourMs;
+    state.SetLabel(QStringLiteral("import %1 ms, gpsbabel read-only %2 ms: %3x")
+                       .arg(ourMs, 0, 'f', 0)
+                       .arg(theirMs, 0, 'f', 0)
+                       .arg(theirMs / ourMs, 0, 'f', 2)
+                       .toStdString());
+}
+BENCHMARK(BM_ImportVsGpsbabel)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

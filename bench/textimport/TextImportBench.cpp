@@ -1,7 +1,7 @@
 // Speed of the text import format page: 100,000 lines of 6 columns loaded from a file, split,
-// checked and built into items with the grid filled; then one change of the decimal
-// separator, which checks every cell and builds every item again. Targets: the load under
-// 0.5 s, the change under 0.2 s.
+// checked and built into items with the grid filled, the first load of the process and the
+// loads after it; then one change of the decimal separator, which checks every cell and
+// builds every item again. Targets: the first load under 0.5 s, the change under 0.2 s.
 #include "bench/common/BenchEnv.h"
 
 #include "base/kvlib/KvLib.h"
@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace {
 
@@ -57,7 +59,24 @@ void Load(TFrameImportFormat &page) {
     page.LoadFiles({Fixture().File}, failed, err, text);
 }
 
+// The first load of the process on a new page, as the wizard's first text import: nothing
+// of the program has run before it (registered first, so run first); the file is written
+// before the clock starts.
+void BM_TextImportFirstLoad(benchmark::State &state) {
+    Fixture();
+    std::unique_ptr<TFrameImportFormat> page;  // its end is not part of the load
+    for (auto _ : state) {
+        page = std::make_unique<TFrameImportFormat>();
+        page->resize(900, 600);
+        Load(*page);
+    }
+    state.counters["rows"] = double(page->Files().empty() ? 0 : page->Files()[0].Rows.size());
+}
+BENCHMARK(BM_TextImportFirstLoad)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Loads again on the same page.
 void BM_TextImportLoad(benchmark::State &state) {
+    Fixture();
     TFrameImportFormat page;
     page.resize(900, 600);
     for (auto _ : state) Load(page);

@@ -251,6 +251,7 @@ TEST(TxtImportLines, TextKindsJoinValidCellsTrimmed) {
         {"Harbour;;;;;", "Harbour", "", "", ""},
         {" A ;\tG\t;B ;;;C", "A  B  C", "G", "", ""},
         {";;;;;", "", "", "", ""},
+        {"Harbour;\u00A0Quay\u2003\x01;;; T ;", "Harbour", "Quay", "", "T"},  // a single column's cell trimmed too
     };
     for (const Case &c : cases) {
         const TTxtImportLine line = Parse(QString::fromUtf8(c.line), r);
