@@ -17,6 +17,9 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWindow>
+
+#include <utility>
 
 #include <cmath>
 
@@ -197,10 +200,40 @@ bool TFormMarivo6Main::eventFilter(QObject *watched, QEvent *event) {
         case QEvent::Move:
         case QEvent::Resize: DockablePanelWriteReg(panel); break;
         case QEvent::Close: DockablePanelClose(panel); break;
+        case QEvent::Show: ShowFloatingPanel(panel); break;
         default: break;
         }
     }
     return TMainFormScaled::eventFilter(watched, event);
+}
+
+// Sent before the panel's window is mapped. A floating panel is a tool window of the main
+// window: transient for it, window managers (X11 and Wayland alike) keep it above the main
+// window. Until the main window has painted itself on screen the panel is held back: mapped
+// alone during the start it would show unpainted, and the main window would come up over it.
+void TFormMarivo6Main::ShowFloatingPanel(QDockWidget *panel) {
+    if (!panel->isWindow()) {
+        panel->setAttribute(Qt::WA_DontShowOnScreen, false);
+        return;
+    }
+    if (!FPainted) {
+        panel->setAttribute(Qt::WA_DontShowOnScreen);
+        if (!FHeldPanels.contains(panel)) FHeldPanels << panel;
+        return;
+    }
+    if (QWindow *own = panel->windowHandle()) own->setTransientParent(windowHandle());
+}
+
+void TFormMarivo6Main::ShowHeldPanels() {
+    const QList<QPointer<QDockWidget>> held = std::exchange(FHeldPanels, {});
+    for (QDockWidget *panel : held) {
+        if (!panel) continue;
+        panel->setAttribute(Qt::WA_DontShowOnScreen, false);
+        if (!panel->isVisible() || !panel->isWindow()) continue;
+        // Shown again, the panel's window is mapped now, over the main window.
+        panel->hide();
+        panel->show();
+    }
 }
 
 void TFormMarivo6Main::SetPanelVisible(const QString &name, bool visible) {
