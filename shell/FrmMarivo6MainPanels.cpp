@@ -294,6 +294,11 @@ void TFormMarivo6Main::ReadPanels() {
         TDockableLayout layout = DockPanelDefaults(spec, ScreenDpi());
         QDockWidget *panel = FPanels.value(name);
         ApplyClientLimits(panel, layout);
+        // A floating size of 0 is the panel's own. Centring a panel of no size would put its
+        // top left corner in the middle of the screen, and on a low screen the panel below
+        // the bottom edge.
+        if (layout.FloatWidth <= 0) layout.FloatWidth = panel->sizeHint().width();
+        if (layout.FloatHeight <= 0) layout.FloatHeight = panel->sizeHint().height();
         if (spec.ReadFlags != ReadNot)
             ReadDockablePanelLayout(layout, QString::fromLatin1(spec.Key), MainDockNames(), 0,
                                     spec.ReadFlags, QString::fromLatin1(spec.DefaultDock));

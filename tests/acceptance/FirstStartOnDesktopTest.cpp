@@ -188,7 +188,8 @@ TEST(Desktop, FirstStartShowsEachWindowPaintedAndOnTopUnderAWindowManager) {
         FirstStartOnTheDesktop();
         return;
     }
-    acceptance::TDesktopSession desktop(1600, 1000);
+    // A low screen, as on many laptops: the panel must still lie inside the main window.
+    acceptance::TDesktopSession desktop(1280, 720);
     ASSERT_TRUE(desktop.Started()) << desktop.Error().toStdString();
     const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
     const QString name = QStringLiteral("%1.%2").arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()));
