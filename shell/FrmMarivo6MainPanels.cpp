@@ -19,9 +19,8 @@
 #include <QToolBar>
 #include <QWindow>
 
-#include <utility>
-
 #include <cmath>
+#include <utility>
 
 namespace {
 
