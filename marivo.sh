@@ -20,7 +20,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libzip-dev unzip
   fonts-dejavu-core socat poppler-utils binutils python3
-  xdg-utils xvfb locales
+  xdg-utils xvfb openbox x11-utils locales
 )
 
 install_missing() {

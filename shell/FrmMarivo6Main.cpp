@@ -334,6 +334,8 @@ void TFormMarivo6Main::paintEvent(QPaintEvent *event) {
     TMainFormScaled::paintEvent(event);
     if (FPainted) return;
     FPainted = true;
+    // Not from inside the paint: showing a window here would begin its own painting.
+    QMetaObject::invokeMethod(this, &TFormMarivo6Main::ShowHeldPanels, Qt::QueuedConnection);
     // For start-up measurements from outside: how long the user waited for the window.
     if (qEnvironmentVariableIsSet("MARIVO_STARTUP_TIMING"))
         QTextStream(stderr) << QStringLiteral("marivo: first paint %1 ms\n")
@@ -344,7 +346,7 @@ void TFormMarivo6Main::WMDeferredStart() {
     if (FClosed || FDeferredStartDone) return;
     CloseSplash();
     qCInfo(lcStartup) << "disclaimer shown";
-    ShowDisclaimer();
+    ShowDisclaimer(this);
     FCloseWithoutQuestion = false;
     if (FNavEnv) {
         uint8_t communicationMode = 0;

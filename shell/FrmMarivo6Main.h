@@ -321,6 +321,9 @@ private:
     void FreeFrames();
     void ReadPanels();
     void ApplyPanelVisibility();
+    void ShowFloatingPanel(QDockWidget *panel);
+    // The floating panels held back until the main window painted itself.
+    void ShowHeldPanels();
     void ReadFormPlacementAtStart();
     // The route selected when the program last closed, when the visible routes hold it.
     void RestoreSelectedRoute();
@@ -425,6 +428,7 @@ private:
     QHash<QString, QDockWidget *> FPanels;
     QHash<QString, TDockableLayout> FPanelLayouts;
     QHash<QString, bool> FPanelShown;
+    QList<QPointer<QDockWidget>> FHeldPanels;
     QHash<QToolBar *, TDockableLayout> FToolbarLayouts;
     std::array<int, 5> FDeviceHandles{};
     TPortWatcher *FPortWatcher = nullptr;  // a child of the window

@@ -17,8 +17,10 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWindow>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -197,10 +199,40 @@ bool TFormMarivo6Main::eventFilter(QObject *watched, QEvent *event) {
         case QEvent::Move:
         case QEvent::Resize: DockablePanelWriteReg(panel); break;
         case QEvent::Close: DockablePanelClose(panel); break;
+        case QEvent::Show: ShowFloatingPanel(panel); break;
         default: break;
         }
     }
     return TMainFormScaled::eventFilter(watched, event);
+}
+
+// Sent before the panel's window is mapped. A floating panel is a tool window of the main
+// window: transient for it, window managers (X11 and Wayland alike) keep it above the main
+// window. Until the main window has painted itself on screen the panel is held back: mapped
+// alone during the start it would show unpainted, and the main window would come up over it.
+void TFormMarivo6Main::ShowFloatingPanel(QDockWidget *panel) {
+    if (!panel->isWindow()) {
+        panel->setAttribute(Qt::WA_DontShowOnScreen, false);
+        return;
+    }
+    if (!FPainted) {
+        panel->setAttribute(Qt::WA_DontShowOnScreen);
+        if (!FHeldPanels.contains(panel)) FHeldPanels << panel;
+        return;
+    }
+    if (QWindow *own = panel->windowHandle()) own->setTransientParent(windowHandle());
+}
+
+void TFormMarivo6Main::ShowHeldPanels() {
+    const QList<QPointer<QDockWidget>> held = std::exchange(FHeldPanels, {});
+    for (QDockWidget *panel : held) {
+        if (!panel) continue;
+        panel->setAttribute(Qt::WA_DontShowOnScreen, false);
+        if (!panel->isVisible() || !panel->isWindow()) continue;
+        // Shown again, the panel's window is mapped now, over the main window.
+        panel->hide();
+        panel->show();
+    }
 }
 
 void TFormMarivo6Main::SetPanelVisible(const QString &name, bool visible) {
@@ -261,6 +293,11 @@ void TFormMarivo6Main::ReadPanels() {
         TDockableLayout layout = DockPanelDefaults(spec, ScreenDpi());
         QDockWidget *panel = FPanels.value(name);
         ApplyClientLimits(panel, layout);
+        // A floating size of 0 is the panel's own. Centring a panel of no size would put its
+        // top left corner in the middle of the screen, and on a low screen the panel below
+        // the bottom edge.
+        if (layout.FloatWidth <= 0) layout.FloatWidth = panel->sizeHint().width();
+        if (layout.FloatHeight <= 0) layout.FloatHeight = panel->sizeHint().height();
         if (spec.ReadFlags != ReadNot)
             ReadDockablePanelLayout(layout, QString::fromLatin1(spec.Key), MainDockNames(), 0,
                                     spec.ReadFlags, QString::fromLatin1(spec.DefaultDock));

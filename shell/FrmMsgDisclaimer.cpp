@@ -78,10 +78,19 @@ TFormMsgDisclaimer::TFormMsgDisclaimer(QWidget *parent)
     TimerClose->setSingleShot(true);
     TimerClose->setInterval(CloseAfterMs);
     connect(TimerClose, &QTimer::timeout, this, &TFormMsgDisclaimer::TimerCloseTimer);
-    TimerClose->start();
     adjustSize();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
+}
+
+void TFormMsgDisclaimer::paintEvent(QPaintEvent *event) {
+    TFormScaled::paintEvent(event);
+    // A window is painted when it is exposed on screen: the time to read starts here, not
+    // while the dialog still waits beneath another window or for the window manager.
+    if (!FTimerStarted) {
+        FTimerStarted = true;
+        TimerClose->start();
+    }
 }
 
 void TFormMsgDisclaimer::TimerCloseTimer() {
@@ -100,8 +109,8 @@ TFormMsgDisclaimer::TPrompter TFormMsgDisclaimer::SetPrompter(TPrompter prompter
     return previous;
 }
 
-bool ShowDisclaimer() {
-    TFormMsgDisclaimer form;
+bool ShowDisclaimer(QWidget *parent) {
+    TFormMsgDisclaimer form(parent);
     const int result =
         TFormMsgDisclaimer::Prompter() ? TFormMsgDisclaimer::Prompter()(form) : form.exec();
     return result == QDialog::Accepted;

@@ -1,5 +1,6 @@
 // The disclaimer shown at every start: the use of the program and the charts is at the
-// user's own risk. It closes with OK or by itself 5 seconds after it was made.
+// user's own risk. It closes with OK or by itself 5 seconds after it first showed on screen,
+// so a skipper who waits has had it in view for the whole time.
 // GUI thread.
 #pragma once
 
@@ -14,6 +15,7 @@ class QTimer;
 class TFormMsgDisclaimer : public TFormScaled {
     Q_OBJECT
 public:
+    // parent: the main window, so that window managers keep the dialog above it.
     explicit TFormMsgDisclaimer(QWidget *parent = nullptr);
 
     // Closes the dialog (result Rejected: the user did not press OK).
@@ -22,13 +24,20 @@ public:
     QLabel *LabelHeader;
     QLabel *LabelDisclaimer;
     QPushButton *ButtonOk;
-    QTimer *TimerClose;  // 5000 ms, running from creation
+    QTimer *TimerClose;  // 5000 ms, running from the first paint on screen
 
     // Runs the dialog instead of exec (tests); returns the dialog result.
     using TPrompter = std::function<int(TFormMsgDisclaimer &form)>;
     static TPrompter SetPrompter(TPrompter prompter);
     static TPrompter &Prompter();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool FTimerStarted = false;
 };
 
-// True when the user pressed OK.
-bool ShowDisclaimer();
+// Shows the disclaimer modally over parent, centred on the screen; true when the user
+// pressed OK.
+bool ShowDisclaimer(QWidget *parent = nullptr);

@@ -9,6 +9,7 @@
 #include <KvLibNav6/KvLib.h>
 
 #include <QDate>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -17,7 +18,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -28,6 +31,7 @@ constexpr int SplashWidth = 450, SplashHeight = 300;
 constexpr uint32_t TrackColour = 0xFFC0C0C0u;
 constexpr uint32_t FillColour = 0xFF5F7596u;
 constexpr uint32_t TextColour = 0xFFFFFFFFu;
+constexpr int ExposeWaitMs = 1000;
 
 const TLanguageStrings SNotice = {
     "\u00A9 %1 Korvane Software. All rights reserved.",
@@ -175,6 +179,7 @@ TFormSplash::TFormSplash(int minimumMs)
     LabelNotice->setText(LanguageText(SNotice).arg(versionDate.toString(QStringLiteral("yyyy"))));
     BuildSurface();
     Redraw();
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 TFormSplash::~TFormSplash() {
@@ -216,7 +221,12 @@ void TFormSplash::Redraw() {
         FSurface->FillRect(TRectD{Track.Left, Track.Top, FFillEnd, Track.Bottom}, FillColour,
                            FillColour, 0, 1.0f);
     ++FRedraws;
-    update();
+    // The start runs on this thread and keeps the event loop waiting: a redraw must reach
+    // the screen now, step by step, not once the loop runs again.
+    if (windowHandle() && windowHandle()->isExposed())
+        repaint();
+    else
+        update();
 }
 
 QString TFormSplash::StatusText() const {
@@ -258,10 +268,33 @@ void TFormSplash::showEvent(QShowEvent *event) {
     Redraw();
 }
 
+bool TFormSplash::eventFilter(QObject *watched, QEvent *event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Show && type != QEvent::Hide) return false;
+    auto *dialog = qobject_cast<QDialog *>(watched);
+    if (!dialog || !dialog->isWindow()) return false;
+    FDialogsOpen.removeAll(nullptr);  // dialogs destroyed while shown
+    if (type == QEvent::Show) {
+        if (!FDialogsOpen.contains(dialog)) FDialogsOpen << dialog;
+        hide();
+    } else if (FDialogsOpen.removeAll(dialog) > 0 && FDialogsOpen.isEmpty()) {
+        show();
+    }
+    return false;
+}
+
 void ShowSplash(int minimumMs) {
     if (GSplash) return;
     GSplash = new TFormSplash(minimumMs);
     GSplash->show();
+    // A window manager maps the splash after a round trip of its own; until then nothing can
+    // be painted, and the start that follows leaves the loop no time for it.
+    QElapsedTimer waited;
+    waited.start();
+    while (!(GSplash->windowHandle() && GSplash->windowHandle()->isExposed()) && waited.elapsed() < ExposeWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(2);
+    }
     GSplash->repaint();
 }
 

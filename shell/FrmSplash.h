@@ -11,6 +11,8 @@
 #include <KvLibNav6/KvGraphics.h>
 
 #include <QImage>
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -50,6 +52,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // Steps aside while a dialog is open: staying on top, it would cover the dialog.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildSurface();
@@ -64,6 +68,7 @@ private:
     QString FText, FDetail;
     int32_t FStage = 0;
     int FRedraws = 0;
+    QList<QPointer<QWidget>> FDialogsOpen;  // shown dialogs the splash stepped aside for
 };
 
 // Creates, shows and paints the splash (the main window passes 2000 ms).

@@ -18,6 +18,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QDialog>
+#include <QMessageBox>
+#include <QScreen>
+#include <QWindow>
+#include <QImage>
 #include <QTest>
 #include <QTimer>
 
@@ -129,6 +134,53 @@ TEST(Splash, WaitingKeepsTheEventLoopRunning) {
     CloseSplash();
     EXPECT_GT(redrawsDuringWait, 0) << "the splash was redrawn while CloseSplash waited";
     EXPECT_EQ(Splash(), nullptr);
+}
+
+TEST(Splash, EachStepReachesTheScreenWhileTheStartKeepsTheLoopWaiting) {
+    TSplashClockScope clock;
+    ShowSplash(2000);
+    TFormSplash *splash = Splash();
+    ASSERT_TRUE(splash && splash->windowHandle() && splash->windowHandle()->isExposed()) << "shown and painted at once";
+    const QRect bar = QRectF(TFormSplash::Track.Left, TFormSplash::Track.Top,
+                             TFormSplash::Track.Right - TFormSplash::Track.Left,
+                             TFormSplash::Track.Bottom - TFormSplash::Track.Top)
+                          .toAlignedRect();
+    // No event is handled between the steps, as in the main window's construction.
+    for (int step : {10, 38}) {
+        SCOPED_TRACE(step);
+        SplashProgress(step, 38, 0);
+        const QImage shown = splash->screen()->grabWindow(splash->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = splash->Picture().convertToFormat(QImage::Format_RGB32);
+        int differing = 0;
+        for (int y = bar.top(); y <= bar.bottom(); ++y)
+            for (int x = bar.left(); x <= bar.right(); ++x) differing += shown.pixel(x, y) != drawn.pixel(x, y);
+        EXPECT_EQ(differing, 0) << "the bar on screen is the one drawn last";
+    }
+}
+
+TEST(Splash, StepsAsideWhileADialogIsOpen) {
+    TSplashClockScope clock;
+    ShowSplash(2000);
+    TFormSplash *splash = Splash();
+    ASSERT_TRUE(splash && splash->isVisible());
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Marivo"), QStringLiteral("A question during the start"));
+    bool hiddenWhileOpen = false;
+    QTimer::singleShot(0, &box, [&] {
+        hiddenWhileOpen = !splash->isVisible();
+        box.accept();
+    });
+    box.exec();
+    EXPECT_TRUE(hiddenWhileOpen) << "the splash stays on top: it would cover the dialog";
+    EXPECT_TRUE(splash->isVisible()) << "back once the dialog closed";
+
+    auto *destroyed = new QDialog;
+    destroyed->show();
+    EXPECT_FALSE(splash->isVisible());
+    delete destroyed;
+    QDialog next;
+    next.show();
+    next.hide();
+    EXPECT_TRUE(splash->isVisible()) << "a dialog destroyed while open does not keep the splash away";
 }
 
 TEST(LanguageDialog, PreselectsTheSystemLanguageThenThePassedOne) {
@@ -271,13 +323,16 @@ TEST(CloseErrorDialog, OKErasesTheChosenSettingsAndKeepsTheLanguage) {
     SetCurrentLanguage(KvLang::English);
 }
 
-TEST(Disclaimer, ClosesWithOKOrByItselfAfterFiveSeconds) {
+TEST(Disclaimer, ClosesWithOKOrByItselfFiveSecondsAfterItShowed) {
     TFormMsgDisclaimer form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Disclaimer"));
-    EXPECT_TRUE(form.TimerClose->isActive()) << "running from creation";
     EXPECT_TRUE(form.TimerClose->isSingleShot());
     EXPECT_EQ(form.TimerClose->interval(), 5000);
+    EXPECT_FALSE(form.TimerClose->isActive()) << "no time runs out while nobody can see it";
     form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.TimerClose->isActive(); }, 2000))
+        << "the time counts from its first showing";
     shelltest::SaveScreenshot(&form, QStringLiteral("disclaimer"));
 
     struct Case {
@@ -285,16 +340,14 @@ TEST(Disclaimer, ClosesWithOKOrByItselfAfterFiveSeconds) {
         bool pressOK;
         bool result;
     };
-    const Case cases[] = {{"OK", true, true}, {"the timer", false, false}};
+    const Case cases[] = {{"OK", true, true}, {"the time runs out", false, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         auto old = TFormMsgDisclaimer::SetPrompter([&](TFormMsgDisclaimer &dialog) {
-            QTimer::singleShot(0, &dialog, [&] {
-                if (c.pressOK)
-                    dialog.ButtonOk->click();
-                else
-                    dialog.TimerCloseTimer();
-            });
+            if (c.pressOK)
+                QTimer::singleShot(0, &dialog, [&] { QTest::mouseClick(dialog.ButtonOk, Qt::LeftButton); });
+            else
+                dialog.TimerClose->setInterval(50);  // the same timer, started by the showing
             return dialog.exec();
         });
         EXPECT_EQ(ShowDisclaimer(), c.result);

@@ -1,0 +1,147 @@
+#include "DesktopSession.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <algorithm>
+
+
+namespace acceptance {
+
+namespace {
+
+constexpr int StartTimeoutMs = 20000;
+
+// The program and the Debian package it comes in; marivo.sh installs the package.
+struct TTool {
+    const char *Program;
+    const char *Package;
+};
+const TTool Tools[] = {{"Xvfb", "xvfb"}, {"openbox", "openbox"}, {"xprop", "x11-utils"}};
+
+QString Xprop(const QStringList &args, const QString &display = QString()) {
+    QProcess xprop;
+    if (!display.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        xprop.setProcessEnvironment(env);
+    }
+    xprop.start(QStringLiteral("xprop"), args);
+    if (!xprop.waitForFinished(10000) || xprop.exitCode() != 0) return {};
+    return QString::fromLocal8Bit(xprop.readAllStandardOutput());
+}
+
+// The window ids of an xprop line "NAME(WINDOW): window id # 0x1, 0x2".
+std::vector<quint64> WindowIds(const QString &line) {
+    std::vector<quint64> ids;
+    static const QRegularExpression hex(QStringLiteral("0x[0-9a-fA-F]+"));
+    for (auto it = hex.globalMatch(line); it.hasNext();) ids.push_back(it.next().captured().toULongLong(nullptr, 16));
+    return ids;
+}
+
+QString ManagerName(const QString &display) {
+    const std::vector<quint64> check =
+        WindowIds(Xprop({QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, display));
+    if (check.empty()) return {};
+    const QString name = Xprop({QStringLiteral("-id"), QString::number(check.front()), QStringLiteral("_NET_WM_NAME")},
+                               display);
+    static const QRegularExpression quoted(QStringLiteral("\"(.*)\""));
+    return quoted.match(name).captured(1);
+}
+
+}  // namespace
+
+TDesktopSession::TDesktopSession(int width, int height) {
+    QStringList missing;
+    for (const TTool &tool : Tools)
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool.Program)).isEmpty())
+            missing << QStringLiteral("%1 (package %2)").arg(QLatin1String(tool.Program), QLatin1String(tool.Package));
+    if (!missing.isEmpty()) {
+        FError = QStringLiteral("missing: %1; ./marivo.sh test installs them").arg(missing.join(QStringLiteral(", ")));
+        return;
+    }
+    // The server names the free display it took on its standard output.
+    FServer.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                           QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(width).arg(height),
+                                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    QDeadlineTimer deadline(StartTimeoutMs);
+    QByteArray number;
+    while (!number.endsWith('\n') && !deadline.hasExpired() && FServer.state() != QProcess::NotRunning) {
+        FServer.waitForReadyRead(200);
+        number += FServer.readAllStandardOutput();
+    }
+    if (!number.endsWith('\n')) {
+        FError = QStringLiteral("Xvfb named no display: %1").arg(QString::fromLocal8Bit(FServer.readAllStandardError()));
+        return;
+    }
+    FDisplay = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), FDisplay);
+    FWindowManager.setProcessEnvironment(env);
+    FWindowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    FWindowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    while (ManagerName(FDisplay).isEmpty()) {
+        if (deadline.hasExpired() || FWindowManager.state() == QProcess::NotRunning) {
+            FError = QStringLiteral("openbox did not take display %1").arg(FDisplay);
+            return;
+        }
+        QThread::msleep(50);
+    }
+}
+
+TDesktopSession::~TDesktopSession() {
+    for (QProcess *p : {&FWindowManager, &FServer}) {
+        if (p->state() == QProcess::NotRunning) continue;
+        p->terminate();
+        if (!p->waitForFinished(5000)) {
+            p->kill();
+            p->waitForFinished(2000);
+        }
+    }
+}
+
+int TDesktopSession::RunTest(const QString &testName, int timeoutMs) {
+    QProcess test;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), FDisplay);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QString::fromLatin1(InsideVariable), QStringLiteral("1"));
+    test.setProcessEnvironment(env);
+    test.setProcessChannelMode(QProcess::ForwardedChannels);
+    test.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + testName});
+    if (!test.waitForFinished(timeoutMs)) {
+        test.kill();
+        test.waitForFinished(2000);
+        return -1;
+    }
+    return test.exitStatus() == QProcess::NormalExit ? test.exitCode() : -1;
+}
+
+bool InsideDesktopSession() {
+    return qEnvironmentVariableIsSet(TDesktopSession::InsideVariable);
+}
+
+std::vector<quint64> StackingOrder() {
+    return WindowIds(Xprop({QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}));
+}
+
+quint64 TransientFor(quint64 window) {
+    const std::vector<quint64> ids =
+        WindowIds(Xprop({QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_TRANSIENT_FOR")}));
+    return ids.empty() ? 0 : ids.front();
+}
+
+QString WindowManagerName() {
+    return ManagerName(QString());
+}
+
+int StackPosition(const std::vector<quint64> &order, quint64 window) {
+    const auto it = std::find(order.begin(), order.end(), window);
+    return it == order.end() ? -1 : int(it - order.begin());
+}
+
+}  // namespace acceptance

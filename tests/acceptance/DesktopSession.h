@@ -1,0 +1,57 @@
+// A desktop of its own for a scenario that must see what a user sees on a real screen: an X
+// server (Xvfb) with a window manager (openbox) that decides which window lies on top. The
+// scenario runs in a child process of the test program on that display, so an offscreen run
+// and a run under another X server both get the same desktop. The facts the scenario checks
+// come from the X server itself (xprop), not from Qt's flags.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <vector>
+
+namespace acceptance {
+
+class TDesktopSession {
+public:
+    // Starts Xvfb on a free display with a screen of width × height, then openbox on it, and
+    // waits until the window manager has taken the screen.
+    TDesktopSession(int width, int height);
+    ~TDesktopSession();
+    TDesktopSession(const TDesktopSession &) = delete;
+    TDesktopSession &operator=(const TDesktopSession &) = delete;
+
+    bool Started() const { return FError.isEmpty(); }
+    // Why the desktop could not be started (a missing program names its package).
+    QString Error() const { return FError; }
+    QString Display() const { return FDisplay; }
+
+    // Runs this test program's test on the desktop with QT_QPA_PLATFORM=xcb and
+    // InsideVariable set; its output goes to ours. The exit code, or -1 when it hung.
+    int RunTest(const QString &testName, int timeoutMs);
+
+    static constexpr const char *InsideVariable = "MARIVO_TEST_DESKTOP";
+
+private:
+    QProcess FServer;
+    QProcess FWindowManager;
+    QString FDisplay;
+    QString FError;
+};
+
+// True inside the child process that RunTest started.
+bool InsideDesktopSession();
+
+// X facts about the display of this process (DISPLAY), read with xprop.
+// The managed windows from the bottom of the stack to the top (_NET_CLIENT_LIST_STACKING).
+std::vector<quint64> StackingOrder();
+// The window a window is transient for (WM_TRANSIENT_FOR), 0 for none.
+quint64 TransientFor(quint64 window);
+// The name of the window manager that owns the screen, empty without one.
+QString WindowManagerName();
+// Position in StackingOrder(), -1 when the window is not managed.
+int StackPosition(const std::vector<quint64> &order, quint64 window);
+
+}  // namespace acceptance

@@ -1,0 +1,197 @@
+// The first ten seconds of a new user on a real desktop, where a window manager stacks the
+// windows: after the language choice the splash lies on top of a painted main window, the
+// disclaimer then lies on top of everything, painted, for its full five seconds while the
+// skipper waits, and the floating navigation panel shows above the main window, inside it.
+// What lies on top is read from the X server; what shows is read from the screen's pixels.
+#include "DesktopSession.h"
+#include "FirstStart.h"
+#include "ScenarioRun.h"
+
+#include "shell/FrmMarivo6Main.h"
+#include "shell/FrmMsgDisclaimer.h"
+#include "shell/FrmSplash.h"
+#include "shell/MarivoNavEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdlib>
+
+namespace {
+
+using acceptance::PickLanguage;
+using acceptance::StackingOrder;
+using acceptance::StackPosition;
+using acceptance::TFirstStart;
+using acceptance::TScenarioRun;
+
+const QString NavPanel = QStringLiteral("DockablePanelNavInfo");
+
+// The whole screen as the X server holds it, saved as <build>/acceptance/<name>.png.
+QImage ScreenShot(const QString &name) {
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    const QString dir = QStringLiteral(MARIVO_BINARY_DIR "/acceptance");
+    QDir().mkpath(dir);
+    EXPECT_TRUE(screen.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"))) << name.toStdString();
+    return screen;
+}
+
+bool Near(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8 && std::abs(qBlue(a) - qBlue(b)) <= 8;
+}
+
+// The share of the pixels of picture, placed on the screen at topLeft, that the screen shows
+// as they are; pixels of the picture that are not opaque do not count.
+double ShownOnScreen(const QImage &screen, const QImage &picture, const QPoint &topLeft) {
+    const QImage pic = picture.convertToFormat(QImage::Format_ARGB32);
+    int counted = 0, same = 0;
+    for (int y = 0; y < pic.height(); ++y)
+        for (int x = 0; x < pic.width(); ++x) {
+            const QPoint at = topLeft + QPoint(x, y);
+            if (qAlpha(pic.pixel(x, y)) != 255 || !screen.rect().contains(at)) continue;
+            ++counted;
+            same += Near(screen.pixel(at), pic.pixel(x, y));
+        }
+    return counted ? double(same) / counted : 0.0;
+}
+
+double WidgetOnScreen(const QImage &screen, QWidget *widget) {
+    return ShownOnScreen(screen, widget->grab().toImage(), widget->mapToGlobal(QPoint(0, 0)));
+}
+
+bool Exposed(const QWidget *widget) {
+    return widget && widget->isVisible() && widget->windowHandle() && widget->windowHandle()->isExposed();
+}
+
+TFormMsgDisclaimer *DisclaimerShown() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *form = qobject_cast<TFormMsgDisclaimer *>(w); form && Exposed(form)) return form;
+    return nullptr;
+}
+
+void FirstStartOnTheDesktop() {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    ASSERT_EQ(acceptance::WindowManagerName(), QStringLiteral("Openbox"));
+    TFirstStart machine(QStringLiteral("desktop-first-start"));
+    ASSERT_FALSE(machine.Options.DataFolder.isEmpty());
+    // The splash keeps its real minimum time, as the skipper sees it.
+    auto oldWait = SetSplashWait(nullptr);
+    int asked = 0;
+    auto oldLanguage = TFormLanguage::SetPrompter(PickLanguage(QStringLiteral("English"), &asked));
+    // The disclaimer runs as the program runs it; the skipper reads it, refuses nothing and
+    // waits.
+    QElapsedTimer disclaimerSeen;
+    qint64 disclaimerOnScreenMs = -1;
+    int disclaimerResult = -1;
+    auto oldDisclaimer = TFormMsgDisclaimer::SetPrompter([&](TFormMsgDisclaimer &form) {
+        disclaimerResult = form.exec();
+        if (disclaimerSeen.isValid()) disclaimerOnScreenMs = disclaimerSeen.elapsed();
+        return disclaimerResult;
+    });
+
+    TScenarioRun run;
+    run.When(
+        QStringLiteral("the main window shows beneath the splash"),
+        [](TFormMarivo6Main &main) { return Splash() && Exposed(&main) && Exposed(Splash()); },
+        [](TFormMarivo6Main &main) {
+            const std::vector<quint64> order = StackingOrder();
+            ASSERT_GE(StackPosition(order, main.winId()), 0) << "the main window is managed";
+            EXPECT_EQ(StackPosition(order, Splash()->winId()), int(order.size()) - 1) << "the splash lies on top";
+            const QImage screen = ScreenShot(QStringLiteral("0-splash"));
+            TFormSplash *splash = Splash();
+            EXPECT_GE(ShownOnScreen(screen, splash->Picture(), splash->mapToGlobal(QPoint(0, 0))), 0.95)
+                << "the splash is painted";
+            // The bar shows the steps of the start as they were made, not the state in which
+            // the splash was first painted.
+            const QRect bar = QRectF(TFormSplash::Track.Left, TFormSplash::Track.Top,
+                                     TFormSplash::Track.Right - TFormSplash::Track.Left,
+                                     TFormSplash::Track.Bottom - TFormSplash::Track.Top)
+                                  .toAlignedRect()
+                                  .adjusted(1, 1, -1, -1);
+            EXPECT_EQ(ShownOnScreen(screen, splash->Picture().copy(bar), splash->mapToGlobal(bar.topLeft())), 1.0)
+                << "the progress bar on screen is the splash's last";
+            // The menu bar lies outside the splash: it shows painted from the window's first
+            // exposure, not black until the splash goes.
+            EXPECT_GE(WidgetOnScreen(screen, main.menuBar()), 0.95) << "the main window is painted";
+        });
+    run.When(
+        QStringLiteral("the disclaimer is on screen"), [](TFormMarivo6Main &) { return DisclaimerShown() != nullptr; },
+        [&](TFormMarivo6Main &) {
+            disclaimerSeen.start();
+            TFormMsgDisclaimer *form = DisclaimerShown();
+            EXPECT_EQ(Splash(), nullptr) << "the splash is gone before the disclaimer opens";
+            ASSERT_TRUE(form->TimerClose->isActive());
+            EXPECT_GT(form->TimerClose->remainingTime(), 4500) << "its five seconds count from its exposure";
+            const std::vector<quint64> order = StackingOrder();
+            EXPECT_EQ(StackPosition(order, form->winId()), int(order.size()) - 1) << "the disclaimer lies on top";
+            const QImage screen = ScreenShot(QStringLiteral("0-disclaimer"));
+            EXPECT_TRUE(form->LabelDisclaimer->text().startsWith(QStringLiteral("The use of this program")));
+            EXPECT_GE(WidgetOnScreen(screen, form->LabelDisclaimer), 0.95) << "its text shows";
+            EXPECT_GE(WidgetOnScreen(screen, form->ButtonOk), 0.95) << "its button shows";
+        });
+    run.When(
+        QStringLiteral("the navigation panel shows after the start"),
+        [](TFormMarivo6Main &main) {
+            return main.NavEnv() && main.NavEnv()->State == NavEnvState::Ready && !QApplication::activeModalWidget() &&
+                   Exposed(main.Panel(NavPanel));
+        },
+        [](TFormMarivo6Main &main) {
+            QDockWidget *panel = main.Panel(NavPanel);
+            ASSERT_TRUE(panel->isFloating());
+            EXPECT_EQ(acceptance::TransientFor(panel->winId()), main.winId()) << "a tool window of the main window";
+            EXPECT_TRUE(main.frameGeometry().contains(panel->frameGeometry()))
+                << "inside the main window: panel " << panel->frameGeometry().x() << ',' << panel->frameGeometry().y()
+                << ' ' << panel->frameGeometry().width() << 'x' << panel->frameGeometry().height();
+            std::vector<quint64> order = StackingOrder();
+            EXPECT_GT(StackPosition(order, panel->winId()), StackPosition(order, main.winId()));
+            // The place the disclaimer left is painted again by the windows beneath it.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return WidgetOnScreen(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), panel->widget()) >= 0.95; },
+                5000))
+                << "the panel is not covered";
+            ScreenShot(QStringLiteral("0-main-window"));
+            // The skipper clicks into the chart: the main window comes forward, the panel stays above it.
+            main.activateWindow();
+            main.raise();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
+            order = StackingOrder();
+            EXPECT_GT(StackPosition(order, panel->winId()), StackPosition(order, main.winId()))
+                << "raising the main window keeps the panel above it";
+        });
+    run.Close();
+    EXPECT_EQ(run.Run(machine.Options), 0);
+    TFormMsgDisclaimer::SetPrompter(std::move(oldDisclaimer));
+    TFormLanguage::SetPrompter(std::move(oldLanguage));
+    SetSplashWait(std::move(oldWait));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(disclaimerResult, int(QDialog::Rejected)) << "the disclaimer closed by itself";
+    EXPECT_GE(disclaimerOnScreenMs, 4500) << "readable for its five seconds";
+}
+
+}  // namespace
+
+TEST(Desktop, FirstStartShowsEachWindowPaintedAndOnTopUnderAWindowManager) {
+    if (acceptance::InsideDesktopSession()) {
+        FirstStartOnTheDesktop();
+        return;
+    }
+    // A low screen, as on many laptops: the panel must still lie inside the main window.
+    acceptance::TDesktopSession desktop(1280, 720);
+    ASSERT_TRUE(desktop.Started()) << desktop.Error().toStdString();
+    const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString name = QStringLiteral("%1.%2").arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()));
+    EXPECT_EQ(desktop.RunTest(name, 240000), 0) << "the scenario on display " << desktop.Display().toStdString();
+}
