@@ -2,13 +2,14 @@
 // next to GDAL burning the same S-57 features into a raster of the same size and GDAL's
 // warped VRT showing the same BSB window.
 //
-// `bench_viewer --compare` runs ours and the peer interleaved instead and prints a table of
-// medians with the ratios.
+// `bench_viewer --compare [passes]` runs ours and the peer interleaved instead and prints a
+// table of medians with the ratios.
 #include "KvLibNav6/KvCharts.h"
 #include "KvLibNav6/KvGeodesy.h"
 #include "KvLibNav6/KvGraphics.h"
 #include "KvLibNav6/KvLib.h"
 #include "KvLibNav6/KvViewer.h"
+#include "viewer/Viewer.h"
 
 #include <benchmark/benchmark.h>
 #include <gdal/gdal.h>
@@ -396,16 +397,30 @@ int Compare(int passes, int frames) {
     TFigure pan{"S-57 pan redraw (ms)", {}, {}};
     TFigure raster{"BSB full redraw (ms) vs GDAL warped VRT", {}, {}};
     TFigure rasterPan{"BSB pan redraw (ms)", {}, {}};
+    // The same redraws on the viewer's thread alone, beside the same peer passes.
+    TFigure fullOne{"S-57 full redraw, one thread", {}, {}};
+    TFigure rasterOne{"BSB full redraw, one thread", {}, {}};
+    auto oneThread = [](auto &&frame) {
+        return [&frame] {
+            kv::render::SetChartDrawThreads(1);
+            frame();
+            kv::render::SetChartDrawThreads(0);
+        };
+    };
     for (int k = 0; k < passes; ++k) {
         full.Ours.push_back(PassMs([&] { s57.FullRedraw(); }, frames));
         full.Peer.push_back(PassMs([&] { gdalS57.Frame(); }, frames));
+        fullOne.Ours.push_back(PassMs(oneThread([&] { s57.FullRedraw(); }), frames));
         pan.Ours.push_back(PassMs([&] { s57.PanRedraw(); }, frames));
         raster.Ours.push_back(PassMs([&] { bsb.FullRedraw(); }, frames));
         raster.Peer.push_back(PassMs([&] { gdalBsb.Frame(); }, frames));
+        rasterOne.Ours.push_back(PassMs(oneThread([&] { bsb.FullRedraw(); }), frames));
         rasterPan.Ours.push_back(PassMs([&] { bsb.PanRedraw(); }, frames));
     }
+    fullOne.Peer = full.Peer;
+    rasterOne.Peer = raster.Peer;
     std::printf("%-42s %20s %20s %8s\n", "figure, 1920x1080", "ours", "peer", "peer/ours");
-    for (const TFigure *f : {&full, &pan, &raster, &rasterPan}) {
+    for (const TFigure *f : {&full, &fullOne, &pan, &raster, &rasterOne, &rasterPan}) {
         auto range = [](const std::vector<double> &v) {
             if (v.empty()) return std::string("-");
             const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
@@ -425,11 +440,14 @@ int Compare(int passes, int frames) {
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; ++i) {
+        // --draw-threads=N: the threads a full redraw is drawn by (1: the viewer's own alone).
+        if (std::strncmp(argv[i], "--draw-threads=", 15) == 0) kv::render::SetChartDrawThreads(std::atoi(argv[i] + 15));
         if (std::strcmp(argv[i], "--compare") == 0) {
             const int passes = i + 1 < argc ? std::max(1, std::atoi(argv[i + 1])) : 3;
             return Compare(passes, 50);
         }
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

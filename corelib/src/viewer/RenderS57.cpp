@@ -757,8 +757,15 @@ void DrawS57Cell(QPainter &pt, const TS57CellData &cell, const TS57DrawParams &p
         pt.setBrush(Qt::NoBrush);
         pt.drawPath(f.Path);
     };
+    // A sector light reaches as far as the legs of its sectors, well past the symbol's margin:
+    // a band or the strip of a pan that holds only part of its arc still draws that part.
+    auto reaches = [&](const TS57Feature &f) {
+        if (f.Sector1 < 0 || f.Sector2 < 0 || f.Class != "LIGHTS") return false;
+        const double reach = (1.6 * LightSectorRadius(f, p) + 2) * view.MetresPerPixel;
+        return reach > margin && viewBox.adjusted(-reach, -reach, reach, reach).contains(f.Point);
+    };
     for (const TS57Feature &f : cell.Features) {
-        if (f.Prim == 1 ? !pointBox.contains(f.Point) : !viewBox.intersects(f.Box)) continue;
+        if (f.Prim == 1 ? !pointBox.contains(f.Point) && !reaches(f) : !viewBox.intersects(f.Box)) continue;
         if (!S57FeatureShown(f, p)) continue;
         // Qt's span fillers leave the vector state dirty after each draw (see RenderView.h).
         ClearUpperVectorState();
