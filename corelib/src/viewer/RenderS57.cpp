@@ -329,6 +329,16 @@ TS57CellPtr LoadS57Cell(const QString &file, QString &error) {
     }
     std::stable_sort(cell->Features.begin(), cell->Features.end(),
                      [](const TS57Feature &a, const TS57Feature &b) { return SortKey(a) < SortKey(b); });
+    {
+        // Qt keeps the drawing form of a path inside the path when it is first drawn. Made
+        // here, once, so that the threads drawing the bands of a picture only read it.
+        QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&scratch);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        for (const TS57Feature &f : cell->Features)
+            if (!f.Path.isEmpty()) painter.drawPath(f.Path);
+    }
     std::lock_guard lock(GCacheMutex);
     GCache.insert(file, cell);
     return cell;
@@ -839,7 +849,8 @@ void DrawS57Cell(QPainter &pt, const TS57CellData &cell, const TS57DrawParams &p
             strokePath(f, pen);
             if (contourLabels && c == "DEPCNT" && f.HasValue1) {
                 mode.Pixels();
-                DrawContourLabel(pt, f, toPixel, device, SoundingText(f.Value1 + offset, p.DepthUnit), soundingFont,
+                DrawContourLabel(pt, f, toPixel, p.Picture.isEmpty() ? device : p.Picture,
+                                 SoundingText(f.Value1 + offset, p.DepthUnit), soundingFont,
                                  S52Colour(TS52Colour::DepthContour, scheme));
             }
             if (c == "BRIDGE" && IsOpeningBridge(f) && f.Vertices.size() >= 2) {

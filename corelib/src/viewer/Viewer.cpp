@@ -631,9 +631,10 @@ void TChartViewerCore::RenderCharts(QImage &image, const TViewState &view, const
             };
             const int top = border(b), bottom = border(b + 1);
             const QRect rows(0, top, image.width(), bottom - top);
-            auto draw = [this, &frame, &errors, &done, &view, b, rows, bits, bpl, format = image.format()] {
+            auto draw = [this, &frame, &errors, &done, &view, b, rows, bits, bpl, format = image.format(),
+                         picture = QRectF(image.rect().translated(0, -rows.top()))] {
                 QImage band(bits + rows.top() * bpl, rows.width(), rows.height(), bpl, format);
-                DrawChartFrame(band, StripView(view, rows), frame, errors[size_t(b)]);
+                DrawChartFrame(band, StripView(view, rows), frame, errors[size_t(b)], picture);
                 done.release();
             };
             if (b + 1 < bands) FDrawPool.start(draw);
@@ -666,7 +667,7 @@ std::vector<charts::TRasterChart *> TChartViewerCore::RasterChartsDrawn(const TV
 // Runs on any thread: reads the frame and the viewer's plain settings, writes only image
 // and errors.
 void TChartViewerCore::DrawChartFrame(QImage &image, const TViewState &view, const TChartFrame &frame,
-                                      TChartErrors &errors) const {
+                                      TChartErrors &errors, const QRectF &picture) const {
     {
         QPainter fill(&image);
         fill.fillRect(image.rect(), QColor::fromRgba(FClearColour));
@@ -688,6 +689,7 @@ void TChartViewerCore::DrawChartFrame(QImage &image, const TViewState &view, con
     TViewState copy = view;
     TS57DrawParams sp = frame.Params;
     sp.View = &copy;
+    sp.Picture = picture;
     for (const TChartFrame::TCell &cell : frame.Cells) {
         const TWorldShifts shifts = WorldShiftsMeeting(cell.Box, box);
         for (int k = shifts.First; k <= shifts.Last; ++k) {

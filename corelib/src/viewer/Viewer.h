@@ -165,8 +165,9 @@ private:
     };
     using TChartErrors = std::vector<std::pair<charts::TRasterChart *, QString>>;
     std::vector<charts::TRasterChart *> RasterChartsDrawn(const TViewState &view) const;
+    // picture: the whole picture in image's pixels when image is a band of it.
     void DrawChartFrame(QImage &image, const TViewState &view, const TChartFrame &frame,
-                        TChartErrors &errors) const;
+                        TChartErrors &errors, const QRectF &picture = QRectF()) const;
     void ApplyPending();
     void RequestLoads(const TViewState &view);
     void LoadCellsNow(const TViewState &view);
