@@ -62,8 +62,10 @@ TViewState StripView(const TViewState &view, const QRect &rows) {
     return strip;
 }
 
-// A band is drawn by its own thread once the picture has this many rows for it.
+// A band is drawn by its own thread once the picture has this many rows and pixels for it
+// (the narrow strips of a pan are not worth handing over).
 constexpr int MinBandRows = 128;
+constexpr int MinBandPixels = 128 * 512;
 std::atomic<int> GChartDrawThreads{0};
 
 int ChartDrawThreads() {
@@ -613,7 +615,8 @@ void TChartViewerCore::RenderCharts(QImage &image, const TViewState &view, const
         if (CellShown(c) && it != FLoaded.end() && it->second) frame.Cells.push_back({CellBox(c), it->second});
     }
     const int threads = ChartDrawThreads();
-    const int bands = std::min(threads, image.height() / MinBandRows);
+    const int bands = std::min({threads, image.height() / MinBandRows,
+                                int(qint64(image.width()) * image.height() / MinBandPixels)});
     std::vector<TChartErrors> errors(size_t(std::max(bands, 1)));
     if (bands <= 1) {
         DrawChartFrame(image, view, frame, errors[0]);
