@@ -1,14 +1,22 @@
 // Redraw speed of the chart viewer at 1920 × 1080: an S-57 cell, a BSB chart and a pan,
-// next to GDAL burning the same S-57 features into a raster of the same size.
+// next to GDAL burning the same S-57 features into a raster of the same size and GDAL's
+// warped VRT showing the same BSB window.
+//
+// `bench_viewer --compare [passes]` runs ours and the peer interleaved instead and prints a
+// table of medians with the ratios.
 #include "KvLibNav6/KvCharts.h"
 #include "KvLibNav6/KvGeodesy.h"
 #include "KvLibNav6/KvGraphics.h"
 #include "KvLibNav6/KvLib.h"
 #include "KvLibNav6/KvViewer.h"
+#include "viewer/Viewer.h"
 
 #include <benchmark/benchmark.h>
 #include <gdal/gdal.h>
+#include <gdal/cpl_conv.h>
 #include <gdal/gdal_alg.h>
+#include <gdal/gdalwarper.h>
+#include <gdal/ogr_srs_api.h>
 #include <gdal/ogr_api.h>
 
 #include <QCoreApplication>
@@ -16,12 +24,19 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <initializer_list>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -97,87 +112,97 @@ Ptr<INavViewer> MakeViewer(NavObject *chart, IBmp32 *bmp) {
     return v;
 }
 
+IRasterChart *BsbChart() {
+    IChartCatalogueEntry *entry = Setup().Manager->GetCatalogueEntry(0);
+    return entry && entry->GetCatalogueObject() ? entry->GetCatalogueObject()->GetRasterChart() : nullptr;
+}
+
+// Our viewer on the S-57 cell zoomed to it, or on the BSB chart at 100 % about its centre.
+struct TOurView {
+    Ptr<IBmp32> Bmp{Bmp32Create(W, H, 1)};
+    Ptr<INavViewer> Viewer;
+    int Sign = 1;
+
+    explicit TOurView(bool s57) {
+        if (s57) {
+            IChart *cell = Setup().Manager->GetChart(0);
+            if (!cell) return;
+            Viewer = MakeViewer(cell, Bmp.get());
+            Viewer->ZoomToS57Chart(cell);
+            Wait(Viewer.get(), Bmp.get());
+            return;
+        }
+        IRasterChart *chart = BsbChart();
+        if (!chart) return;
+        Viewer = MakeViewer(chart, Bmp.get());
+        IGeodeticCalibration *cal = chart->GetGeodeticReference();
+        TGeoPoint centre;
+        cal->PixelToGeo(centre, TDouble2{cal->GetWidth() / 2.0, cal->GetHeight() / 2.0});
+        const TDouble2 at{W / 2.0, H / 2.0};
+        Viewer->Zoom100At(&centre, &at);
+        Viewer->Render(Bmp.get());
+    }
+    bool Ok() const { return Viewer != nullptr; }
+    void FullRedraw() {
+        Viewer->RefreshCharts();
+        Viewer->Render(Bmp.get());
+    }
+    void PanRedraw() {
+        Viewer->Pan(12 * Sign, 8 * Sign);
+        Sign = -Sign;
+        Viewer->Render(Bmp.get());
+    }
+};
+
+// Made once: google benchmark calls each benchmark several times while it sizes the run.
+TOurView &S57View() {
+    static TOurView view(true);
+    return view;
+}
+TOurView &BsbView() {
+    static TOurView view(false);
+    return view;
+}
+
 void BM_S57FullRedraw(benchmark::State &state) {
-    Ptr<IBmp32> bmp(Bmp32Create(W, H, 1));
-    IChart *cell = Setup().Manager->GetChart(0);
-    if (!cell) {
+    TOurView &v = S57View();
+    if (!v.Ok()) {
         state.SkipWithError("the S-57 test cell was not found");
         return;
     }
-    auto v = MakeViewer(cell, bmp.get());
-    v->ZoomToS57Chart(cell);
-    Wait(v.get(), bmp.get());
-    for (auto _ : state) {
-        v->RefreshCharts();
-        v->Render(bmp.get());
-    }
+    for (auto _ : state) v.FullRedraw();
 }
-BENCHMARK(BM_S57FullRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_S57FullRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_S57PanRedraw(benchmark::State &state) {
-    Ptr<IBmp32> bmp(Bmp32Create(W, H, 1));
-    IChart *cell = Setup().Manager->GetChart(0);
-    auto v = MakeViewer(cell, bmp.get());
-    v->ZoomToS57Chart(cell);
-    Wait(v.get(), bmp.get());
-    int sign = 1;
-    for (auto _ : state) {
-        v->Pan(12 * sign, 8 * sign);
-        sign = -sign;
-        v->Render(bmp.get());
+    TOurView &v = S57View();
+    if (!v.Ok()) {
+        state.SkipWithError("the S-57 test cell was not found");
+        return;
     }
+    for (auto _ : state) v.PanRedraw();
 }
-BENCHMARK(BM_S57PanRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_S57PanRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BsbFullRedraw(benchmark::State &state) {
-    Ptr<IBmp32> bmp(Bmp32Create(W, H, 1));
-    IChartCatalogueEntry *entry = Setup().Manager->GetCatalogueEntry(0);
-    IRasterChart *chart = entry && entry->GetCatalogueObject()
-                              ? entry->GetCatalogueObject()->GetRasterChart()
-                              : nullptr;
-    if (!chart) {
+    TOurView &v = BsbView();
+    if (!v.Ok()) {
         state.SkipWithError("the BSB test chart was not found");
         return;
     }
-    auto v = MakeViewer(chart, bmp.get());
-    IGeodeticCalibration *cal = chart->GetGeodeticReference();
-    TGeoPoint centre;
-    cal->PixelToGeo(centre, TDouble2{cal->GetWidth() / 2.0, cal->GetHeight() / 2.0});
-    const TDouble2 at{W / 2.0, H / 2.0};
-    v->Zoom100At(&centre, &at);
-    v->Render(bmp.get());
-    for (auto _ : state) {
-        v->RefreshCharts();
-        v->Render(bmp.get());
-    }
+    for (auto _ : state) v.FullRedraw();
 }
-BENCHMARK(BM_BsbFullRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BsbFullRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BsbPanRedraw(benchmark::State &state) {
-    Ptr<IBmp32> bmp(Bmp32Create(W, H, 1));
-    IChartCatalogueEntry *entry = Setup().Manager->GetCatalogueEntry(0);
-    IRasterChart *chart = entry && entry->GetCatalogueObject()
-                              ? entry->GetCatalogueObject()->GetRasterChart()
-                              : nullptr;
-    if (!chart) {
+    TOurView &v = BsbView();
+    if (!v.Ok()) {
         state.SkipWithError("the BSB test chart was not found");
         return;
     }
-    auto v = MakeViewer(chart, bmp.get());
-    IGeodeticCalibration *cal = chart->GetGeodeticReference();
-    TGeoPoint centre;
-    cal->PixelToGeo(centre, TDouble2{cal->GetWidth() / 2.0, cal->GetHeight() / 2.0});
-    const TDouble2 at{W / 2.0, H / 2.0};
-    v->Zoom100At(&centre, &at);
-    v->Render(bmp.get());
-    int sign = 1;
-    for (auto _ : state) {
-        v->Pan(12 * sign, 8 * sign);
-        sign = -sign;
-        v->Render(bmp.get());
-    }
+    for (auto _ : state) v.PanRedraw();
 }
-BENCHMARK(BM_BsbPanRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BsbPanRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The object classes the viewer draws at its default display category: the base and
 // standard classes, depth contours and soundings.
@@ -231,33 +256,198 @@ struct TGdalFeatures {
 
 // GDAL burning the features the viewer draws by default into a raster of the view's size:
 // filled areas, lines and points, in the cell's own order, from features decoded once.
+struct TGdalS57 {
+    const TGdalFeatures &Features;
+    GDALDatasetH Target = nullptr;
+    int Bands[3] = {1, 2, 3};
+
+    TGdalS57() : Features(Decoded()) {
+        if (Features.Geometries.empty()) return;
+        const OGREnvelope &env = Features.Extent;
+        Target = GDALCreate(GDALGetDriverByName("MEM"), "", W, H, 3, GDT_Byte, nullptr);
+        double gt[6] = {env.MinX, (env.MaxX - env.MinX) / W, 0, env.MaxY, 0, -(env.MaxY - env.MinY) / H};
+        GDALSetGeoTransform(Target, gt);
+    }
+    ~TGdalS57() {
+        if (Target) GDALClose(Target);
+    }
+    static const TGdalFeatures &Decoded() {
+        static const TGdalFeatures features;
+        return features;
+    }
+    bool Ok() const { return Target != nullptr; }
+    void Frame() {
+        GDALRasterizeGeometries(Target, 3, Bands, int(Features.Geometries.size()),
+                                const_cast<OGRGeometryH *>(Features.Geometries.data()), nullptr, nullptr,
+                                Features.Burn.data(), nullptr, nullptr, nullptr);
+    }
+};
+
 void BM_GdalRasterizeS57(benchmark::State &state) {
     Setup();
-    static const TGdalFeatures features;
-    if (features.Geometries.empty()) {
+    TGdalS57 gdal;
+    if (!gdal.Ok()) {
         state.SkipWithError("cell not readable");
         return;
     }
-    const OGREnvelope &env = features.Extent;
-    GDALDatasetH dst = GDALCreate(GDALGetDriverByName("MEM"), "", W, H, 3, GDT_Byte, nullptr);
-    double gt[6] = {env.MinX, (env.MaxX - env.MinX) / W, 0, env.MaxY, 0, -(env.MaxY - env.MinY) / H};
-    GDALSetGeoTransform(dst, gt);
-    int bands[3] = {1, 2, 3};
-    for (auto _ : state) {
-        GDALRasterizeGeometries(dst, 3, bands, int(features.Geometries.size()),
-                                const_cast<OGRGeometryH *>(features.Geometries.data()), nullptr,
-                                nullptr, features.Burn.data(), nullptr, nullptr, nullptr);
-    }
-    state.counters["features"] = double(features.Geometries.size());
-    GDALClose(dst);
+    for (auto _ : state) gdal.Frame();
+    state.counters["features"] = double(gdal.Features.Geometries.size());
 }
-BENCHMARK(BM_GdalRasterizeS57)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GdalRasterizeS57)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// GDAL's way of showing a BSB chart on a Mercator view: a warped VRT of the chart onto the
+// WGS 84 Mercator plane (nearest pixel, the warper's default error threshold), a window of the
+// view's size read at its own resolution (the chart's 100 %) about its centre, and the colour
+// table applied to make the ARGB picture. The chart's decoded blocks stay in GDAL's block
+// cache as our tiles stay in ours; the warped blocks are dropped before every frame, as ours
+// are drawn anew.
+struct TGdalBsb {
+    GDALDatasetH Source = nullptr, Warped = nullptr;
+    int X0 = 0, Y0 = 0;
+    std::vector<uint8_t> Index = std::vector<uint8_t>(size_t(W) * H);
+    std::array<uint32_t, 256> Palette{};
+    QImage Picture{W, H, QImage::Format_ARGB32_Premultiplied};
+
+    TGdalBsb() {
+        const QByteArray path = QFile::encodeName(TestDataRoot() + "bsb/NZ61401.KAP");
+        Source = GDALOpenEx(path.constData(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
+        if (!Source) return;
+        OGRSpatialReferenceH merc = OSRNewSpatialReference(nullptr);
+        OSRImportFromEPSG(merc, 3395);
+        char *wkt = nullptr;
+        OSRExportToWkt(merc, &wkt);
+        Warped = GDALAutoCreateWarpedVRT(Source, nullptr, wkt, GRA_NearestNeighbour, 0.125, nullptr);
+        CPLFree(wkt);
+        OSRDestroySpatialReference(merc);
+        if (!Warped) return;
+        X0 = std::max(0, (GDALGetRasterXSize(Warped) - W) / 2);
+        Y0 = std::max(0, (GDALGetRasterYSize(Warped) - H) / 2);
+        GDALColorTableH ct = GDALGetRasterColorTable(GDALGetRasterBand(Source, 1));
+        for (int i = 0; i < 256; ++i) {
+            const GDALColorEntry *e = ct && i < GDALGetColorEntryCount(ct) ? GDALGetColorEntry(ct, i) : nullptr;
+            Palette[size_t(i)] = e ? qRgb(e->c1, e->c2, e->c3) : qRgb(i, i, i);
+        }
+    }
+    ~TGdalBsb() {
+        if (Warped) GDALClose(Warped);
+        if (Source) GDALClose(Source);
+    }
+    bool Ok() const {
+        return Warped && GDALGetRasterXSize(Warped) >= W && GDALGetRasterYSize(Warped) >= H;
+    }
+    void Frame() {
+        GDALFlushCache(Warped);
+        if (GDALRasterIO(GDALGetRasterBand(Warped, 1), GF_Read, X0, Y0, W, H, Index.data(), W, H, GDT_Byte, 0,
+                         0) != CE_None)
+            return;
+        for (int y = 0; y < H; ++y) {
+            auto *row = reinterpret_cast<uint32_t *>(Picture.scanLine(y));
+            const uint8_t *src = Index.data() + size_t(y) * W;
+            for (int x = 0; x < W; ++x) row[x] = Palette[src[x]];
+        }
+    }
+};
+
+void BM_GdalWarpedVrtBsb(benchmark::State &state) {
+    TGdalBsb gdal;
+    if (!gdal.Ok()) {
+        state.SkipWithError("the BSB test chart cannot be warped");
+        return;
+    }
+    gdal.Frame();
+    for (auto _ : state) gdal.Frame();
+}
+BENCHMARK(BM_GdalWarpedVrtBsb)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Milliseconds per frame: the median over frames of one pass.
+template <class F> double PassMs(F &&frame, int frames) {
+    std::vector<double> ms;
+    ms.reserve(size_t(frames));
+    QElapsedTimer t;
+    for (int i = 0; i < frames; ++i) {
+        t.start();
+        frame();
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
+    return ms[ms.size() / 2];
+}
+
+struct TFigure {
+    const char *Name;
+    std::vector<double> Ours, Peer;  // one median per pass
+};
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Ours and the peer in turns, passes times over; the medians of the passes with their range.
+int Compare(int passes, int frames) {
+    TOurView &s57 = S57View(), &bsb = BsbView();
+    TGdalS57 gdalS57;
+    TGdalBsb gdalBsb;
+    if (!s57.Ok() || !bsb.Ok() || !gdalS57.Ok() || !gdalBsb.Ok()) {
+        std::fprintf(stderr, "test charts missing or unreadable\n");
+        return 1;
+    }
+    TFigure full{"S-57 full redraw (ms) vs GDAL rasterize", {}, {}};
+    TFigure pan{"S-57 pan redraw (ms)", {}, {}};
+    TFigure raster{"BSB full redraw (ms) vs GDAL warped VRT", {}, {}};
+    TFigure rasterPan{"BSB pan redraw (ms)", {}, {}};
+    // The same redraws on the viewer's thread alone, beside the same peer passes.
+    TFigure fullOne{"S-57 full redraw, one thread", {}, {}};
+    TFigure rasterOne{"BSB full redraw, one thread", {}, {}};
+    auto oneThread = [](auto &&frame) {
+        return [&frame] {
+            kv::render::SetChartDrawThreads(1);
+            frame();
+            kv::render::SetChartDrawThreads(0);
+        };
+    };
+    for (int k = 0; k < passes; ++k) {
+        full.Ours.push_back(PassMs([&] { s57.FullRedraw(); }, frames));
+        full.Peer.push_back(PassMs([&] { gdalS57.Frame(); }, frames));
+        fullOne.Ours.push_back(PassMs(oneThread([&] { s57.FullRedraw(); }), frames));
+        pan.Ours.push_back(PassMs([&] { s57.PanRedraw(); }, frames));
+        raster.Ours.push_back(PassMs([&] { bsb.FullRedraw(); }, frames));
+        raster.Peer.push_back(PassMs([&] { gdalBsb.Frame(); }, frames));
+        rasterOne.Ours.push_back(PassMs(oneThread([&] { bsb.FullRedraw(); }), frames));
+        rasterPan.Ours.push_back(PassMs([&] { bsb.PanRedraw(); }, frames));
+    }
+    fullOne.Peer = full.Peer;
+    rasterOne.Peer = raster.Peer;
+    std::printf("%-42s %20s %20s %8s\n", "figure, 1920x1080", "ours", "peer", "peer/ours");
+    for (const TFigure *f : {&full, &fullOne, &pan, &raster, &rasterOne, &rasterPan}) {
+        auto range = [](const std::vector<double> &v) {
+            if (v.empty()) return std::string("-");
+            const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+            char text[64];
+            std::snprintf(text, sizeof text, "%.2f (%.2f-%.2f)", Median(v), *lo, *hi);
+            return std::string(text);
+        };
+        char ratio[16] = "-";
+        if (!f->Peer.empty()) std::snprintf(ratio, sizeof ratio, "%.2fx", Median(f->Peer) / Median(f->Ours));
+        std::printf("%-42s %20s %20s %8s\n", f->Name, range(f->Ours).c_str(), range(f->Peer).c_str(), ratio);
+    }
+    return 0;
+}
 
 }  // namespace
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        // --draw-threads=N: the threads a full redraw is drawn by (1: the viewer's own alone).
+        if (std::strncmp(argv[i], "--draw-threads=", 15) == 0) kv::render::SetChartDrawThreads(std::atoi(argv[i] + 15));
+        if (std::strcmp(argv[i], "--compare") == 0) {
+            const int passes = i + 1 < argc ? std::max(1, std::atoi(argv[i + 1])) : 3;
+            return Compare(passes, 50);
+        }
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -164,7 +164,7 @@ private:
     qint64 FLimit = 64 * 1024 * 1024;
 };
 
-constexpr int GridStep = 16;
+constexpr int GridStep = RasterGridStep;
 
 }  // namespace
 
@@ -199,7 +199,10 @@ bool DrawRasterChart(QImage &target, const QString &file, IGeodeticCalibration *
     }
     const QRectF box = RasterChartOutline(cal, cw, chh, view).boundingRect() & QRectF(0, 0, target.width(), target.height());
     if (box.isEmpty()) return true;
-    const int x0 = std::max(0, int(std::floor(box.left()))), y0 = std::max(0, int(std::floor(box.top())));
+    // Grid nodes on a lattice of the target's pixels: a band of a picture drawn on its own,
+    // from a grid row, samples the chart where the whole picture would.
+    const int x0 = std::max(0, int(std::floor(box.left()))) / GridStep * GridStep,
+              y0 = std::max(0, int(std::floor(box.top()))) / GridStep * GridStep;
     const int x1 = std::min(target.width(), int(std::ceil(box.right()))),
               y1 = std::min(target.height(), int(std::ceil(box.bottom())));
     // Chart pixel coordinates at grid nodes (pixel centres), interpolated in between.
@@ -268,6 +271,23 @@ bool DrawRasterChart(QImage &target, const QString &file, IGeodeticCalibration *
                 int64_t u = fix(left.x()), v = fix(left.y());
                 const int64_t du = fix(step.x()), dv = fix(step.y());
                 auto *row = reinterpret_cast<QRgb *>(target.scanLine(y));
+                // Most runs lie inside one tile of the chart: found once, then read without
+                // the bounds and tile checks (u and v move linearly, so the ends bound the run).
+                const int64_t uLast = u + du * (cx1 - cx0 - 1), vLast = v + dv * (cx1 - cx0 - 1);
+                if (!fade && std::min(u, uLast) >= 0 && std::min(v, vLast) >= 0 && std::max(u, uLast) < limitU &&
+                    std::max(v, vLast) < limitV) {
+                    const int tx = int(u >> 32) / TileSize, ty = int(v >> 32) / TileSize;
+                    if (tx == int(uLast >> 32) / TileSize && ty == int(vLast >> 32) / TileSize) {
+                        const QRgb *tile = tileAt(tx, ty);
+                        if (!tile) continue;
+                        const int64_t u0 = int64_t(tx) * TileSize << 32, v0 = int64_t(ty) * TileSize << 32;
+                        for (int x = cx0; x < cx1; ++x, u += du, v += dv) {
+                            const QRgb src = tile[int((v - v0) >> 32) * TileSize + int((u - u0) >> 32)];
+                            if (qAlpha(src) != 0) row[x] = src;
+                        }
+                        continue;
+                    }
+                }
                 for (int x = cx0; x < cx1; ++x, u += du, v += dv) {
                     if (u < 0 || v < 0 || u >= limitU || v >= limitV) continue;
                     const int iu = int(u >> 32), iv = int(v >> 32);

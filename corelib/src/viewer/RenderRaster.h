@@ -14,6 +14,8 @@ class IGeodeticCalibration;
 namespace kv::render {
 
 inline constexpr int TileSize = 256;
+// Chart pixel positions are worked out at every this many view pixels and interpolated between.
+inline constexpr int RasterGridStep = 16;
 
 // Upper bound of the tile cache in bytes (the tile manager's cacheBytes).
 void SetRasterTileCacheBytes(qint64 bytes);

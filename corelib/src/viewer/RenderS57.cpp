@@ -329,6 +329,16 @@ TS57CellPtr LoadS57Cell(const QString &file, QString &error) {
     }
     std::stable_sort(cell->Features.begin(), cell->Features.end(),
                      [](const TS57Feature &a, const TS57Feature &b) { return SortKey(a) < SortKey(b); });
+    {
+        // Qt keeps the drawing form of a path inside the path when it is first drawn. Made
+        // here, once, so that the threads drawing the bands of a picture only read it.
+        QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&scratch);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        for (const TS57Feature &f : cell->Features)
+            if (!f.Path.isEmpty()) painter.drawPath(f.Path);
+    }
     std::lock_guard lock(GCacheMutex);
     GCache.insert(file, cell);
     return cell;
@@ -757,8 +767,15 @@ void DrawS57Cell(QPainter &pt, const TS57CellData &cell, const TS57DrawParams &p
         pt.setBrush(Qt::NoBrush);
         pt.drawPath(f.Path);
     };
+    // A sector light reaches as far as the legs of its sectors, well past the symbol's margin:
+    // a band or the strip of a pan that holds only part of its arc still draws that part.
+    auto reaches = [&](const TS57Feature &f) {
+        if (f.Sector1 < 0 || f.Sector2 < 0 || f.Class != "LIGHTS") return false;
+        const double reach = (1.6 * LightSectorRadius(f, p) + 2) * view.MetresPerPixel;
+        return reach > margin && viewBox.adjusted(-reach, -reach, reach, reach).contains(f.Point);
+    };
     for (const TS57Feature &f : cell.Features) {
-        if (f.Prim == 1 ? !pointBox.contains(f.Point) : !viewBox.intersects(f.Box)) continue;
+        if (f.Prim == 1 ? !pointBox.contains(f.Point) && !reaches(f) : !viewBox.intersects(f.Box)) continue;
         if (!S57FeatureShown(f, p)) continue;
         // Qt's span fillers leave the vector state dirty after each draw (see RenderView.h).
         ClearUpperVectorState();
@@ -832,7 +849,8 @@ void DrawS57Cell(QPainter &pt, const TS57CellData &cell, const TS57DrawParams &p
             strokePath(f, pen);
             if (contourLabels && c == "DEPCNT" && f.HasValue1) {
                 mode.Pixels();
-                DrawContourLabel(pt, f, toPixel, device, SoundingText(f.Value1 + offset, p.DepthUnit), soundingFont,
+                DrawContourLabel(pt, f, toPixel, p.Picture.isEmpty() ? device : p.Picture,
+                                 SoundingText(f.Value1 + offset, p.DepthUnit), soundingFont,
                                  S52Colour(TS52Colour::DepthContour, scheme));
             }
             if (c == "BRIDGE" && IsOpeningBridge(f) && f.Vertices.size() >= 2) {

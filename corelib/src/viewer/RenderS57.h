@@ -84,6 +84,10 @@ struct TS57DrawParams {
     bool LightSectors = true;
     // Sector arc radius in pixels per metre of light height; 0 draws every arc at one size.
     double SectorPixelsPerHeightM = 0.0;
+    // The whole picture in the view's pixels when the view draws a part of it (a band): the
+    // labels along depth contours are placed in it, so that every part places them alike.
+    // Empty: the view is the picture.
+    QRectF Picture;
 };
 
 // Whether the feature is drawn with these settings (display category, SCAMIN, flags).

@@ -13,8 +13,12 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QSemaphore>
+#include <QThread>
+#include <atomic>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace kv::render {
 
@@ -49,7 +53,29 @@ void LookAtCopy(TViewState &copy, const TViewState &view, double offset) {
     copy.Center = view.Center - QPointF(offset, 0);
 }
 
+// The part rows of a view show, as a view of its own.
+TViewState StripView(const TViewState &view, const QRect &rows) {
+    TViewState strip = view;
+    strip.Width = rows.width();
+    strip.Height = rows.height();
+    strip.Place(view.ToMercator().map(QPointF(rows.left(), rows.top())), QPointF(0, 0));
+    return strip;
+}
+
+// A band is drawn by its own thread once the picture has this many rows and pixels for it
+// (the narrow strips of a pan are not worth handing over).
+constexpr int MinBandRows = 128;
+constexpr int MinBandPixels = 128 * 512;
+std::atomic<int> GChartDrawThreads{0};
+
+int ChartDrawThreads() {
+    const int set = GChartDrawThreads.load(std::memory_order_relaxed);
+    return set > 0 ? set : std::clamp(QThread::idealThreadCount(), 1, 4);
+}
+
 }  // namespace
+
+void SetChartDrawThreads(int threads) { GChartDrawThreads.store(std::max(0, threads), std::memory_order_relaxed); }
 
 bool ViewFromCalibrationOf(IGeodeticCalibration *cal, int width, int height, TViewState &out) {
     if (!cal || cal->HasError() || cal->GetWidth() <= 0) return false;
@@ -570,25 +596,65 @@ void TChartViewerCore::RenderCharts(QImage &image, const TViewState &view, const
                                     double paperMetresPerPixel) {
     if (clip != image.rect()) {
         // A strip: drawn as a small view of its own, so only what lies in it is visited.
-        TViewState strip = view;
-        strip.Width = clip.width();
-        strip.Height = clip.height();
-        strip.Place(view.ToMercator().map(QPointF(clip.left(), clip.top())), QPointF(0, 0));
         QImage part(clip.size(), QImage::Format_ARGB32_Premultiplied);
-        RenderCharts(part, strip, part.rect(), paperMetresPerPixel);
+        RenderCharts(part, StripView(view, clip), part.rect(), paperMetresPerPixel);
         QPainter p(&image);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(clip.topLeft(), part);
         return;
     }
-    {
-        QPainter fill(&image);
-        fill.fillRect(clip, QColor::fromRgba(FClearColour));
+    // Everything a band needs is read here, on the viewer's thread; the display filters judge
+    // the scale at the whole view's centre, so every band shows the same features.
+    TChartFrame frame;
+    frame.Params = S57Params(view, paperMetresPerPixel);
+    frame.Raster = RasterChartsDrawn(view);
+    // A chart makes its calibration when first asked; here, before the bands share it.
+    for (auto *c : frame.Raster) c->GetGeodeticReference();
+    for (auto *c : FCells) {
+        auto it = FLoaded.find(c->Header().FileName);
+        if (CellShown(c) && it != FLoaded.end() && it->second) frame.Cells.push_back({CellBox(c), it->second});
     }
-    TRasterDrawParams rp;
-    rp.View = &view;
-    rp.ColourFactors = FColourFactors;
-    // The picture is drawn for the view given, which a print tile makes differ from FView.
+    const int threads = ChartDrawThreads();
+    const int bands = std::min({threads, image.height() / MinBandRows,
+                                int(qint64(image.width()) * image.height() / MinBandPixels)});
+    std::vector<TChartErrors> errors(size_t(std::max(bands, 1)));
+    if (bands <= 1) {
+        DrawChartFrame(image, view, frame, errors[0]);
+    } else {
+        // Horizontal bands of the picture drawn at once, each as a view of its own (as the
+        // strips of a pan are) straight into its rows.
+        if (FDrawPool.maxThreadCount() != threads - 1) FDrawPool.setMaxThreadCount(threads - 1);
+        uchar *bits = image.bits();
+        const qsizetype bpl = image.bytesPerLine();
+        QSemaphore done;
+        for (int b = 0; b < bands; ++b) {
+            // Borders on the raster's grid rows, so that a band resamples what the whole would.
+            auto border = [&](int k) {
+                return k == bands ? image.height() : image.height() * k / bands / RasterGridStep * RasterGridStep;
+            };
+            const int top = border(b), bottom = border(b + 1);
+            const QRect rows(0, top, image.width(), bottom - top);
+            auto draw = [this, &frame, &errors, &done, &view, b, rows, bits, bpl, format = image.format(),
+                         picture = QRectF(image.rect().translated(0, -rows.top()))] {
+                QImage band(bits + rows.top() * bpl, rows.width(), rows.height(), bpl, format);
+                DrawChartFrame(band, StripView(view, rows), frame, errors[size_t(b)], picture);
+                done.release();
+            };
+            if (b + 1 < bands) FDrawPool.start(draw);
+            else draw();
+        }
+        done.acquire(bands);
+    }
+    for (const TChartErrors &band : errors)
+        for (const auto &[chart, error] : band) {
+            // Reported once per message, not once per frame.
+            QString &known = FChartErrors[chart->Header().FileName];
+            if (known != error) chart->ReportProblem(QStringLiteral("The chart could not be drawn: %1").arg(error));
+            known = error;
+        }
+}
+
+std::vector<charts::TRasterChart *> TChartViewerCore::RasterChartsDrawn(const TViewState &view) const {
     const QRectF box = view.MercatorBounds();
     std::vector<charts::TRasterChart *> raster;
     auto *back = dynamic_cast<charts::TRasterChart *>(FBackChart);
@@ -598,36 +664,46 @@ void TChartViewerCore::RenderCharts(QImage &image, const TViewState &view, const
     for (auto *c : FRaster)
         if (c != back && c != front && visible(c)) raster.push_back(c);
     if (front && visible(front)) raster.push_back(front);
-    for (auto *c : raster) {
+    return raster;
+}
+
+// Runs on any thread: reads the frame and the viewer's plain settings, writes only image
+// and errors.
+void TChartViewerCore::DrawChartFrame(QImage &image, const TViewState &view, const TChartFrame &frame,
+                                      TChartErrors &errors, const QRectF &picture) const {
+    {
+        QPainter fill(&image);
+        fill.fillRect(image.rect(), QColor::fromRgba(FClearColour));
+    }
+    TRasterDrawParams rp;
+    rp.View = &view;
+    rp.ColourFactors = FColourFactors;
+    const QRectF box = view.MercatorBounds();
+    for (auto *c : frame.Raster) {
+        if (!RasterBox(c).intersects(box)) continue;
         QString error;
         DrawRasterChart(image, c->Header().FileName, c->GetGeodeticReference(), c->Header().Width,
                         c->Header().Height, rp, error);
-        if (!error.isEmpty()) {
-            // Reported once per message, not once per frame.
-            QString &known = FChartErrors[c->Header().FileName];
-            if (known != error) c->ReportProblem(QStringLiteral("The chart could not be drawn: %1").arg(error));
-            known = error;
-        }
+        if (!error.isEmpty()) errors.emplace_back(c, error);
     }
     ConvertForNight(image);
     QPainter painter(&image);
-    painter.setClipRect(clip);
+    painter.setClipRect(image.rect());
     TViewState copy = view;
-    TS57DrawParams sp = S57Params(view, paperMetresPerPixel);
+    TS57DrawParams sp = frame.Params;
     sp.View = &copy;
-    for (auto *c : FCells) {
-        if (!CellShown(c)) continue;
-        const TWorldShifts shifts = WorldShiftsMeeting(CellBox(c), box);
-        auto it = FLoaded.find(c->Header().FileName);
-        if (shifts.Empty() || it == FLoaded.end() || !it->second) continue;
+    sp.Picture = picture;
+    for (const TChartFrame::TCell &cell : frame.Cells) {
+        const TWorldShifts shifts = WorldShiftsMeeting(cell.Box, box);
         for (int k = shifts.First; k <= shifts.Last; ++k) {
             LookAtCopy(copy, view, shifts.Offset(k));
-            DrawS57Cell(painter, *it->second, sp);
+            DrawS57Cell(painter, *cell.Data, sp);
         }
     }
     if (FShowChartBounds) {
+        auto *front = dynamic_cast<charts::TRasterChart *>(FFrontChart);
         painter.setRenderHint(QPainter::Antialiasing, true);
-        for (auto *c : raster) {
+        for (auto *c : frame.Raster) {
             if (c->GetBorderHidden()) continue;
             painter.setPen(QPen(c == front ? QColor(220, 0, 0) : QColor(120, 120, 120), c == front ? 2 : 1));
             painter.setBrush(Qt::NoBrush);
@@ -671,7 +747,12 @@ void TChartViewerCore::Render(IBmp32 *target) {
     FLayerView = FView;
     FLayerKey = key;
     FLayerValid = true;
-    *image = FLayer.copy();
+    // Into the target's own storage when it fits: no new picture to allocate and fault in.
+    if (image->size() == FLayer.size() && image->format() == FLayer.format() &&
+        image->bytesPerLine() == FLayer.bytesPerLine())
+        std::memcpy(image->bits(), FLayer.constBits(), size_t(FLayer.sizeInBytes()));
+    else
+        *image = FLayer.copy();
     if (FHooks || FHighlightChartAtMouse) {
         QPainter painter(image);
         if (FHighlightChartAtMouse && FMouseInside) {

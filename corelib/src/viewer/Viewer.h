@@ -9,6 +9,7 @@
 #include "viewer/RenderRaster.h"
 #include "viewer/RenderS57.h"
 #include "viewer/S57Object.h"
+#include "kernel/TestApi.h"
 
 #include "KvLibNav6/KvCharts.h"
 #include "KvLibNav6/KvGeodesy.h"
@@ -152,6 +153,21 @@ public:
     IS57ChartLoader *FLoader;
 
 private:
+    // What a redraw shows, gathered before its bands are drawn.
+    struct TChartFrame {
+        struct TCell {
+            QRectF Box;
+            TS57CellPtr Data;
+        };
+        TS57DrawParams Params;
+        std::vector<charts::TRasterChart *> Raster;  // bottom first
+        std::vector<TCell> Cells;
+    };
+    using TChartErrors = std::vector<std::pair<charts::TRasterChart *, QString>>;
+    std::vector<charts::TRasterChart *> RasterChartsDrawn(const TViewState &view) const;
+    // picture: the whole picture in image's pixels when image is a band of it.
+    void DrawChartFrame(QImage &image, const TViewState &view, const TChartFrame &frame,
+                        TChartErrors &errors, const QRectF &picture = QRectF()) const;
     void ApplyPending();
     void RequestLoads(const TViewState &view);
     void LoadCellsNow(const TViewState &view);
@@ -174,6 +190,8 @@ private:
     std::set<QString> FLoading;
     int FGeneration = 0;
     QThreadPool FPool;
+    // Draws the bands of a full redraw beside the viewer's own thread.
+    QThreadPool FDrawPool;
     std::unique_ptr<QObject> FReceiver;
     // The charts as last drawn, reused by a pan (only the uncovered strips are drawn).
     QImage FLayer;
@@ -185,6 +203,9 @@ private:
 }  // namespace kv::render
 
 namespace kv::render {
+// How many threads draw a full redraw in bands (the viewer's own among them); 0 sets the
+// default, up to four as the processor allows.
+KVLIB_TEST_API void SetChartDrawThreads(int threads);
 // The view a calibration describes (centre, Mercator resolution, rotation) for a bitmap of
 // width × height; false when the calibration is unusable.
 bool ViewFromCalibrationOf(IGeodeticCalibration *cal, int width, int height, TViewState &out);

@@ -4,6 +4,7 @@
 #include "tests/corelib/charts/ChartTestRig.h"
 #include "TestSupport.h"
 #include "ViewerRig.h"
+#include "viewer/Viewer.h"
 
 #include "KvLibNav6/KvCharts.h"
 #include "KvLibNav6/KvErrorCodes.h"
@@ -28,7 +29,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -36,6 +39,44 @@ namespace {
 using namespace viewerrig;
 
 QString FixtureCell() { return testsupport::SourcePath("tests/data/charts/viewer"); }
+
+std::vector<uint32_t> Pixels(TViewerRig &rig) {
+    std::vector<uint32_t> out;
+    for (int y = 0; y < rig.Bitmap->GetHeight(); ++y)
+        for (int x = 0; x < rig.Bitmap->GetWidth(); ++x) out.push_back(PixelAt(rig.Bitmap.get(), x, y));
+    return out;
+}
+
+// The pixels of a full redraw drawn by this many threads.
+std::vector<uint32_t> RedrawnBy(TViewerRig &rig, int threads) {
+    kv::render::SetChartDrawThreads(threads);
+    rig.Viewer->RefreshCharts();
+    rig.Viewer->Render(rig.Bitmap.get());
+    kv::render::SetChartDrawThreads(0);
+    return Pixels(rig);
+}
+
+// The NOAA test cell in a viewer of w × h, zoomed to the cell and then by zoom about the
+// centre, loaded and drawn.
+struct TNoaaCellView {
+    TCharts Charts;
+    TViewerRig Rig;
+    bool Ok = false;
+    TNoaaCellView(const char *name, int w, int h, double zoom) : Charts(name), Rig(w, h) {
+        const QString folder = testsupport::TestDataPath("charts/s57/US4MD81M");
+        Charts.Create();
+        Charts.AddS57(folder);
+        if (!QFileInfo::exists(folder) || Charts.Manager->GetChartCount() != 1) return;
+        auto list = Charts.All();
+        int32_t err = 0;
+        Rig.Viewer->SetCharts(list.data(), int32_t(list.size()), err);
+        Rig.Viewer->ZoomToS57Chart(Charts.Manager->GetChart(0));
+        const TDouble2 centre{w / 2.0, h / 2.0};
+        Rig.Viewer->ZoomAt(zoom, &centre);
+        Rig.RenderLoaded();
+        Ok = true;
+    }
+};
 
 // ---- S-57 ----
 
@@ -156,27 +197,10 @@ TEST(ViewerS57, TestCellsOfTheS58SuiteRender) {
 // Wide lines (coastline, safety contour) are stroked only where they reach the strip a pan
 // uncovers; what a pan draws must be what a full redraw draws at the same place.
 TEST(ViewerS57, PanDrawsWhatAFullRedrawDraws) {
-    const QString folder = testsupport::TestDataPath("charts/s57/US4MD81M");
-    ASSERT_TRUE(QFileInfo::exists(folder));
-    TCharts charts("viewer-pan");
-    charts.Create();
-    charts.AddS57(folder);
-    ASSERT_EQ(charts.Manager->GetChartCount(), 1);
-    const int w = 600, h = 400;
-    TViewerRig rig(w, h);
-    auto list = charts.All();
-    int32_t err = 0;
-    rig.Viewer->SetCharts(list.data(), int32_t(list.size()), err);
-    rig.Viewer->ZoomToS57Chart(charts.Manager->GetChart(0));
-    const TDouble2 centre{w / 2.0, h / 2.0};
-    rig.Viewer->ZoomAt(3.0, &centre);
-    rig.RenderLoaded();
-    auto pixels = [&] {
-        std::vector<uint32_t> out;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) out.push_back(PixelAt(rig.Bitmap.get(), x, y));
-        return out;
-    };
+    TNoaaCellView view("viewer-pan", 600, 400, 3.0);
+    ASSERT_TRUE(view.Ok);
+    TViewerRig &rig = view.Rig;
+    auto pixels = [&] { return Pixels(rig); };
     const uint32_t coastline = 0xFF525A5Cu;
     const int steps[][2] = {{37, 0}, {0, -23}, {-61, 45}, {150, 110}};
     for (const auto &step : steps) {
@@ -193,6 +217,28 @@ TEST(ViewerS57, PanDrawsWhatAFullRedrawDraws) {
         size_t differing = 0;
         for (size_t i = 0; i < full.size(); ++i) differing += panned[i] != full[i];
         EXPECT_LE(differing, full.size() / 1000);
+    }
+}
+
+// A full redraw is drawn in bands by several threads at once; the picture must be the one a
+// single thread draws, but for a few edge pixels along the borders of the bands (each band is
+// a view of its own, as the strips of a pan are).
+TEST(ViewerS57, FullRedrawInBandsDrawsWhatOneThreadDraws) {
+    TNoaaCellView view("viewer-bands", 640, 520, 2.0);  // four bands of 128 rows and more
+    ASSERT_TRUE(view.Ok);
+    auto redraw = [&](int threads) { return RedrawnBy(view.Rig, threads); };
+    const std::vector<uint32_t> one = redraw(1);
+    const uint32_t coastline = 0xFF525A5Cu;
+    EXPECT_GT(std::count(one.begin(), one.end(), coastline), 100) << "the view shows coastline";
+    for (int threads : {2, 4}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        // Several times over: a race between the bands shows up now and then, not each time.
+        for (int pass = 0; pass < 3; ++pass) {
+            const std::vector<uint32_t> banded = redraw(threads);
+            size_t differing = 0;
+            for (size_t i = 0; i < one.size(); ++i) differing += banded[i] != one[i];
+            EXPECT_LE(differing, one.size() / 1000);
+        }
     }
 }
 
@@ -309,6 +355,67 @@ TEST(ViewerRaster, ChartAtOneHundredPercentMatchesGdalPixels) {
         }
     EXPECT_GT(compared, 2000);
     EXPECT_EQ(differing, 0);
+}
+
+// The bands of a full redraw resample a real chart pixel for pixel as one thread does, also
+// with the chart's edge inside the view.
+TEST(ViewerRaster, FullRedrawInBandsMatchesOneThreadPixelForPixel) {
+    const QString kap = testsupport::TestDataPath("charts/bsb/NZ61401.KAP");
+    ASSERT_TRUE(QFileInfo::exists(kap));
+    TCharts charts("viewer-bsb-bands");
+    const QString folder = charts.Root + "/Charts/nz";
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QFile::copy(kap, folder + "/NZ61401.KAP"));
+    const QJsonObject m{{"product", QJsonObject{{"number", 1}, {"code", "_BSB"}, {"title", "B"}}},
+                        {"set", QJsonObject{{"number", 1}, {"code", "NZ"}, {"title", "NZ"}}},
+                        {"moduleMask", 1.0},
+                        {"charts", QJsonArray{QJsonObject{{"file", "NZ61401.KAP"}}}}};
+    QFile mf(folder + "/chartset.json");
+    ASSERT_TRUE(mf.open(QIODevice::WriteOnly));
+    mf.write(QJsonDocument(m).toJson());
+    mf.close();
+    charts.Create();
+    ASSERT_EQ(charts.Manager->GetCatalogueCount(), 1);
+    IRasterChart *chart = charts.Manager->GetCatalogueEntry(0)->GetCatalogueObject()->GetRasterChart();
+    ASSERT_NE(chart, nullptr);
+    const int w = 600, h = 530;
+    TViewerRig rig(w, h);
+    NavObject *one = chart;
+    int32_t err = 0;
+    rig.Viewer->SetCharts(&one, 1, err);
+    IGeodeticCalibration *cal = chart->GetGeodeticReference();
+    struct TPlace {
+        const char *name;
+        double chartX, chartY;  // chart pixel put at the view's centre
+        double zoom;
+    };
+    const TPlace places[] = {
+        {"middle at 100 %", cal->GetWidth() / 2.0, cal->GetHeight() / 2.0, 1.0},
+        {"top left corner inside the view, zoomed out", 400.3, 300.7, 0.3},
+        {"zoomed in", cal->GetWidth() / 3.0, cal->GetHeight() / 3.0, 1.7},
+        {"bottom right corner inside the view, zoomed out", cal->GetWidth() - 90.0, cal->GetHeight() - 60.0, 0.37},
+    };
+    auto redraw = [&](int threads) { return RedrawnBy(rig, threads); };
+    for (const TPlace &place : places) {
+        SCOPED_TRACE(place.name);
+        TGeoPoint pos;
+        cal->PixelToGeo(pos, TDouble2{place.chartX, place.chartY});
+        const TDouble2 at{w / 2.0, h / 2.0};
+        rig.Viewer->Zoom100At(&pos, &at);
+        rig.Viewer->ZoomAt(place.zoom, &at);
+        const std::vector<uint32_t> single = redraw(1);
+        const std::set<uint32_t> colours(single.begin(), single.end());
+        EXPECT_GE(colours.size(), 2u);
+        EXPECT_GT(std::count(single.begin(), single.end(), 0xFFFFFFFFu), std::ptrdiff_t(single.size() / 10))
+            << "the chart's paper is drawn";
+        for (int threads : {3, 4}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads");
+            const std::vector<uint32_t> banded = redraw(threads);
+            EXPECT_EQ(std::mismatch(banded.begin(), banded.end(), single.begin()).first - banded.begin(),
+                      std::ptrdiff_t(single.size()))
+                << "first differing pixel";
+        }
+    }
 }
 
 TEST(ViewerRaster, PanAndZoomKeepPositionsUnderTheirPixels) {
