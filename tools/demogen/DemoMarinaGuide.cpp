@@ -305,6 +305,11 @@ bool WriteDemoUserWaypoints(const TNetwork &net, const QString &file, QString &e
          QStringLiteral("Harbour office +99512900950 havenmeester@yachthaven.example"), QString(), 0.005, -0.008},
         {QStringLiteral("Cafe landing"), QStringLiteral("Landing stage of the harbour cafe"),
          QStringLiteral("geoadds:%1/%2").arg(db, NameGuid(QStringLiteral("poi:Harbour Cafe"))), 0.006, 0.009},
+        // The object service's station of that name (the service stand-in's fixture) stands
+        // on the harbour mole; its link opens the station's latest readings.
+        {QStringLiteral("Saltmere weather station"), QStringLiteral("Wind and weather at the harbour"),
+         QStringLiteral("weatherstation:Saltmere"), SaltmereWeatherStation.Lat - m.Lat,
+         SaltmereWeatherStation.Lon - m.Lon},
     };
     struct TDeleter {
         void operator()(NavObject *o) const { ObjectDelete(o); }
