@@ -140,7 +140,10 @@ TEST_F(LinkDetailsObjects, WeatherStationPageFollowsTheEnvironmentsUnits) {
     Navigated.clear();
     Panel->ButtonNavigateToClick();
     EXPECT_TRUE(Navigated.empty());
-    EXPECT_TRUE(Panel->RefreshPage());
+    // The page is rebuilt from the object data's station of that name; the data holds none,
+    // so the panel lets go of the station rather than keep one the data may have freed.
+    EXPECT_FALSE(Panel->RefreshPage());
+    EXPECT_EQ(Panel->ContentType(), LinkContent::Nothing);
 }
 
 }  // namespace

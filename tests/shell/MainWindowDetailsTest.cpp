@@ -288,7 +288,7 @@ TEST_F(MainWindowDetails, TheWeatherStationsLinkOpensItsReadings) {
     Dock("DockablePanelLinkDetails")->hide();
     ClickChart(CentreOn(*station->GetPosition()));
     TFrameLinkDetails *details = Details();
-    ASSERT_EQ(details->ContentType(), LinkContent::Waypoint);
+    ASSERT_EQ(details->ContentType(), LinkContent::Waypoint) << details->HTMLViewer->toPlainText().toStdString();
     EXPECT_TRUE(Dock("DockablePanelLinkDetails")->isVisible());
 
     shelltest::ClickLink(details->HTMLViewer, QStringLiteral("weatherstation:Saltmere"));
@@ -298,8 +298,9 @@ TEST_F(MainWindowDetails, TheWeatherStationsLinkOpensItsReadings) {
     EXPECT_EQ(Dock("DockablePanelLinkDetails")->windowTitle(), QStringLiteral("Waypoint properties"));
     EXPECT_FALSE(details->ButtonNavigateTo->isVisible());
     const QString page = details->HTMLViewer->toPlainText();
-    for (const char *text : {"Name: Saltmere", "Humidity: 81 %", "Visibility: 12000 m", "Wind gust: ---"})
-        EXPECT_TRUE(page.contains(QString::fromLatin1(text))) << text << "\n" << page.toStdString();
+    for (const char *text : {"Name: Saltmere", "Humidity: 81 %", "Air pressure: 1013.2 hPa", "Direction of wind: 225 \u00B0",
+                             "Visibility: 12000 m", "Wind gust: ---"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text << "\n" << page.toStdString();
     shelltest::SaveScreenshot(Dock("DockablePanelLinkDetails"), QStringLiteral("details-weather-station-page"));
 
     // The service's next delivery replaces every station: the page is built from the new one.
@@ -373,8 +374,9 @@ TEST_F(MainWindowDetails, TheChartManagerLetsThePanelGoOfAReplacedProductDatabas
         Flush();
 
         Dock("DockablePanelLinkDetails")->hide();
+        Flush();
         ClickChart(CentreOn(marinaAt));
-        EXPECT_EQ(details->ContentType(), LinkContent::MarinaGuide);
+        EXPECT_EQ(details->ContentType(), LinkContent::MarinaGuide) << details->HTMLViewer->toPlainText().toStdString();
         EXPECT_TRUE(details->CurrentPage().contains(QStringLiteral("Channel 80")));
         Main.reset();
     }
