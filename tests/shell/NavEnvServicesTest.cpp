@@ -21,7 +21,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <cmath>
-#include <vector>
 
 namespace {
 
@@ -381,17 +380,11 @@ TEST_F(NavEnvAddOns, AnUpdatedDatabaseIsReopenedWithItsShownGroups) {
     ASSERT_NE(info.Database, nullptr);
     EXPECT_EQ(point->GetWaypoint(), nullptr);
     EXPECT_EQ(info.GroupCount(), 0);
-    // The product's group is shown again, from the reopened database (the user's own groups
-    // stay shown beside it).
-    std::vector<IWptWaypointGroup *> shown;
-    for (int32_t i = 0; i < env->WaypointGroupList->GetCount(); ++i) {
-        auto *group = dynamic_cast<IWptWaypointGroup *>(env->WaypointGroupList->GetItem(i));
-        ASSERT_NE(group, nullptr);
-        if (group->GetDatabase() != env->UserDatabase) shown.push_back(group);
-    }
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0]->GetDatabase(), info.Database);
-    EXPECT_EQ(WptObjectGetName(shown[0]), QStringLiteral("Harbours"));
+    ASSERT_EQ(env->WaypointGroupList->GetCount(), 1);
+    auto *shown = dynamic_cast<IWptWaypointGroup *>(env->WaypointGroupList->GetItem(0));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetDatabase(), info.Database);
+    EXPECT_EQ(WptObjectGetName(shown), QStringLiteral("Harbours"));
 }
 
 

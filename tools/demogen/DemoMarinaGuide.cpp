@@ -298,7 +298,6 @@ bool WriteDemoUserWaypoints(const TNetwork &net, const QString &file, QString &e
     const struct {
         QString Name, SubName, Link;
         double DLat, DLon;
-        bool Grouped = false;
     } points[] = {
         {QStringLiteral("Saltmere light"), QStringLiteral("Harbour entrance"),
          QStringLiteral("sl:9;0;1;120;3;240;4;360"), -0.004, -0.006},
@@ -310,7 +309,7 @@ bool WriteDemoUserWaypoints(const TNetwork &net, const QString &file, QString &e
         // on the harbour mole; its link opens the station's latest readings.
         {QStringLiteral("Saltmere weather station"), QStringLiteral("Wind and weather at the harbour"),
          QStringLiteral("weatherstation:Saltmere"), SaltmereWeatherStation.Lat - m.Lat,
-         SaltmereWeatherStation.Lon - m.Lon, true},
+         SaltmereWeatherStation.Lon - m.Lon},
     };
     struct TDeleter {
         void operator()(NavObject *o) const { ObjectDelete(o); }
@@ -322,10 +321,7 @@ bool WriteDemoUserWaypoints(const TNetwork &net, const QString &file, QString &e
     std::unique_ptr<IWptManager, TDeleter> manager(CreateDemoWptManager(err));
     const QString name = QString::fromLatin1(DemoUserDatabaseName);
     IWptDatabase *database = manager && err == KvErr::Ok ? manager->NewDatabase(rec(name)) : nullptr;
-    // Ungrouped, as a new user's own waypoints are, but for the weather station, which the
-    // user filed in a group of its own (a group is shown on the chart from the start).
-    IWptWaypointGroup *weather = database ? database->NewWaypointGroup(nullptr) : nullptr;
-    if (weather) weather->SetName(rec(QStringLiteral("Weather stations")), err);
+    // Ungrouped, as a new user's own waypoints are.
     for (const auto &p : points) {
         if (!database || err != KvErr::Ok) break;
         const TGeoPoint3 pos{(m.Lat + p.DLat) * M_PI / 180.0, (m.Lon + p.DLon) * M_PI / 180.0, 0.0};
@@ -334,7 +330,6 @@ bool WriteDemoUserWaypoints(const TNetwork &net, const QString &file, QString &e
         if (w) w->SetName(rec(p.Name), err);
         if (w && err == KvErr::Ok) w->SetSubName(rec(p.SubName), err);
         if (w && err == KvErr::Ok && !p.Link.isEmpty()) w->SetLink(rec(p.Link), err);
-        if (w && err == KvErr::Ok && p.Grouped && weather) weather->AddWaypoint(w, err);
     }
     if (database && err == KvErr::Ok) database->SaveToFile(rec(file), err);
     if (database) database->Close();
