@@ -285,10 +285,9 @@ TEST_F(MainWindowDetails, TheWeatherStationsLinkOpensItsReadings) {
     LoadServiceObjects();
     IWptWaypoint *station = Waypoint(QStringLiteral("Saltmere weather station"), true);
     ASSERT_NE(station, nullptr);
-    // The user's own waypoints have no group, and no group shows them after a start: the
-    // station is put on the chart as the waypoint tool puts a new one there.
-    Env().WaypointList->Add(station);
-    Viewer()->update();
+    // The user's own waypoints have no group: the user shows the ungrouped ones.
+    Env().WaypointGroupList->Add(Env().WaypointManager->GetUngroupedGroup());
+    Env().ApplyWaypointVisibility();
     Flush();
     Dock("DockablePanelLinkDetails")->hide();
     ClickChart(CentreOn(*station->GetPosition()));
