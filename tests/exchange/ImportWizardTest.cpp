@@ -628,8 +628,7 @@ TEST_F(ImportDataFileWizard, ADataFileOfTheDemoDataComesBackIntoAnEmptyUserDatab
     IWptDatabase *user = Env->UserDatabase;
     ASSERT_TRUE(user);
     ASSERT_GT(user->GetObjectCount(), 2) << "the demo data holds waypoints";
-    // All of them in a group (the import offers the waypoints of groups), three on a route,
-    // and a type of their own.
+    // Three of them in a group and on a route, and a type of their own.
     int32_t err = -1;
     IWptWaypointGroup *group = user->NewWaypointGroup(nullptr);
     WptObjectSetName(group, QStringLiteral("Lakes"), err);
@@ -638,17 +637,16 @@ TEST_F(ImportDataFileWizard, ADataFileOfTheDemoDataComesBackIntoAnEmptyUserDatab
     WptObjectSetName(type, QStringLiteral("Buoy"), err);
     IWptRoute *route = user->NewRoute(45000.0);
     WptObjectSetName(route, QStringLiteral("Amstel"), err);
-    int added = 0;
-    for (int i = 0; i < Env->WaypointManager->GetWaypointCount(); ++i)
+    for (int i = 0, added = 0; i < Env->WaypointManager->GetWaypointCount() && added < 3; ++i)
         if (IWptWaypoint *w = Env->WaypointManager->GetWaypoint(i); w->GetDatabase() == user) {
-            if (added < 3) route->AddPointFromWaypoint(w, 0, 0, err);
+            route->AddPointFromWaypoint(w, 0, 0, err);
             group->AddWaypoint(w, err);
             if (added == 0) w->SetType(type, err);
             ++added;
         }
     ASSERT_EQ(err, 0);
     ASSERT_EQ(route->GetPointCount(), 3);
-    ASSERT_EQ(group->GetWaypointCount(), added);
+    ASSERT_EQ(group->GetWaypointCount(), 3);
     // And an alarm zone drawn on the chart.
     TZoneViewer(user).DrawZone();
     ASSERT_EQ(user->GetPolygonCount(), 1);

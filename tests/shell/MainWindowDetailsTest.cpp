@@ -1,6 +1,6 @@
 // The details panels in the real main window on the demo data: what they show after the
 // chart manager has replaced the network and the databases, what a click on a bridge, a
-// marina or the harbour's weather station of the chart opens.
+// marina or the harbour office of the chart opens.
 #include "CoreTestSupport.h"
 #include "DemoData.h"
 #include "DemoProduct.h"
@@ -277,20 +277,20 @@ TEST_F(MainWindowDetails, ThePickReportCaptionFollowsTheLanguage) {
     EXPECT_EQ(panel->windowTitle(), QStringLiteral("S57 pick report"));
 }
 
-// The harbour's weather station: its waypoint on the chart names the object service's
-// station, and the link on its page opens the station's latest readings, which follow the
-// object data when the service sends it again.
+// The harbour office's waypoint on the chart names the object service's weather station at
+// the harbour, and the link on its page opens the station's latest readings, which follow
+// the object data when the service sends it again.
 TEST_F(MainWindowDetails, TheWeatherStationsLinkOpensItsReadings) {
     TFormMarivo6Main &main = MakeRunning();
     LoadServiceObjects();
-    IWptWaypoint *station = Waypoint(QStringLiteral("Saltmere weather station"), true);
-    ASSERT_NE(station, nullptr);
+    IWptWaypoint *office = Waypoint(QStringLiteral("Harbour office"), true);
+    ASSERT_NE(office, nullptr);
     // The user's own waypoints have no group: the user shows the ungrouped ones.
     Env().WaypointGroupList->Add(Env().WaypointManager->GetUngroupedGroup());
     Env().ApplyWaypointVisibility();
     Flush();
     Dock("DockablePanelLinkDetails")->hide();
-    ClickChart(CentreOn(*station->GetPosition()));
+    ClickChart(CentreOn(*office->GetPosition()));
     TFrameLinkDetails *details = Details();
     ASSERT_EQ(details->ContentType(), LinkContent::Waypoint) << details->HTMLViewer->toPlainText().toStdString();
     EXPECT_TRUE(Dock("DockablePanelLinkDetails")->isVisible());

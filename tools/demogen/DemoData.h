@@ -153,10 +153,6 @@ struct TStructure {
     std::vector<TSpecialRule> Rules;
 };
 
-// Where the object service's weather station "Saltmere" stands (degrees); the service
-// stand-in's fixture gives the same position.
-inline constexpr TLonLat SaltmereWeatherStation{4.488, 52.936};
-
 struct TMarina {
     QString Guid, Name, Section;
     double SectionPosition = 0.0;
