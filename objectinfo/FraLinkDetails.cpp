@@ -12,6 +12,7 @@
 #include "base/waypoints/KvWaypoints.h"
 #include "objectinfo/FacilityPage.h"
 #include "objectinfo/FrmHTMLViewer.h"
+#include "objectinfo/KvWWNetwork.h"
 #include "objectinfo/LinkDetailsPages.h"
 #include "objectinfo/LinkDetailsTexts.h"
 #include "objectinfo/MarinaGuidePage.h"
@@ -143,8 +144,11 @@ bool TFrameLinkDetails::RefreshPage() {
         return FStruct ? ShowStruct(FStruct, FCalibration) : false;
     case LinkContent::Section:
         return FSection ? ShowSection(FSection, FCalibration, FSectionPosition) : false;
-    case LinkContent::WeatherStation:
-        return FStation ? ShowWeatherStation(FStation) : false;
+    case LinkContent::WeatherStation: {
+        IWeatherStation *station = FindWeatherStation(FStationName);
+        if (!station) return ForgetObjects(), false;
+        return ShowWeatherStation(station);
+    }
     case LinkContent::Notice: {
         // The object data may have been replaced: the notice is looked up again.
         INavObjectUpdateManager *m = FEnv.ObjectUpdateManager;
@@ -302,9 +306,24 @@ bool TFrameLinkDetails::ShowWeatherStation(IWeatherStation *station) {
     in.NowUTC = NowUTC;
     LoadPage(BuildWeatherStationPage(in), 0);
     FContentType = LinkContent::WeatherStation;
-    FStation = station;
+    FStationName = WeatherStationGetName(station);
     EndShow(false);
     return true;
+}
+
+IWeatherStation *TFrameLinkDetails::FindWeatherStation(const QString &name) const {
+    INavObjectUpdateManager *m = FEnv.ObjectUpdateManager;
+    for (int32_t i = 0; m && !name.isEmpty() && i < m->GetWeatherStationCount(); ++i)
+        if (IWeatherStation *s = m->GetWeatherStation(i); s && WeatherStationGetName(s) == name) return s;
+    return nullptr;
+}
+
+bool TFrameLinkDetails::ShowWeatherStationLink(const QString &link) {
+    const qsizetype colon = link.indexOf(QLatin1Char(':'));
+    if (colon < 0 || link.left(colon).compare(QLatin1String(WeatherStationLinkScheme), Qt::CaseInsensitive) != 0)
+        return false;
+    IWeatherStation *station = FindWeatherStation(link.mid(colon + 1).trimmed());
+    return station && ShowWeatherStation(station);
 }
 
 bool TFrameLinkDetails::ShowNotice(NavObject *object, IWWSection *section, IGeodeticCalibration *calibration,
@@ -437,7 +456,7 @@ void TFrameLinkDetails::ForgetObjects() {
     FStruct = nullptr;
     FCalibration = nullptr;
     FSection = nullptr;
-    FStation = nullptr;
+    FStationName.clear();
     FAttachmentFolders.clear();
     FMarinaEntry = nullptr;
     FPictureTitles.clear();
@@ -459,6 +478,9 @@ bool TFrameLinkDetails::HandleLink(const QString &link) {
         if (OnStructLink) OnStructLink(this, false, link.mid(10));
         return false;
     }
+    // A station the object data does not hold (yet) is left to the link policy, which
+    // tells the user the link leads nowhere.
+    if (ShowWeatherStationLink(link)) return true;
     // Everything else follows the view's link policy.
     return false;
 }
@@ -610,7 +632,7 @@ void TFrameLinkDetails::ButtonHelpClick() {
 int TLinkDetailsFrameAdapter::ContentType() {
     if (!FFrame) return LinkContent::Nothing;
     const int type = FFrame->ContentType();
-    return type == LinkContent::Notice || type == LinkContent::WaterReport
+    return type == LinkContent::Notice || type == LinkContent::WaterReport || type == LinkContent::WeatherStation
                ? LinkContent::FollowsUpdates
                : type;
 }

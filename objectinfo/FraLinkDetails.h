@@ -5,7 +5,7 @@
 //
 // Entry points for the main window (all return whether a page is shown, so the dock panel
 // can follow the result): ShowWaypoint, ShowGeoAddLink / ShowGeoAddObject, ShowStruct,
-// ShowMarinaGuide, ShowSection, ShowWeatherStation, ShowHTMLText. The objects shown belong to the core library; the panel
+// ShowMarinaGuide, ShowSection, ShowWeatherStation(Link), ShowHTMLText. The objects shown belong to the core library; the panel
 // keeps only references, and ForgetObjects drops them (call it when the library may have
 // freed them: network reload, object updates, a new user database). GUI thread only.
 #pragma once
@@ -81,7 +81,12 @@ public:
     // calibration: the chart view's (nullptr: directions of a north-up chart); positionM:
     // metres along the section from its start.
     bool ShowSection(IWWSection *section, IGeodeticCalibration *calibration, double positionM);
+    // The station is found again by its name whenever the page is rebuilt, since the object
+    // data that holds it is replaced on every update.
     bool ShowWeatherStation(IWeatherStation *station);
+    // "weatherstation:<name>" links name a station of the object data; False when the data
+    // holds no station of that name.
+    bool ShowWeatherStationLink(const QString &link);
     // A notice (IFTMNotice) clicked on the chart or in the route table; with a section
     // its page follows the notice. A water report (IWaterReport). False for other objects.
     bool ShowNotice(NavObject *notice, IWWSection *section, IGeodeticCalibration *calibration,
@@ -137,7 +142,7 @@ private:
     IGeodeticCalibration *FCalibration = nullptr;
     IWWSection *FSection = nullptr;
     double FSectionPosition = 0.0;
-    IWeatherStation *FStation = nullptr;
+    QString FStationName;
     // Notices are found again by number, reports by title, after the object data changed.
     int32_t FNoticeNumber = 0;
     // Where Navigate to goes on a notice page; {0, 0} when the notice gives no position.
@@ -146,6 +151,7 @@ private:
     bool ShowNoticePage(IFTMNotice *notice);
     TSectionPageUnits SectionUnits() const;
     bool ShowWaterReportPage(IWaterReport *report);
+    IWeatherStation *FindWeatherStation(const QString &name) const;
     QStringList FAttachmentFolders;
     IMarinaGuideEntry *FMarinaEntry = nullptr;
     QString FMarinaIconFolder;

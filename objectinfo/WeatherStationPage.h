@@ -22,3 +22,7 @@ struct TWeatherStationPageInput {
 };
 
 QString BuildWeatherStationPage(const TWeatherStationPageInput &in);
+
+// A link "weatherstation:<station name>" (the scheme compared without regard to case) in a
+// waypoint's link or a page opens that station's page; stations carry no other identifier.
+inline constexpr char WeatherStationLinkScheme[] = "weatherstation";

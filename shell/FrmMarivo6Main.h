@@ -276,6 +276,9 @@ public:
     // their objects, then show what the new data holds of them.
     void ForgetDetailObjects();
     void ShowDetailsAgain();
+    // The chart-product databases brought up to date after the chart manager: the frames
+    // let go of what a newer database file replaces, and take it up again afterwards.
+    void RebuildWptDatabases();
     void RetitleS57PickReport();
 
 signals:

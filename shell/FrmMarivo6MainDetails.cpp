@@ -361,6 +361,19 @@ void TFormMarivo6Main::ForgetDetailObjects() {
     }
 }
 
+void TFormMarivo6Main::RebuildWptDatabases() {
+    // Only a database that a newer file replaces frees what the frames show; an unchanged
+    // one keeps its objects, and the pages stay as they are.
+    bool replacing = false;
+    FNavEnv->OnAddOnDatabaseReplacing = [this, &replacing] {
+        if (!replacing) ForgetDetailObjects();
+        replacing = true;
+    };
+    FNavEnv->RebuildWptDatabaseInfo();
+    FNavEnv->OnAddOnDatabaseReplacing = nullptr;
+    if (replacing) ShowDetailsAgain();
+}
+
 void TFormMarivo6Main::ShowDetailsAgain() {
     if (FNavRoute) FNavRoute->FillRouteList();
     auto *structs = dynamic_cast<IFrameLinkDetailsStruct *>(FLinkDetailsStruct.get());

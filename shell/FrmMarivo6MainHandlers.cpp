@@ -146,7 +146,7 @@ void TFormMarivo6Main::RegisterChartHandlers() {
     On("ActionChartManager", [this] { ShowChartManager(); });
     On("ActionChartManagerMain", [this] {
         ShowChartManager();
-        FNavEnv->RebuildWptDatabaseInfo();
+        RebuildWptDatabases();
         InvalidateViewers();
     });
     On("ActionChartUpdate", [this] { ChartUpdate(); });

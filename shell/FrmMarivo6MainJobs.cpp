@@ -148,7 +148,7 @@ void TFormMarivo6Main::OnNewsChartUpdate() {
 
 void TFormMarivo6Main::OnNewsChartManager() {
     ShowChartManager();
-    FNavEnv->RebuildWptDatabaseInfo();
+    RebuildWptDatabases();
 }
 
 void TFormMarivo6Main::OnNewsCheckUpdates(bool chartManagerSetup) {

@@ -401,7 +401,7 @@ void TFormMarivo6Main::ReattachWaterwayNetwork(bool restoreFlags, uint32_t flags
 }
 
 void TFormMarivo6Main::OnChartProductsChanged() {
-    FNavEnv->RebuildWptDatabaseInfo();
+    RebuildWptDatabases();
 }
 
 void TFormMarivo6Main::ShowRouteManager() {

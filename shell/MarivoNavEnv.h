@@ -540,6 +540,9 @@ public:
     // Asked before a deletion; leaving Answer True lets it go ahead.
     std::function<void(TNavQuestion &question)> OnQuestion;
     std::function<void(IWptRoute *route)> OnSelectRoute;
+    // Called before a chart-product database or its point-of-interest data is closed to be
+    // replaced by a newer file: whoever shows one of their objects lets go of it now.
+    std::function<void()> OnAddOnDatabaseReplacing;
 
 private:
     IWptRoute *FollowedRoute();

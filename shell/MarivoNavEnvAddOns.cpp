@@ -96,6 +96,7 @@ void TMarivoNavEnv::LoadAddOnFile(uint32_t productKey, const QString &code, uint
     const int32_t openIndex = WaypointManager->IndexOfDatabase(header.Guid);
     if (IWptDatabase *open = openIndex >= 0 ? WaypointManager->GetDatabase(openIndex) : nullptr) {
         if (open->GetDate() >= header.Date) return;
+        if (OnAddOnDatabaseReplacing) OnAddOnDatabaseReplacing();
         if (TNavChartWptDBInfo *info = FindWptDBInfo(productKey, WptDatabaseGetFileName(open)))
             info->Database = nullptr;
         open->Close();
@@ -134,6 +135,7 @@ void TMarivoNavEnv::OpenPointDatabase(TNavChartWptDBInfo &info, const QString &d
     TNavPtr<IGeoAddsDatabase> points(GeoAddsDatabaseCreate());
     GeoAddsDatabaseOpen(points.get(), content, info.GUID, err);
     if (err != KvErr::Ok) return;
+    if (info.PointDatabase && OnAddOnDatabaseReplacing) OnAddOnDatabaseReplacing();
     info.ReleasePointDatabase();
     info.PointDatabase = points.release();
 }

@@ -37,8 +37,7 @@ TEST(Acceptance, ATallBoatsFastestRouteBetweenTheMarinasGoesRoundTheLowBridge) {
     int asked = 0;
     auto oldLanguage = TFormLanguage::SetPrompter(acceptance::PickLanguage(QStringLiteral("English"), &asked));
     TScenarioRun run;
-    QStringList ticked;
-    acceptance::PlanRouteWithThePlanner(run, QStringLiteral("3.0"), haven, dunmeer, ticked);
+    acceptance::PlanRouteWithThePlanner(run, QStringLiteral("3.0"), haven, dunmeer);
     run.When(QStringLiteral("the route table lists the planned route"), acceptance::RouteTablePlanned,
              [](TFormMarivo6Main &main) {
                  const QStringList rows = acceptance::TableRows(main);
@@ -59,7 +58,5 @@ TEST(Acceptance, ATallBoatsFastestRouteBetweenTheMarinasGoesRoundTheLowBridge) {
              });
     run.Close();
     EXPECT_EQ(run.Run(machine.Options), 0);
-    EXPECT_TRUE(ticked.isEmpty()) << "the program's default waters must cover the demo network: "
-                                  << ticked.join(QStringLiteral(", ")).toStdString();
     TFormLanguage::SetPrompter(std::move(oldLanguage));
 }

@@ -166,17 +166,17 @@ void MakeRouteOnTheChart(TScenarioRun &run, const QString &height, const demo::T
 }
 
 void PlanRouteWithThePlanner(TScenarioRun &run, const QString &height, const demo::TMarina &from,
-                             const demo::TMarina &to, QStringList &ticked) {
+                             const demo::TMarina &to) {
     run.When(QStringLiteral("the demo charts are drawn"), ChartsDrawn, [height](TFormMarivo6Main &main) {
         main.resize(1400, 950);
         SetShipHeight(main, height);
     });
     run.WhenReady(QStringLiteral("Routes -> \"Route planner\", marina to marina, fastest"),
-                  [&from, &to, &ticked](TFormMarivo6Main &main) {
+                  [&from, &to](TFormMarivo6Main &main) {
                       int shown = 0;
                       auto old = TFormRoutePointSelect::SetPrompter([&](TFormRoutePointSelect &form) {
                           ++shown;
-                          return shelltest::AnswerRoutePlanner(form, from.Name, to.Name, ticked,
+                          return shelltest::AnswerRoutePlanner(form, from.Name, to.Name,
                                                                QStringLiteral("acceptance-route-planner"));
                       });
                       QAction *entry = main.MenuItem("MenuItemRouteNavigateTo");

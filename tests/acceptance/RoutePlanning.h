@@ -40,8 +40,8 @@ void MakeRouteOnTheChart(TScenarioRun &run, const QString &height, const demo::T
 
 // Adds the steps from the charts drawn to the route planned (selected, in the route table):
 // a boat of the typed height, then Routes -> "Route planner" from one marina to the other,
-// fastest. ticked: the water bodies the user had to tick in the planner.
+// fastest; a water body the planner leaves unticked fails the test.
 void PlanRouteWithThePlanner(TScenarioRun &run, const QString &height, const demo::TMarina &from,
-                             const demo::TMarina &to, QStringList &ticked);
+                             const demo::TMarina &to);
 
 }  // namespace acceptance

@@ -1,6 +1,7 @@
 // Sections and weather stations in the details panel over the real navigation environment
 // on the demo data: a click on the River Orle, navigate-to and refresh of the section page,
 // the weather page with the environment's units and an injected clock, and screenshots.
+#include "CoreTestSupport.h"
 #include "DemoData.h"
 #include "PageFakes.h"
 #include "objectinfo/FraLinkDetails.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <KvLibNav6/KvObjectUpdate.h>
 #include <KvLibNav6/KvUnits.h>
 
 #include <QDockWidget>
@@ -138,7 +140,35 @@ TEST_F(LinkDetailsObjects, WeatherStationPageFollowsTheEnvironmentsUnits) {
     Navigated.clear();
     Panel->ButtonNavigateToClick();
     EXPECT_TRUE(Navigated.empty());
-    EXPECT_TRUE(Panel->RefreshPage());
+    // The page is rebuilt from the object data's station of that name; the data holds none,
+    // so the panel lets go of the station rather than keep one the data may have freed.
+    EXPECT_FALSE(Panel->RefreshPage());
+    EXPECT_EQ(Panel->ContentType(), LinkContent::Nothing);
 }
 
 }  // namespace
+
+// A link names a station of the object data by its name; one the data does not hold is left
+// to the view's link policy, and so is another scheme.
+TEST_F(LinkDetailsObjects, AWeatherStationLinkOpensTheStationOfThatName) {
+    int32_t err = -1;
+    Env->ObjectUpdateManager->LoadObjectData(
+        testsupport::Rec(QStringLiteral(MARIVO_SOURCE_DIR_STR "/tools/servicestub/fixtures/objects/data.json")), err);
+    ASSERT_EQ(err, 0);
+    const struct {
+        const char *link;
+        bool opens;
+    } cases[] = {{"weatherstation:Saltmere", true},
+                 {"WeatherStation: Saltmere ", true},
+                 {"weatherstation:Nowhere", false},
+                 {"weatherstation:", false},
+                 {"weatherstations:Saltmere", false},
+                 {"https://example.org/weatherstation:Saltmere", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
+        Panel->ForgetObjects();
+        EXPECT_EQ(Panel->HandleLink(QString::fromLatin1(c.link)), c.opens);
+        EXPECT_EQ(Panel->ContentType(), c.opens ? LinkContent::WeatherStation : LinkContent::Nothing);
+        EXPECT_EQ(Panel->CurrentPage().contains(QStringLiteral("Name: Saltmere<br />")), c.opens);
+    }
+}

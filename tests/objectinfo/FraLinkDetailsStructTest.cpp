@@ -7,6 +7,7 @@
 #include "objectinfo/FraLinkDetailsStruct.h"
 #include "objectinfo/FrmNumberInput.h"
 #include "tests/shell/NavEnvRouteSupport.h"
+#include "tests/shell/ShellTestSupport.h"
 
 #include "base/controls/KvEdits.h"
 #include "base/graphics/KvNightScreen.h"
@@ -83,22 +84,7 @@ protected:
     }
     // A mouse click on the page's link with that href (the waiting-time links are no valid
     // URLs, so only a real click shows they work).
-    void ClickAnchor(const QString &href) {
-        TLinkDetailsView *v = Panel->HTMLViewer;
-        for (QTextBlock b = v->document()->begin(); b.isValid(); b = b.next())
-            for (auto it = b.begin(); !it.atEnd(); ++it) {
-                const QTextFragment f = it.fragment();
-                if (f.charFormat().anchorHref() != href) continue;
-                QTextCursor c(v->document());
-                c.setPosition(f.position() + f.length() / 2);
-                v->setTextCursor(c);
-                v->ensureCursorVisible();
-                const QPoint at = v->cursorRect(c).center();
-                QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
-                return;
-            }
-        ADD_FAILURE() << "no link " << href.toStdString();
-    }
+    void ClickAnchor(const QString &href) { shelltest::ClickLink(Panel->HTMLViewer, href); }
     // The number dialog answers: typed minutes, the default box ticked, or Cancel.
     void Answer(const QString &typed, bool useDefault, int result = QDialog::Accepted) {
         TFormNumberInput::SetPrompter([=, this](TFormNumberInput &f) {

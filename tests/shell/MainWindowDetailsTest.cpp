@@ -1,6 +1,9 @@
 // The details panels in the real main window on the demo data: what they show after the
-// chart manager has replaced the network and the databases, and what a click on a bridge
-// or a marina of the chart opens.
+// chart manager has replaced the network and the databases, what a click on a bridge, a
+// marina or the harbour office of the chart opens.
+#include "CoreTestSupport.h"
+#include "DemoData.h"
+#include "DemoProduct.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/dialogs/KvMsgBox.h"
@@ -18,6 +21,7 @@
 #include <KvLibNav6/KvCharts.h>
 #include <KvLibNav6/KvGeodesy.h>
 #include <KvLibNav6/KvLanguage.h>
+#include <KvLibNav6/KvObjectUpdate.h>
 #include <KvLibNav6/KvViewer.h>
 #include <KvLibNav6/KvWWNetwork.h>
 #include <KvLibNav6/KvWaypoints.h>
@@ -25,7 +29,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -33,6 +40,9 @@
 #include <QTest>
 
 namespace {
+
+// The object service's data as its stand-in serves it.
+const QString ServiceObjects = QStringLiteral(MARIVO_SOURCE_DIR_STR "/tools/servicestub/fixtures/objects/data.json");
 
 class MainWindowDetails : public ::testing::Test {
 protected:
@@ -83,17 +93,29 @@ protected:
             if (WWStructGetName(network->GetStruct(i)) == name) return network->GetStruct(i);
         return nullptr;
     }
-    // A waypoint of the chart product's marina database.
-    IWptWaypoint *MarinaWaypoint(const QString &name) {
+    // A waypoint of the chart product's marina database, or of the user's own.
+    IWptWaypoint *Waypoint(const QString &name, bool users) {
         IWptManager *manager = Env().WaypointManager;
         for (int32_t i = 0; i < manager->GetWaypointCount(); ++i)
-            if (IWptWaypoint *w = manager->GetWaypoint(i); w && WptObjectGetName(w) == name && w->GetDatabase() != Env().UserDatabase)
+            if (IWptWaypoint *w = manager->GetWaypoint(i);
+                w && WptObjectGetName(w) == name && (w->GetDatabase() == Env().UserDatabase) == users)
                 return w;
         return nullptr;
     }
-    void Flush() {
-        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    IWptWaypoint *MarinaWaypoint(const QString &name) { return Waypoint(name, false); }
+    void LoadServiceObjects() {
+        int32_t err = -1;
+        Env().ObjectUpdateManager->LoadObjectData(testsupport::Rec(ServiceObjects), err);
+        ASSERT_EQ(err, 0);
+        Flush();
     }
+    void Flush() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
     // A click of the left button where the desktop would deliver it, the mouse moved there first.
     void ClickChart(QPoint at) {
         QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(Viewer()->mapToGlobal(at)), Qt::NoButton,
@@ -253,4 +275,113 @@ TEST_F(MainWindowDetails, ThePickReportCaptionFollowsTheLanguage) {
     SetCurrentLanguage(KvLang::English);
     main.LoadLanguage();
     EXPECT_EQ(panel->windowTitle(), QStringLiteral("S57 pick report"));
+}
+
+// The harbour office's waypoint on the chart names the object service's weather station at
+// the harbour, and the link on its page opens the station's latest readings, which follow
+// the object data when the service sends it again.
+TEST_F(MainWindowDetails, TheWeatherStationsLinkOpensItsReadings) {
+    TFormMarivo6Main &main = MakeRunning();
+    LoadServiceObjects();
+    IWptWaypoint *office = Waypoint(QStringLiteral("Harbour office"), true);
+    ASSERT_NE(office, nullptr);
+    // The user's own waypoints have no group: the user shows the ungrouped ones.
+    Env().WaypointGroupList->Add(Env().WaypointManager->GetUngroupedGroup());
+    Env().ApplyWaypointVisibility();
+    Flush();
+    Dock("DockablePanelLinkDetails")->hide();
+    ClickChart(CentreOn(*office->GetPosition()));
+    TFrameLinkDetails *details = Details();
+    ASSERT_EQ(details->ContentType(), LinkContent::Waypoint) << details->HTMLViewer->toPlainText().toStdString();
+    EXPECT_TRUE(Dock("DockablePanelLinkDetails")->isVisible());
+
+    shelltest::ClickLink(details->HTMLViewer, QStringLiteral("weatherstation:Saltmere"));
+    Flush();
+    ASSERT_EQ(details->ContentType(), LinkContent::WeatherStation);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Dock("DockablePanelLinkDetails")->windowTitle(), QStringLiteral("Waypoint properties"));
+    EXPECT_FALSE(details->ButtonNavigateTo->isVisible());
+    const QString page = details->HTMLViewer->toPlainText();
+    for (const char *text : {"Name: Saltmere", "Humidity: 81 %", "Air pressure: 1013.2 hPa", "Direction of wind: 225 \u00B0",
+                             "Visibility: 12000 m", "Wind gust: ---"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text << "\n" << page.toStdString();
+    shelltest::SaveScreenshot(Dock("DockablePanelLinkDetails"), QStringLiteral("details-weather-station-page"));
+
+    // The service's next delivery replaces every station: the page is built from the new one.
+    LoadServiceObjects();
+    SetCurrentLanguage(KvLang::Dutch);
+    main.LoadLanguage();
+    Flush();
+    EXPECT_EQ(details->ContentType(), LinkContent::WeatherStation);
+    EXPECT_TRUE(details->HTMLViewer->toPlainText().contains(QStringLiteral("Saltmere")));
+    SetCurrentLanguage(KvLang::English);
+    main.LoadLanguage();
+}
+
+// The chart manager may install a newer edition of the chart product, whose marina and
+// guide data then replace what the details panel shows: the panel lets go of it first (and
+// keeps its page when nothing was replaced), and the marina opens again from the new data.
+TEST_F(MainWindowDetails, TheChartManagerLetsThePanelGoOfAReplacedProductDatabase) {
+    const struct {
+        const char *name;
+        bool newerEdition;
+    } cases[] = {{"nothing installed", false}, {"a newer edition installed", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TFormMarivo6Main &main = MakeRunning();
+        ASSERT_FALSE(Env().WptDBInfos.empty());
+        const QString productFile = Env().WptDBInfos.front()->FileName;
+        const QString productFolder = QFileInfo(productFile).absolutePath();
+        IWptWaypoint *marina = MarinaWaypoint(QStringLiteral("Dunmeer Marina"));
+        ASSERT_NE(marina, nullptr);
+        const TGeoPoint marinaAt = *marina->GetPosition();
+        ClickChart(CentreOn(marinaAt));
+        TFrameLinkDetails *details = Details();
+        ASSERT_EQ(details->ContentType(), LinkContent::MarinaGuide);
+
+        int asked = 0;
+        auto old = TFormChartManager::SetPrompter([&](TFormChartManager &) {
+            ++asked;
+            if (c.newerEdition) {
+                // What the chart manager's installation leaves behind: the product's files anew.
+                const QString fresh = testsupport::MakeTempDir(QStringLiteral("newer-edition"));
+                QString error;
+                EXPECT_TRUE(demo::WriteDemoProduct(demo::BuildDemoNetwork(), fresh, fresh + QStringLiteral("/chart.kap"),
+                                                   {}, error))
+                    << error.toStdString();
+                const QString base = QString::fromLatin1(demo::DemoMarinasIdentifier);
+                for (const QString &ext : {QStringLiteral(".wdb"), QStringLiteral(".content")}) {
+                    QFile::remove(productFolder + QLatin1Char('/') + base + ext);
+                    EXPECT_TRUE(QFile::copy(fresh + QLatin1Char('/') + base + ext, productFolder + QLatin1Char('/') + base + ext));
+                }
+            }
+            return int(QDialog::Rejected);
+        });
+        main.Action("ActionChartManager")->trigger();
+        Flush();
+        TFormChartManager::SetPrompter(std::move(old));
+        ASSERT_EQ(asked, 1);
+
+        if (c.newerEdition) {
+            EXPECT_EQ(details->ContentType(), LinkContent::Nothing);
+            EXPECT_TRUE(details->CurrentPage().isEmpty());
+            EXPECT_FALSE(details->ButtonNavigateTo->isVisible());
+        } else {
+            EXPECT_EQ(details->ContentType(), LinkContent::MarinaGuide);
+            EXPECT_TRUE(details->CurrentPage().contains(QStringLiteral("Dunmeer Marina")));
+        }
+        // A language switch rebuilds the page: nothing of the old data may be touched.
+        SetCurrentLanguage(KvLang::Dutch);
+        main.LoadLanguage();
+        SetCurrentLanguage(KvLang::English);
+        main.LoadLanguage();
+        Flush();
+
+        Dock("DockablePanelLinkDetails")->hide();
+        Flush();
+        ClickChart(CentreOn(marinaAt));
+        EXPECT_EQ(details->ContentType(), LinkContent::MarinaGuide) << details->HTMLViewer->toPlainText().toStdString();
+        EXPECT_TRUE(details->CurrentPage().contains(QStringLiteral("Channel 80")));
+        Main.reset();
+    }
 }

@@ -281,14 +281,12 @@ TEST_F(MainWindowInterface, RoutePlannerPlansAlongTheWaterwaysIntoTheRouteTable)
     ASSERT_TRUE(entry->isEnabled());
     EXPECT_EQ(entry->text(), QStringLiteral("Route planner"));
     int shown = 0;
-    QStringList bodiesTicked;
     TFormRoutePointSelect::SetPrompter([&](TFormRoutePointSelect &f) {
         ++shown;
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Select route point to navigate to"));
-        // The demo network's water bodies may lie outside the program's default set: the
-        // user then ticks them in the dialog.
+        // The demo network's water bodies lie within the program's default set.
         return shelltest::AnswerRoutePlanner(f, QStringLiteral("Saltmere Yacht Haven"), QStringLiteral("Dunmeer Marina"),
-                                             bodiesTicked, QStringLiteral("RoutePlannerDialog"));
+                                             QStringLiteral("RoutePlannerDialog"));
     });
     entry->trigger();
     ASSERT_EQ(shown, 1);
@@ -328,8 +326,6 @@ TEST_F(MainWindowInterface, RoutePlannerPlansAlongTheWaterwaysIntoTheRouteTable)
     for (const QString &row : bridges) EXPECT_TRUE(time.match(row).hasMatch()) << row.toStdString();
     EXPECT_TRUE(rows.back().startsWith(QStringLiteral("2 | "))) << "from point 1 to point 2";
     shelltest::SaveScreenshot(&main, QStringLiteral("RoutePlannerRouteInTheTable"));
-    EXPECT_TRUE(bodiesTicked.isEmpty()) << "the program's default waters must cover the demo network: "
-                                        << bodiesTicked.join(QStringLiteral(", ")).toStdString();
 }
 
 }  // namespace
@@ -380,10 +376,9 @@ TEST_F(MainWindowInterface, WhatTheUserLeftComesBackAfterARestart) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return replayPanel->isVisible() && replayPanel->isFloating(); }, 2000));
     const QPoint replayAt = replayPanel->pos();
     // A route planned and so selected.
-    QStringList ticked;
     TFormRoutePointSelect::SetPrompter([&](TFormRoutePointSelect &f) {
         return shelltest::AnswerRoutePlanner(f, QStringLiteral("Saltmere Yacht Haven"), QStringLiteral("Dunmeer Marina"),
-                                             ticked, QStringLiteral("RoutePlannerBeforeRestart"));
+                                             QStringLiteral("RoutePlannerBeforeRestart"));
     });
     first.MenuItem("MenuItemRouteNavigateTo")->trigger();
     TFormRoutePointSelect::SetPrompter(nullptr);

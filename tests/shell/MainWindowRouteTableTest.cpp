@@ -21,6 +21,7 @@
 #include <KvLibNav6/KvNavBoat.h>
 #include <KvLibNav6/KvObjectUpdate.h>
 #include <KvLibNav6/KvPlanner.h>
+#include <KvLibNav6/KvUnits.h>
 #include <KvLibNav6/KvViewer.h>
 #include <KvLibNav6/KvWWNetwork.h>
 #include <KvLibNav6/KvWaypoints.h>
@@ -327,4 +328,36 @@ TEST_F(MainWindowRouteTable, TheEveningRouteListsItsRowsInRouteOrderWithItsStop)
         }
     Flush();
     Screenshot(QStringLiteral("route-table-evening-stop"));
+}
+
+// The table tells the times on the computer's clock, whatever zone that is set to, while a
+// bridge keeps the operating times of the waterways' own zone. Started at 19:00 UTC in June
+// (21:00 on the waterways), the boat meets Millbrook Bridge closed and leaves its night's
+// stop when the bridge opens at 07:00 there: 05:00 on a clock set to UTC.
+TEST_F(MainWindowRouteTable, TheNightsStopIsLeftWhenTheBridgeOpensOnTheComputersClock) {
+    LoadDemoObjects();
+    IWptRoute *route = DemoRoute(KvCalendar::FromQDateTime(QDate(2026, 6, 10), QTime(19, 0)));
+    ASSERT_TRUE(route);
+    TFrameRoutes &table = Table();
+    int departure = -1;
+    for (int i = 0; i < int(table.Rows().size()); ++i)
+        if (table.Rows()[size_t(i)].Kind == RteNodeKind::SailingStop) departure = i;
+    ASSERT_GE(departure, 0) << "the bridge is closed when the boat gets there";
+    const QByteArray oldZone = qgetenv("TZ");
+    const struct {
+        const char *zone;
+        const char *departs;
+    } cases[] = {{"UTC", "05:00"}, {"Europe/Amsterdam", "07:00"}, {"America/New_York", "01:00"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.zone);
+        qputenv("TZ", c.zone);
+        GetTimeZones()->Refresh();
+        EXPECT_TRUE(table.CellText(departure, 25).startsWith(QString::fromLatin1(c.departs)))
+            << table.CellText(departure, 25).toStdString();
+    }
+    if (oldZone.isEmpty())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", oldZone);
+    GetTimeZones()->Refresh();
 }

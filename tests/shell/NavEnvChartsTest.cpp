@@ -2,6 +2,7 @@
 // companions' detection, command lines and web links; chart-product databases by the
 // charts in view.
 #include "NavEnvRouteSupport.h"
+#include "DemoProduct.h"
 
 #include "CoreTestSupport.h"
 #include "base/charts/KvCharts.h"
@@ -512,7 +513,7 @@ TEST_F(NavEnvCharts, TheDemoProductDatabaseIsOnWhileItsChartIsShownAndKeepsItsGr
         EXPECT_EQ(info.GroupCount(), 0);
         IWptWaypointGroup *group = ShownGroup(env.WaypointGroupList, info.Database);
         ASSERT_NE(group, nullptr);
-        EXPECT_EQ(WptObjectGetName(group), QStringLiteral("Marinas"));
+        EXPECT_EQ(WptObjectGetName(group), QString::fromLatin1(demo::DemoMarinasGroup));
         EXPECT_TRUE(group->IsVisibleIn(env.ChartModules));
         EXPECT_TRUE(env.IsChartWptDatabaseSelected(info.Database));
         env.UnregisterViewer(&viewer);

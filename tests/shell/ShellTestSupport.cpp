@@ -17,6 +17,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QTreeView>
 
 #include <QDir>
@@ -109,22 +111,35 @@ TShellScope::~TShellScope() {
         qputenv("MARIVO_PROG_DIR", FOldProgDir);
 }
 
-int AnswerRoutePlanner(TFormRoutePointSelect &f, const QString &from, const QString &to, QStringList &ticked,
+void ClickLink(QTextBrowser *view, const QString &href) {
+    for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.charFormat().anchorHref() != href) continue;
+            QTextCursor c(view->document());
+            c.setPosition(f.position() + f.length() / 2);
+            view->setTextCursor(c);
+            view->ensureCursorVisible();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cursorRect(c).center());
+            return;
+        }
+    ADD_FAILURE() << "no link " << href.toStdString();
+}
+
+int AnswerRoutePlanner(TFormRoutePointSelect &f, const QString &from, const QString &to,
                        const QString &screenshot) {
+    // The demo's waters lie within the program's defaults: a water body the dialog leaves
+    // unticked is a fault, and the plan is left to fail as it would for the user.
     for (int i = 0; i < f.CheckListBoxWaterbodies->count(); ++i) {
         QListWidgetItem *item = f.CheckListBoxWaterbodies->item(i);
-        // The demo's waters lie within the program's defaults: a water body left unticked is
-        // reported to the caller, which expects none, and ticked so the plan can still be seen.
-        if (item->checkState() == Qt::Checked) continue;
-        item->setCheckState(Qt::Checked);
-        ticked << item->text();
+        EXPECT_EQ(item->checkState(), Qt::Checked) << "water body left out: " << item->text().toStdString();
     }
-    // The demo's marinas are grouped under a name the dialog does not count as marinas: they
-    // are among the other waypoints.
-    const auto others =
-        f.CheckListBoxSearchTypes->findItems(LanguageText(RoutePointSelectText::FilterTexts[8]), Qt::MatchExactly);
-    EXPECT_EQ(others.size(), 1);
-    for (QListWidgetItem *item : others) item->setCheckState(Qt::Checked);
+    // The demo's marinas are grouped as the product data of its country groups them, so the
+    // "Marinas" filter lists them.
+    const auto marinas =
+        f.CheckListBoxSearchTypes->findItems(LanguageText(RoutePointSelectText::FilterTexts[3]), Qt::MatchExactly);
+    EXPECT_EQ(marinas.size(), 1);
+    for (QListWidgetItem *item : marinas) item->setCheckState(Qt::Checked);
     bool found = true;
     auto choose = [&](TClickLabel *slot, const QString &name) {
         QTest::mouseClick(slot, Qt::LeftButton);

@@ -9,6 +9,7 @@
 #include <memory>
 
 class QImage;
+class QTextBrowser;
 class QWidget;
 class TFormMsgDisclaimer;
 class TFormRoutePointSelect;
@@ -27,12 +28,16 @@ QString ProgramFolderWithout(const QStringList &missing);
 void SaveScreenshot(QWidget *widget, const QString &name);
 void SaveScreenshot(const QImage &image, const QString &name);
 
-// Answers the route planner as a user does: ticks the water bodies of the network that are
-// not ticked yet (their names go to ticked), adds the other waypoints (the demo's marinas)
-// to the candidates, searches and takes the start and the destination by name, "Fastest",
-// OK. Returns the dialog's result; a screenshot of the filled dialog is saved under
+// A mouse click on the page's link with that href, scrolled into view first; a page
+// without such a link fails the test.
+void ClickLink(QTextBrowser *view, const QString &href);
+
+// Answers the route planner as a user does: ticks the "Marinas" filter, searches and takes
+// the start and the destination by name, "Fastest", OK. A water body of the network that
+// the dialog leaves unticked fails the test (the demo's waters lie within the program's
+// defaults). Returns the dialog's result; a screenshot of the filled dialog is saved under
 // screenshot.
-int AnswerRoutePlanner(TFormRoutePointSelect &form, const QString &from, const QString &to, QStringList &ticked,
+int AnswerRoutePlanner(TFormRoutePointSelect &form, const QString &from, const QString &to,
                        const QString &screenshot);
 
 // While alive the program folder is the one given, the splash never waits and the

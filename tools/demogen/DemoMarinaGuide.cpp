@@ -301,8 +301,11 @@ bool WriteDemoUserWaypoints(const TNetwork &net, const QString &file, QString &e
     } points[] = {
         {QStringLiteral("Saltmere light"), QStringLiteral("Harbour entrance"),
          QStringLiteral("sl:9;0;1;120;3;240;4;360"), -0.004, -0.006},
+        // The office's link names the object service's weather station on the harbour mole
+        // (the service stand-in's fixture holds it), whose readings it opens.
         {QStringLiteral("Harbour office"),
-         QStringLiteral("Harbour office +99512900950 havenmeester@yachthaven.example"), QString(), 0.005, -0.008},
+         QStringLiteral("Harbour office +99512900950 havenmeester@yachthaven.example"),
+         QStringLiteral("weatherstation:Saltmere"), 0.005, -0.008},
         {QStringLiteral("Cafe landing"), QStringLiteral("Landing stage of the harbour cafe"),
          QStringLiteral("geoadds:%1/%2").arg(db, NameGuid(QStringLiteral("poi:Harbour Cafe"))), 0.006, 0.009},
     };

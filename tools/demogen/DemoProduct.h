@@ -56,7 +56,9 @@ QByteArray PointOfInterestFile(const QString &guid, const std::vector<TPointOfIn
 inline constexpr uint32_t DemoProductNumber = 196651;
 inline const char *DemoProductCode = "VELM";
 inline const char *DemoMarinasIdentifier = "VELM_Marinas";
-inline const char *DemoMarinasGroup = "Marinas";
+// The group name the product data of the waterways' own country gives its marinas; the
+// route planner's "Marinas" filter knows marinas by it.
+inline const char *DemoMarinasGroup = "Jachthavens";
 
 // Writes the manifest beside the raster chart (folder = the chart's folder), the marinas'
 // waypoint database "VELM_Marinas.wdb" and its "VELM_Marinas.content"; chartEntry is the

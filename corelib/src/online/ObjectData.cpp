@@ -303,6 +303,10 @@ private:
 };
 
 class TWeatherStationData final : public IWeatherStation {
+    // The document gives air pressure in hectopascals and wind directions in degrees, as
+    // stations report them; the station answers pascals and radians.
+    static constexpr double DocumentUnit[] = {1.0, 1.0, 100.0, 1.0, 1.0, DegToRad, 1.0, 1.0};
+
 public:
     explicit TWeatherStationData(const QJsonObject &o)
         : FPosition{Num(o, "lat", 0.0) * DegToRad, Num(o, "lon", 0.0) * DegToRad}, FTime(Date(o, "time")) {
@@ -312,7 +316,7 @@ public:
         for (size_t k = 0; k < std::size(names); ++k)
             for (const QJsonValue &v : Arr(o, names[k])) {
                 if (!v.isDouble() && !v.isNull()) Bad(QStringLiteral("%1 holds no number").arg(QLatin1String(names[k])));
-                FValues[k].push_back(v.isNull() ? WeatherValueMissing : v.toDouble());
+                FValues[k].push_back(v.isNull() ? WeatherValueMissing : v.toDouble() * DocumentUnit[k]);
             }
     }
     const TStrWRec *GetName() override { return FName.Rec(); }

@@ -4,7 +4,9 @@
 //
 // The document: {"format": "marivo-objects", "version": 1, "notices": […],
 // "waterReports": […], "weatherStations": […]}; dates are ISO 8601 UTC texts (absent or
-// null = none), times of day "hh:mm", positions degrees. A service answer is the same
+// null = none), times of day "hh:mm", positions degrees; a weather station's values are
+// metres, percent, hectopascals, degrees Celsius, degrees (wind from) and metres a second,
+// null where missing. A service answer is the same
 // document with the transport's "result" beside it. A newer version, another format, a
 // damaged or cut-off document is refused as a whole: the data held stays as it was.
 #pragma once

@@ -170,8 +170,16 @@ TEST_F(ObjectData, ServiceAnswerAndLocalFileGiveTheSameObjects) {
     EXPECT_DOUBLE_EQ(l->GetPeriodEndTime(0), 16.0 / 24.0);
     EXPECT_EQ(FManager->FindNotice(1002), nullptr);
     EXPECT_EQ(FManager->GetWaterReport(0)->GetValidUntil(), FTMNoDate);
-    EXPECT_EQ(FManager->GetWeatherStation(0)->GetWindGust(0), WeatherValueMissing);
-    EXPECT_EQ(Q(FManager->GetWeatherStation(0)->GetName()), QStringLiteral("Saltmere"));
+    // The station's readings in the units the station answers: pascals and radians from the
+    // document's hectopascals and degrees, the others as written.
+    IWeatherStation *w = FManager->GetWeatherStation(0);
+    EXPECT_EQ(w->GetWindGust(0), WeatherValueMissing);
+    EXPECT_EQ(Q(w->GetName()), QStringLiteral("Saltmere"));
+    EXPECT_NEAR(w->GetAirPressure(0), 101320.0, 1e-6);
+    EXPECT_NEAR(w->GetWindDirection(0), 225.0 * M_PI / 180.0, 1e-12);
+    EXPECT_DOUBLE_EQ(w->GetWindSpeed(0), 6.2);
+    EXPECT_DOUBLE_EQ(w->GetTemperature(0), 9.5);
+    EXPECT_DOUBLE_EQ(w->GetHumidity(0), 81.0);
     // Out-of-range indexes answer nothing rather than reading past the lists.
     EXPECT_EQ(FManager->GetNotice(1), nullptr);
     EXPECT_EQ(n->GetLocation(-1), nullptr);
