@@ -9,7 +9,7 @@
 #include "KvLibNav6/KvGraphics.h"
 #include "KvLibNav6/KvLib.h"
 #include "KvLibNav6/KvViewer.h"
-#include "viewer/Viewer.h"
+#include "viewer/DrawThreads.h"
 
 #include <benchmark/benchmark.h>
 #include <gdal/gdal.h>

@@ -9,7 +9,7 @@
 #include "viewer/RenderRaster.h"
 #include "viewer/RenderS57.h"
 #include "viewer/S57Object.h"
-#include "kernel/TestApi.h"
+#include "viewer/DrawThreads.h"
 
 #include "KvLibNav6/KvCharts.h"
 #include "KvLibNav6/KvGeodesy.h"
@@ -203,9 +203,6 @@ private:
 }  // namespace kv::render
 
 namespace kv::render {
-// How many threads draw a full redraw in bands (the viewer's own among them); 0 sets the
-// default, up to four as the processor allows.
-KVLIB_TEST_API void SetChartDrawThreads(int threads);
 // The view a calibration describes (centre, Mercator resolution, rotation) for a bitmap of
 // width × height; false when the calibration is unusable.
 bool ViewFromCalibrationOf(IGeodeticCalibration *cal, int width, int height, TViewState &out);

@@ -4,7 +4,7 @@
 #include "tests/corelib/charts/ChartTestRig.h"
 #include "TestSupport.h"
 #include "ViewerRig.h"
-#include "viewer/Viewer.h"
+#include "viewer/DrawThreads.h"
 
 #include "KvLibNav6/KvCharts.h"
 #include "KvLibNav6/KvErrorCodes.h"
