@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QTest>
 
 #include <cmath>
 #include <cstring>
@@ -93,7 +94,9 @@ struct TViewerRig {
         t.start();
         const int before = Events.Invalidated;
         while (t.elapsed() < 20000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            // Sleeps between the looks, so that the loading threads get the processor a
+            // spinning loop would take from them.
+            QTest::qWait(5);
             if (Events.Invalidated > before) {
                 Viewer->Render(Bitmap.get());
                 QCoreApplication::processEvents();
