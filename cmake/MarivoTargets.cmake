@@ -69,7 +69,7 @@ endfunction()
 # unit with one that declares the same file-local names; what it cannot see is excluded in
 # cmake/unity-exclusions.txt. Developers build without it: it hides missing includes.
 option(MARIVO_UNITY_BUILD "Compile the sources of each target in groups (unity build)" OFF)
-set(MARIVO_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity translation unit")
+set(MARIVO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity translation unit")
 set(marivo_unity_script ${CMAKE_CURRENT_LIST_DIR}/UnityGroups.py)
 set(marivo_unity_exclusions ${CMAKE_CURRENT_LIST_DIR}/unity-exclusions.txt)
 set(marivo_unity_header_names ${CMAKE_BINARY_DIR}/unity/header-names.txt)
