@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QTest>
 
 #include <cmath>
 #include <cstring>
@@ -94,9 +93,7 @@ struct TViewerRig {
         t.start();
         const int before = Events.Invalidated;
         while (t.elapsed() < 20000) {
-            // Sleeps between the looks, so that the loading threads get the processor a
-            // spinning loop would take from them.
-            QTest::qWait(5);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             if (Events.Invalidated > before) {
                 Viewer->Render(Bitmap.get());
                 QCoreApplication::processEvents();
