@@ -107,6 +107,8 @@ def declared_name(tokens):
     if first == 'using':
         if len(tokens) > 2 and is_ident(tokens[1]) and tokens[2] == '=':
             return tokens[1], 'alias'
+        if len(tokens) > 3 and tokens[-2] == '::' and is_ident(tokens[-1]):
+            return tokens[-1], 'using:' + ''.join(tokens[1:]).lstrip(':')  # using A::Name;
         return None
     if first == 'extern' and '(' not in tokens:
         return None
@@ -156,6 +158,7 @@ def scan(path):
         text, macros = strip(f.read())
     tokens = TOKEN.findall(text)
     names = []
+    usings = {}
     directives = set()
     scopes = []  # ('ns', name) or ('body', after) where after is 'end' or 'continue'
     stmt = []
@@ -182,6 +185,11 @@ def scan(path):
             and 'extern' not in head and 'inline' not in head[:3])
         if kind in ('type', 'alias') and anonymous():
             internal = True
+        if kind.startswith('using:'):
+            # Brings a name of another namespace in: it clashes with a name of that spelling
+            # in another source, but not with the same using-declaration.
+            usings[name] = kind[len('using:'):]
+            return
         names.append((ns_path(), name, internal))
 
     body_depth = 0
@@ -257,7 +265,7 @@ def scan(path):
             stmt = []
             continue
         stmt.append(t)
-    return names, directives, macros
+    return names, usings, directives, macros
 
 
 def hides_header_name(ns, name, directives, header_names):
@@ -266,6 +274,13 @@ def hides_header_name(ns, name, directives, header_names):
     scopes = {'::'.join(parts[:i]) for i in range(len(parts) + 1)}
     scopes |= {d.lstrip(':') for d in directives}
     return any((s, name) in header_names for s in scopes)
+
+
+def clashing_usings(group_usings, group_keys, usings, keys):
+    """A name brought in by one side is declared, or brought in from elsewhere, by the other."""
+    if group_keys & usings.keys() or keys & group_usings.keys():
+        return True
+    return any(group_usings.get(name, target) != target for name, target in usings.items())
 
 
 def main():
@@ -286,9 +301,9 @@ def main():
                             header_names.add((ns.replace('<extern>', ''), n))
         with open(cache, 'w', encoding='utf-8') as f:
             f.write(''.join(f'{ns}\t{n}\n' for ns, n in sorted(header_names)))
-    groups = []  # (directives, keys, members)
+    groups = []  # (directives, keys, members, using-declarations)
     for source in sorted(sources):
-        names, directives, macros = scan(source)
+        names, usings, directives, macros = scan(source)
         if macros:
             continue
         if any(internal and hides_header_name(ns, name, directives, header_names)
@@ -299,13 +314,15 @@ def main():
         keys = {name for _, name, _ in names}
         directives = frozenset(directives)
         for group in groups:
-            if group[0] == directives and len(group[2]) < batch and not (group[1] & keys):
+            if group[0] == directives and len(group[2]) < batch and not (group[1] & keys) \
+                    and not clashing_usings(group[3], group[1], usings, keys):
                 group[1].update(keys)
                 group[2].append(source)
+                group[3].update(usings)
                 break
         else:
-            groups.append((directives, set(keys), [source]))
-    for index, (_, _, members) in enumerate(groups):
+            groups.append((directives, set(keys), [source], dict(usings)))
+    for index, (_, _, members, _) in enumerate(groups):
         if len(members) < 2:
             continue
         for source in members:

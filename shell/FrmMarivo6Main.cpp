@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -240,6 +241,9 @@ bool TFormMarivo6Main::FindDataFolder(const TStartOptions &options) {
     if (options.DataFolder.isEmpty()) {
         QString common;
         ok = GetSpecialFolderPath(CommonAppData, common);
+        // No installer makes the folder here: the common data location is the user's own,
+        // and an installed program's first start stands in for the installer.
+        if (ok) QDir().mkpath(StartDataFolder(options));
     }
     FDataFolder = StartDataFolder(options);
     FSharedFolder = StartSharedFolder(options);

@@ -11,6 +11,7 @@
 #include "base/platform/KvShell.h"
 #include "base/registry/KvRegistry.h"
 #include "base/texts/KvLanguage.h"
+#include "base/web/KvWBContainer.h"
 #include "shell/FrmHelp.h"
 #include "shell/FrmMarivo6Main.h"
 #include "shell/FrmMsgCloseError.h"
@@ -32,6 +33,8 @@ Q_LOGGING_CATEGORY(lcStartup, "marivo.startup", QtWarningMsg)
 namespace {
 
 constexpr int32_t CommonAppData = 35;
+// The help topic of the main window (its F1).
+constexpr int32_t MainWindowHelpContext = 7006;
 
 QString WithDelimiter(const QString &folder) {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
@@ -191,6 +194,20 @@ QString ChooseHelpFile(int32_t language, const QString &dataFolder) {
     return help;
 }
 
+namespace {
+
+// The log names the window and the page it shows, so that a run from outside can tell
+// the help was found.
+void ShowMainWindowHelp() {
+    THelpManager &help = GetHelpManager();
+    if (!help.ShowHelpContext(MainWindowHelpContext) || !help.HelpWindow()) return;
+    const TWBContainer *page = help.HelpWindow()->Browser;
+    qCInfo(lcStartup).noquote() << "help shown:" << help.HelpWindow()->windowTitle() << "|"
+                                << page->documentTitle() << "|" << page->source().toLocalFile();
+}
+
+}  // namespace
+
 int StartUp(uint16_t day, uint16_t month, uint16_t year, const TStartOptions &options) {
     TPaletteScope palette;
     TExceptionBoxScope exceptionBox;
@@ -210,7 +227,10 @@ int StartUp(uint16_t day, uint16_t month, uint16_t year, const TStartOptions &op
         if (!CheckPreviousRun(CheckForUpdate)) return 0;
 
         TFormMarivo6Main main(options);
-        if (!main.StartFailed()) main.show();
+        if (!main.StartFailed()) {
+            main.show();
+            if (options.ShowHelp) ShowMainWindowHelp();
+        }
         RunMessageLoop();
         if (TerminatedByLibrary()) WriteExecState(TExecState::TerminatedByLibrary);
         return main.StartFailed() ? 1 : 0;

@@ -62,6 +62,9 @@ struct TStartOptions {
     // The data folder and the maker's shared folder at once ("--data"); empty: the common
     // application-data folder with "Korvane/Marivo/Ostrel/" and "Korvane/".
     QString DataFolder;
+    // The help window on the main window's page once the window is up ("--show-help"), with
+    // the page it shows in the start-up log.
+    bool ShowHelp = false;
 };
 // The folders the options stand for, with a trailing separator.
 QString StartDataFolder(const TStartOptions &options);

@@ -143,10 +143,17 @@ TEST(Legend, DamagedFilesLeaveAnEmptyLegendEvenAfterAGoodOne) {
     tooDeep.Nodes.push_back(Nested(10000));
     TLegendSpec deepEnough;
     deepEnough.Nodes.push_back(Nested(TLegend::MaxDepth));
-    QByteArray longBmp = BmpBytes(Picture(8, 8), 24);
-    qToLittleEndian<quint32>(1u << 30, longBmp.data() + 2);
-    TLegendSpec bmpTooLong;
-    bmpTooLong.Bitmaps = {longBmp};
+    // A bitmap whose own file header gives the size: the nodes follow it.
+    auto withBitmapSize = [](quint32 size) {
+        QByteArray bmp = BmpBytes(Picture(8, 8), 24);
+        qToLittleEndian<quint32>(size, bmp.data() + 2);
+        TLegendSpec spec;
+        spec.Bitmaps = {bmp};
+        return LegendFileBytes(spec);
+    };
+    const QByteArray exact = withBitmapSize(quint32(BmpBytes(Picture(8, 8), 24).size()));
+    // What is left of the file after the bitmap's size field.
+    const auto bitmapLeft = quint32(exact.size() - (exact.indexOf("BM") + 6));
     TLegendSpec notABmp;
     notABmp.Bitmaps = {QByteArray("XX") + QByteArray(60, '\x10')};
     TLegendSpec negativeTexts;
@@ -168,7 +175,12 @@ TEST(Legend, DamagedFilesLeaveAnEmptyLegendEvenAfterAGoodOne) {
                           {"negative text count", negative, 0},
                           {"nested 10,000 deep", LegendFileBytes(tooDeep), 0},
                           {"nested as deep as allowed", LegendFileBytes(deepEnough), 1},
-                          {"bitmap longer than the file", LegendFileBytes(bmpTooLong), 0},
+                          {"bitmap longer than the file", withBitmapSize(1u << 30), 0},
+                          {"bitmap size 0", withBitmapSize(0), 0},
+                          {"bitmap size less than its header", withBitmapSize(13), 0},
+                          {"bitmap size max", withBitmapSize(0xFFFFFFFFu), 0},
+                          {"bitmap size most negative", withBitmapSize(0x80000000u), 0},
+                          {"bitmap one byte past the end", withBitmapSize(bitmapLeft + 7), 0},
                           {"bitmap without BMP header", LegendFileBytes(notABmp), 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -255,18 +255,56 @@ long PeakKilobytes() {
     return usage.ru_maxrss;
 }
 
+// Where a whole process may go while it refuses the file: the sanitizer's shadow memory and
+// quarantine come on top of what the program itself holds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long ProcessLimitMB = 600;
+#else
+constexpr long ProcessLimitMB = 200;
+#endif
+
+// The child's side: the file named parsed in a process of its own, whose peak resident size
+// then is the reader's and the program's alone, not that of tests run before.
+TEST(GPXNesting, DISABLED_ChildParsesTheFile) {
+    QFile file(qEnvironmentVariable("MARIVO_GPX_FILE"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const long before = PeakKilobytes();
+    const TParsed p = ParseDevice(file, 0x0F);
+    const QString result = p.Result.Ok ? QStringLiteral("read") :
+        QStringLiteral("refused at line %1: %2").arg(p.Result.Line).arg(p.Result.Error);
+    testsupport::TellParent(result.toUtf8().constData());
+    testsupport::TellParent(QByteArray("unread " + QByteArray::number(file.size() - file.pos())).constData());
+    testsupport::TellParent(QByteArray("grown " + QByteArray::number((PeakKilobytes() - before) / 1024)).constData());
+    testsupport::TellParent(QByteArray("peak " + QByteArray::number(PeakKilobytes() / 1024)).constData());
+    testsupport::TellParent("done");
+}
+
 TEST(GPXNesting, AHundredMegabytesOfNestedElementsAreRefusedInLittleMemory) {
     // "<a>" opened and never closed, 100 MB of them after the root.
-    TMadeDocument nested("<?xml version='1.0'?>\n<gpx>\n", "<a>", 100LL * 1024 * 1024 / 3, {});
-    nested.open(QIODevice::ReadOnly);
-    const long before = PeakKilobytes();
-    const TParsed p = ParseDevice(nested, 0x0F);
-    const long grownMB = (PeakKilobytes() - before) / 1024;
-    EXPECT_FALSE(p.Result.Ok);
-    EXPECT_EQ(p.Result.Error, QStringLiteral("The elements are nested deeper than 64 levels"));
-    EXPECT_EQ(p.Result.Line, 3);
-    EXPECT_FALSE(nested.atEnd()) << "refused before the end was read";
-    EXPECT_LT(grownMB, 50) << "the reader kept what it read";
+    const QString path = testsupport::MakeTempDir(QStringLiteral("nested")) + QStringLiteral("/nested.gpx");
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_GT(out.write("<?xml version='1.0'?>\n<gpx>\n"), 0);
+        const QByteArray block = QByteArray("<a>").repeated(1 << 20);
+        for (int i = 0; i < 100 / 3; ++i) ASSERT_EQ(out.write(block), block.size());
+    }
+    testsupport::TChildProcess child(QStringLiteral("GPXNesting.DISABLED_ChildParsesTheFile"),
+                                     {{QStringLiteral("MARIVO_GPX_FILE"), path}});
+    ASSERT_TRUE(child.WaitForLine("done")) << child.Output().toStdString();
+    const QList<QByteArray> lines = child.Output().split('\n');
+    auto value = [&](const QByteArray &name) {
+        for (const QByteArray &line : lines)
+            if (line.startsWith(name + ' ')) return line.mid(name.size() + 1).toLong();
+        return -1L;
+    };
+    EXPECT_TRUE(lines.contains("refused at line 3: The elements are nested deeper than 64 levels"))
+        << child.Output().toStdString();
+    EXPECT_GT(value("unread"), 0) << "refused before the end was read";
+    EXPECT_GE(value("grown"), 0);
+    EXPECT_LT(value("grown"), 50) << "the reader kept what it read";
+    EXPECT_GT(value("peak"), 0);
+    EXPECT_LT(value("peak"), ProcessLimitMB);
 }
 
 TEST(GPXNesting, TheLimitIsBeyondWhatRealFilesNest) {

@@ -31,6 +31,15 @@ QColor S52Colour(TS52Colour c, int32_t scheme);
 enum class TS57Group { Area = 0, AreaPattern = 1, Line = 2, Point = 3 };
 
 struct TS57Feature {
+    TS57Feature() = default;
+    TS57Feature(const TS57Feature &) = default;
+    TS57Feature &operator=(const TS57Feature &) = default;
+    // QPainterPath has no move constructor and its copy is not noexcept, though it only shares
+    // the path: without these a growing feature list and the sort by drawing order would copy
+    // every feature's vertices and attributes instead of moving them.
+    TS57Feature(TS57Feature &&) noexcept = default;
+    TS57Feature &operator=(TS57Feature &&) noexcept = default;
+
     QByteArray Class;      // object class acronym, "DEPARE"
     int Prim = 0;          // 1 point, 2 line, 3 area
     TS57Group Group = TS57Group::Area;

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
+#include <zlib.h>
 
 namespace {
 
@@ -217,6 +219,77 @@ TEST_F(Track, ACutFileKeepsThePointsBeforeTheCutAndCountsThem) {
             ASSERT_EQ(err, KvErr::Ok);
             EXPECT_EQ(again->GetPointCount(), kept);
             EXPECT_EQ(GetInfo(file).Count, kept);
+        }
+    }
+}
+
+// Every size a file gives forged to 0, negative, the largest value and past what the file
+// holds, with the header's check sum made to match, so that the size itself is what is
+// judged: the file is refused, or gives no more points than it really holds (a count of 0
+// gives none), and counts them; reading it never overflows a size or reads past the end.
+TEST_F(Track, ForgedSizesAreRefusedOrGiveOnlyThePointsTheFileHolds) {
+    constexpr qsizetype HeaderSizeAt = 12, PointCountAt = 36, NameLengthAt = 60;
+    constexpr int32_t Refused = -1;
+    struct Case {
+        const char *name;
+        qsizetype at;  // -1: the compressed points' size, just after the header
+        uint32_t value;
+        int32_t points;  // Refused: not opened
+    };
+    for (bool compress : {false, true}) {
+        SCOPED_TRACE(compress ? "compressed" : "plain");
+        const QString file = File("forged.trk");
+        {
+            TrackPtr recorder(NavTrackCreate2(R(file), compress));
+            TrackPtr src = MakeTrack(10, QStringLiteral("forged"));
+            int32_t err = -1;
+            src->SaveToFile(R(file), err);
+            ASSERT_EQ(err, KvErr::Ok);
+        }
+        const QByteArray good = ReadAll(file);
+        uint32_t headerSize = 0;
+        std::memcpy(&headerSize, good.constData() + HeaderSizeAt, 4);
+        ASSERT_LT(qsizetype(headerSize), good.size());
+        TrackPtr original(NavTrackCreate3(R(file), *std::make_unique<int32_t>()));
+        ASSERT_NE(original, nullptr);
+        ASSERT_EQ(original->GetPointCount(), 10);
+        auto forged = [&](qsizetype at, uint32_t value) {
+            QByteArray b = good;
+            std::memcpy(b.data() + (at < 0 ? qsizetype(headerSize) : at), &value, 4);
+            const auto crc = uint32_t(crc32(0L, reinterpret_cast<const Bytef *>(b.constData()), uInt(headerSize - 4)));
+            std::memcpy(b.data() + headerSize - 4, &crc, 4);
+            return b;
+        };
+        const auto size = uint32_t(good.size());
+        std::vector<Case> cases = {
+            {"point count 0", PointCountAt, 0, 0},
+            {"point count -1", PointCountAt, uint32_t(-1), Refused},
+            {"point count most negative", PointCountAt, 0x80000000u, Refused},
+            {"point count max", PointCountAt, 0x7FFFFFFFu, 10},
+            {"point count one past the points", PointCountAt, 11, 10},
+            {"header size 0", HeaderSizeAt, 0, Refused},
+            {"header size max", HeaderSizeAt, UINT32_MAX, Refused},
+            {"header size past the end", HeaderSizeAt, size + 1, Refused},
+            {"name length max", NameLengthAt, UINT32_MAX, Refused},
+            {"name length past the header", NameLengthAt, headerSize / 2, Refused},
+        };
+        if (compress) {
+            cases.insert(cases.end(), {{"packed size 0", -1, 0, 10},
+                                       {"packed size max", -1, UINT32_MAX, Refused},
+                                       {"packed size most negative", -1, 0x80000000u, Refused},
+                                       {"packed size past the end", -1, size, Refused}});
+        }
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            const QString bad = File("bad.trk");
+            WriteAll(bad, forged(c.at, c.value));
+            int32_t err = -1;
+            TrackPtr back(NavTrackCreate3(R(bad), err));
+            EXPECT_EQ(err, c.points == Refused ? KvErr::BadFormat : KvErr::Ok);
+            const int32_t points = back ? back->GetPointCount() : Refused;
+            EXPECT_EQ(points, c.points);
+            for (int32_t i = 0; i < points; ++i)
+                EXPECT_EQ(std::memcmp(back->GetPoint(i), original->GetPoint(i), sizeof(TTrackPoint)), 0) << i;
         }
     }
 }

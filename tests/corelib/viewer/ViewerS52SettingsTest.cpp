@@ -150,6 +150,22 @@ TEST(ViewerS52Filters, BathymetricCellIsDrawnOnlyWithItsFlag) {
     const QByteArray plain = in.readAll();
     const QByteArray bathymetric = AsBathymetric(plain);
     ASSERT_EQ(bathymetric.size(), plain.size() + 4);
+    // One import per kind of cell: the flag is the view's, so both looks at the bENC share it.
+    auto imported = [](const QByteArray &bytes, const QString &name) {
+        const QString dir = testsupport::MakeTempDir(name);
+        QFile out(dir + "/US4MD81M.000");
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+        auto charts = std::make_unique<TCharts>(name);
+        charts->Create();
+        charts->AddS57(dir);
+        return charts;
+    };
+    const auto plainCharts = imported(plain, QStringLiteral("viewer-plain"));
+    const auto bencCharts = imported(bathymetric, QStringLiteral("viewer-benc"));
+    for (const TCharts *charts : {plainCharts.get(), bencCharts.get()})
+        ASSERT_EQ(charts->Manager->GetChartCount(), 1);
     const TBencCase cases[] = {
         {"bENC shown", true, true, true},
         {"bENC hidden", true, false, false},
@@ -159,15 +175,7 @@ TEST(ViewerS52Filters, BathymetricCellIsDrawnOnlyWithItsFlag) {
     const std::initializer_list<uint32_t> chart = {0xFFC9B97Au, 0xFF82B9F0u, 0xFFACD4F3u, 0xFFD2EAFAu};
     for (const TBencCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString dir = testsupport::MakeTempDir(QStringLiteral("benc"));
-        QFile out(dir + "/US4MD81M.000");
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(c.bathymetric ? bathymetric : plain);
-        out.close();
-        TCharts charts("viewer-benc");
-        charts.Create();
-        charts.AddS57(dir);
-        ASSERT_EQ(charts.Manager->GetChartCount(), 1);
+        TCharts &charts = c.bathymetric ? *bencCharts : *plainCharts;
         EXPECT_EQ(charts.Manager->GetChart(0)->IsBENC(), c.bathymetric);
         Ptr<IS52PresentationLib> s52(S52PresentationLibCreate(Rec(QString())));
         const uint32_t flags = s52->GetDisplayFlags(0) & ~S52DisplayFlag::ShowBENCs;
