@@ -35,6 +35,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QScreen>
 #include <QWindow>
 #include <QtMath>
 
@@ -52,8 +53,7 @@ TUnpaintedWatch *GWatch = nullptr;
 
 // Stamps the steps of the start as the user sees them: the splash and the main window
 // exposed, the end of the main window's and the chart's first paint, the splash gone, and
-// the end of the first paint of the chart after which the demo charts are drawn (the check's
-// own grab paints again and is not counted).
+// the end of the first paint of the chart after which the demo charts are drawn.
 class TStartClock : public QObject {
 public:
     double SplashShownMs = NAN;
@@ -65,7 +65,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (FChecking) return false;
         if (TFormSplash *splash = Splash(); splash && splash != FSplash) {
             FSplash = splash;
             connect(splash, &QObject::destroyed, this, [this] {
@@ -100,16 +99,19 @@ protected:
     }
 
 private:
+    // What the chart's paint put on the screen, read back from there: drawing the chart again
+    // to look at it would cost as much as the paint being measured.
     void CheckCharts() {
         TFormMarivo6Main *main = TFormMarivo6Main::Current();
         if (!std::isnan(ChartsMs) || !main) return;
         const double at = SinceProcessStartMs();
-        FChecking = true;
-        const bool drawn = acceptance::ChartsDrawn(*main);
-        FChecking = false;
-        if (drawn) ChartsMs = at;
+        QWidget *chart = acceptance::Chart(*main);
+        if (!chart || !chart->isVisible() || !main->screen()) return;
+        const QPoint at0 = chart->mapTo(main, QPoint(0, 0));
+        const QImage shown =
+            main->screen()->grabWindow(main->winId(), at0.x(), at0.y(), chart->width(), chart->height()).toImage();
+        if (acceptance::DrawnPixels(shown) > chart->width() * chart->height() / 4) ChartsMs = at;
     }
-    bool FChecking = false;
     QPointer<TFormSplash> FSplash;
 };
 
@@ -134,6 +136,10 @@ TEST(StartupBench, ADemoDayUpToSailing) {
     const demo::TMarina &haven = acceptance::Marina(network, QStringLiteral("Saltmere Yacht Haven"));
     const demo::TMarina &dunmeer = acceptance::Marina(network, QStringLiteral("Dunmeer Marina"));
     acceptance::TScenarioRun run;
+    // The clock sees the charts drawn from the window's own pixels; the steps after it look
+    // at the chart by drawing it again, which would load the start being measured.
+    run.When(QStringLiteral("the clock saw the charts drawn"), [&clock](TFormMarivo6Main &) { return !std::isnan(clock.ChartsMs); },
+             [](TFormMarivo6Main &) {});
     acceptance::MakeRouteOnTheChart(run, QStringLiteral("3.0"), haven, dunmeer);
     QElapsedTimer sailing;
     run.When(QStringLiteral("the route planned; the ship at the yacht haven sails it"), acceptance::RouteTablePlanned,

@@ -42,7 +42,7 @@ void Print(const char *tag, double value) {
 
 namespace {
 
-constexpr auto PollInterval = std::chrono::milliseconds(5);
+constexpr auto PollInterval = std::chrono::milliseconds(10);
 
 template <typename T>
 using TReply = std::unique_ptr<T, decltype(&std::free)>;
@@ -128,6 +128,7 @@ void TUnpaintedWatch::Run(void *connection) {
     const xcb_atom_t utf8Atom = Atom(c, "UTF8_STRING");
     const uint32_t pid = uint32_t(getpid());
     struct TSeen {
+        int Asked = 0;  // a window's owner does not change: asked twice, a poll apart, it is known
         bool Ours = false;
         bool Open = false;     // viewable now
         bool Painted = false;  // seen painted since it became viewable
@@ -137,9 +138,10 @@ void TUnpaintedWatch::Run(void *connection) {
 
     auto visit = [&](auto &self, xcb_window_t w, int depth) -> void {
         TSeen &s = seen[w];
-        if (!s.Ours) {
+        if (!s.Ours && s.Asked < 2 && w != screen->root) {
             const QByteArray value = Property(c, w, pidAtom, XCB_ATOM_CARDINAL);
             s.Ours = value.size() >= 4 && *reinterpret_cast<const uint32_t *>(value.constData()) == pid;
+            ++s.Asked;
         }
         if (!s.Ours) {
             // Window managers put the program's windows into frames of their own.
