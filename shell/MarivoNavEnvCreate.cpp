@@ -30,6 +30,10 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -64,6 +68,17 @@ void KeepUnreadableFile(const QString &file, int32_t err) {
 
 TMarivoNavEnv *Env(void *data) {
     return static_cast<TMarivoNavEnv *>(data);
+}
+
+// The chart tiles kept for drawing again: the screen four times over (a pan, the charts
+// beneath the one on top), never more than the library's own 64 MB. Tiles beyond it are
+// read again from the chart file when they come back into view.
+int32_t ChartTileCacheBytes() {
+    constexpr int64_t Most = 0x4000000, Least = 0x1000000;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen) return int32_t(Most);
+    const QSizeF pixels = QSizeF(screen->size()) * screen->devicePixelRatio();
+    return int32_t(std::clamp<int64_t>(int64_t(pixels.width() * pixels.height()) * 4 * 4, Least, Most));
 }
 
 // The own ship's and the chart manager's callbacks hand on to the main window's handlers.
@@ -376,7 +391,7 @@ void TMarivoNavEnv::CreateTileManagersAndLoaders(WindowHandle window) {
         F.S3DOSMTileManagerCreate(Engine3DResources, 0xA00000, err));
     RaiseIfError(err, LanguageText(NavEnvText::OSMTileManagerFailed));
     Own("TileManager", TileManager,
-        F.S3DTileManagerCreate(Engine3DResources, 0x4000000, 0, OnLoaderEvent, this, err));
+        F.S3DTileManagerCreate(Engine3DResources, ChartTileCacheBytes(), 0, OnLoaderEvent, this, err));
     RaiseIfError(err, LanguageText(NavEnvText::TileManagerFailed));
     TileManager->SetWindow(window);
     Own("S57ChartLoader", S57ChartLoader, F.S57ChartLoaderCreate(OnLoaderEvent, this, err));

@@ -28,6 +28,8 @@
 #include <QFileInfo>
 #include <QPainter>
 
+#include <malloc.h>
+
 Q_LOGGING_CATEGORY(lcStartup, "marivo.startup", QtWarningMsg)
 
 namespace {
@@ -209,6 +211,10 @@ void ShowMainWindowHelp() {
 }  // namespace
 
 int StartUp(uint16_t day, uint16_t month, uint16_t year, const TStartOptions &options) {
+    // Large blocks (chart tiles, the chart's drawing planes, decoded pictures) go back to the
+    // system when they are released: left to itself the allocator raises this threshold
+    // after the first such release and keeps the memory of later ones in the heap.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     TPaletteScope palette;
     TExceptionBoxScope exceptionBox;
     TTerminationSignals terminationSignals(OnTerminationSignal);

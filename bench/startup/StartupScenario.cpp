@@ -2,9 +2,10 @@
 // runs it, on the data folder and the (empty) settings store the measuring half set up. The
 // first start is answered as a user answers it, at once; the steps after that are the
 // acceptance scenarios' own: a route planned between the two marinas and followed with the
-// simulator. Three figures are printed: the main window's first paint and the demo charts'
-// first full drawing, both from the process start, and the resident memory after sailing.
+// simulator. Printed: the steps of the start as the user sees them, from the process start,
+// the resident memory after sailing, and under X the windows that were mapped unpainted.
 #include "StartupBench.h"
+#include "StartupWatch.h"
 #include "TestSupport.h"
 
 #include "FirstStart.h"
@@ -18,6 +19,7 @@
 #include "shell/FrmLanguage.h"
 #include "shell/FrmMarivo6Main.h"
 #include "shell/FrmMsgDisclaimer.h"
+#include "shell/FrmSplash.h"
 #include "shell/MarivoNavEnv.h"
 #include "shell/MarivoUtils.h"
 
@@ -30,15 +32,14 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QFile>
+#include <QPointer>
 #include <QPushButton>
-#include <QTextStream>
 #include <QTimer>
+#include <QScreen>
+#include <QWindow>
 #include <QtMath>
 
 #include <cmath>
-#include <ctime>
-#include <unistd.h>
 
 namespace startupbench {
 
@@ -48,65 +49,71 @@ constexpr float SixKnots = 6.0f * 1852.0f / 3600.0f;
 
 QString GData;
 int GSailMs = 60000;
+TUnpaintedWatch *GWatch = nullptr;
 
-// Milliseconds since the kernel started this process: loading the libraries counts too.
-double SinceProcessStartMs() {
-    QFile file(QStringLiteral("/proc/self/stat"));
-    if (!file.open(QIODevice::ReadOnly)) return NAN;
-    const QByteArray stat = file.readAll();
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    timespec now{};
-    if (fields.size() < 20 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return NAN;
-    const double startS = fields[19].toDouble() / double(sysconf(_SC_CLK_TCK));
-    return (double(now.tv_sec) + double(now.tv_nsec) / 1e9 - startS) * 1000.0;
-}
-
-double ResidentMB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return NAN;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return NAN;
-}
-
-// Stamps the end of the main window's first paint, and the end of the first paint of the
-// chart after which the chart is drawn (the check's own grab paints again and is not counted).
+// Stamps the steps of the start as the user sees them: the splash and the main window
+// exposed, the end of the main window's and the chart's first paint, the splash gone, and
+// the end of the first paint of the chart after which the demo charts are drawn.
 class TStartClock : public QObject {
 public:
-    double ShownMs = NAN;
+    double SplashShownMs = NAN;
+    double SplashClosedMs = NAN;
+    double MappedMs = NAN;
+    double PaintedMs = NAN;
+    double FirstChartMs = NAN;
     double ChartsMs = NAN;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() != QEvent::Paint || FChecking) return false;
+        if (TFormSplash *splash = Splash(); splash && splash != FSplash) {
+            FSplash = splash;
+            connect(splash, &QObject::destroyed, this, [this] {
+                if (std::isnan(SplashClosedMs)) SplashClosedMs = SinceProcessStartMs();
+            });
+        }
+        if (event->type() == QEvent::Expose) {
+            auto *window = qobject_cast<QWindow *>(watched);
+            if (!window || !window->isExposed()) return false;
+            if (FSplash && window == FSplash->windowHandle() && std::isnan(SplashShownMs))
+                SplashShownMs = SinceProcessStartMs();
+            TFormMarivo6Main *main = TFormMarivo6Main::Current();
+            if (main && window == main->windowHandle() && std::isnan(MappedMs)) MappedMs = SinceProcessStartMs();
+            return false;
+        }
+        if (event->type() != QEvent::Paint) return false;
         TFormMarivo6Main *main = TFormMarivo6Main::Current();
         if (!main) return false;
         // Posted, so the stamp falls after the paint that is about to run.
-        if (std::isnan(ShownMs) && watched == main)
+        if (std::isnan(PaintedMs) && watched == main)
             QTimer::singleShot(0, this, [this] {
-                if (std::isnan(ShownMs)) ShownMs = SinceProcessStartMs();
+                if (std::isnan(PaintedMs)) PaintedMs = SinceProcessStartMs();
             });
-        else if (std::isnan(ChartsMs) && watched == static_cast<QObject *>(acceptance::Chart(*main)))
-            QTimer::singleShot(0, this, [this] { CheckCharts(); });
+        else if (watched == static_cast<QObject *>(acceptance::Chart(*main))) {
+            if (std::isnan(FirstChartMs))
+                QTimer::singleShot(0, this, [this] {
+                    if (std::isnan(FirstChartMs)) FirstChartMs = SinceProcessStartMs();
+                });
+            if (std::isnan(ChartsMs)) QTimer::singleShot(0, this, [this] { CheckCharts(); });
+        }
         return false;
     }
 
 private:
+    // What the chart's paint put on the screen, read back from there: drawing the chart again
+    // to look at it would cost as much as the paint being measured.
     void CheckCharts() {
         TFormMarivo6Main *main = TFormMarivo6Main::Current();
         if (!std::isnan(ChartsMs) || !main) return;
         const double at = SinceProcessStartMs();
-        FChecking = true;
-        const bool drawn = acceptance::ChartsDrawn(*main);
-        FChecking = false;
-        if (drawn) ChartsMs = at;
+        QWidget *chart = acceptance::Chart(*main);
+        if (!chart || !chart->isVisible() || !main->screen()) return;
+        const QPoint at0 = chart->mapTo(main, QPoint(0, 0));
+        const QImage shown =
+            main->screen()->grabWindow(main->winId(), at0.x(), at0.y(), chart->width(), chart->height()).toImage();
+        if (acceptance::DrawnPixels(shown) > chart->width() * chart->height() / 4) ChartsMs = at;
     }
-    bool FChecking = false;
+    QPointer<TFormSplash> FSplash;
 };
-
-void Print(const char *tag, double value) {
-    QTextStream(stdout) << tag << ' ' << QString::number(value, 'f', 1) << Qt::endl;
-}
 
 }  // namespace
 
@@ -129,6 +136,10 @@ TEST(StartupBench, ADemoDayUpToSailing) {
     const demo::TMarina &haven = acceptance::Marina(network, QStringLiteral("Saltmere Yacht Haven"));
     const demo::TMarina &dunmeer = acceptance::Marina(network, QStringLiteral("Dunmeer Marina"));
     acceptance::TScenarioRun run;
+    // The clock sees the charts drawn from the window's own pixels; the steps after it look
+    // at the chart by drawing it again, which would load the start being measured.
+    run.When(QStringLiteral("the clock saw the charts drawn"), [&clock](TFormMarivo6Main &) { return !std::isnan(clock.ChartsMs); },
+             [](TFormMarivo6Main &) {});
     acceptance::MakeRouteOnTheChart(run, QStringLiteral("3.0"), haven, dunmeer);
     QElapsedTimer sailing;
     run.When(QStringLiteral("the route planned; the ship at the yacht haven sails it"), acceptance::RouteTablePlanned,
@@ -155,15 +166,23 @@ TEST(StartupBench, ADemoDayUpToSailing) {
     TFormMsgDisclaimer::SetPrompter(std::move(oldDisclaimer));
     TFormLanguage::SetPrompter(std::move(oldLanguage));
     EXPECT_EQ(asked, 1) << "an empty settings store asks the language";
-    EXPECT_FALSE(std::isnan(clock.ShownMs));
-    EXPECT_FALSE(std::isnan(clock.ChartsMs));
-    EXPECT_FALSE(std::isnan(residentMB));
-    Print(ShownTag, clock.ShownMs);
+    for (double stamp : {clock.SplashShownMs, clock.SplashClosedMs, clock.MappedMs, clock.PaintedMs,
+                         clock.FirstChartMs, clock.ChartsMs, residentMB})
+        EXPECT_FALSE(std::isnan(stamp));
+    if (GWatch && GWatch->Running()) TUnpaintedWatch::PrintFigures(GWatch->Stop());
+    Print(SplashShownTag, clock.SplashShownMs);
+    Print(MappedTag, clock.MappedMs);
+    Print(PaintedTag, clock.PaintedMs);
+    Print(SplashClosedTag, clock.SplashClosedMs);
+    Print(FirstPaintTag, clock.FirstChartMs);
     Print(ChartsTag, clock.ChartsMs);
     Print(RssTag, residentMB);
 }
 
 int RunScenario(int argc, char **argv) {
+    // Before the program makes its first window.
+    TUnpaintedWatch watch;
+    GWatch = &watch;
     GData = QString::fromLocal8Bit(argc > 2 ? argv[2] : "");
     if (argc > 3) GSailMs = std::max(1, atoi(argv[3])) * 1000;
     QByteArray program(argv[0]), filter("--gtest_filter=StartupBench.*");
@@ -177,6 +196,7 @@ int RunScenario(int argc, char **argv) {
     });
     const int result = RUN_ALL_TESTS();
     SetExceptionListener(nullptr);
+    GWatch = nullptr;
     return result;
 }
 

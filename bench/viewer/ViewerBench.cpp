@@ -222,6 +222,9 @@ struct TGdalFeatures {
     std::vector<double> Burn;  // red, green, blue per geometry
     OGREnvelope Extent;
     TGdalFeatures() {
+        // GDAL's own reading and burning, with its drivers of its own (the library registers
+        // only those the charts come in).
+        GDALAllRegister();
         const QByteArray path = CellFile().toUtf8();
         GDALDatasetH src = GDALOpenEx(path.constData(), GDAL_OF_VECTOR, nullptr, nullptr, nullptr);
         if (!src) return;

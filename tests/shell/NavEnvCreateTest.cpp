@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <algorithm>
 
@@ -144,7 +146,9 @@ TEST_F(NavEnvCreate, CreatesEveryObjectInOrderWithItsSplashText) {
     EXPECT_FLOAT_EQ(loop[1], 1.0f);
     EXPECT_FLOAT_EQ(loop[2], 1.0f);
     EXPECT_EQ(tileCaches[0], 0xA00000);
-    EXPECT_EQ(tileCaches[1], 0x4000000);
+    // The chart tiles kept: the screen four times over, between 16 and 64 MB.
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    EXPECT_EQ(tileCaches[1], std::clamp(screen.width() * screen.height() * 16, 0x1000000, 0x4000000));
     EXPECT_EQ(env->State, NavEnvState::Created);
     EXPECT_EQ(env->ActiveBoatDef, env->GetBoatDef(0));
     // The folders the environment uses exist; the user database was made and saved.

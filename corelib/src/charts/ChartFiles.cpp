@@ -11,6 +11,7 @@
 
 #include <cpl_error.h>
 #include <gdal_alg.h>
+#include <gdal_frmts.h>
 #include <gdal_priv.h>
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
@@ -439,7 +440,14 @@ TS57Extent S57CellExtent(GDALDataset &ds) {
 
 void EnsureGdal() {
     static std::once_flag once;
-    std::call_once(once, [] { GDALAllRegister(); });
+    // Only the formats the charts and the network come in: registering all of GDAL's two
+    // hundred drivers costs start-up time and keeps megabytes of their code resident.
+    std::call_once(once, [] {
+        GDALRegister_BSB();
+        GDALRegister_GTiff();
+        RegisterOGRS57();
+        RegisterOGRGeoPackage();
+    });
 }
 
 int FileOpenCount() { return GOpenCount.load(); }

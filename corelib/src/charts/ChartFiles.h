@@ -17,7 +17,8 @@ class OGRGeometry;
 
 namespace kv::charts {
 
-// Registers GDAL's drivers once per process; safe from any thread.
+// Registers the GDAL drivers the charts and the network need, once per process; safe from
+// any thread.
 void EnsureGdal();
 
 // How many chart files the readers opened in this process (tests use it to prove that the

@@ -1,4 +1,5 @@
 // Reading the ".kvwwn" GeoPackage into plain records (layout in WWFileFormat.h).
+#include "charts/ChartFiles.h"
 #include "network/WWData.h"
 #include "network/WWFileFormat.h"
 #include "network/WWLog.h"
@@ -17,7 +18,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <mutex>
 #include <stdexcept>
 
 Q_LOGGING_CATEGORY(lcWWNetwork, "kv.wwnetwork")
@@ -742,8 +742,7 @@ QString GuidToString(const TGUID &g) {
 }
 
 int32_t ReadNetworkFile(const QString &fileName, TWWFileData &data, QString &message) {
-    static std::once_flag gdalOnce;
-    std::call_once(gdalOnce, [] { GDALAllRegister(); });
+    kv::charts::EnsureGdal();
     data = TWWFileData{};
     data.FileName = fileName;
     const QFileInfo info(fileName);

@@ -72,7 +72,7 @@ public:
         }
         GDALDataset *ds = Open(file, error);
         if (!ds) return QImage();
-        QImage tile = Decode(ds, tx, ty, error);
+        QImage tile = Decode(ds, tx, ty, FReadBuffer, error);
         if (tile.isNull()) return tile;
         FLru.push_front(key);
         FTiles.insert(key, {tile, FLru.begin()});
@@ -105,7 +105,9 @@ private:
         return it->second.Dataset.get();
     }
 
-    static QImage Decode(GDALDataset *ds, int tx, int ty, QString &error) {
+    // buf: the chart's bytes as read, kept between tiles (the cache's lock guards it): a
+    // buffer made afresh per tile would be new memory to fault in every time.
+    static QImage Decode(GDALDataset *ds, int tx, int ty, std::vector<uint8_t> &buf, QString &error) {
         const int w = ds->GetRasterXSize(), h = ds->GetRasterYSize();
         const int x0 = tx * TileSize, y0 = ty * TileSize;
         if (x0 >= w || y0 >= h || x0 < 0 || y0 < 0) return QImage();
@@ -117,7 +119,7 @@ private:
             error = QStringLiteral("The chart file holds no image.");
             return QImage();
         }
-        std::vector<uint8_t> buf(size_t(cw) * size_t(ch) * 3);
+        buf.resize(size_t(cw) * size_t(ch) * 3);
         CPLPushErrorHandler(CPLQuietErrorHandler);
         CPLErr failed = CE_None;
         GDALRasterBand *b1 = ds->GetRasterBand(1);
@@ -160,6 +162,7 @@ private:
     std::list<TTileKey> FLru;
     QHash<TTileKey, std::pair<QImage, std::list<TTileKey>::iterator>> FTiles;
     std::map<QString, TOpenFile> FFiles;
+    std::vector<uint8_t> FReadBuffer;
     qint64 FBytes = 0;
     qint64 FLimit = 64 * 1024 * 1024;
 };
