@@ -8,7 +8,7 @@
 #include "base/registry/KvRegistry.h"
 #include "base/settings/KvRegCharts.h"
 #include "base/settings/KvRegDisplay.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvViewer.h>
 

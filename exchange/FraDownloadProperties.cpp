@@ -9,7 +9,7 @@
 #include "base/waypoints/KvWaypoints.h"
 #include "exchange/FraDownloadPropertiesTexts.h"
 #include "routes/FrmWaypointEditType.h"
-#include "shell/MarivoImages.h"
+#include "navenv/MarivoImages.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvWaypoints.h>

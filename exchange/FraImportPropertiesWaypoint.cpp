@@ -6,7 +6,7 @@
 #include "exchange/FraImportPropertiesTexts.h"
 #include "exchange/FraImportShared.h"
 #include "routes/FrmWaypointEditType.h"
-#include "shell/MarivoImages.h"
+#include "navenv/MarivoImages.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -18,9 +18,9 @@
 #include "objectinfo/NoticePage.h"
 #include "objectinfo/SectionPage.h"
 #include "objectinfo/WeatherStationPage.h"
-#include "shell/MarivoImages.h"
-#include "shell/MarivoNavEnv.h"
-#include "shell/MarivoNavEnvWptDBInfo.h"
+#include "navenv/MarivoImages.h"
+#include "navenv/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnvWptDBInfo.h"
 
 #include <KvLibNav6/KvGraphics.h>
 #include <KvLibNav6/KvMarinaGuide.h>

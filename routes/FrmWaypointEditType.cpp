@@ -8,8 +8,8 @@
 #include "base/waypoints/KvWaypoints.h"
 #include "routes/FrmWaypointTypeEdit.h"
 #include "routes/WaypointEditTexts.h"
-#include "shell/MarivoImages.h"
-#include "shell/MarivoUtils.h"
+#include "navenv/MarivoImages.h"
+#include "navenv/MarivoUtils.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvLib.h>

@@ -3,7 +3,7 @@
 #include "base/controls/KvControls.h"
 #include "shell/FraSettingsCommon.h"
 #include "shell/FraSettingsCommonColors.h"
-#include "shell/FrmSettingsCommon.h"
+#include "navenv/FrmSettingsCommon.h"
 #include "shell/SettingsColorSwatch.h"
 #include "shell/SettingsPageLayout.h"
 

@@ -2,7 +2,7 @@
 
 #include "base/controls/KvEdits.h"
 #include "shell/FraSettingsCommon.h"
-#include "shell/FrmSettingsCommon.h"
+#include "navenv/FrmSettingsCommon.h"
 #include "shell/SettingsPageLayout.h"
 
 #include <KvLibNav6/KvUnits.h>

@@ -2,8 +2,8 @@
 
 #include "base/controls/KvControls.h"
 #include "shell/FraSettingsCommon.h"
-#include "shell/FrmSettingsCommon.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/FrmSettingsCommon.h"
+#include "navenv/MarivoNavEnv.h"
 #include "shell/SettingsPageLayout.h"
 
 #include <QCheckBox>

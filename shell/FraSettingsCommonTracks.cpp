@@ -2,7 +2,7 @@
 
 #include "base/controls/KvControls.h"
 #include "shell/FraSettingsCommon.h"
-#include "shell/FrmSettingsCommon.h"
+#include "navenv/FrmSettingsCommon.h"
 #include "shell/SettingsPageLayout.h"
 
 #include <QComboBox>

@@ -4,8 +4,8 @@
 #include "base/kvlib/KvExceptions.h"
 #include "base/kvlib/KvProgInfo.h"
 #include "base/kvlib/KvStrings.h"
-#include "shell/FrmLanguage.h"
-#include "shell/MarivoUtils.h"
+#include "navenv/FrmLanguage.h"
+#include "navenv/MarivoUtils.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvLanguage.h>

@@ -4,7 +4,7 @@
 // demo data of the run script); without it the common application-data folder is used.
 #include "base/kvlib/KvExceptions.h"
 #include "base/kvlib/KvLib.h"
-#include "shell/MarivoUtils.h"
+#include "navenv/MarivoUtils.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>

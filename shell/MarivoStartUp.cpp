@@ -1,5 +1,5 @@
 // The start of the program: identity, help, crash detection, main window and message loop.
-#include "shell/MarivoUtils.h"
+#include "navenv/MarivoUtils.h"
 
 #include "base/dialogs/KvMsgBox.h"
 #include "base/graphics/KvNightScreen.h"
@@ -11,13 +11,13 @@
 #include "base/platform/KvShell.h"
 #include "base/registry/KvRegistry.h"
 #include "base/texts/KvLanguage.h"
-#include "shell/FrmHelp.h"
+#include "navenv/FrmHelp.h"
 #include "shell/FrmMarivo6Main.h"
 #include "shell/FrmMsgCloseError.h"
 #include "shell/FrmSplash.h"
 #include "shell/KvAppInit.h"
-#include "shell/MarivoColors.h"
-#include "shell/MarivoSignals.h"
+#include "navenv/MarivoColors.h"
+#include "navenv/MarivoSignals.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvLanguage.h>
