@@ -21,6 +21,7 @@
 #include "base/texts/KvLanguage.h"
 #include "base/waypoints/KvWaypoints.h"
 #include "navenv/ChartViewAdapters.h"
+#include "navenv/RegisteredViewer.h"
 #include "navenv/MarivoNavEnvWptDBInfo.h"
 
 #include <KvLibNav6/KvBoatDef.h>
@@ -46,8 +47,6 @@
 #include <memory>
 #include <vector>
 
-class TS3DChartViewerControl;
-class TNavViewerControl;
 
 // The factories the environment calls while it is created, named after the routine each
 // stands for and defaulting to it. Tests replace entries to record the order and the
@@ -224,11 +223,11 @@ public:
     void ResumeLoop();
 
     // ---- viewers, tracks, databases -----------------------------------------------------
-    void RegisterViewer(TS3DChartViewerControl *viewer);
+    void RegisterViewer(IRegisteredViewer *viewer);
     // The chart background and own-ship colours into a viewer (every registration and load).
-    void HandViewerColours(TS3DChartViewerControl *viewer) const;
-    void UnregisterViewer(TS3DChartViewerControl *viewer);
-    void AttachNotificationCenter(TNavViewerControl *viewer);
+    void HandViewerColours(IRegisteredViewer *viewer) const;
+    void UnregisterViewer(IRegisteredViewer *viewer);
+    void AttachNotificationCenter(IRegisteredViewer *viewer);
     void StartNewTrack();
     void CloseCurrentTrack();
     void SaveVisibleLists();
@@ -395,7 +394,7 @@ public:
     IS57ChartLoader *S57ChartLoader = nullptr;
     IS57ChartInfoLoader *S57ChartInfoLoader = nullptr;
     // Registered by the viewer frames; not owned.
-    std::vector<TS3DChartViewerControl *> Viewers;
+    std::vector<IRegisteredViewer *> Viewers;
 
     // ---- folders and files (folders with a trailing separator) -------------------------
     QString DataFolder, SharedFolder;

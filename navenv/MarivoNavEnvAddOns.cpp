@@ -6,7 +6,6 @@
 #include "base/kvlib/KvErrors.h"
 #include "base/marina/KvMarinaGuide.h"
 #include "base/waypoints/KvWaypoints.h"
-#include "chartview/NavViewerControl.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
 
@@ -175,7 +174,7 @@ void TMarivoNavEnv::UpdateViewersForChartSet(uint32_t productKey, int32_t chartS
                 IRasterChartInfo *info = chart ? chart->GetInfo() : nullptr;
                 if (info) guids->Add(*info->GetGUID());
             }
-            for (TS3DChartViewerControl *viewer : Viewers)
+            for (IRegisteredViewer *viewer : Viewers)
                 ChartManager->SetViewerChartSet(viewer->GetViewerIndex(), guids.get());
             set->ApplySelection();
         }

@@ -8,7 +8,6 @@
 #include "base/settings/KvRegDisplay.h"
 #include "base/charts/KvCharts.h"
 #include "base/waypoints/KvWaypoints.h"
-#include "chartview/NavViewerControl.h"
 #include "navenv/MarivoNavEnvChartDBs.h"
 #include "navenv/MarivoNavEnvTexts.h"
 
@@ -46,7 +45,7 @@ void AddRasterCharts(IChartManager *chartManager, std::vector<NavObject *> &char
 
 // The viewer shows of its raster charts only those switched on for its index, as the
 // chart manager reports them when the selection changes later.
-void HandRasterSelection(IChartManager *chartManager, TS3DChartViewerControl *viewer) {
+void HandRasterSelection(IChartManager *chartManager, IRegisteredViewer *viewer) {
     const uint32_t bit = 1u << viewer->GetViewerIndex();
     std::vector<int32_t> selected;
     for (int32_t i = 0; i < chartManager->GetCatalogueCount(); ++i) {
@@ -56,7 +55,7 @@ void HandRasterSelection(IChartManager *chartManager, TS3DChartViewerControl *vi
     viewer->SetChartSelection(selected.data(), int32_t(selected.size()));
 }
 
-void HandCharts(IChartManager *chartManager, TS3DChartViewerControl *viewer,
+void HandCharts(IChartManager *chartManager, IRegisteredViewer *viewer,
                 std::vector<NavObject *> &charts) {
     // What the viewer cannot take it reports itself; nothing to do about it here.
     int32_t err = 0;
@@ -74,7 +73,7 @@ constexpr int LoaderWaitMs = 10000;
 
 }  // namespace
 
-void TMarivoNavEnv::RegisterViewer(TS3DChartViewerControl *viewer) {
+void TMarivoNavEnv::RegisterViewer(IRegisteredViewer *viewer) {
     ChartManager->RegisterViewer(viewer->GetViewerIndex());
     Viewers.push_back(viewer);
     HandViewerColours(viewer);
@@ -83,22 +82,18 @@ void TMarivoNavEnv::RegisterViewer(TS3DChartViewerControl *viewer) {
     HandCharts(ChartManager, viewer, charts);
 }
 
-void TMarivoNavEnv::HandViewerColours(TS3DChartViewerControl *viewer) const {
-    auto *nav = dynamic_cast<TNavViewerControl *>(viewer);
-    if (!nav) return;
-    nav->SetClearColor(uint32_t(ColorClear));
-    nav->SetColorGPSFix(uint32_t(ColorGPSFix));
-    nav->SetColorGPSNoFix(uint32_t(ColorGPSNoFix));
+void TMarivoNavEnv::HandViewerColours(IRegisteredViewer *viewer) const {
+    viewer->SetViewerColours(uint32_t(ColorClear), uint32_t(ColorGPSFix), uint32_t(ColorGPSNoFix));
 }
 
-void TMarivoNavEnv::UnregisterViewer(TS3DChartViewerControl *viewer) {
+void TMarivoNavEnv::UnregisterViewer(IRegisteredViewer *viewer) {
     const auto it = std::find(Viewers.begin(), Viewers.end(), viewer);
     if (it == Viewers.end()) return;
     if (ChartManager) ChartManager->UnregisterViewer(viewer->GetViewerIndex());
     Viewers.erase(it);
 }
 
-void TMarivoNavEnv::AttachNotificationCenter(TNavViewerControl *viewer) {
+void TMarivoNavEnv::AttachNotificationCenter(IRegisteredViewer *viewer) {
     if (NotificationCenter) viewer->SetNotificationCenter(NotificationCenter);
 }
 
@@ -119,8 +114,7 @@ void TMarivoNavEnv::UpdateViewerChartSets() {
 }
 
 void TMarivoNavEnv::SetViewersWaterwayNetwork(IWWNetwork *network) {
-    for (TS3DChartViewerControl *viewer : Viewers)
-        if (auto *nav = dynamic_cast<TNavViewerControl *>(viewer)) nav->SetWaterwayNetwork(network);
+    for (IRegisteredViewer *viewer : Viewers) viewer->SetWaterwayNetwork(network);
 }
 
 void TMarivoNavEnv::ReleaseCharts(bool all) {
@@ -178,7 +172,7 @@ void TMarivoNavEnv::ReloadCharts(bool reloadNetwork) {
     for (int n = 0; n < 16; ++n)
         if (ChartModules & (1u << n)) ChartManager->RegisterViewer(n);
     // The new chart manager knows no viewer yet; each gets the charts it may show again.
-    for (TS3DChartViewerControl *viewer : Viewers) ChartManager->RegisterViewer(viewer->GetViewerIndex());
+    for (IRegisteredViewer *viewer : Viewers) ChartManager->RegisterViewer(viewer->GetViewerIndex());
     UpdateViewerChartSets();
     S57ChartLoader->Refresh(0);
     if (reloadNetwork) {

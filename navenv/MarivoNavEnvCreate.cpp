@@ -19,8 +19,7 @@
 #include "base/txtformat/KvTxtFormat.h"
 #include "navenv/KvWWNetwork.h"
 #include "navenv/StructOperationAdapters.h"
-#include "shell/FrmSplash.h"
-#include "shell/KvAppInit.h"
+#include "navenv/StartUpHooks.h"
 #include "navenv/MarivoNavEnvTexts.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
@@ -173,7 +172,7 @@ void TMarivoNavEnv::Create(WindowHandle window, bool &failed) {
     CreateLists();
     CreateProfiles();
 
-    SplashText(LanguageText(NavEnvText::CheckingChartManager));
+    ReportStartUp(LanguageText(NavEnvText::CheckingChartManager));
     FindChartManager();
     UpdateProgramFile = prog + QStringLiteral("ZEV/Korvane Update Program");
     Own("OnlineService", OnlineService,
@@ -186,7 +185,7 @@ void TMarivoNavEnv::Create(WindowHandle window, bool &failed) {
     CreateSounds();
     Own("DeviceManager", DeviceManager,
         F.NavMsgDeviceManagerCreate(CoreEnv->GetDispatcher(), 0x2000, 1));
-    SplashText(LanguageText(NavEnvText::InitializingObjects));
+    ReportStartUp(LanguageText(NavEnvText::InitializingObjects));
     CreateOwnShip();
     Own("PredictedTime", PredictedTime, F.NavPredictedTimeCreate(CoreEnv->GetDispatcher()));
     S52Library->SetPredictedTime(PredictedTime);
@@ -207,7 +206,7 @@ void TMarivoNavEnv::Create(WindowHandle window, bool &failed) {
 }
 
 void TMarivoNavEnv::CreateNetwork() {
-    SplashText(LanguageText(NavEnvText::ReadingNetwork));
+    ReportStartUp(LanguageText(NavEnvText::ReadingNetwork));
     // An installation may name its own network file.
     QString configured;
     RegReadStringDef(GetAppReg(), AppRegRoot::Installation, QString(),
@@ -277,7 +276,7 @@ void TMarivoNavEnv::CreateProfiles() {
 }
 
 void TMarivoNavEnv::CreateSounds() {
-    SplashText(LanguageText(NavEnvText::ReadingSounds));
+    ReportStartUp(LanguageText(NavEnvText::ReadingSounds));
     struct TSound {
         const char *Name;
         ISound *&Sound;
@@ -324,7 +323,7 @@ bool TMarivoNavEnv::CreateEngine3D() {
         F.CreateS3DEngine(int32_t(0x80000001u), QString(), 1, 1, 5, false, error));
     if (!error.isEmpty() || !Engine3D) {
         MsgBox(error, mtError, MsgButtons({mbOK}));
-        ApplicationTerminate();
+        TerminateProgram();
         return false;
     }
     Engine3DResources = S3DOpenResourceFolder(Engine3D, nullptr, 1, DataFolder + QStringLiteral("FX/"));
@@ -387,12 +386,12 @@ void TMarivoNavEnv::CreateTileManagersAndLoaders(WindowHandle window) {
 }
 
 void TMarivoNavEnv::CreateCharts() {
-    SplashText(LanguageText(NavEnvText::ReadingCharts), LanguageText(NavEnvText::OptimizingCharts));
-    TSplashProgressCallback progress = SplashProgressCallback();
+    ReportStartUp(LanguageText(NavEnvText::ReadingCharts), LanguageText(NavEnvText::OptimizingCharts));
+    TSplashProgressCallback progress = StartUpProgressCallback();
     Own("ChartManager", ChartManager,
         F.CreateChartManager(ChartInfoCacheFile, SelectedChartsFile, ChartsFolder, ChartModules,
                              ChartSetsChangedCallback, this, progress.Proc, progress.Data));
-    SplashText(LanguageText(NavEnvText::ReadingChartData),
+    ReportStartUp(LanguageText(NavEnvText::ReadingChartData),
                LanguageText(NavEnvText::OptimizingChartData));
     RegReadModuleColors(ChartManager);
     std::vector<NavObject *> charts;
@@ -401,7 +400,7 @@ void TMarivoNavEnv::CreateCharts() {
         IChartCatalogueObject *object = entry ? entry->GetCatalogueObject() : nullptr;
         charts.push_back(object ? object->GetRasterChart() : nullptr);
     }
-    progress = SplashProgressCallback();
+    progress = StartUpProgressCallback();
     Own("ChartDataCache", ChartDataCache,
         F.CreateChartDataCache(ChartDataCacheFile, charts.data(), int32_t(charts.size()),
                                progress.Proc, progress.Data));

@@ -13,7 +13,6 @@
 #include "base/strings/KvStrUtils.h"
 #include "base/units/KvUnitsTime.h"
 #include "base/waypoints/KvWaypoints.h"
-#include "chartview/NavViewerControl.h"
 #include "navenv/KvWWNetwork.h"
 #include "navenv/MarivoNavEnvServiceTexts.h"
 #include "navenv/MarivoNavEnvTexts.h"
@@ -153,7 +152,7 @@ void TMarivoNavEnv::OnObjectDatabaseUpdated(IWptDatabase *database) {
     SaveVisibleLists();
     // The viewers still draw the objects of the closed database until they rebuild them.
     for (auto it = Viewers.rbegin(); it != Viewers.rend(); ++it)
-        if (auto *viewer = dynamic_cast<TNavViewerControl *>(*it)) viewer->UpdateObjects();
+        (*it)->UpdateObjects();
 }
 
 void TMarivoNavEnv::ReloadWaterwayNetwork() {

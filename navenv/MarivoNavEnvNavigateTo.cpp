@@ -10,7 +10,6 @@
 #include "base/settings/KvRegBoat.h"
 #include "base/strings/KvFormatSettings.h"
 #include "base/waypoints/KvWaypoints.h"
-#include "chartview/NavViewerControl.h"
 #include "navenv/KvWWNetwork.h"
 #include "navenv/MarivoNavEnvTexts.h"
 

@@ -5,7 +5,6 @@
 #include "base/kvlib/KvExceptions.h"
 #include "base/registry/KvRegistry.h"
 #include "base/settings/KvRegBoat.h"
-#include "chartview/NavViewerControl.h"
 #include "navenv/StructOperationAdapters.h"
 
 #include <KvLibNav6/KvAppReg.h>

@@ -8,7 +8,7 @@
 #include "base/kvlib/KvExceptions.h"
 #include "base/settings/KvRegDisplay.h"
 #include "base/strings/KvStrUtils.h"
-#include "shell/FrmSplash.h"
+#include "navenv/StartUpHooks.h"
 #include "navenv/MarivoNavEnvTexts.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
@@ -121,7 +121,7 @@ IWptDatabase *OpenUserDatabaseAt(IWptManager *manager, const QString &home, QStr
 }  // namespace
 
 void TMarivoNavEnv::CreateWaypointManager(const QString &) {
-    SplashText(LanguageText(NavEnvText::ReadingWaypointDatabases));
+    ReportStartUp(LanguageText(NavEnvText::ReadingWaypointDatabases));
     TNavPtr<IBmp32> icon(Bmp32Create(0, 0, 0)), overlay(Bmp32Create(0, 0, 0));
     for (auto [picture, name] : {std::pair{icon.get(), "default_icon.tga"},
                                  std::pair{overlay.get(), "default_overlay.tga"}}) {

@@ -261,6 +261,7 @@ void TFormSplash::showEvent(QShowEvent *event) {
 void ShowSplash(int minimumMs) {
     if (GSplash) return;
     GSplash = new TFormSplash(minimumMs);
+    SetStartUpReport({SplashText, SplashProgressCallback});
     GSplash->show();
     GSplash->repaint();
 }

@@ -6,6 +6,7 @@
 #include "base/kvlib/KvStrings.h"
 #include "navenv/FrmLanguage.h"
 #include "navenv/MarivoUtils.h"
+#include "navenv/StartUpHooks.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvLanguage.h>
@@ -59,6 +60,7 @@ void ApplicationTerminate() {
 
 int RunMessageLoop() {
     if (ApplicationTerminated()) return 0;
+    SetProgramTermination(ApplicationTerminate);
     GLoopRunning = true;
     const int result = QCoreApplication::exec();
     GLoopRunning = false;
