@@ -16,6 +16,8 @@
 #include "shell/FrmMsgCloseError.h"
 #include "shell/FrmSplash.h"
 #include "shell/KvAppInit.h"
+#include "routes/FrmWaypointEditType.h"
+#include "navenv/WaypointTypeChooser.h"
 #include "navenv/MarivoColors.h"
 #include "navenv/MarivoSignals.h"
 
@@ -197,6 +199,7 @@ int StartUp(uint16_t day, uint16_t month, uint16_t year, const TStartOptions &op
     TTerminationSignals terminationSignals(OnTerminationSignal);
     TSplashScope splash;
     try {
+        SetWaypointTypeChooser(&TFormWaypointEditType::Execute);
         QApplication::setWindowIcon(ApplicationIcon());
         const QString identity = QStringLiteral("TFormMarivo6Main") + QStringLiteral("Ostrel");
         if (!InitApplicationA(identity, day, month, year)) return 0;
