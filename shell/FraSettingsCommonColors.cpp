@@ -1,7 +1,7 @@
 #include "shell/FraSettingsCommonColors.h"
 
 #include "base/controls/KvControls.h"
-#include "shell/FraSettingsCommon.h"
+#include "shell/CommonViewSettings.h"
 #include "navenv/FrmSettingsCommon.h"
 #include "shell/SettingsColorSwatch.h"
 #include "shell/SettingsPageLayout.h"

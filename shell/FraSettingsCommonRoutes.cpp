@@ -1,7 +1,7 @@
 #include "shell/FraSettingsCommonRoutes.h"
 
 #include "base/controls/KvControls.h"
-#include "shell/FraSettingsCommon.h"
+#include "shell/CommonViewSettings.h"
 #include "shell/FraSettingsCommonColors.h"
 #include "navenv/FrmSettingsCommon.h"
 #include "shell/SettingsColorSwatch.h"

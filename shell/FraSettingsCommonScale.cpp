@@ -1,7 +1,7 @@
 #include "shell/FraSettingsCommonScale.h"
 
 #include "base/controls/KvEdits.h"
-#include "shell/FraSettingsCommon.h"
+#include "shell/CommonViewSettings.h"
 #include "navenv/FrmSettingsCommon.h"
 #include "shell/SettingsPageLayout.h"
 

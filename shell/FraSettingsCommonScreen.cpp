@@ -1,7 +1,7 @@
 #include "shell/FraSettingsCommonScreen.h"
 
 #include "base/controls/KvControls.h"
-#include "shell/FraSettingsCommon.h"
+#include "shell/CommonViewSettings.h"
 #include "navenv/FrmSettingsCommon.h"
 #include "navenv/MarivoNavEnv.h"
 #include "shell/SettingsPageLayout.h"

@@ -2,7 +2,7 @@
 
 #include "base/controls/KvEdits.h"
 #include "base/units/KvUnitsTime.h"
-#include "shell/FraSettingsViewer.h"
+#include "shell/ChartViewerSettings.h"
 #include "navenv/FrmSettingsCommon.h"
 #include "navenv/MarivoNavEnv.h"
 #include "shell/SettingsPageLayout.h"

@@ -1,6 +1,6 @@
 #include "shell/FraSettingsViewerTracks.h"
 
-#include "shell/FraSettingsViewer.h"
+#include "shell/ChartViewerSettings.h"
 #include "navenv/FrmSettingsCommon.h"
 #include "shell/SettingsPageLayout.h"
 

@@ -1,7 +1,7 @@
 #include "shell/FraSettingsViewerWaypoints.h"
 
 #include "base/controls/KvControls.h"
-#include "shell/FraSettingsViewer.h"
+#include "shell/ChartViewerSettings.h"
 #include "navenv/FrmSettingsCommon.h"
 #include "shell/SettingsPageLayout.h"
 
