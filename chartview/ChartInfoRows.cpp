@@ -4,7 +4,7 @@
 #include "base/strings/KvStrUtils.h"
 #include "base/texts/KvLanguage.h"
 #include "base/units/KvUnitsTime.h"
-#include "chartview/ChartNames.h"
+#include "navenv/ChartNames.h"
 
 #include <KvLibNav6/KvUnits.h>
 

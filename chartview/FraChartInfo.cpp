@@ -4,13 +4,13 @@
 #include "base/dialogs/KvMsgBox.h"
 #include "base/kvlib/KvErrors.h"
 #include "base/registry/KvRegistry.h"
-#include "chartview/ChartNames.h"
+#include "navenv/ChartNames.h"
 #include "chartview/ChartWindowTexts.h"
 #include "chartview/FraHTMLViewer.h"
 #include "chartview/FrmChartSelect.h"
-#include "shell/MarivoColors.h"
-#include "shell/MarivoNavEnv.h"
-#include "shell/MarivoUtils.h"
+#include "navenv/MarivoColors.h"
+#include "navenv/MarivoNavEnv.h"
+#include "navenv/MarivoUtils.h"
 
 #include <KvLibNav6/KvAppReg.h>
 

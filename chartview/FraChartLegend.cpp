@@ -4,11 +4,11 @@
 #include "base/graphics/KvNightScreen.h"
 #include "base/registry/KvRegistry.h"
 #include "base/texts/KvLanguage.h"
-#include "chartview/ChartNames.h"
+#include "navenv/ChartNames.h"
 #include "chartview/ChartWindowTexts.h"
 #include "chartview/FrmChartSelect.h"
-#include "shell/MarivoNavEnv.h"
-#include "shell/MarivoUtils.h"
+#include "navenv/MarivoNavEnv.h"
+#include "navenv/MarivoUtils.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvLanguage.h>

@@ -5,7 +5,7 @@
 #include "base/registry/KvRegistry.h"
 #include "base/texts/KvLanguage.h"
 #include "base/units/KvUnitsTime.h"
-#include "chartview/ChartNames.h"
+#include "navenv/ChartNames.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvLanguage.h>

@@ -7,7 +7,7 @@
 #include "base/texts/KvLanguage.h"
 #include "base/units/KvNavMsgDevices.h"
 #include "chartview/FraNMEAMonitorParser.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvDevices.h>
 #include <KvLibNav6/KvNavBoat.h>

@@ -4,8 +4,8 @@
 #include "base/registry/KvRegistry.h"
 #include "base/settings/KvRegBoat.h"
 #include "base/texts/KvLanguage.h"
-#include "shell/MarivoColors.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoColors.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvNavBoat.h>
 

@@ -8,8 +8,8 @@
 #include "chartview/FraNavInfoRouteOpen.h"
 #include "chartview/FraNavInfoWW.h"
 #include "chartview/NavValuePanel.h"
-#include "shell/MarivoColors.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoColors.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <QDockWidget>
 #include <QVBoxLayout>

@@ -15,9 +15,9 @@
 #include "chartview/FraNavInfoWWLine.h"
 #include "chartview/FrmNavEdit.h"
 #include "chartview/NavPlanningTime.h"
-#include "objectinfo/KvWWNetwork.h"
-#include "shell/MarivoColors.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/KvWWNetwork.h"
+#include "navenv/MarivoColors.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvGeodesy.h>
 #include <KvLibNav6/KvPlanner.h>

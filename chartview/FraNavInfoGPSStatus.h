@@ -11,7 +11,7 @@
 #pragma once
 
 #include "base/forms/KvFrameScaled.h"
-#include "shell/MarivoDraw.h"
+#include "navenv/MarivoDraw.h"
 
 #include <KvLibNav6/KvNavBoat.h>
 

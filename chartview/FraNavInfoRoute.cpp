@@ -9,8 +9,8 @@
 #include "chartview/FraNavInfoTexts.h"
 #include "chartview/NavPlanningTime.h"
 #include "chartview/NavValuePanel.h"
-#include "shell/MarivoColors.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoColors.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvBoatDef.h>
 #include <KvLibNav6/KvPlanner.h>

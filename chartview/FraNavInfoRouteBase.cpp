@@ -5,8 +5,8 @@
 #include "base/waypoints/KvWaypoints.h"
 #include "chartview/FraNavInfoTexts.h"
 #include "chartview/NavPlanningTime.h"
-#include "shell/MarivoColors.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoColors.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvPlanner.h>
 #include <KvLibNav6/KvWaypoints.h>

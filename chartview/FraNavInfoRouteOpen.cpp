@@ -12,8 +12,8 @@
 #include "chartview/NavPlanningTime.h"
 #include "chartview/NavXTEAlarm.h"
 #include "chartview/NavXTEBar.h"
-#include "shell/MarivoColors.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoColors.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvPlanner.h>
 #include <KvLibNav6/KvUnits.h>

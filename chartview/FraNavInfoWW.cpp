@@ -8,7 +8,7 @@
 #include "chartview/FraNavInfoWWStruct.h"
 #include "chartview/FraNavInfoWWTexts.h"
 #include "chartview/NavValuePanel.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvGeodesy.h>
 #include <KvLibNav6/KvNavEnv.h>

@@ -3,8 +3,8 @@
 #include "base/graphics/KvImageList.h"
 #include "base/graphics/KvNightScreen.h"
 #include "base/waypoints/KvRouteNodes.h"
-#include "objectinfo/KvWWNetwork.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/KvWWNetwork.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvPlanner.h>
 

@@ -3,8 +3,8 @@
 #include "base/controls/KvControls.h"
 #include "base/graphics/KvImageList.h"
 #include "base/units/KvUnitsTime.h"
-#include "shell/MarivoColors.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoColors.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <QImageReader>
 #include <QMouseEvent>

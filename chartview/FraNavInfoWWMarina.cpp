@@ -4,7 +4,7 @@
 #include "base/graphics/KvNightScreen.h"
 #include "base/waypoints/KvWaypoints.h"
 #include "chartview/FraNavInfoWWTexts.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvWaypoints.h>
 

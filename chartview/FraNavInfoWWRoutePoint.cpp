@@ -3,7 +3,7 @@
 #include "base/graphics/KvGraphics.h"
 #include "base/graphics/KvNightScreen.h"
 #include "chartview/FraNavInfoWWTexts.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvPlanner.h>
 #include <KvLibNav6/KvWaypoints.h>

@@ -4,9 +4,9 @@
 #include "base/graphics/KvImageList.h"
 #include "base/graphics/KvNightScreen.h"
 #include "chartview/FraNavInfoWWTexts.h"
-#include "objectinfo/KvWWNetwork.h"
-#include "shell/MarivoColors.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/KvWWNetwork.h"
+#include "navenv/MarivoColors.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvPlanner.h>
 

@@ -6,7 +6,7 @@
 #include "base/math/KvMath.h"
 #include "base/strings/KvStrUtils.h"
 #include "base/units/KvUnitsTime.h"
-#include "objectinfo/KvWWNetwork.h"
+#include "navenv/KvWWNetwork.h"
 
 #include <KvLibNav6/KvPlanner.h>
 #include <KvLibNav6/KvUnits.h>

@@ -15,9 +15,9 @@
 #include "chartview/FraNavRouteObjects.h"
 #include "chartview/FraNavRouteTexts.h"
 #include "chartview/NavXTEAlarm.h"
-#include "shell/MarivoColors.h"
-#include "shell/MarivoImages.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoColors.h"
+#include "navenv/MarivoImages.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvNavBoat.h>
 #include <KvLibNav6/KvPlanner.h>

@@ -6,8 +6,8 @@
 #include "base/units/KvUnitsTime.h"
 #include "base/waypoints/KvRouteNodes.h"
 #include "chartview/FraNavRouteTexts.h"
-#include "objectinfo/KvWWNetwork.h"
-#include "shell/MarivoDraw.h"
+#include "navenv/KvWWNetwork.h"
+#include "navenv/MarivoDraw.h"
 
 #include <KvLibNav6/KvGraphics.h>
 #include <KvLibNav6/KvPlanner.h>

@@ -8,7 +8,7 @@
 #include "base/waypoints/KvRouteNodes.h"
 #include "chartview/FraNavInfoRouteBase.h"
 #include "chartview/FraNavInfoWWTexts.h"
-#include "objectinfo/KvWWNetwork.h"
+#include "navenv/KvWWNetwork.h"
 
 #include <KvLibNav6/KvPlanner.h>
 #include <KvLibNav6/KvUnits.h>

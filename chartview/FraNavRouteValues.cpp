@@ -17,10 +17,10 @@
 #include "chartview/NavPlanningTime.h"
 #include "chartview/NavXTEAlarm.h"
 #include "chartview/NavXTEBar.h"
-#include "objectinfo/KvWWNetwork.h"
-#include "shell/MarivoColors.h"
-#include "shell/MarivoDraw.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/KvWWNetwork.h"
+#include "navenv/MarivoColors.h"
+#include "navenv/MarivoDraw.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvNavBoat.h>
 #include <KvLibNav6/KvPlanner.h>

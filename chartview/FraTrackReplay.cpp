@@ -5,7 +5,7 @@
 #include "base/texts/KvLanguage.h"
 #include "base/units/KvUnitsTime.h"
 #include "chartview/NavViewerControl.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvGraphics.h>
 #include <KvLibNav6/KvTracks.h>

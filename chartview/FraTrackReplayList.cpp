@@ -4,8 +4,8 @@
 #include "base/graphics/KvNightScreen.h"
 #include "base/math/KvMath.h"
 #include "base/waypoints/KvWaypoints.h"
-#include "shell/MarivoColors.h"
-#include "shell/MarivoUtils.h"
+#include "navenv/MarivoColors.h"
+#include "navenv/MarivoUtils.h"
 
 #include <KvLibNav6/KvGraphics.h>
 #include <KvLibNav6/KvTracks.h>

@@ -12,8 +12,8 @@
 #include "base/units/KvAngles.h"
 #include "base/units/KvUnitsTime.h"
 #include "chartview/FraUserReportTexts.h"
-#include "objectinfo/KvWWNetwork.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/KvWWNetwork.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvBoatDef.h>
 #include <KvLibNav6/KvCharts.h>

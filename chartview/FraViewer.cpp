@@ -8,7 +8,7 @@
 #include "base/registry/KvRegistry.h"
 #include "base/settings/KvRegCharts.h"
 #include "base/settings/KvRegDisplay.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvViewer.h>
 
@@ -373,7 +373,7 @@ void TFrameViewer::ResetChartIfGone(const TGUID &guid, bool front) {
 void TFrameViewer::ShowChartManager(int32_t mode) {
     const TGUID back = RasterGUID(FViewer->GetBackChart());
     const TGUID front = RasterGUID(FViewer->GetFrontChart());
-    for (TS3DChartViewerControl *viewer : FEnv.Viewers) viewer->CancelChartLoading();
+    for (IRegisteredViewer *viewer : FEnv.Viewers) viewer->CancelChartLoading();
     if (std::find(FEnv.Viewers.begin(), FEnv.Viewers.end(), FViewer) == FEnv.Viewers.end())
         FViewer->CancelChartLoading();
     TChartManagerCall call;

@@ -9,7 +9,7 @@
 #include "chartview/FraViewerTexts.h"
 #include "chartview/FrmChartSelect.h"
 #include "chartview/ViewerGlyphs.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <QAction>
 #include <QDoubleSpinBox>

@@ -8,8 +8,8 @@
 #include "base/kvlib/KvStrings.h"
 #include "base/settings/KvRegCharts.h"
 #include "chartview/FraViewerTexts.h"
-#include "shell/MarivoImages.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoImages.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvNavBoat.h>
 #include <KvLibNav6/KvUnits.h>

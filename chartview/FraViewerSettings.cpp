@@ -6,7 +6,7 @@
 #include "base/registry/KvRegistry.h"
 #include "base/settings/KvRegCharts.h"
 #include "chartview/ViewerSettingsTable.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvNavEnv.h>
 

@@ -4,7 +4,7 @@
 
 #include "base/registry/KvRegistry.h"
 #include "base/settings/KvRegCharts.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,9 +7,9 @@
 #include "base/units/KvUnitsTime.h"
 #include "chartview/FrmZichtOpScheepvaart.h"
 #include "chartview/ZichtOpScheepvaartTexts.h"
-#include "objectinfo/KvWWNetwork.h"
-#include "objectinfo/StructOperationAdapters.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/KvWWNetwork.h"
+#include "navenv/StructOperationAdapters.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvBoatDef.h>

@@ -4,7 +4,7 @@
 #include "base/registry/KvRegistry.h"
 #include "base/texts/KvLanguage.h"
 #include "base/texts/KvStr.h"
-#include "chartview/ChartNames.h"
+#include "navenv/ChartNames.h"
 
 #include <KvLibNav6/KvAppReg.h>
 

@@ -1,6 +1,6 @@
 #include "chartview/NavPlanningTime.h"
 
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 bool PlanningTimeApplies(TMarivoNavEnv &env) {
     return env.RouteExploreMode && env.PredictedTime && env.PredictedTime->GetTimeOffset() > 0;

@@ -1,7 +1,7 @@
 #include "chartview/NavValuePanel.h"
 
 #include "base/controls/KvControls.h"
-#include "shell/MarivoColors.h"
+#include "navenv/MarivoColors.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -55,6 +55,11 @@ public:
     void ZoomToRoute(IWptRoute *route) { if (FNav) FNav->ZoomToRoute(route); }
     void SetColorGPSFix(uint32_t argb) { if (FNav) FNav->SetColorGPSFix(argb); }
     void SetColorGPSNoFix(uint32_t argb) { if (FNav) FNav->SetColorGPSNoFix(argb); }
+    void SetViewerColours(uint32_t clearArgb, uint32_t gpsFixArgb, uint32_t gpsNoFixArgb) override {
+        SetClearColor(clearArgb);
+        SetColorGPSFix(gpsFixArgb);
+        SetColorGPSNoFix(gpsNoFixArgb);
+    }
     void SetOverviewMode(bool on) { if (FNav) FNav->SetOverviewMode(on); }
     void SetMainViewerOption321(int32_t value) { if (FNav) FNav->SetMainViewerOption321(value); }
     void SetShowCompassNeedle(bool on) { if (FNav) FNav->SetShowCompassNeedle(on); }

@@ -1,6 +1,6 @@
 #include "chartview/NavXTEAlarm.h"
 
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvSound.h>
 #include <KvLibNav6/KvWaypoints.h>

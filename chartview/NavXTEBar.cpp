@@ -2,7 +2,7 @@
 
 #include "base/controls/KvControls.h"
 #include "chartview/NavXTEAlarm.h"
-#include "shell/MarivoColors.h"
+#include "navenv/MarivoColors.h"
 
 #include <QPainter>
 #include <QPolygon>

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "base/kvlib/KvLib.h"
+#include "navenv/RegisteredViewer.h"
 
 #include <KvLibNav6/KvGeodesy.h>
 #include <KvLibNav6/KvGraphics.h>
@@ -33,7 +34,7 @@ float PixelsToMMY(QPaintDevice *device, int32_t pixels);
 // Qt's buttons and modifiers as the core viewer's ViewerShiftState bits.
 uint32_t ViewerShiftOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 
-class TS3DChartViewerControl : public QWidget {
+class TS3DChartViewerControl : public QWidget, public IRegisteredViewer {
 public:
     explicit TS3DChartViewerControl(QWidget *parent = nullptr);
     ~TS3DChartViewerControl() override;

@@ -117,7 +117,7 @@ function(marivo_unity target)
   set(list_file ${CMAKE_BINARY_DIR}/unity/${target}.sources)
   file(WRITE ${list_file} "${listing}\n")
   set(header_folders)
-  foreach(folder corelib base app shell chartview routes objectinfo exchange online tools tests
+  foreach(folder corelib base navenv app shell chartview routes objectinfo exchange online tools tests
                  bench)
     if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${folder})
       list(APPEND header_folders ${CMAKE_SOURCE_DIR}/${folder})

@@ -5,7 +5,7 @@
 #include "base/strings/KvStrUtils.h"
 #include "base/texts/KvLanguage.h"
 #include "base/waypoints/KvWaypoints.h"
-#include "shell/MarivoUtils.h"
+#include "navenv/MarivoUtils.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -8,8 +8,8 @@
 #include "base/graphics/KvNightScreen.h"
 #include "base/strings/KvStrUtils.h"
 #include "base/texts/KvLanguage.h"
-#include "shell/MarivoImages.h"
-#include "shell/MarivoUtils.h"
+#include "navenv/MarivoImages.h"
+#include "navenv/MarivoUtils.h"
 
 #include <KvLibNav6/KvStrUtils.h>
 

@@ -8,8 +8,8 @@
 #include "base/registry/KvRegistry.h"
 #include "base/waypoints/KvWaypoints.h"
 #include "exchange/FraDownloadPropertiesTexts.h"
-#include "routes/FrmWaypointEditType.h"
-#include "shell/MarivoImages.h"
+#include "navenv/WaypointTypeChooser.h"
+#include "navenv/MarivoImages.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvWaypoints.h>
@@ -170,7 +170,7 @@ void TFrameDownloadProperties::UpdateEnabled() {
 }
 
 void TFrameDownloadProperties::ButtonTypeClick() {
-    if (!TFormWaypointEditType::Execute(FWaypointType, FDatabase, 2, this)) return;
+    if (!ChooseWaypointType(FWaypointType, FDatabase, 2, this)) return;
     PaintBoxIcon->update();
     UpdateTypeLabel();
 }

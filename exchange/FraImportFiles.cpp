@@ -9,8 +9,8 @@
 #include "exchange/FraDataSelectItems.h"
 #include "exchange/FraImportSource.h"
 #include "exchange/FraImportSourceTexts.h"
-#include "shell/MarivoColors.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoColors.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 
 #include "base/controls/KvControls.h"
 #include "base/graphics/KvNightScreen.h"
-#include "shell/MarivoDraw.h"
+#include "navenv/MarivoDraw.h"
 
 #include <KvLibNav6/KvTxtFormat.h>
 

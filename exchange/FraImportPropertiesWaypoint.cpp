@@ -5,8 +5,8 @@
 #include "base/waypoints/KvWaypoints.h"
 #include "exchange/FraImportPropertiesTexts.h"
 #include "exchange/FraImportShared.h"
-#include "routes/FrmWaypointEditType.h"
-#include "shell/MarivoImages.h"
+#include "navenv/WaypointTypeChooser.h"
+#include "navenv/MarivoImages.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -181,7 +181,7 @@ void TFrameImportPropertiesWaypoint::ShowType() {
 }
 
 void TFrameImportPropertiesWaypoint::OnTypeClicked() {
-    if (TFormWaypointEditType::Execute(FType, FDatabase, 2, this)) ShowType();
+    if (ChooseWaypointType(FType, FDatabase, 2, this)) ShowType();
 }
 
 void TFrameImportPropertiesWaypoint::SetGroupDataAvailable(bool available) { GroupData->setEnabled(available); }

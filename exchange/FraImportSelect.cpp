@@ -8,9 +8,9 @@
 #include "base/units/KvUnitsTime.h"
 #include "exchange/FraImportSelectTexts.h"
 #include "exchange/FraImportShared.h"
-#include "shell/MarivoColors.h"
-#include "shell/MarivoDraw.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoColors.h"
+#include "navenv/MarivoDraw.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <QApplication>
 #include <QHeaderView>

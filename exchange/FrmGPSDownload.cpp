@@ -14,8 +14,8 @@
 #include "exchange/FrmGPSDownloadTexts.h"
 #include "exchange/KvMagellan.h"
 #include "exchange/TimexApi.h"
-#include "shell/FrmHelp.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/FrmHelp.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
 

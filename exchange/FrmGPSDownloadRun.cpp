@@ -15,7 +15,7 @@
 #include "exchange/FrmMsgDuplicate.h"
 #include "exchange/FrmMsgDuplicateMultiple.h"
 #include "exchange/TimexUtils.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvErrorCodes.h>

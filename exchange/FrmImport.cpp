@@ -17,8 +17,8 @@
 #include "exchange/FrmImportTexts.h"
 #include "exchange/KvGPX.h"
 #include "exchange/KvGPXParser.h"
-#include "shell/FrmHelp.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/FrmHelp.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvBackup.h>
 #include <KvLibNav6/KvLib.h>

@@ -9,7 +9,7 @@
 #include "exchange/FrmImport.h"
 #include "exchange/FrmImportTexts.h"
 #include "exchange/ImportDataFile.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvWaypoints.h>
 

@@ -6,7 +6,7 @@
 #include "exchange/FrmImportTexts.h"
 #include "exchange/ImportMergeObjects.h"
 #include "exchange/TextImportSteps.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvUnits.h>
 

@@ -10,7 +10,7 @@
 #include "exchange/FraDataSelectItems.h"
 #include "exchange/FrmImportTexts.h"
 #include "exchange/FrmMsgDuplicate.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvFiles.h>
 #include <KvLibNav6/KvLib.h>

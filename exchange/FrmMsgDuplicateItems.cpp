@@ -9,9 +9,9 @@
 #include "base/units/KvUnitsTime.h"
 #include "base/waypoints/KvWaypoints.h"
 #include "exchange/FrmMsgDuplicateTexts.h"
-#include "shell/MarivoColors.h"
-#include "shell/MarivoImages.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoColors.h"
+#include "navenv/MarivoImages.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvUnits.h>
 

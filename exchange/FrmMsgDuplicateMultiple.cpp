@@ -2,7 +2,7 @@
 
 #include "base/graphics/KvNightScreen.h"
 #include "exchange/FrmMsgDuplicateTexts.h"
-#include "shell/MarivoDraw.h"
+#include "navenv/MarivoDraw.h"
 
 #include <KvLibNav6/KvWaypoints.h>
 

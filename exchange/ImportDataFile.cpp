@@ -7,7 +7,7 @@
 #include "base/txtformat/KvTxtFormat.h"
 #include "exchange/FraDataSelect.h"
 #include "exchange/FrmMsgDuplicate.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvBackup.h>
 #include <KvLibNav6/KvErrorCodes.h>

@@ -12,16 +12,16 @@
 #include "base/waypoints/KvWaypoints.h"
 #include "objectinfo/FacilityPage.h"
 #include "objectinfo/FrmHTMLViewer.h"
-#include "objectinfo/KvWWNetwork.h"
+#include "navenv/KvWWNetwork.h"
 #include "objectinfo/LinkDetailsPages.h"
 #include "objectinfo/LinkDetailsTexts.h"
 #include "objectinfo/MarinaGuidePage.h"
 #include "objectinfo/NoticePage.h"
 #include "objectinfo/SectionPage.h"
 #include "objectinfo/WeatherStationPage.h"
-#include "shell/MarivoImages.h"
-#include "shell/MarivoNavEnv.h"
-#include "shell/MarivoNavEnvWptDBInfo.h"
+#include "navenv/MarivoImages.h"
+#include "navenv/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnvWptDBInfo.h"
 
 #include <KvLibNav6/KvGraphics.h>
 #include <KvLibNav6/KvMarinaGuide.h>

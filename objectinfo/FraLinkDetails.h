@@ -12,7 +12,7 @@
 
 #include "objectinfo/FraLinkDetailsBase.h"
 #include "objectinfo/SectionPage.h"
-#include "shell/MarivoFrames.h"
+#include "navenv/MarivoFrames.h"
 
 #include <KvLibNav6/KvTypes.h>
 

@@ -9,11 +9,11 @@
 #include "base/texts/KvStr.h"
 #include "objectinfo/FraLinkDetails.h"
 #include "objectinfo/FrmNumberInput.h"
-#include "objectinfo/KvWWNetwork.h"
+#include "navenv/KvWWNetwork.h"
 #include "objectinfo/LinkDetailsTexts.h"
 #include "objectinfo/StructPageTexts.h"
-#include "shell/MarivoImages.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoImages.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvGraphics.h>
 #include <KvLibNav6/KvMarinaGuide.h>

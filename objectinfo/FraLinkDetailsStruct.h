@@ -10,7 +10,7 @@
 
 #include "objectinfo/FraLinkDetailsBase.h"
 #include "objectinfo/StructDetailsPage.h"
-#include "shell/MarivoFrames.h"
+#include "navenv/MarivoFrames.h"
 
 #include <QPointer>
 #include <QString>

@@ -6,7 +6,7 @@
 #include "base/units/KvAngles.h"
 #include "base/units/KvUnitsTime.h"
 #include "base/waypoints/KvWaypoints.h"
-#include "objectinfo/KvWWNetwork.h"
+#include "navenv/KvWWNetwork.h"
 #include "objectinfo/LinkDetailsTexts.h"
 
 #include <KvLibNav6/KvGeodesy.h>

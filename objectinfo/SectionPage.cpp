@@ -4,7 +4,7 @@
 #include "base/strings/KvStrUtils.h"
 #include "base/texts/KvStr.h"
 #include "base/units/KvUnitsTime.h"
-#include "objectinfo/KvWWNetwork.h"
+#include "navenv/KvWWNetwork.h"
 #include "objectinfo/LinkDetailsPages.h"
 #include "objectinfo/LinkDetailsTexts.h"
 

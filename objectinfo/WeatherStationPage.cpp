@@ -3,7 +3,7 @@
 #include "base/controls/KvCalendarEx.h"
 #include "base/strings/KvStrUtils.h"
 #include "base/units/KvUnitsTime.h"
-#include "objectinfo/KvWWNetwork.h"
+#include "navenv/KvWWNetwork.h"
 #include "objectinfo/LinkDetailsPages.h"
 #include "objectinfo/LinkDetailsTexts.h"
 

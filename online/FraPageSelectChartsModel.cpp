@@ -2,7 +2,7 @@
 
 #include "base/charts/KvOnlineServices.h"
 #include "base/texts/KvLanguage.h"
-#include "shell/MarivoUtils.h"
+#include "navenv/MarivoUtils.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -3,7 +3,7 @@
 #include "base/dialogs/KvMsgBox.h"
 #include "base/registry/KvRegistry.h"
 #include "base/texts/KvLanguage.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvBoatDef.h>

@@ -7,7 +7,7 @@
 #include "base/texts/KvLanguage.h"
 #include "base/texts/KvStr.h"
 #include "base/units/KvUnitsTime.h"
-#include "chartview/ChartNames.h"
+#include "navenv/ChartNames.h"
 #include "online/FrmS57ChartFolderManager.h"
 #include "online/FrmWizardInstallCharts.h"
 #include "online/S57FolderList.h"

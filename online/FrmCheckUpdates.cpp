@@ -12,8 +12,8 @@
 #include "base/texts/KvLanguage.h"
 #include "base/web/KvWBContainer.h"
 #include "base/graphics/KvNightScreen.h"
-#include "shell/FrmLanguage.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/FrmLanguage.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvFiles.h>

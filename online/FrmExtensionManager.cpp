@@ -10,10 +10,10 @@
 #include "base/strings/KvStrUtils.h"
 #include "base/texts/KvLanguage.h"
 #include "base/texts/KvStr.h"
-#include "shell/MarivoColors.h"
-#include "shell/MarivoDraw.h"
-#include "shell/MarivoNavEnv.h"
-#include "shell/MarivoUtils.h"
+#include "navenv/MarivoColors.h"
+#include "navenv/MarivoDraw.h"
+#include "navenv/MarivoNavEnv.h"
+#include "navenv/MarivoUtils.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvLanguage.h>

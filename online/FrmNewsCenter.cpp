@@ -18,7 +18,7 @@
 #include "online/KvPUSClientParser.h"
 #include "online/KvPUSClientTexts.h"
 #include "online/FrmUser.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvCharts.h>

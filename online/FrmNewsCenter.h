@@ -5,7 +5,7 @@
 
 #include "base/forms/KvForms.h"
 #include "online/FrmNewsCenterCheck.h"
-#include "shell/MarivoFrames.h"
+#include "navenv/MarivoFrames.h"
 
 #include <functional>
 #include <memory>

@@ -8,7 +8,7 @@
 #include "base/texts/KvLanguage.h"
 #include "base/texts/KvStr.h"
 #include "online/FrmS57DownloadManager.h"
-#include "shell/MarivoUtils.h"
+#include "navenv/MarivoUtils.h"
 
 #include <KvLibNav6/KvAppReg.h>
 

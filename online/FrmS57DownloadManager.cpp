@@ -16,7 +16,7 @@
 #include "base/units/KvUnitsTime.h"
 #include "online/FrmS57DownloadManagerTexts.h"
 #include "online/S57FolderList.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvNavEnv.h>
 #include <KvLibNav6/KvWebServices.h>

@@ -11,7 +11,7 @@
 #include "online/FraStartupUser.h"
 #include "online/FraStartupZoS.h"
 #include "online/FrmWizardStartupTexts.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -9,8 +9,8 @@
 #include "routes/FrmSettingsShip.h"
 #include "routes/RouteSettingsTexts.h"
 #include "routes/WaterBodyList.h"
-#include "shell/FrmSettingsCommon.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/FrmSettingsCommon.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvNavEnv.h>
 #include <KvLibNav6/KvUnits.h>

@@ -7,8 +7,8 @@
 #include "base/waypoints/KvWaypoints.h"
 #include "routes/FraRoutesTexts.h"
 #include "routes/FrmColumns.h"
-#include "shell/MarivoDraw.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoDraw.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvBoatDef.h>

@@ -7,7 +7,7 @@
 #include "base/units/KvUnitsTime.h"
 #include "base/waypoints/KvRouteNodes.h"
 #include "base/waypoints/KvWaypoints.h"
-#include "objectinfo/KvWWNetwork.h"
+#include "navenv/KvWWNetwork.h"
 #include "routes/FraRoutesTexts.h"
 
 #include <KvLibNav6/KvAppReg.h>

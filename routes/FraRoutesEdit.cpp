@@ -9,7 +9,7 @@
 #include "base/units/KvAngles.h"
 #include "base/waypoints/KvWaypoints.h"
 #include "routes/FraRoutesTexts.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
 #include <KvLibNav6/KvNavEnv.h>

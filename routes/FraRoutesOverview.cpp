@@ -11,7 +11,7 @@
 #include "base/waypoints/KvWaypoints.h"
 #include "routes/FraRoutesTexts.h"
 #include "routes/FrmRoutePrint.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvBoatDef.h>
 #include <KvLibNav6/KvUnits.h>

@@ -15,10 +15,10 @@
 #include "routes/DialogParts.h"
 #include "routes/RouteManagerModel.h"
 #include "routes/RouteManagerTexts.h"
-#include "shell/MarivoColors.h"
-#include "shell/MarivoDraw.h"
-#include "shell/MarivoNavEnv.h"
-#include "shell/MarivoUtils.h"
+#include "navenv/MarivoColors.h"
+#include "navenv/MarivoDraw.h"
+#include "navenv/MarivoNavEnv.h"
+#include "navenv/MarivoUtils.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvLib.h>

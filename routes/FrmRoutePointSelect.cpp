@@ -6,10 +6,10 @@
 #include "base/registry/KvRegistry.h"
 #include "base/texts/KvStr.h"
 #include "base/units/KvUnitsTime.h"
-#include "objectinfo/KvWWNetwork.h"
+#include "navenv/KvWWNetwork.h"
 #include "routes/RoutePointRowModel.h"
 #include "routes/RoutePointSelectTexts.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvNavBoat.h>
 #include <KvLibNav6/KvUnits.h>

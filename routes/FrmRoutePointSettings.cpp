@@ -6,7 +6,7 @@
 #include "base/units/KvUnitsTime.h"
 #include "base/waypoints/KvWaypoints.h"
 #include "routes/RoutePointEditError.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
 #include <KvLibNav6/KvUnits.h>

@@ -4,7 +4,7 @@
 #include "base/units/KvUnitsTime.h"
 #include "routes/RouteSettingsTexts.h"
 #include "routes/WaterBodyList.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvUnits.h>
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "routes/UnitValueEdit.h"
-#include "shell/FrmSettingsCommon.h"
+#include "navenv/FrmSettingsCommon.h"
 
 #include <KvLibNav6/KvPlanner.h>
 

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "routes/UnitValueEdit.h"
-#include "shell/FrmSettingsCommon.h"
+#include "navenv/FrmSettingsCommon.h"
 
 #include <array>
 #include <cstdint>

@@ -11,15 +11,15 @@
 #include "base/strings/KvColors.h"
 #include "base/texts/KvStr.h"
 #include "base/waypoints/KvWaypoints.h"
-#include "exchange/KvMapiMail.h"
+#include "navenv/KvMapiMail.h"
 #include "routes/DialogParts.h"
 #include "routes/TrackManagerModel.h"
 #include "routes/RouteManagerTexts.h"
 #include "routes/TrackManagerTexts.h"
-#include "shell/MarivoColors.h"
-#include "shell/MarivoDraw.h"
-#include "shell/MarivoNavEnv.h"
-#include "shell/MarivoUtils.h"
+#include "navenv/MarivoColors.h"
+#include "navenv/MarivoDraw.h"
+#include "navenv/MarivoNavEnv.h"
+#include "navenv/MarivoUtils.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvLib.h>

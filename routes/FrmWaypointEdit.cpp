@@ -11,8 +11,8 @@
 #include "routes/FrmWaypointDifference.h"
 #include "routes/DialogParts.h"
 #include "routes/WaypointEditTexts.h"
-#include "shell/MarivoImages.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoImages.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -8,8 +8,9 @@
 #include "base/waypoints/KvWaypoints.h"
 #include "routes/FrmWaypointTypeEdit.h"
 #include "routes/WaypointEditTexts.h"
-#include "shell/MarivoImages.h"
-#include "shell/MarivoUtils.h"
+#include "navenv/MarivoImages.h"
+#include "navenv/MarivoUtils.h"
+#include "navenv/WaypointTypeChooser.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvLib.h>
@@ -30,6 +31,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The pages of other subsystems offer this dialog once it is part of the program.
+[[maybe_unused]] const bool ChooserHandedIn = (SetWaypointTypeChooser(&TFormWaypointEditType::Execute), true);
 
 namespace T = WaypointEditText;
 const QString Key = QStringLiteral("Desktop\\WaypointEditType");

@@ -13,7 +13,7 @@
 #include "routes/FrmWaypointTypeEditTransparent.h"
 #include "routes/DialogParts.h"
 #include "routes/WaypointTypeTexts.h"
-#include "shell/MarivoImages.h"
+#include "navenv/MarivoImages.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvLib.h>

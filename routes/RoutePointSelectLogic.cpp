@@ -6,7 +6,7 @@
 #include "base/texts/KvLanguage.h"
 #include "base/units/KvUnitsTime.h"
 #include "base/waypoints/KvWaypoints.h"
-#include "objectinfo/KvWWNetwork.h"
+#include "navenv/KvWWNetwork.h"
 #include "routes/RoutePointSelectTexts.h"
 
 #include <KvLibNav6/KvUnits.h>

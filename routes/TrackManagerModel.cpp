@@ -8,7 +8,7 @@
 #include "base/waypoints/KvWaypoints.h"
 #include "routes/RouteManagerTexts.h"
 #include "routes/TrackManagerTexts.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvTracks.h>
 #include <KvLibNav6/KvUnits.h>

@@ -1,6 +1,6 @@
 #include "routes/WaterBodyList.h"
 
-#include "objectinfo/KvWWNetwork.h"
+#include "navenv/KvWWNetwork.h"
 #include "routes/RoutePointSelectTexts.h"
 
 #include <KvLibNav6/KvWWNetwork.h>

@@ -8,7 +8,7 @@
 #include "shell/FraSettingsCommonScale.h"
 #include "shell/FraSettingsCommonScreen.h"
 #include "shell/FraSettingsCommonTracks.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvNavEnv.h>
 

@@ -1,8 +1,8 @@
 #include "shell/FraSettingsCommonColors.h"
 
 #include "base/controls/KvControls.h"
-#include "shell/FraSettingsCommon.h"
-#include "shell/FrmSettingsCommon.h"
+#include "shell/CommonViewSettings.h"
+#include "navenv/FrmSettingsCommon.h"
 #include "shell/SettingsColorSwatch.h"
 #include "shell/SettingsPageLayout.h"
 #include "shell/SettingsTiles.h"

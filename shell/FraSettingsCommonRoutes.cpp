@@ -1,9 +1,9 @@
 #include "shell/FraSettingsCommonRoutes.h"
 
 #include "base/controls/KvControls.h"
-#include "shell/FraSettingsCommon.h"
+#include "shell/CommonViewSettings.h"
 #include "shell/FraSettingsCommonColors.h"
-#include "shell/FrmSettingsCommon.h"
+#include "navenv/FrmSettingsCommon.h"
 #include "shell/SettingsColorSwatch.h"
 #include "shell/SettingsPageLayout.h"
 

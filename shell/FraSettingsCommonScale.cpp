@@ -1,8 +1,8 @@
 #include "shell/FraSettingsCommonScale.h"
 
 #include "base/controls/KvEdits.h"
-#include "shell/FraSettingsCommon.h"
-#include "shell/FrmSettingsCommon.h"
+#include "shell/CommonViewSettings.h"
+#include "navenv/FrmSettingsCommon.h"
 #include "shell/SettingsPageLayout.h"
 
 #include <KvLibNav6/KvUnits.h>

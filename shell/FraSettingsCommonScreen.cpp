@@ -1,9 +1,9 @@
 #include "shell/FraSettingsCommonScreen.h"
 
 #include "base/controls/KvControls.h"
-#include "shell/FraSettingsCommon.h"
-#include "shell/FrmSettingsCommon.h"
-#include "shell/MarivoNavEnv.h"
+#include "shell/CommonViewSettings.h"
+#include "navenv/FrmSettingsCommon.h"
+#include "navenv/MarivoNavEnv.h"
 #include "shell/SettingsPageLayout.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "shell/FraSettingsCommonTracks.h"
 
 #include "base/controls/KvControls.h"
-#include "shell/FraSettingsCommon.h"
-#include "shell/FrmSettingsCommon.h"
+#include "shell/CommonViewSettings.h"
+#include "navenv/FrmSettingsCommon.h"
 #include "shell/SettingsPageLayout.h"
 
 #include <QComboBox>

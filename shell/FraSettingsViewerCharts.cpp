@@ -1,7 +1,7 @@
 #include "shell/FraSettingsViewerCharts.h"
 
-#include "shell/FraSettingsViewer.h"
-#include "shell/FrmSettingsCommon.h"
+#include "shell/ChartViewerSettings.h"
+#include "navenv/FrmSettingsCommon.h"
 #include "shell/SettingsPageLayout.h"
 
 #include <QCheckBox>

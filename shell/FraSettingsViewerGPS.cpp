@@ -2,9 +2,9 @@
 
 #include "base/controls/KvEdits.h"
 #include "base/units/KvUnitsTime.h"
-#include "shell/FraSettingsViewer.h"
-#include "shell/FrmSettingsCommon.h"
-#include "shell/MarivoNavEnv.h"
+#include "shell/ChartViewerSettings.h"
+#include "navenv/FrmSettingsCommon.h"
+#include "navenv/MarivoNavEnv.h"
 #include "shell/SettingsPageLayout.h"
 
 #include <KvLibNav6/KvUnits.h>

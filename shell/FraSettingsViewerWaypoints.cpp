@@ -1,8 +1,8 @@
 #include "shell/FraSettingsViewerWaypoints.h"
 
 #include "base/controls/KvControls.h"
-#include "shell/FraSettingsViewer.h"
-#include "shell/FrmSettingsCommon.h"
+#include "shell/ChartViewerSettings.h"
+#include "navenv/FrmSettingsCommon.h"
 #include "shell/SettingsPageLayout.h"
 
 #include <KvLibNav6/KvUnits.h>

@@ -8,7 +8,7 @@
 #include "base/strings/KvStrUtils.h"
 #include "base/texts/KvLanguage.h"
 #include "base/units/KvUnitsTime.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvLanguage.h>
 #include <KvLibNav6/KvLib.h>

@@ -14,7 +14,7 @@
 #include "shell/FrmSplash.h"
 #include "shell/KvAppInit.h"
 #include "shell/MarivoDockPanels.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 #include "shell/MarivoSailingAreas.h"
 
 #include <KvLibNav6/KvLib.h>

@@ -20,9 +20,9 @@
 #include "shell/MarivoActionStates.h"
 #include "shell/KvToolBarUtils.h"
 #include "shell/MarivoActionImages.h"
-#include "shell/MarivoDialogs.h"
-#include "shell/MarivoFrames.h"
-#include "shell/MarivoUtils.h"
+#include "navenv/MarivoDialogs.h"
+#include "navenv/MarivoFrames.h"
+#include "navenv/MarivoUtils.h"
 
 #include <KvLibNav6/KvNavEnv.h>
 

@@ -12,7 +12,7 @@
 #include "shell/MarivoActionTable.h"
 #include "shell/MarivoDockPanels.h"
 #include "shell/MarivoMenuItem.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvLanguage.h>
 #include <KvLibNav6/KvLogbook.h>

@@ -8,8 +8,8 @@
 #include "base/waypoints/KvWaypoints.h"
 #include "chartview/FraViewer.h"
 #include "chartview/NavViewerControl.h"
-#include "objectinfo/KvWWNetwork.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/KvWWNetwork.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvCharts.h>
 #include <KvLibNav6/KvGeodesy.h>

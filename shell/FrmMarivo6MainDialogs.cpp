@@ -10,7 +10,7 @@
 #include "base/settings/KvRegRoutes.h"
 #include "chartview/FraViewer.h"
 #include "chartview/NavViewerControl.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvLogbook.h>
 #include <KvLibNav6/KvUnits.h>

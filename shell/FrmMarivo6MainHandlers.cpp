@@ -11,7 +11,7 @@
 #include "chartview/NavViewerControl.h"
 #include "shell/FrmMsgWaiting.h"
 #include "shell/MarivoActionTable.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 #include "shell/MarivoSailingAreas.h"
 
 #include <KvLibNav6/KvLanguage.h>

@@ -13,7 +13,7 @@
 #include "base/registry/KvRegistry.h"
 #include "chartview/NavViewerControl.h"
 #include "shell/FrmMsgWaiting.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 #include "shell/MarivoSailingAreas.h"
 
 #include <KvLibNav6/KvErrorCodes.h>

@@ -9,9 +9,9 @@
 #include "base/texts/KvStr.h"
 #include "chartview/FraViewer.h"
 #include "chartview/NavViewerControl.h"
-#include "shell/FrmHelp.h"
+#include "navenv/FrmHelp.h"
 #include "shell/MarivoActionTable.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvLanguage.h>
 #include <KvLibNav6/KvLib.h>

@@ -10,7 +10,7 @@
 #include "base/texts/KvLanguage.h"
 #include "base/units/KvNavMsgDevices.h"
 #include "base/waypoints/KvWaypoints.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
 #include <KvLibNav6/KvNavBoat.h>

@@ -7,7 +7,7 @@
 #include "chartview/NavViewerControl.h"
 #include "shell/FrmSplash.h"
 #include "shell/MarivoDockPanels.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <QDockWidget>
 #include <QEvent>

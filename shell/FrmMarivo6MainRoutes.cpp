@@ -14,7 +14,7 @@
 #include "chartview/NavViewerControl.h"
 #include "routes/FrmRoutePointSelect.h"
 #include "routes/FrmRoutePointSettings.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvGeodesy.h>
 #include <KvLibNav6/KvTracks.h>

@@ -12,10 +12,10 @@
 #include "base/waypoints/KvWaypoints.h"
 #include "chartview/FraViewer.h"
 #include "chartview/NavViewerControl.h"
-#include "objectinfo/KvWWNetwork.h"
-#include "shell/MarivoImages.h"
+#include "navenv/KvWWNetwork.h"
+#include "navenv/MarivoImages.h"
 #include "shell/MarivoMenuItem.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvCharts.h>
 #include <KvLibNav6/KvGraphics.h>

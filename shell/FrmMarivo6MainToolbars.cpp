@@ -4,7 +4,7 @@
 #include "shell/FrmMarivo6Main.h"
 
 #include "shell/KvToolBarUtils.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <QAction>
 #include <QToolBar>

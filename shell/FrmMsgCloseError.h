@@ -4,7 +4,7 @@
 #pragma once
 
 #include "base/forms/KvForms.h"
-#include "shell/MarivoUtils.h"
+#include "navenv/MarivoUtils.h"
 
 #include <functional>
 

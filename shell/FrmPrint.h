@@ -4,7 +4,7 @@
 // GUI thread.
 #pragma once
 
-#include "shell/FrmSettingsCommon.h"
+#include "navenv/FrmSettingsCommon.h"
 
 #include <QStringList>
 #include <cstdint>

@@ -3,8 +3,8 @@
 #include "base/controls/KvEdits.h"
 #include "base/graphics/KvNightScreen.h"
 #include "base/texts/KvLanguage.h"
-#include "shell/FrmLanguage.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/FrmLanguage.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvLanguage.h>
 #include <KvLibNav6/KvUnits.h>

@@ -4,7 +4,7 @@
 // close. GUI thread.
 #pragma once
 
-#include "shell/FrmSettingsCommon.h"
+#include "navenv/FrmSettingsCommon.h"
 
 #include <QString>
 #include <array>

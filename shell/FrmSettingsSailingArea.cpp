@@ -7,7 +7,7 @@
 #include "base/settings/KvRegCharts.h"
 #include "base/settings/KvRegRoutes.h"
 #include "base/strings/KvStrUtils.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvFiles.h>

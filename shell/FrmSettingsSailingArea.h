@@ -3,7 +3,7 @@
 // Both change only on OK. GUI thread.
 #pragma once
 
-#include "shell/FrmSettingsCommon.h"
+#include "navenv/FrmSettingsCommon.h"
 
 #include <QAbstractItemModel>
 #include <QString>

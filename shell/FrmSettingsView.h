@@ -4,7 +4,7 @@
 // redraws once. Cancel writes nothing but the remembered tiles. GUI thread.
 #pragma once
 
-#include "shell/FrmSettingsCommon.h"
+#include "navenv/FrmSettingsCommon.h"
 
 #include <array>
 

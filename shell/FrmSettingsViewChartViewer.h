@@ -2,7 +2,7 @@
 // viewer's settings tab filling the dialog. OK writes them to the viewer. GUI thread.
 #pragma once
 
-#include "shell/FrmSettingsCommon.h"
+#include "navenv/FrmSettingsCommon.h"
 
 class TFrameSettingsViewer;
 class TFrameViewer;

@@ -2,7 +2,7 @@
 
 #include "base/controls/KvControls.h"
 #include "base/controls/KvEdits.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvCharts.h>
 

@@ -4,7 +4,7 @@
 // width). Everything is written on OK only, and committed to the library once. GUI thread.
 #pragma once
 
-#include "shell/FrmSettingsCommon.h"
+#include "navenv/FrmSettingsCommon.h"
 
 #include <cstdint>
 #include <functional>

@@ -286,6 +286,7 @@ bool TFormSplash::eventFilter(QObject *watched, QEvent *event) {
 void ShowSplash(int minimumMs) {
     if (GSplash) return;
     GSplash = new TFormSplash(minimumMs);
+    SetStartUpReport({SplashText, SplashProgressCallback});
     GSplash->show();
     // A window manager maps the splash after a round trip of its own; until then nothing can
     // be painted, and the start that follows leaves the loop no time for it.

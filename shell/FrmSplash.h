@@ -6,6 +6,7 @@
 #pragma once
 
 #include "base/kvlib/KvLib.h"
+#include "navenv/StartUpHooks.h"
 
 #include <KvLibNav6/KvCallbacks.h>
 #include <KvLibNav6/KvGraphics.h>
@@ -77,10 +78,6 @@ void SplashText(const QString &text, const QString &detail = QString());
 void SplashProgress(int32_t position, int32_t maximum, int32_t stage);
 // The splash's progress procedure and the splash, for the loading steps of the core
 // library (chart manager, chart data cache); both nullptr without a splash.
-struct TSplashProgressCallback {
-    LoadProgressProc Proc = nullptr;
-    void *Data = nullptr;
-};
 TSplashProgressCallback SplashProgressCallback();
 // Frees the splash once its minimum display time since creation has passed; until then it
 // waits with the event loop running, so the splash (and everything else) keeps painting.

@@ -5,7 +5,7 @@
 // closes with OK (an empty toolbar is refused). GUI thread.
 #pragma once
 
-#include "shell/FrmSettingsCommon.h"
+#include "navenv/FrmSettingsCommon.h"
 
 #include <QAbstractItemModel>
 #include <QTreeView>

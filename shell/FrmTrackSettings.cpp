@@ -3,7 +3,7 @@
 #include "base/controls/KvControls.h"
 #include "base/graphics/KvNightScreen.h"
 #include "base/strings/KvColors.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <QColorDialog>
 #include <QGridLayout>

@@ -2,7 +2,7 @@
 // environment on OK only. GUI thread.
 #pragma once
 
-#include "shell/FrmSettingsCommon.h"
+#include "navenv/FrmSettingsCommon.h"
 
 #include <KvLibNav6/KvGraphics.h>
 

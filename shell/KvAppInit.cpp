@@ -4,8 +4,9 @@
 #include "base/kvlib/KvExceptions.h"
 #include "base/kvlib/KvProgInfo.h"
 #include "base/kvlib/KvStrings.h"
-#include "shell/FrmLanguage.h"
-#include "shell/MarivoUtils.h"
+#include "navenv/FrmLanguage.h"
+#include "navenv/MarivoUtils.h"
+#include "navenv/StartUpHooks.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvLanguage.h>
@@ -59,6 +60,7 @@ void ApplicationTerminate() {
 
 int RunMessageLoop() {
     if (ApplicationTerminated()) return 0;
+    SetProgramTermination(ApplicationTerminate);
     GLoopRunning = true;
     const int result = QCoreApplication::exec();
     GLoopRunning = false;

@@ -1,4 +1,4 @@
-#include "shell/MarivoDialogs.h"
+#include "navenv/MarivoDialogs.h"
 
 #include "exchange/FrmImport.h"
 #include "exchange/FrmSettingsGPS.h"
@@ -10,10 +10,10 @@
 #include "shell/FrmSettingsView.h"
 #include "shell/FrmSettingsViewChartViewer.h"
 #include "shell/FrmSettingsViewS57.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 #include "shell/MarivoPrinter.h"
 #include "shell/FrmAbout.h"
-#include "shell/FrmHelp.h"
+#include "navenv/FrmHelp.h"
 #include "shell/FrmHelpKeyboard.h"
 #include "shell/FrmPrint.h"
 #include "shell/FrmToolbarEdit.h"

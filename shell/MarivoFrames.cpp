@@ -1,6 +1,6 @@
-#include "shell/MarivoFrames.h"
+#include "navenv/MarivoFrames.h"
 
-#include "chartview/ChartViewAdapters.h"
+#include "navenv/ChartViewAdapters.h"
 #include "chartview/FraChartInfo.h"
 #include "chartview/FraChartLegend.h"
 #include "chartview/FraChartStatus.h"
@@ -21,7 +21,7 @@
 #include "routes/FrmRouteVisitEdit.h"
 #include "routes/FrmWaypointEdit.h"
 #include "shell/MarivoFramesInstruments.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 #include "online/FrmNewsCenter.h"
 
 #include <KvLibNav6/KvNavBoat.h>

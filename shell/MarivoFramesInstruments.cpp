@@ -6,7 +6,7 @@
 #include "chartview/FraUserReport.h"
 #include "chartview/FraViewer.h"
 #include "chartview/NavViewerControl.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <QDockWidget>
 #include <QMainWindow>

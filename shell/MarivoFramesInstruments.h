@@ -2,7 +2,7 @@
 // monitor, the track replay panel, the user report and the instruments information.
 #pragma once
 
-#include "shell/MarivoFrames.h"
+#include "navenv/MarivoFrames.h"
 
 std::unique_ptr<IFrameNMEAMonitor> MakeNMEAMonitorFrame(QWidget *host, TMarivoNavEnv &env);
 std::unique_ptr<IFrameTrackReplay> MakeTrackReplayFrame(QWidget *host, TMarivoNavEnv &env);

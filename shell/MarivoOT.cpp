@@ -5,7 +5,7 @@
 // --show-help opens the help as F1 in the main window does, once the window is up.
 #include "base/kvlib/KvExceptions.h"
 #include "base/kvlib/KvLib.h"
-#include "shell/MarivoUtils.h"
+#include "navenv/MarivoUtils.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>

@@ -1,7 +1,7 @@
 #include "shell/MarivoPrinter.h"
 
 #include "chartview/NavViewerControl.h"
-#include "shell/MarivoDialogs.h"
+#include "navenv/MarivoDialogs.h"
 
 #include <QCoreApplication>
 #include <QPrinter>

@@ -2,7 +2,7 @@
 
 #include "base/charts/KvCharts.h"
 #include "chartview/NavViewerControl.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvCharts.h>
 

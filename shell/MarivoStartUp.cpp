@@ -1,5 +1,5 @@
 // The start of the program: identity, help, crash detection, main window and message loop.
-#include "shell/MarivoUtils.h"
+#include "navenv/MarivoUtils.h"
 
 #include "base/dialogs/KvMsgBox.h"
 #include "base/graphics/KvNightScreen.h"
@@ -12,13 +12,15 @@
 #include "base/registry/KvRegistry.h"
 #include "base/texts/KvLanguage.h"
 #include "base/web/KvWBContainer.h"
-#include "shell/FrmHelp.h"
+#include "navenv/FrmHelp.h"
 #include "shell/FrmMarivo6Main.h"
 #include "shell/FrmMsgCloseError.h"
 #include "shell/FrmSplash.h"
 #include "shell/KvAppInit.h"
-#include "shell/MarivoColors.h"
-#include "shell/MarivoSignals.h"
+#include "routes/FrmWaypointEditType.h"
+#include "navenv/WaypointTypeChooser.h"
+#include "navenv/MarivoColors.h"
+#include "navenv/MarivoSignals.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvLanguage.h>
@@ -220,6 +222,7 @@ int StartUp(uint16_t day, uint16_t month, uint16_t year, const TStartOptions &op
     TTerminationSignals terminationSignals(OnTerminationSignal);
     TSplashScope splash;
     try {
+        SetWaypointTypeChooser(&TFormWaypointEditType::Execute);
         QApplication::setWindowIcon(ApplicationIcon());
         const QString identity = QStringLiteral("TFormMarivo6Main") + QStringLiteral("Ostrel");
         if (!InitApplicationA(identity, day, month, year)) return 0;

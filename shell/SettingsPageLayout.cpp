@@ -2,7 +2,7 @@
 
 #include "base/controls/KvControls.h"
 #include "base/controls/KvEdits.h"
-#include "shell/FrmSettingsCommon.h"
+#include "navenv/FrmSettingsCommon.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "shell/SettingsViewerPage.h"
 
-#include "shell/FraSettingsViewer.h"
+#include "shell/ChartViewerSettings.h"
 #include "shell/SettingsPageLayout.h"
 
 #include <QCheckBox>

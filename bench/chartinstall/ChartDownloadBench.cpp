@@ -8,7 +8,7 @@
 #include "base/registry/KvRegistry.h"
 #include "online/ChartInstallRun.h"
 #include "online/FraPageProgress.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvNavEnv.h>

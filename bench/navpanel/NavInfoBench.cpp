@@ -4,7 +4,7 @@
 // moment from the route's schedule. The GUI thread pays this every second. Goal: < 5 ms.
 #include "../common/BenchEnv.h"
 #include "chartview/FraNavInfo.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvGeodesy.h>
 #include <KvLibNav6/KvWWNetwork.h>

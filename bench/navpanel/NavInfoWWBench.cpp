@@ -12,7 +12,7 @@
 #include "bench/common/GridNetwork.h"
 #include "chartview/FraNavInfoWW.h"
 #include "chartview/FraNavInfoWWStruct.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 #include "tests/chartview/NavInfoWWFakes.h"
 
 #include <KvLibNav6/KvGeodesy.h>

@@ -8,7 +8,7 @@
 #include "routes/FrmTrackManager.h"
 #include "routes/RouteManagerModel.h"
 #include "routes/TrackManagerModel.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvLib.h>
 

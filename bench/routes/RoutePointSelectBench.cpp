@@ -7,7 +7,7 @@
 
 #include "base/kvlib/KvLib.h"
 #include "base/waypoints/KvWaypoints.h"
-#include "objectinfo/KvWWNetwork.h"
+#include "navenv/KvWWNetwork.h"
 #include "routes/RoutePointSelectLogic.h"
 
 #include <KvLibNav6/KvUnits.h>

@@ -2,7 +2,7 @@
 // demo data set and 200 user routes on its network: the waiting time the user sees before
 // the chart manager opens and after it closes. Goal: under 1 s for the pair.
 #include "bench/common/BenchEnv.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvLanguage.h>

@@ -16,12 +16,12 @@
 #include "base/kvlib/KvExceptions.h"
 #include "base/kvlib/KvLib.h"
 #include "chartview/NavViewerControl.h"
-#include "shell/FrmLanguage.h"
+#include "navenv/FrmLanguage.h"
 #include "shell/FrmMarivo6Main.h"
 #include "shell/FrmMsgDisclaimer.h"
 #include "shell/FrmSplash.h"
-#include "shell/MarivoNavEnv.h"
-#include "shell/MarivoUtils.h"
+#include "navenv/MarivoNavEnv.h"
+#include "navenv/MarivoUtils.h"
 
 #include <KvLibNav6/KvGeodesy.h>
 #include <KvLibNav6/KvNavBoat.h>

@@ -5,9 +5,9 @@
 
 #include "tests/shell/ShellTestSupport.h"
 #include "TestSupport.h"
-#include "shell/FrmLanguage.h"
+#include "navenv/FrmLanguage.h"
 #include "shell/FrmMsgDisclaimer.h"
-#include "shell/MarivoUtils.h"
+#include "navenv/MarivoUtils.h"
 
 #include <gtest/gtest.h>
 

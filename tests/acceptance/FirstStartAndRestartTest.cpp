@@ -10,11 +10,11 @@
 #include "online/FrmWizardStartup.h"
 
 #include "chartview/NavViewerControl.h"
-#include "shell/FrmLanguage.h"
+#include "navenv/FrmLanguage.h"
 #include "shell/FrmMarivo6Main.h"
 #include "shell/FrmSettingsLocale.h"
-#include "shell/MarivoFrames.h"
-#include "shell/MarivoUtils.h"
+#include "navenv/MarivoFrames.h"
+#include "navenv/MarivoUtils.h"
 
 #include <KvLibNav6/KvLanguage.h>
 #include <KvLibNav6/KvTypes.h>

@@ -10,7 +10,7 @@
 #include "shell/FrmMarivo6Main.h"
 #include "shell/FrmMsgDisclaimer.h"
 #include "shell/FrmSplash.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <gtest/gtest.h>
 

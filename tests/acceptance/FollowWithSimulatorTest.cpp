@@ -16,7 +16,7 @@
 #include "chartview/NavViewerControl.h"
 #include "chartview/NavXTEAlarm.h"
 #include "shell/FrmMarivo6Main.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvGeodesy.h>
 #include <KvLibNav6/KvNavBoat.h>

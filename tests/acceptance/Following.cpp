@@ -5,7 +5,7 @@
 
 #include "chartview/NavViewerControl.h"
 #include "shell/FrmMarivo6Main.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvNavBoat.h>
 

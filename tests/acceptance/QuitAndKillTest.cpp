@@ -15,7 +15,7 @@
 #include "routes/TrackManagerModel.h"
 #include "shell/FrmMarivo6Main.h"
 #include "shell/FrmMsgCloseError.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvGeodesy.h>
 #include <KvLibNav6/KvNavBoat.h>

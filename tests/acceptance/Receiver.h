@@ -6,7 +6,7 @@
 #pragma once
 
 #include "TestPty.h"
-#include "tests/shell/NavEnvPorts.h"
+#include "tests/navenv/NavEnvPorts.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 #include "base/units/KvNavMsgDevices.h"
 #include "exchange/FrmMsgGPSSingleError.h"
 #include "shell/FrmMarivo6Main.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvNavBoat.h>
 

@@ -11,7 +11,7 @@
 #include "routes/FrmSettingsShip.h"
 #include "routes/RoutePointSelectTexts.h"
 #include "shell/FrmMarivo6Main.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvGeodesy.h>
 #include <KvLibNav6/KvLanguage.h>

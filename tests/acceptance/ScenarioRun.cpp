@@ -1,12 +1,12 @@
 #include "ScenarioRun.h"
 
 #include "base/files/KvFiles.h"
-#include "shell/MarivoFrames.h"
+#include "navenv/MarivoFrames.h"
 #include "chartview/NavViewerControl.h"
 #include "shell/FrmMarivo6Main.h"
 #include "shell/KvAppInit.h"
-#include "shell/MarivoNavEnv.h"
-#include "shell/MarivoUtils.h"
+#include "navenv/MarivoNavEnv.h"
+#include "navenv/MarivoUtils.h"
 
 #include <gtest/gtest.h>
 

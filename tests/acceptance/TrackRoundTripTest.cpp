@@ -20,7 +20,7 @@
 #include "routes/FrmTrackManager.h"
 #include "routes/TrackManagerModel.h"
 #include "shell/FrmMarivo6Main.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvGeodesy.h>
 #include <KvLibNav6/KvNavBoat.h>

@@ -5,7 +5,7 @@
 
 #include "base/graphics/KvNightScreen.h"
 #include "base/units/KvUnitsTime.h"
-#include "chartview/ChartNames.h"
+#include "navenv/ChartNames.h"
 #include "chartview/FraChartStatus.h"
 #include "tests/base/charts/ChartFakes.h"
 #include "tests/shell/ShellTestSupport.h"

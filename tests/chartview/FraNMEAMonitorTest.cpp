@@ -8,8 +8,8 @@
 #include "base/registry/KvRegistry.h"
 #include "base/units/KvNavMsgDevices.h"
 #include "tests/exchange/FakePorts.h"
-#include "tests/shell/NavEnvPorts.h"
-#include "tests/shell/NavEnvRouteSupport.h"
+#include "tests/navenv/NavEnvPorts.h"
+#include "tests/navenv/NavEnvRouteSupport.h"
 
 #include <KvLibNav6/KvDevices.h>
 

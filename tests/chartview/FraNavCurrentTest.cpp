@@ -4,7 +4,7 @@
 
 #include "base/registry/KvRegistry.h"
 #include "base/settings/KvRegBoat.h"
-#include "tests/shell/NavEnvFixture.h"
+#include "tests/navenv/NavEnvFixture.h"
 
 #include <KvLibNav6/KvNavBoat.h>
 

@@ -10,8 +10,8 @@
 #include "base/units/KvAngles.h"
 #include "base/units/KvUnitsTime.h"
 #include "chartview/FraNavInfoWW.h"
-#include "objectinfo/KvWWNetwork.h"
-#include "shell/MarivoColors.h"
+#include "navenv/KvWWNetwork.h"
+#include "navenv/MarivoColors.h"
 #include "tests/shell/ShellTestSupport.h"
 
 #include <KvLibNav6/KvGeodesy.h>

@@ -10,7 +10,7 @@
 #include "base/strings/KvFormatSettings.h"
 #include "chartview/FraNavInfoWW.h"
 #include "chartview/FrmNavEdit.h"
-#include "shell/MarivoColors.h"
+#include "navenv/MarivoColors.h"
 
 #include <KvLibNav6/KvPlanner.h>
 #include <KvLibNav6/KvUnits.h>

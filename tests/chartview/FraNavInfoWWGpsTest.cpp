@@ -5,7 +5,7 @@
 
 #include "TestPty.h"
 #include "TestSupport.h"
-#include "tests/shell/NavEnvPorts.h"
+#include "tests/navenv/NavEnvPorts.h"
 
 #include <KvLibNav6/KvGeodesy.h>
 

@@ -5,8 +5,8 @@
 
 #include "base/graphics/KvNightScreen.h"
 #include "chartview/FraNavInfoWWTexts.h"
-#include "objectinfo/KvWWNetwork.h"
-#include "shell/MarivoColors.h"
+#include "navenv/KvWWNetwork.h"
+#include "navenv/MarivoColors.h"
 
 #include <QFile>
 #include <QFileInfo>

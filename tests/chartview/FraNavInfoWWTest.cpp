@@ -8,7 +8,7 @@
 #include "base/registry/KvRegistry.h"
 #include "chartview/FraNavInfoWWTexts.h"
 #include "DemoData.h"
-#include "objectinfo/KvWWNetwork.h"
+#include "navenv/KvWWNetwork.h"
 
 #include <KvLibNav6/KvGeodesy.h>
 

@@ -13,7 +13,7 @@
 #include "chartview/FraNavRouteObjects.h"
 #include "chartview/FraNavRouteTexts.h"
 #include "chartview/NavXTEAlarm.h"
-#include "shell/MarivoColors.h"
+#include "navenv/MarivoColors.h"
 #include "tests/shell/ShellTestSupport.h"
 
 #include <KvLibNav6/KvPlanner.h>

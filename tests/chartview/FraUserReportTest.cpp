@@ -7,7 +7,7 @@
 #include "TestSupport.h"
 #include "base/registry/KvRegistry.h"
 #include "base/strings/KvFormatSettings.h"
-#include "tests/shell/NavEnvFixture.h"
+#include "tests/navenv/NavEnvFixture.h"
 #include "tests/shell/ShellTestSupport.h"
 
 #include <KvLibNav6/KvNavEnv.h>

@@ -5,7 +5,7 @@
 #include "base/kvlib/KvErrors.h"
 #include "base/kvlib/KvStrings.h"
 #include "base/registry/KvRegistry.h"
-#include "shell/MarivoImages.h"
+#include "navenv/MarivoImages.h"
 #include "chartview/FrmChartSelect.h"
 #include "TestSupport.h"
 

@@ -9,8 +9,8 @@
 #include "chartview/NavViewerControl.h"
 #include "shell/FrmMarivo6Main.h"
 #include "shell/FrmSettingsLocale.h"
-#include "shell/MarivoFrames.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoFrames.h"
+#include "navenv/MarivoNavEnv.h"
 #include "tests/shell/ShellTestSupport.h"
 
 #include <KvLibNav6/KvLanguage.h>

@@ -6,7 +6,7 @@
 #include "chartview/FraNavInfoGPSStatus.h"
 #include "chartview/FraNavInfoRoute.h"
 #include "chartview/FraNavInfoRouteOpen.h"
-#include "tests/shell/NavEnvRouteSupport.h"
+#include "tests/navenv/NavEnvRouteSupport.h"
 
 #include "base/registry/KvRegistry.h"
 

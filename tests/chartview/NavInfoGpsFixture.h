@@ -6,7 +6,7 @@
 
 #include "TestPty.h"
 #include "TestSupport.h"
-#include "tests/shell/NavEnvPorts.h"
+#include "tests/navenv/NavEnvPorts.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -3,7 +3,7 @@
 
 #include "DemoData.h"
 #include "tests/common/CoreTestSupport.h"
-#include "tests/shell/NavEnvRouteSupport.h"
+#include "tests/navenv/NavEnvRouteSupport.h"
 
 #include <KvLibNav6/KvWaypoints.h>
 

@@ -7,7 +7,7 @@
 #include "chartview/FraNavInfoWWMarina.h"
 #include "chartview/FraNavInfoWWRoutePoint.h"
 #include "chartview/FraNavInfoWWStruct.h"
-#include "tests/shell/NavEnvRouteSupport.h"
+#include "tests/navenv/NavEnvRouteSupport.h"
 
 #include <QVBoxLayout>
 #include <QWidget>

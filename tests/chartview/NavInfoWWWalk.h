@@ -2,9 +2,9 @@
 // structures ahead with their summed distances, what the waterway block must list.
 #pragma once
 
-#include "tests/shell/NavEnvRouteSupport.h"
+#include "tests/navenv/NavEnvRouteSupport.h"
 
-#include "objectinfo/KvWWNetwork.h"
+#include "navenv/KvWWNetwork.h"
 
 #include <cmath>
 #include <vector>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "chartview/FraViewer.h"
-#include "tests/shell/NavEnvFixture.h"
+#include "tests/navenv/NavEnvFixture.h"
 
 #include <QApplication>
 #include <QMouseEvent>

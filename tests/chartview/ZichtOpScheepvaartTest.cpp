@@ -12,7 +12,7 @@
 #include "base/units/KvUnitsTime.h"
 #include "base/web/KvWBContainer.h"
 #include "base/registry/KvRegistry.h"
-#include "tests/shell/NavEnvFixture.h"
+#include "tests/navenv/NavEnvFixture.h"
 
 #include <KvLibNav6/KvBoatDef.h>
 #include <KvLibNav6/KvUnits.h>

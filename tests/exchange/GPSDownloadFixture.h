@@ -4,8 +4,8 @@
 #pragma once
 
 #include "FakeGPSDevice.h"
-#include "tests/shell/NavEnvFixture.h"
-#include "tests/shell/NavEnvPorts.h"
+#include "tests/navenv/NavEnvFixture.h"
+#include "tests/navenv/NavEnvPorts.h"
 
 #include "base/waypoints/KvWaypoints.h"
 #include "exchange/FrmGPSDownload.h"

@@ -4,8 +4,8 @@
 // at any other line speed).
 #pragma once
 
-#include "tests/shell/NavEnvFixture.h"
-#include "tests/shell/NavEnvPorts.h"
+#include "tests/navenv/NavEnvFixture.h"
+#include "tests/navenv/NavEnvPorts.h"
 
 #include "DownloadScreens.h"
 #include "TestPty.h"

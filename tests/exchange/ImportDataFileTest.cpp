@@ -1,7 +1,7 @@
 // The data-file import on the real environment, core library and data files written in the
 // library's container format: reading and routing by contents, damaged files, the profile
 // duplicates with their report lines, and the tracks restored into the tracks folder.
-#include "tests/shell/NavEnvFixture.h"
+#include "tests/navenv/NavEnvFixture.h"
 
 #include "NavBackupFixture.h"
 #include "base/kvlib/KvLib.h"

@@ -8,7 +8,7 @@
 #include <KvLibNav6/KvLib.h>
 #include "base/waypoints/KvWaypoints.h"
 #include "exchange/FraImportSource.h"
-#include "tests/shell/NavEnvRouteSupport.h"
+#include "tests/navenv/NavEnvRouteSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -13,7 +13,7 @@
 #include "exchange/FrmImportText.h"
 #include "exchange/FrmMsgDuplicate.h"
 #include "exchange/TextImportSteps.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <QPushButton>
 #include <QRadioButton>

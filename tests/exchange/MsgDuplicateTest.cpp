@@ -1,7 +1,7 @@
 // The duplicate questions on the real navigation environment and waypoint manager: the
 // texts and answers of every kind, the item lines, the answer contract however the dialog
 // closes, and the candidate tree of the multiple question.
-#include "tests/shell/NavEnvFixture.h"
+#include "tests/navenv/NavEnvFixture.h"
 
 #include "base/graphics/KvNightScreen.h"
 #include "base/waypoints/KvWaypoints.h"

@@ -5,7 +5,7 @@
 #include "base/kvlib/KvErrors.h"
 #include "base/kvlib/KvProgInfo.h"
 #include "exchange/FrmMsgGPSSingleError.h"
-#include "shell/MarivoFrames.h"
+#include "navenv/MarivoFrames.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
 #include <KvLibNav6/KvLanguage.h>

@@ -7,7 +7,7 @@
 #include "LinkDetailsFixtures.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "objectinfo/FraLinkDetails.h"
-#include "tests/shell/NavEnvFixture.h"
+#include "tests/navenv/NavEnvFixture.h"
 
 #include "base/graphics/KvNightScreen.h"
 

@@ -3,8 +3,8 @@
 // with and without its section, the page found again after the object data changed or
 // emptied when its notice is gone, and screenshots by day and night.
 #include "objectinfo/FraLinkDetails.h"
-#include "tests/shell/NavEnvFixture.h"
-#include "tests/shell/NavEnvRouteSupport.h"
+#include "tests/navenv/NavEnvFixture.h"
+#include "tests/navenv/NavEnvRouteSupport.h"
 #include "tests/shell/ShellTestSupport.h"
 
 #include "base/graphics/KvNightScreen.h"

@@ -5,7 +5,7 @@
 #include "DemoData.h"
 #include "PageFakes.h"
 #include "objectinfo/FraLinkDetails.h"
-#include "tests/shell/NavEnvFixture.h"
+#include "tests/navenv/NavEnvFixture.h"
 #include "tests/shell/ShellTestSupport.h"
 
 #include "base/controls/KvCalendarEx.h"

@@ -6,14 +6,14 @@
 #include "objectinfo/FraLinkDetails.h"
 #include "objectinfo/FraLinkDetailsStruct.h"
 #include "objectinfo/FrmNumberInput.h"
-#include "tests/shell/NavEnvRouteSupport.h"
+#include "tests/navenv/NavEnvRouteSupport.h"
 #include "tests/shell/ShellTestSupport.h"
 
 #include "base/controls/KvEdits.h"
 #include "base/graphics/KvNightScreen.h"
 #include "base/registry/KvRegistry.h"
 #include "base/strings/KvStrUtils.h"
-#include "objectinfo/KvWWNetwork.h"
+#include "navenv/KvWWNetwork.h"
 
 #include <KvLibNav6/KvBoatDef.h>
 #include <KvLibNav6/KvLanguage.h>

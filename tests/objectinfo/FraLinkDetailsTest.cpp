@@ -6,7 +6,7 @@
 #include "LinkDetailsFixtures.h"
 #include "objectinfo/FraLinkDetails.h"
 #include "objectinfo/LinkDetailsPages.h"
-#include "tests/shell/NavEnvRouteSupport.h"
+#include "tests/navenv/NavEnvRouteSupport.h"
 
 #include "DemoData.h"
 #include "DemoProduct.h"

@@ -2,7 +2,7 @@
 // files and the demo network's structures; the chart calibration is a fake that records
 // how the structure's point is turned into a position.
 #include "LinkDetailsFixtures.h"
-#include "objectinfo/KvWWNetwork.h"
+#include "navenv/KvWWNetwork.h"
 #include "objectinfo/LinkDetailsPages.h"
 
 #include "DemoData.h"

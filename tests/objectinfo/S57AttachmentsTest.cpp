@@ -6,7 +6,7 @@
 #include "DemoData.h"
 #include "objectinfo/FraLinkDetails.h"
 #include "objectinfo/FrmHTMLViewer.h"
-#include "tests/shell/NavEnvFixture.h"
+#include "tests/navenv/NavEnvFixture.h"
 #include "tests/shell/ShellTestSupport.h"
 
 #include "base/charts/KvCharts.h"

@@ -8,7 +8,7 @@
 #include "TestSupport.h"
 #include "base/strings/KvStrUtils.h"
 #include "base/units/KvUnitsTime.h"
-#include "objectinfo/KvWWNetwork.h"
+#include "navenv/KvWWNetwork.h"
 #include "objectinfo/StructDetailsPage.h"
 
 #include <KvLibNav6/KvErrorCodes.h>

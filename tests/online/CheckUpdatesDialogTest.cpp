@@ -9,7 +9,7 @@
 #include "base/kvlib/KvProgInfo.h"
 #include "base/web/KvWBContainer.h"
 #include "base/graphics/KvNightScreen.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 #include "PusHandlers.h"
 #include "ServiceStub.h"
 #include "TestSupport.h"

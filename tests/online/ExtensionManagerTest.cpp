@@ -4,7 +4,7 @@
 // order by name, and the maker's information page with every query value encoded.
 #include "online/FrmExtensionManager.h"
 
-#include "tests/shell/NavEnvFixture.h"
+#include "tests/navenv/NavEnvFixture.h"
 #include "base/kvlib/KvProgInfo.h"
 #include "base/registry/KvRegistry.h"
 

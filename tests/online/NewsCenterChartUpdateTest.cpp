@@ -10,7 +10,7 @@
 #include "base/charts/KvOnlineServices.h"
 #include "base/registry/KvRegistry.h"
 #include "base/web/KvWBContainer.h"
-#include "tests/shell/NavEnvFixture.h"
+#include "tests/navenv/NavEnvFixture.h"
 #include "tests/shell/ShellTestSupport.h"
 
 #include <KvLibNav6/KvAppReg.h>

@@ -14,7 +14,7 @@
 #include "TestSupport.h"
 #include "ServiceStub.h"
 #include "base/graphics/KvNightScreen.h"
-#include "tests/shell/NavEnvFixture.h"
+#include "tests/navenv/NavEnvFixture.h"
 #include "tests/shell/ShellTestSupport.h"
 
 #include <KvLibNav6/KvAppReg.h>

@@ -40,8 +40,8 @@ private:
 
 #include "ServiceStubProcess.h"
 #include "base/registry/KvRegistry.h"
-#include "shell/MarivoNavEnv.h"
-#include "tests/shell/NavEnvFixture.h"
+#include "navenv/MarivoNavEnv.h"
+#include "tests/navenv/NavEnvFixture.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvNavEnv.h>

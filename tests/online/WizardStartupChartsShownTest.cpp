@@ -17,7 +17,7 @@
 #include "chartview/FraViewer.h"
 #include "chartview/NavViewerControl.h"
 #include "shell/FrmMarivo6Main.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvCharts.h>

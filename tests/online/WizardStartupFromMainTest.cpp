@@ -11,7 +11,7 @@
 #include "base/kvlib/KvStrings.h"
 #include "base/registry/KvRegistry.h"
 #include "shell/FrmMarivo6Main.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvAppReg.h>
 

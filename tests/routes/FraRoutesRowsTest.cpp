@@ -2,7 +2,7 @@
 #include "RoutesFixture.h"
 
 #include "base/waypoints/KvRouteNodes.h"
-#include "objectinfo/KvWWNetwork.h"
+#include "navenv/KvWWNetwork.h"
 
 #include <KvLibNav6/KvPlanner.h>
 #include <KvLibNav6/KvWWNetwork.h>

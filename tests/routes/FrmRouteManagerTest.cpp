@@ -9,7 +9,7 @@
 #include "base/registry/KvRegistry.h"
 #include "routes/FrmRouteGroup.h"
 #include "routes/RouteManagerModel.h"
-#include "shell/MarivoUtils.h"
+#include "navenv/MarivoUtils.h"
 #include "tests/shell/ShellTestSupport.h"
 
 #include <KvLibNav6/KvAppReg.h>

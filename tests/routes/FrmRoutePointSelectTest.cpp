@@ -8,7 +8,7 @@
 #include "base/registry/KvRegistry.h"
 #include "base/units/KvUnitsTime.h"
 #include "routes/RoutePointRowModel.h"
-#include "tests/shell/NavEnvRouteSupport.h"
+#include "tests/navenv/NavEnvRouteSupport.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvUnits.h>

@@ -5,7 +5,7 @@
 #include "base/controls/KvEdits.h"
 #include "base/units/KvUnitsTime.h"
 #include "base/waypoints/KvWaypoints.h"
-#include "tests/shell/NavEnvRouteSupport.h"
+#include "tests/navenv/NavEnvRouteSupport.h"
 
 #include <KvLibNav6/KvUnits.h>
 

@@ -5,7 +5,7 @@
 #include "base/controls/KvEdits.h"
 #include "base/dialogs/FrmSelectDateTime.h"
 #include "base/units/KvUnitsTime.h"
-#include "tests/shell/NavEnvRouteSupport.h"
+#include "tests/navenv/NavEnvRouteSupport.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -10,9 +10,9 @@
 #include "base/kvlib/KvErrors.h"
 #include "base/registry/KvRegistry.h"
 #include "base/waypoints/KvWaypoints.h"
-#include "exchange/KvMapiMail.h"
+#include "navenv/KvMapiMail.h"
 #include "routes/TrackManagerModel.h"
-#include "tests/shell/NavEnvRouteSupport.h"
+#include "tests/navenv/NavEnvRouteSupport.h"
 #include "tests/shell/ShellTestSupport.h"
 
 #include <KvLibNav6/KvAppReg.h>

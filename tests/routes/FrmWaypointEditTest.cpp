@@ -9,7 +9,7 @@
 #include "base/registry/KvRegistry.h"
 #include "routes/FrmWaypointDifference.h"
 #include "routes/FrmWaypointEditType.h"
-#include "tests/shell/NavEnvRouteSupport.h"
+#include "tests/navenv/NavEnvRouteSupport.h"
 #include "tests/shell/ShellTestSupport.h"
 
 #include <KvLibNav6/KvAppReg.h>

@@ -10,7 +10,7 @@
 #include "routes/FrmImageBrowser.h"
 #include "routes/FrmWaypointTypeEditFont.h"
 #include "routes/FrmWaypointTypeEditTransparent.h"
-#include "tests/shell/NavEnvRouteSupport.h"
+#include "tests/navenv/NavEnvRouteSupport.h"
 #include "tests/shell/ShellTestSupport.h"
 
 #include <KvLibNav6/KvLib.h>

@@ -6,7 +6,7 @@
 #include "base/registry/KvRegistry.h"
 #include "base/units/KvUnitsTime.h"
 #include "tests/chartview/NavInfoWWNullObjects.h"
-#include "tests/shell/NavEnvRouteSupport.h"
+#include "tests/navenv/NavEnvRouteSupport.h"
 
 #include <KvLibNav6/KvAppReg.h>
 

@@ -12,7 +12,7 @@
 #include "routes/FrmRouteSettingsDefault.h"
 #include "routes/FrmSettingsPlanner.h"
 #include "routes/FrmSettingsShip.h"
-#include "shell/MarivoDialogs.h"
+#include "navenv/MarivoDialogs.h"
 
 #include <KvLibNav6/KvPlanner.h>
 #include <KvLibNav6/KvWWNetwork.h>

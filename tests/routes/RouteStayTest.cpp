@@ -3,7 +3,7 @@
 #include "routes/RouteStay.h"
 
 #include "base/units/KvUnitsTime.h"
-#include "tests/shell/NavEnvRouteSupport.h"
+#include "tests/navenv/NavEnvRouteSupport.h"
 
 #include <gtest/gtest.h>
 

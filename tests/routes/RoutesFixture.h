@@ -6,7 +6,7 @@
 #include "CoreTestSupport.h"
 #include "TestSupport.h"
 #include "routes/FraRoutes.h"
-#include "tests/shell/NavEnvRouteSupport.h"
+#include "tests/navenv/NavEnvRouteSupport.h"
 
 #include <KvLibNav6/KvPlanner.h>
 

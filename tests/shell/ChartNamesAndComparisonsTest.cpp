@@ -1,11 +1,11 @@
 // Chart display names of real charts read by the core library (copies of the demo chart with
 // other header texts), and the property differences among several real waypoints and
 // waypoint types that the multi-selection dialogs leave blank.
-#include "NavEnvFixture.h"
+#include "tests/navenv/NavEnvFixture.h"
 
 #include "base/charts/KvCharts.h"
 #include "base/waypoints/KvWaypoints.h"
-#include "shell/MarivoImages.h"
+#include "navenv/MarivoImages.h"
 
 #include <KvLibNav6/KvCharts.h>
 #include <KvLibNav6/KvWaypoints.h>

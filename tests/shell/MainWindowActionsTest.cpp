@@ -1,7 +1,7 @@
 // The main window's commands on the real environment, viewer and frames with the demo data:
 // the menu bar and the availability rule, the action states applied only where they
 // differ, and the handlers of the file, chart, help, view, GPS and S-57 commands.
-#include "NavEnvPorts.h"
+#include "tests/navenv/NavEnvPorts.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/dialogs/KvMsgBox.h"
@@ -40,7 +40,7 @@
 #include "shell/MarivoActionTable.h"
 #include "shell/MarivoMenuItem.h"
 #include "chartview/FrmChartSelect.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvLanguage.h>
 

@@ -11,12 +11,12 @@
 #include "chartview/NavViewerControl.h"
 #include "objectinfo/FraLinkDetails.h"
 #include "objectinfo/FraLinkDetailsStruct.h"
-#include "objectinfo/KvWWNetwork.h"
+#include "navenv/KvWWNetwork.h"
 #include "online/FrmChartManager.h"
 #include "shell/FrmMarivo6Main.h"
 #include "shell/FrmMsgWaiting.h"
-#include "shell/MarivoNavEnv.h"
-#include "shell/MarivoUtils.h"
+#include "navenv/MarivoNavEnv.h"
+#include "navenv/MarivoUtils.h"
 
 #include <KvLibNav6/KvCharts.h>
 #include <KvLibNav6/KvGeodesy.h>

@@ -2,7 +2,7 @@
 // the calls it receives in one shared log, as "Frame.Call(args)".
 #pragma once
 
-#include "shell/MarivoFrames.h"
+#include "navenv/MarivoFrames.h"
 
 #include <QLabel>
 #include <QString>

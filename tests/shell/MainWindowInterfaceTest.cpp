@@ -17,7 +17,7 @@
 #include "shell/FraSettingsViewerCharts.h"
 #include "shell/FrmSettingsView.h"
 #include "shell/FrmSettingsViewChartViewer.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvLanguage.h>
 #include <KvLibNav6/KvWaypoints.h>

@@ -14,7 +14,7 @@
 #include "online/FrmChartManager.h"
 #include "shell/FrmMarivo6Main.h"
 #include "shell/FrmMsgWaiting.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 #include "shell/MarivoPrinter.h"
 
 #include <KvLibNav6/KvLanguage.h>

@@ -3,7 +3,7 @@
 // the menu or toolbar size, by day and by night; the communication button blinks with the
 // navigation loop; the start/stop route button changes its picture. Written as screenshots
 // of both toolbars and every menu, by day and by night, for a look by eye.
-#include "NavEnvPorts.h"
+#include "tests/navenv/NavEnvPorts.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/dialogs/KvMsgBox.h"
@@ -14,7 +14,7 @@
 #include "shell/MarivoActionImages.h"
 #include "shell/MarivoActionTable.h"
 #include "shell/MarivoMenuItem.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <gtest/gtest.h>
 

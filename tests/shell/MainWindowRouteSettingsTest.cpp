@@ -9,7 +9,7 @@
 #include "routes/FrmSettingsPlanner.h"
 #include "routes/FrmSettingsShip.h"
 #include "shell/FrmMarivo6Main.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvBoatDef.h>
 #include <KvLibNav6/KvPlanner.h>

@@ -15,7 +15,7 @@
 #include "routes/FraRoutes.h"
 #include "routes/FrmRoutePointSelect.h"
 #include "shell/FrmMarivo6Main.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvGeodesy.h>
 #include <KvLibNav6/KvNavBoat.h>

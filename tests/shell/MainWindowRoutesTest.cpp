@@ -17,11 +17,11 @@
 #include "chartview/FraViewer.h"
 #include "chartview/NavViewerControl.h"
 #include "objectinfo/FraLinkDetails.h"
-#include "objectinfo/KvWWNetwork.h"
+#include "navenv/KvWWNetwork.h"
 #include "routes/FrmRoutePointSelect.h"
 #include "shell/FrmSettingsLocale.h"
 #include "shell/FrmMarivo6Main.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvGeodesy.h>
 #include <KvLibNav6/KvLanguage.h>

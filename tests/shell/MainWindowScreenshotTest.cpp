@@ -8,7 +8,7 @@
 #include "base/graphics/KvNightScreen.h"
 #include "shell/FrmMarivo6Main.h"
 #include "shell/FrmMsgDisclaimer.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <gtest/gtest.h>
 

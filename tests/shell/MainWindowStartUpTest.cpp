@@ -9,11 +9,11 @@
 #include "base/registry/KvRegistry.h"
 #include "base/waypoints/KvWaypoints.h"
 #include "online/FrmCheckUpdates.h"
-#include "shell/FrmLanguage.h"
+#include "navenv/FrmLanguage.h"
 #include "shell/FrmMarivo6Main.h"
 #include "shell/FrmMsgCloseError.h"
 #include "shell/KvAppInit.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvErrorCodes.h>

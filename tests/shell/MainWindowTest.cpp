@@ -3,7 +3,7 @@
 // program runs), edit modes, notifications through
 // the real dispatcher, GPS errors, port arrivals, progress and the layout across restarts.
 #include "MainWindowFakes.h"
-#include "NavEnvPorts.h"
+#include "tests/navenv/NavEnvPorts.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/dialogs/KvMsgBox.h"
@@ -14,7 +14,7 @@
 #include "shell/FrmMarivo6Main.h"
 #include "shell/KvAppInit.h"
 #include "shell/MarivoDockPanels.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
 

@@ -5,11 +5,11 @@
 #include "TestSupport.h"
 #include "base/dialogs/KvMsgBox.h"
 #include "base/registry/KvRegistry.h"
-#include "shell/FrmHelp.h"
+#include "navenv/FrmHelp.h"
 #include "shell/FrmMarivo6Main.h"
 #include "shell/FrmToolbarEdit.h"
 #include "shell/MarivoActionTable.h"
-#include "shell/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvLanguage.h>
 

@@ -6,7 +6,7 @@
 #include "base/controls/KvEdits.h"
 #include "base/dialogs/KvMsgBox.h"
 #include "base/help/KvHTMLHelp.h"
-#include "shell/FrmHelp.h"
+#include "navenv/FrmHelp.h"
 #include "shell/FrmPrint.h"
 #include "shell/MarivoPrinter.h"
 

@@ -1,6 +1,6 @@
 // The water bodies the installed chart sets cover, derived from chart-set folders the test
 // writes and the real chart manager installs, handed to a recording viewer target.
-#include "NavEnvFixture.h"
+#include "tests/navenv/NavEnvFixture.h"
 #include "base/kvlib/KvLib.h"
 #include "base/kvlib/KvStrings.h"
 #include "shell/MarivoSailingAreas.h"

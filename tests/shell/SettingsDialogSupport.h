@@ -3,7 +3,7 @@
 // Cancel clicked.
 #pragma once
 
-#include "NavEnvFixture.h"
+#include "tests/navenv/NavEnvFixture.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -4,8 +4,8 @@
 
 #include "base/graphics/KvNightScreen.h"
 #include "base/help/KvHTMLHelp.h"
-#include "shell/FrmHelp.h"
-#include "shell/FrmLanguage.h"
+#include "navenv/FrmHelp.h"
+#include "navenv/FrmLanguage.h"
 #include "shell/FrmSettingsLocale.h"
 #include "shell/FrmSettingsSailingArea.h"
 #include "shell/FrmSettingsViewS57.h"

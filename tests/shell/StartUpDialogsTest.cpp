@@ -3,7 +3,7 @@
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/registry/KvRegistry.h"
-#include "shell/FrmLanguage.h"
+#include "navenv/FrmLanguage.h"
 #include "shell/FrmMsgCloseError.h"
 #include "shell/FrmMsgDisclaimer.h"
 #include "shell/FrmMsgWaiting.h"

@@ -1,7 +1,7 @@
 // The track settings dialog on the real environment: the chosen colour becomes the default
 // of the next track, opaque, on OK only, whether the simulator or a receiver sails it; the
 // swatch shows it in night colours when needed.
-#include "NavEnvPorts.h"
+#include "tests/navenv/NavEnvPorts.h"
 #include "SettingsDialogSupport.h"
 #include "TestPty.h"
 

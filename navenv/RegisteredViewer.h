@@ -1,0 +1,37 @@
+#pragma once
+
+// What the environment asks of a chart viewer registered with it. The viewers are widgets of
+// the chart view, which lies above the environment: they register themselves, and the
+// environment reaches them only through this interface.
+
+#include <KvLibNav6/KvViewer.h>
+
+#include <cstdint>
+
+class IGeodeticCalibration;
+class INavNotificationCenter;
+class IS3DChartDataCache;
+class IWWNetwork;
+class NavObject;
+
+class IRegisteredViewer {
+public:
+    virtual int32_t GetViewerIndex() = 0;
+    virtual void SetChartSelection(const int32_t *items, int32_t count) = 0;
+    virtual void SetCharts(NavObject **charts, int32_t count, int32_t &err) = 0;
+    virtual void BeginUpdate() = 0;
+    virtual void EndUpdate() = 0;
+    virtual void ReleaseCharts() = 0;
+    virtual void CancelChartLoading() = 0;
+    virtual void SetChartDataCache(IS3DChartDataCache *cache) = 0;
+    virtual IGeodeticCalibration *GetCalibration() = 0;
+
+    // The navigation viewer's part: a viewer that shows charts only ignores it.
+    virtual void SetViewerColours(uint32_t clearArgb, uint32_t gpsFixArgb, uint32_t gpsNoFixArgb) {}
+    virtual void SetNotificationCenter(INavNotificationCenter *centre) {}
+    virtual void SetWaterwayNetwork(IWWNetwork *network) {}
+    virtual void UpdateObjects() {}
+
+protected:
+    ~IRegisteredViewer() = default;
+};
