@@ -438,18 +438,6 @@ TS57Extent S57CellExtent(GDALDataset &ds) {
     return e;
 }
 
-void EnsureGdal() {
-    static std::once_flag once;
-    // Only the formats the charts and the network come in: registering all of GDAL's two
-    // hundred drivers costs start-up time and keeps megabytes of their code resident.
-    std::call_once(once, [] {
-        GDALRegister_BSB();
-        GDALRegister_GTiff();
-        RegisterOGRS57();
-        RegisterOGRGeoPackage();
-    });
-}
-
 int FileOpenCount() { return GOpenCount.load(); }
 
 QString FileSignature(const QString &file, const QStringList &companions) {

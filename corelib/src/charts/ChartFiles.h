@@ -5,6 +5,7 @@
 #pragma once
 
 #include "KvLibNav6/KvTypes.h"
+#include "kernel/GdalDrivers.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -16,10 +17,6 @@ class GDALDataset;
 class OGRGeometry;
 
 namespace kv::charts {
-
-// Registers the GDAL drivers the charts and the network need, once per process; safe from
-// any thread.
-void EnsureGdal();
 
 // How many chart files the readers opened in this process (tests use it to prove that the
 // catalogue cache spares a restart the rereading).

@@ -1,5 +1,5 @@
 // Reading the ".kvwwn" GeoPackage into plain records (layout in WWFileFormat.h).
-#include "charts/ChartFiles.h"
+#include "kernel/GdalDrivers.h"
 #include "network/WWData.h"
 #include "network/WWFileFormat.h"
 #include "network/WWLog.h"
@@ -742,7 +742,7 @@ QString GuidToString(const TGUID &g) {
 }
 
 int32_t ReadNetworkFile(const QString &fileName, TWWFileData &data, QString &message) {
-    kv::charts::EnsureGdal();
+    kv::EnsureGdal();
     data = TWWFileData{};
     data.FileName = fileName;
     const QFileInfo info(fileName);

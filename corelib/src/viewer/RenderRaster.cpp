@@ -85,7 +85,7 @@ private:
     GDALDataset *Open(const QString &file, QString &error) {
         auto it = FFiles.find(file);
         if (it == FFiles.end()) {
-            kv::charts::EnsureGdal();
+            kv::EnsureGdal();
             CPLPushErrorHandler(CPLQuietErrorHandler);
             CPLErrorReset();
             const QByteArray path = QFile::encodeName(file);

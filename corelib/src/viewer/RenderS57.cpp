@@ -203,7 +203,7 @@ TS57CellPtr CachedS57Cell(const QString &file) {
 
 TS57CellPtr LoadS57Cell(const QString &file, QString &error) {
     if (TS57CellPtr cached = CachedS57Cell(file)) return cached;
-    kv::charts::EnsureGdal();
+    kv::EnsureGdal();
     TGdalQuiet quiet;
     // As the scan read it: with the updates, or without them where GDAL refuses them (the
     // chart manager lists that).
