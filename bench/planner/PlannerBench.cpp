@@ -1,8 +1,10 @@
 // Route planner speed: shortest and fastest routes on generated grids of canals (100 × 100
 // and 224 × 224 junctions, about 20,000 and 100,000 sections), next to Boost Graph Library's
-// Dijkstra and A* on the same graph (same lengths; A* with the planner's bound, the straight
-// line to the goal), A* on both Boost's adjacency list and its compressed sparse row graph,
-// the faster of the two and so the one to beat; and one query on the demo network.
+// Dijkstra and A* on the same graph (same lengths; A* with the straight line to the goal as
+// its bound), A* on both Boost's adjacency list and its compressed sparse row graph, the
+// faster of the two and so the one to beat; and one query on the demo network. The planner's
+// own bound also takes network distances to a few landmark junctions, worked out on a new
+// planner's first query: BM_PlannerFirstQuery times that query.
 // BM_PlannerVsBoostCSR runs ours and the CSR A* interleaved on the same query pairs and
 // prints the ratio. The network is written as a real
 // network file and loaded through the library, so the planner runs with every rule it
@@ -177,18 +179,21 @@ TDateTime SummerNoonUtc() {
     return double(epoch.msecsTo(QDateTime(QDate(2024, 6, 12), QTime(10, 0), QTimeZone::utc()))) / 86400000.0;
 }
 
+// A query as a route of the planner's database, in the given mode, not yet planned.
+IWptRoute *QueryRoute(TWorld &w, const TQueryPair &p, int32_t mode) {
+    int32_t err = -1;
+    IWptRoute *r = w.Db->NewRoute(SummerNoonUtc());
+    r->SetPlanMode(mode, err);
+    r->AddNetworkPoint(w.Sections[size_t(p.FromSection)], p.FromPos, 0, err);
+    r->AddNetworkPoint(w.Sections[size_t(p.ToSection)], p.ToPos, 0, err);
+    return r;
+}
+
 // The queries as routes of the planner's database, in the given mode; deleted with the object.
 class TPlannerRoutes {
 public:
     TPlannerRoutes(TWorld &w, int32_t mode) : FWorld(w) {
-        for (const TQueryPair &p : w.Queries) {
-            int32_t err = -1;
-            IWptRoute *r = w.Db->NewRoute(SummerNoonUtc());
-            r->SetPlanMode(mode, err);
-            r->AddNetworkPoint(w.Sections[size_t(p.FromSection)], p.FromPos, 0, err);
-            r->AddNetworkPoint(w.Sections[size_t(p.ToSection)], p.ToPos, 0, err);
-            FRoutes.push_back(r);
-        }
+        for (const TQueryPair &p : w.Queries) FRoutes.push_back(QueryRoute(w, p, mode));
     }
     ~TPlannerRoutes() {
         for (IWptRoute *r : FRoutes) {
@@ -228,6 +233,32 @@ void PlannerQueries(benchmark::State &state, int32_t mode) {
 }
 
 void BM_PlannerShortest(benchmark::State &state) { PlannerQueries(state, WptPlanMode::Shortest); }
+
+// One query of a new planner (which makes everything it keeps per network, landmarks
+// included), or one after a reset, as the program resets the planner before each calculation.
+void PlannerOneQuery(benchmark::State &state, bool newPlanner) {
+    TWorld &w = TWorld::Get(int(state.range(0)));
+    if (!w.Ok) {
+        state.SkipWithError(w.Error.toStdString().c_str());
+        return;
+    }
+    IWptRoute *r = QueryRoute(w, w.Queries.front(), WptPlanMode::Shortest);
+    w.Planner->Calculate(w.Boat.get(), r, 0, false, false, false);
+    for (auto _ : state) {
+        if (newPlanner) {
+            Owned<IWptPlanner> planner(WptPlannerCreate(Rec(QDir::tempPath()), nullptr, w.Db, w.Net.get(), 0, 0, nullptr, 0, 0));
+            planner->Calculate(w.Boat.get(), r, 0, false, false, false);
+        } else {
+            w.Planner->Reset(0);
+            w.Planner->Calculate(w.Boat.get(), r, 0, false, false, false);
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+    int32_t err = -1;
+    r->DeleteFromDatabase(err);
+}
+void BM_PlannerFirstQuery(benchmark::State &state) { PlannerOneQuery(state, true); }
+void BM_PlannerQueryAfterReset(benchmark::State &state) { PlannerOneQuery(state, false); }
 void BM_PlannerFastest(benchmark::State &state) { PlannerQueries(state, WptPlanMode::Fastest); }
 
 // Stops once the goal junction is settled, as the planner does.
@@ -248,8 +279,8 @@ struct TAStarStopAtGoal : boost::default_astar_visitor {
     }
 };
 
-// The planner's bound in its shortest mode: the straight line through the earth to the goal,
-// shrunk as the planner shrinks it against rounding.
+// A*'s usual bound: the straight line through the earth to the goal (the planner's bound
+// without its landmarks), shrunk as the planner shrinks it against rounding.
 template <class TGraph>
 class TLineBound : public boost::astar_heuristic<TGraph, double> {
 public:
@@ -371,12 +402,9 @@ void BM_PlannerShortestMatchesBoost(benchmark::State &state) {
             double expected = std::min(via(t.A) + p.ToPos, via(t.B) + tLen - p.ToPos);
             if (p.FromSection == p.ToSection) expected = std::min(expected, std::abs(p.FromPos - p.ToPos));
 
-            int32_t err = -1;
-            IWptRoute *r = w.Db->NewRoute(SummerNoonUtc());
-            r->SetPlanMode(WptPlanMode::Shortest, err);
-            r->AddNetworkPoint(w.Sections[size_t(p.FromSection)], p.FromPos, 0, err);
-            r->AddNetworkPoint(w.Sections[size_t(p.ToSection)], p.ToPos, 0, err);
+            IWptRoute *r = QueryRoute(w, p, WptPlanMode::Shortest);
             w.Planner->Calculate(w.Boat.get(), r, 0, false, false, false);
+            int32_t err = -1;
             IWptPlanPoint *end = r->GetLastPoint()->GetPlanPoint();
             const double got = end && end->GetArrival() ? end->GetArrival()->GetData()->DistanceM : -1.0;
             r->DeleteFromDatabase(err);
@@ -525,6 +553,8 @@ void BM_FillObjectList(benchmark::State &state) {
 // The argument is the grid's side in junctions.
 BENCHMARK(BM_FillObjectList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlannerShortest)->Arg(100)->Arg(224)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlannerFirstQuery)->Arg(100)->Arg(224)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlannerQueryAfterReset)->Arg(100)->Arg(224)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlannerFastest)->Arg(100)->Arg(224)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoostAStar)->Arg(100)->Arg(224)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoostAStarCSR)->Arg(100)->Arg(224)->Unit(benchmark::kMillisecond);

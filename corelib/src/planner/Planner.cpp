@@ -98,6 +98,8 @@ private:
     IWWNetwork *FNetwork = nullptr;
     ww::TWWNetworkImpl *FNet = nullptr;
     std::unique_ptr<TPlannerEngine> FEngine;
+    // Outlive the engine: resetting before each calculation must not make them again.
+    std::shared_ptr<const TLandmarks> FLandmarks;
     TPlannerSettings FSettings;
     std::vector<std::weak_ptr<TRoutePlan>> FPlans;
 };
@@ -115,6 +117,7 @@ void TWptPlanner::SetWaterwayNetwork(IWWNetwork *network, IChartManager *cm) {
     FNetwork = network;
     FNet = dynamic_cast<ww::TWWNetworkImpl *>(network);
     FEngine.reset();
+    FLandmarks.reset();
 }
 
 TQuery TWptPlanner::MakeQuery(ILPBoatDef *bd, wpt::TRoute &route) const {
@@ -154,13 +157,14 @@ void TWptPlanner::Calculate(ILPBoatDef *boatDef, IWptRoute *route, int32_t, bool
         explicit TCalculating(wpt::TRoute &r) : R(r) { R.FCalculating = true; }
         ~TCalculating() { R.FCalculating = false; }
     } calculating(*r);
-    if (FNet && !FEngine) FEngine = std::make_unique<TPlannerEngine>(*FNet);
+    if (FNet && !FEngine) FEngine = std::make_unique<TPlannerEngine>(*FNet, FLandmarks);
     TPlanContext ctx;
     ctx.Net = FNet;
     ctx.Engine = FEngine.get();
     ctx.Query = MakeQuery(boatDef, *r);
     ctx.DepartUtc = r->FStartTime > 0.0 ? r->FStartTime : NowUtc();
     BuildPlan(*r, ctx);
+    if (FEngine) FLandmarks = FEngine->Landmarks();
     // Each plan once: a route planned again and again (route explore, editing) must not
     // grow the list.
     std::erase_if(FPlans, [](const std::weak_ptr<TRoutePlan> &w) { return w.expired(); });

@@ -387,6 +387,7 @@ TPathResult TPlannerEngine::Search(const TQuery &q, const TLocation &from, const
                                 gap(s.Points().back(), s.EndNode()->Global)});
         }
     }
+    if (!FLandmarks || !FLandmarks->Fits(FNet)) FLandmarks = std::make_shared<const TLandmarks>(FNet);
     // A boat definition changes in place (profiles are copied into it): its consumption curve
     // must still have the same points for the kept moves to hold.
     std::vector<TFloat2> curve;
@@ -416,12 +417,24 @@ TPathResult TPlannerEngine::Search(const TQuery &q, const TLocation &from, const
     // cheaper later are opened again.
     const TDouble3 goal = last.GetPointAt(to.Position);
     const double rate = GoalRate() * (1.0 - 1e-9);
+    const int32_t goalStart = last.StartNode()->Index, goalEnd = last.EndNode()->Index;
+    // Each landmark's distance to the goal itself, in along its section from either end.
+    const TLandmarks &landmarks = *FLandmarks;
+    double goalDist[TLandmarks::Count];
+    {
+        const double len = FLength[size_t(to.Section)], in = std::clamp(to.Position, 0.0, len);
+        const TLandmarks::TDist &s = landmarks.Of(goalStart), &e = landmarks.Of(goalEnd);
+        for (int l = 0; l < TLandmarks::Count; ++l) goalDist[l] = std::min(s.D[l] + in, e.D[l] + (len - in));
+    }
     auto bound = [&](int32_t n) {
         if (rate <= 0.0) return 0.0;
         const TDouble3 &p = FNodes[size_t(n)].Pos;
         const double line = std::sqrt((p.X - goal.X) * (p.X - goal.X) + (p.Y - goal.Y) * (p.Y - goal.Y) +
                                       (p.Z - goal.Z) * (p.Z - goal.Z));
-        return std::max(0.0, line - FEndGap) * rate;
+        const TLandmarks::TDist &ld = landmarks.Of(n);
+        double net = 0.0;
+        for (int l = 0; l < TLandmarks::Count; ++l) net = std::max(net, std::abs(goalDist[l] - ld.D[l]));
+        return std::max(line - FEndGap, net) * rate;
     };
     FHeap.clear();
     auto relax = [&](int32_t node, double k, double sec, int32_t viaSection, int32_t viaNode, bool fwd) {
@@ -460,7 +473,6 @@ TPathResult TPlannerEngine::Search(const TQuery &q, const TLocation &from, const
         const TTravel d = Travel(from.Section, from.Position, to.Position, 0.0, nullptr, passAtStart);
         if (d.Ok) best = d.Cost, bestNode = -2;
     }
-    const int32_t goalStart = last.StartNode()->Index, goalEnd = last.EndNode()->Index;
 
     while (!FHeap.empty()) {
         const THeapEntry top = HeapPop();
@@ -487,7 +499,10 @@ TPathResult TPlannerEngine::Search(const TQuery &q, const TLocation &from, const
         }
         const uint32_t arcsBegin = FArcStart[size_t(u)], arcsEnd = FArcStart[size_t(u) + 1];
         // The junctions ahead are fetched together rather than one miss after another.
-        for (uint32_t ai = arcsBegin; ai < arcsEnd; ++ai) __builtin_prefetch(&FNodes[size_t(FArcs[ai].OtherNode)]);
+        for (uint32_t ai = arcsBegin; ai < arcsEnd; ++ai) {
+            __builtin_prefetch(&FNodes[size_t(FArcs[ai].OtherNode)]);
+            __builtin_prefetch(&landmarks.Of(FArcs[ai].OtherNode));
+        }
         for (uint32_t ai = arcsBegin; ai < arcsEnd; ++ai) {
             const TSearchArc &arc = FArcs[ai];
             if (!arc.HasStructs) {

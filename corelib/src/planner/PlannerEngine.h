@@ -8,6 +8,7 @@
 #pragma once
 
 #include "network/WWNetwork.h"
+#include "planner/PlannerLandmarks.h"
 
 #include "KvLibNav6/KvBoatDef.h"
 #include "KvLibNav6/KvPlanner.h"
@@ -16,6 +17,7 @@
 #include <QTimeZone>
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace kv::plan {
@@ -108,7 +110,9 @@ double NextOperated(ww::TWWStructImpl &s, double arriveUtc, bool along, bool com
 
 class TPlannerEngine {
 public:
-    explicit TPlannerEngine(ww::TWWNetworkImpl &net) : FNet(net) {}
+    // landmarks: kept from an engine before on the same network, or null.
+    explicit TPlannerEngine(ww::TWWNetworkImpl &net, std::shared_ptr<const TLandmarks> landmarks = nullptr)
+        : FNet(net), FLandmarks(std::move(landmarks)) {}
 
     // Best path from one network location to another, departing at departUtc. A structure
     // lying exactly at the goal is passed on this path; one exactly at the start only when
@@ -119,6 +123,9 @@ public:
 
     // Waiting time at the structure for the query (own time or the default for its kind).
     static int32_t WaitSeconds(ww::TWWStructImpl &s, const TQuery &q);
+
+    // What the engine's bound uses, to be handed to the next engine on the network.
+    const std::shared_ptr<const TLandmarks> &Landmarks() const { return FLandmarks; }
 
 private:
     // One search, with structures of unknown clearance usable or not (FAvoidUnknownClearance).
@@ -201,6 +208,8 @@ private:
     // straight line to the goal, less that gap, at the cheapest rate of the mode (GoalRate).
     double FEndGap = 0.0;
     double GoalRate() const;
+    // Also part of the bound; made on the first search unless one that fits was handed in.
+    std::shared_ptr<const TLandmarks> FLandmarks;
     std::vector<THeapEntry> FHeap;  // a 4-ary min-heap
     // Place of each junction in FHeap while it is open, -1 once settled; valid with its
     // junction's stamp. Apart from FNodes, so that moving heap entries touches little memory.

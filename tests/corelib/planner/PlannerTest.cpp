@@ -953,6 +953,48 @@ demo::TNetwork RandomNetwork(quint32 seed, int nodes, int extraSections, double 
     return net;
 }
 
+// The network written as a network file and loaded from it; null when either fails.
+Owned<IWWNetwork> WriteAndLoad(const demo::TNetwork &spec, const QString &file) {
+    QString error;
+    if (!demo::WriteNetwork(spec, file, error)) {
+        ADD_FAILURE() << error.toStdString();
+        return nullptr;
+    }
+    return LoadNetwork(file);
+}
+
+// A section of the reference graph by 0-based junction index, with the network's length.
+struct TRefSection {
+    int a, b;
+    double len;
+};
+// Arcs by junction: where each leads and its length.
+using TRefArcs = std::vector<std::vector<std::pair<int, double>>>;
+
+// Shortest way by Dijkstra from point p of section s (from its start junction) to point q of
+// section t; infinite when there is none. Both sections may be sailed either way.
+double ReferenceShortest(const TRefArcs &arcs, const TRefSection &s, double p, const TRefSection &t, double q,
+                         bool sameSection) {
+    std::vector<double> dist(arcs.size(), std::numeric_limits<double>::infinity());
+    using E = std::pair<double, int>;
+    std::priority_queue<E, std::vector<E>, std::greater<>> open;
+    auto start = [&](int n, double d) {
+        if (d < dist[size_t(n)]) dist[size_t(n)] = d, open.push({d, n});
+    };
+    start(s.a, p);
+    start(s.b, s.len - p);
+    while (!open.empty()) {
+        auto [d, u] = open.top();
+        open.pop();
+        if (d > dist[size_t(u)]) continue;
+        for (auto [v, w] : arcs[size_t(u)])
+            if (d + w < dist[size_t(v)]) dist[size_t(v)] = d + w, open.push({d + w, v});
+    }
+    double best = std::min(dist[size_t(t.a)] + q, dist[size_t(t.b)] + t.len - q);
+    if (sameSection) best = std::min(best, std::abs(p - q));
+    return best;
+}
+
 TEST(PlannerRandomNetworks, ShortestDistanceEqualsAnIndependentDijkstra) {
     const QString folder = testsupport::MakeTempDir(QStringLiteral("planner-random"));
     Owned<IWptManager> manager = MakeManager();
@@ -966,53 +1008,29 @@ TEST(PlannerRandomNetworks, ShortestDistanceEqualsAnIndependentDijkstra) {
         const quint32 seed = c.seed;
         SCOPED_TRACE(seed);
         const demo::TNetwork spec = RandomNetwork(seed, 120, 200, c.endOffset);
-        const QString file = QDir(folder).filePath(QStringLiteral("random%1.kvwwn").arg(seed));
-        QString error;
-        ASSERT_TRUE(demo::WriteNetwork(spec, file, error)) << error.toStdString();
-        Owned<IWWNetwork> net = LoadNetwork(file);
+        Owned<IWWNetwork> net = WriteAndLoad(spec, QDir(folder).filePath(QStringLiteral("random%1.kvwwn").arg(seed)));
         ASSERT_TRUE(net);
         Owned<IWptPlanner> planner(WptPlannerCreate(Rec(folder), nullptr, db, net.get(), 0, 0, nullptr, 0, 0));
 
         // The graph by junction ids from the records, lengths as the network measures them.
-        struct TEdge {
-            int a, b;
-            double len;
-        };
-        std::vector<TEdge> edges;
-        std::vector<std::vector<std::pair<int, double>>> adj(spec.Junctions.size());
+        std::vector<TRefSection> edges;
+        TRefArcs adj(spec.Junctions.size());
         std::vector<IWWSection *> sections;
         for (const demo::TSection &s : spec.Sections) {
             int32_t i = -1;
             ASSERT_TRUE(net->FindSection(Guid(s.Guid), i));
             IWWSection *sec = net->GetSection(i);
             sections.push_back(sec);
-            const TEdge e{s.StartJunction - 1, s.EndJunction - 1, sec->GetLength()};
+            const TRefSection e{s.StartJunction - 1, s.EndJunction - 1, sec->GetLength()};
             edges.push_back(e);
             adj[size_t(e.a)].push_back({e.b, e.len});
             adj[size_t(e.b)].push_back({e.a, e.len});
         }
-        auto dijkstra = [&](int source, double startCost, std::vector<double> &dist) {
-            using E = std::pair<double, int>;
-            std::priority_queue<E, std::vector<E>, std::greater<>> q;
-            if (startCost < dist[size_t(source)]) dist[size_t(source)] = startCost, q.push({startCost, source});
-            while (!q.empty()) {
-                auto [d, u] = q.top();
-                q.pop();
-                if (d > dist[size_t(u)]) continue;
-                for (auto [v, w] : adj[size_t(u)])
-                    if (d + w < dist[size_t(v)]) dist[size_t(v)] = d + w, q.push({d + w, v});
-            }
-        };
         QRandomGenerator rng(seed * 31 + 5);
         for (int query = 0; query < 8; ++query) {
             const int s = int(rng.bounded(int(edges.size()))), t = int(rng.bounded(int(edges.size())));
             const double p = edges[size_t(s)].len * rng.generateDouble(), q = edges[size_t(t)].len * rng.generateDouble();
-            std::vector<double> dist(spec.Junctions.size(), std::numeric_limits<double>::infinity());
-            dijkstra(edges[size_t(s)].a, p, dist);
-            dijkstra(edges[size_t(s)].b, edges[size_t(s)].len - p, dist);
-            double expected = std::min(dist[size_t(edges[size_t(t)].a)] + q,
-                                       dist[size_t(edges[size_t(t)].b)] + edges[size_t(t)].len - q);
-            if (s == t) expected = std::min(expected, std::abs(p - q));
+            const double expected = ReferenceShortest(adj, edges[size_t(s)], p, edges[size_t(t)], q, s == t);
 
             // Every section is a canal without limits or structures: each mode takes the
             // shortest way, the fastest one at the boat's cruising speed (4 m/s).
@@ -1032,6 +1050,100 @@ TEST(PlannerRandomNetworks, ShortestDistanceEqualsAnIndependentDijkstra) {
                 }
             }
         }
+    }
+}
+
+// The search's bound of the way still to come is worked out once per network over every
+// section; a boat that may not use some of them (one way, a kind avoided) and a network in two
+// parts must still get the shortest way, or none.
+TEST(PlannerRandomNetworks, ClosedAndOneWaySectionsAndSeparatePartsKeepTheShortestWay) {
+    const QString folder = testsupport::MakeTempDir(QStringLiteral("planner-random-closed"));
+    Owned<IWptManager> manager = MakeManager();
+    IWptDatabase *db = manager->NewDatabase(Rec(QStringLiteral("random")));
+    Owned<ILPBoatDef> bd = MakeBoat(TBoatSpec{});
+    constexpr int RiverKind = 2, PartNodes = 80;
+    for (const quint32 seed : {3u, 17u, 321u}) {
+        SCOPED_TRACE(seed);
+        // Two networks side by side, no section between them.
+        demo::TNetwork spec = RandomNetwork(seed, PartNodes, 130);
+        const demo::TNetwork east = RandomNetwork(seed + 1000, PartNodes, 130);
+        for (demo::TJunction j : east.Junctions) {
+            j.Id += PartNodes;
+            j.Pos.Lon += 0.5;
+            spec.Junctions.push_back(j);
+        }
+        for (demo::TSection sec : east.Sections) {
+            sec.StartJunction += PartNodes;
+            sec.EndJunction += PartNodes;
+            for (demo::TLonLat &pt : sec.Line) pt.Lon += 0.5;
+            spec.Sections.push_back(sec);
+        }
+        // Every seventh section one way (along or against), every eleventh a river, which the
+        // planner is told to avoid.
+        enum TUse { Both, Along, Against, Closed };
+        std::vector<TUse> use;
+        for (size_t i = 0; i < spec.Sections.size(); ++i) {
+            demo::TSection &sec = spec.Sections[i];
+            TUse u = Both;
+            if (i % 11 == 5) {
+                sec.Kind = RiverKind;
+                u = Closed;
+            } else if (i % 7 == 3) {
+                u = i % 2 ? Along : Against;
+                demo::TSectionAttribute a;
+                a.Section = sec.Guid;
+                a.Attribute = QStringLiteral("one_way");
+                a.Num[0] = u == Along ? 1.0 : 0.0;
+                spec.Attributes.push_back(a);
+            }
+            use.push_back(u);
+        }
+        Owned<IWWNetwork> net = WriteAndLoad(spec, QDir(folder).filePath(QStringLiteral("closed%1.kvwwn").arg(seed)));
+        ASSERT_TRUE(net);
+        Owned<IWptPlanner> planner(WptPlannerCreate(Rec(folder), nullptr, db, net.get(), 0, 0, nullptr, 0, 0));
+        planner->SetPlannerValueA3(1 << RiverKind);
+
+        std::vector<TRefSection> edges;
+        std::vector<IWWSection *> sections;
+        std::vector<size_t> open;  // two-way sections of an allowed kind: where queries start and end
+        TRefArcs arcs(spec.Junctions.size());
+        for (size_t i = 0; i < spec.Sections.size(); ++i) {
+            const demo::TSection &s = spec.Sections[i];
+            int32_t idx = -1;
+            ASSERT_TRUE(net->FindSection(Guid(s.Guid), idx));
+            sections.push_back(net->GetSection(idx));
+            const TRefSection e{s.StartJunction - 1, s.EndJunction - 1, sections.back()->GetLength()};
+            edges.push_back(e);
+            if (use[i] == Both || use[i] == Along) arcs[size_t(e.a)].push_back({e.b, e.len});
+            if (use[i] == Both || use[i] == Against) arcs[size_t(e.b)].push_back({e.a, e.len});
+            if (use[i] == Both) open.push_back(i);
+        }
+        QRandomGenerator rng(seed * 17 + 3);
+        int found = 0, none = 0;
+        for (int query = 0; query < 16; ++query) {
+            const size_t s = open[rng.bounded(int(open.size()))], t = open[rng.bounded(int(open.size()))];
+            const double p = edges[s].len * rng.generateDouble(), q = edges[t].len * rng.generateDouble();
+            const double expected = ReferenceShortest(arcs, edges[s], p, edges[t], q, s == t);
+            for (int32_t mode : {WptPlanMode::Shortest, WptPlanMode::Fastest}) {
+                IWptRoute *r = db->NewRoute(ToTDateTime(SummerDay(10)));
+                int32_t err = -1;
+                r->SetPlanMode(mode, err);
+                r->AddNetworkPoint(sections[s], p, 0, err);
+                r->AddNetworkPoint(sections[t], q, 0, err);
+                planner->Calculate(bd.get(), r, 0, false, false, false);
+                const TPlanView v = View(r);
+                if (std::isinf(expected)) {
+                    EXPECT_EQ(v.status, WptPlanStatus::UnreachableNetwork) << "query " << query << " mode " << mode;
+                } else {
+                    EXPECT_EQ(v.status, WptPlanStatus::Planned) << "query " << query << " mode " << mode;
+                    EXPECT_NEAR(v.distanceM, expected, 1e-6 * expected + 1e-3) << "query " << query << " mode " << mode;
+                }
+            }
+            ++(std::isinf(expected) ? none : found);
+        }
+        // Both kinds of answer were asked for.
+        EXPECT_GT(found, 0);
+        EXPECT_GT(none, 0);
     }
 }
 
