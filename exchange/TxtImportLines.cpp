@@ -125,7 +125,7 @@ bool ReadFirstRD(const TTxtImportLine &line, const TTxtImportRules &rules, Kind 
                  double &value) {
     for (int c = 0; c < CellCount(line); ++c) {
         if (rules.Column(c).Kind != kind) continue;
-        return CellValid(line, c) && TryTextToFloat(line.Cells[c], value, rules.Numbers);
+        return CellValid(line, c) && TryTextToFloat(line.Cells.Raw(c), value, rules.Numbers);
     }
     return false;
 }
@@ -183,7 +183,7 @@ const TTxtImportColumn &TTxtImportRules::Column(int index) const {
     return Columns[size_t(index)];
 }
 
-int TxtImportColumnsOfLine(const QString &line, QChar separator) {
+int TxtImportColumnsOfLine(QStringView line, QChar separator) {
     if (separator.isNull()) return 1;
     int n = 1;
     for (const QChar c : line) {
@@ -203,20 +203,41 @@ int TxtImportCountColumns(const std::vector<QStringList> &files, QChar separator
     return n;
 }
 
-QStringList TxtImportSplitLine(const QString &line, QChar separator, int n) {
-    QStringList cells;
-    if (n <= 0) return cells;
-    cells.reserve(n);
-    qsizetype start = 0;
-    if (!separator.isNull()) {
-        for (qsizetype i = 0; i < line.size() && cells.size() < n; ++i) {
-            if (line[i] != separator) continue;
-            cells.append(line.mid(start, i - start));
-            start = i + 1;
+int TxtImportCountColumns(const std::vector<const TTxtImportText *> &files, QChar separator) {
+    int n = 0;
+    for (const TTxtImportText *file : files) {
+        for (size_t i = 0; i < file->Lines.size(); ++i) {
+            n = std::max(n, TxtImportColumnsOfLine(file->Line(i), separator));
+            if (n >= TxtImportMaxColumns) return n;
         }
     }
-    if (cells.size() < n) cells.append(line.mid(start));
-    while (cells.size() < n) cells.append(QString());
+    return n;
+}
+
+void TTxtImportCells::Split(const QString &text, qsizetype start, qsizetype length, QChar separator,
+                            int n) {
+    FText = text;
+    FStart = start;
+    FEnds.clear();
+    if (n <= 0) return;
+    FEnds.reserve(n);
+    const qsizetype end = start + length;
+    if (!separator.isNull()) {
+        const char16_t sep = separator.unicode();
+        const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
+        for (qsizetype i = start; i < end && FEnds.size() < n; ++i) {
+            if (chars[i] == sep) FEnds.append(i);
+        }
+    }
+    while (FEnds.size() < n) FEnds.append(end);
+}
+
+QStringList TxtImportSplitLine(const QString &line, QChar separator, int n) {
+    TTxtImportCells split;
+    split.Split(line, 0, line.size(), separator, n);
+    QStringList cells;
+    cells.reserve(split.size());
+    for (qsizetype c = 0; c < split.size(); ++c) cells.append(split[c].toString());
     return cells;
 }
 
@@ -260,7 +281,7 @@ void TxtImportCheckColumn(TTxtImportLine &line, const TTxtImportRules &rules, in
     if (column < 0 || column >= CellCount(line)) return;
     line.Valid.resize(line.Cells.size(), 0);
     line.Valid[size_t(column)] =
-        TxtImportCheckCell(rules.Column(column), line.Cells[column], rules.Numbers);
+        TxtImportCheckCell(rules.Column(column), line.Cells.Raw(column), rules.Numbers);
 }
 
 void TxtImportCheckLine(TTxtImportLine &line, const TTxtImportRules &rules) {
@@ -287,7 +308,7 @@ bool ReadDistance(const TTxtImportLine &line, const TTxtImportRules &rules, Kind
     }
     if (found < 0) return false;
     double v = 0.0;
-    if (!TxtFormatTryStrToValue(line.Cells[found], v, rules.Column(found).DistanceUnit,
+    if (!TxtFormatTryStrToValue(line.Cells.Raw(found), v, rules.Column(found).DistanceUnit,
                                 rules.Numbers)) {
         return false;
     }
@@ -297,13 +318,13 @@ bool ReadDistance(const TTxtImportLine &line, const TTxtImportRules &rules, Kind
 
 // Blanks and control characters go at both ends. An empty result is empty, not null, as
 // that of a joined text.
-QString TrimmedText(const QString &text) {
+QString TrimmedText(QStringView text) {
     qsizetype b = 0, e = text.size();
     auto blank = [](QChar ch) { return ch.unicode() <= 32 || ch.isSpace(); };
     while (b < e && blank(text[b])) ++b;
     while (e > b && blank(text[e - 1])) --e;
     if (b == e) return QStringLiteral("");
-    return b == 0 && e == text.size() ? text : text.mid(b, e - b);
+    return text.sliced(b, e - b).toString();
 }
 
 QString JoinTexts(const TTxtImportLine &line, const TTxtImportRules &rules, Kind kind) {
@@ -313,7 +334,7 @@ QString JoinTexts(const TTxtImportLine &line, const TTxtImportRules &rules, Kind
         if (count++ == 0) first = c;
     }
     if (count == 0) return QString();
-    // The usual single column: its cell is shared, not copied.
+    // The usual single column: no joined copy first.
     if (count == 1) return TrimmedText(line.Cells[first]);
     QString text;
     for (int c = first; c < CellCount(line); ++c) {
@@ -335,9 +356,9 @@ bool ReadAngle(const TTxtImportLine &line, const TTxtImportRules &rules, Kind ki
         if (std::find(formats.begin(), formats.end(), f) == formats.end()) return false;
         if (f < 1 || f > 7 || parts.Used[f] || !CellValid(line, c)) return false;
         parts.Used[f] = true;
-        parts.Text[f] = line.Cells[c];
+        parts.Text[f] = line.Cells.Raw(c);
         if (f != TxtFormatGeoFormat::TextAngle &&
-            !TryTextToFloat(line.Cells[c], parts.Value[f], rules.Numbers)) {
+            !TryTextToFloat(parts.Text[f], parts.Value[f], rules.Numbers)) {
             return false;
         }
     }
@@ -381,7 +402,7 @@ bool TxtImportReadKindAngle(const TTxtImportLine &line, const TTxtImportRules &r
 
 void TxtImportBuildItem(TTxtImportLine &line, const TTxtImportRules &rules) {
     line.Importable = false;
-    TPointData &item = line.Item;
+    TTxtImportItem &item = line.Item;
     item.GroupName = JoinTexts(line, rules, Kind::Group);
     if (!ReadDistance(line, rules, Kind::Height, item.HeightM)) item.HeightM = 0.0;
     double lat = 0.0, lon = 0.0;
@@ -409,31 +430,48 @@ void TxtImportBuildItem(TTxtImportLine &line, const TTxtImportRules &rules) {
     line.Importable = latRead && lonRead && third;
 }
 
-void TxtImportParseLine(TTxtImportLine &line, const QString &text, const TTxtImportRules &rules,
-                        int n) {
-    line.Cells = TxtImportSplitLine(text, rules.FieldSeparator, n);
-    line.Valid.assign(line.Cells.size(), 0);
+void TxtImportParseLine(TTxtImportLine &line, const QString &text, qsizetype start,
+                        qsizetype length, const TTxtImportRules &rules, int n) {
+    line.Cells.Split(text, start, length, rules.FieldSeparator, n);
+    line.Valid.assign(size_t(line.Cells.size()), 0);
     TxtImportCheckLine(line, rules);
     TxtImportBuildItem(line, rules);
 }
 
-bool TxtImportDecodeLines(const QByteArray &bytes, QStringList &lines, int &nulLine) {
-    lines.clear();
+void TxtImportParseLine(TTxtImportLine &line, const QString &text, const TTxtImportRules &rules,
+                        int n) {
+    TxtImportParseLine(line, text, 0, text.size(), rules, n);
+}
+
+bool TxtImportDecodeText(const QByteArray &bytes, TTxtImportText &text, int &nulLine) {
+    text.Lines.clear();
     nulLine = 0;
-    const QString text = Decode(bytes);
+    text.Text = Decode(bytes);
+    const char16_t *chars = reinterpret_cast<const char16_t *>(text.Text.constData());
     qsizetype start = 0;
-    const qsizetype n = text.size();
+    const qsizetype n = text.Text.size();
     for (qsizetype i = 0; i <= n; ++i) {
-        const QChar c = i < n ? text[i] : QChar(u'\n');
-        if (c.isNull()) {
-            nulLine = int(lines.size()) + 1;
-            lines.clear();
+        const char16_t c = i < n ? chars[i] : u'\n';
+        if (c > u'\r') continue;
+        if (c == 0) {
+            nulLine = int(text.Lines.size()) + 1;
+            text.Lines.clear();
+            text.Text.clear();
             return false;
         }
         if (c != u'\n' && c != u'\r') continue;
-        if (i < n || start < n) lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+        if (i < n || start < n) text.Lines.push_back({start, i - start});
+        if (c == u'\r' && i + 1 < n && chars[i + 1] == u'\n') ++i;
         start = i + 1;
     }
+    return true;
+}
+
+bool TxtImportDecodeLines(const QByteArray &bytes, QStringList &lines, int &nulLine) {
+    lines.clear();
+    TTxtImportText text;
+    if (!TxtImportDecodeText(bytes, text, nulLine)) return false;
+    lines.reserve(qsizetype(text.Lines.size()));
+    for (size_t i = 0; i < text.Lines.size(); ++i) lines.append(text.Line(i).toString());
     return true;
 }
