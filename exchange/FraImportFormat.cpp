@@ -184,7 +184,7 @@ bool TFrameImportFormat::LoadFiles(const QStringList &files, QString &failedFile
         if (!file.open(QIODevice::ReadOnly)) {
             error = QFileInfo::exists(name) ? KvErr::AccessDenied : KvErr::NotFound;
             errorText = ErrorToStrA(error);
-        } else if (!TxtImportDecodeText(file.readAll(), text, nulLine)) {
+        } else if (!TxtImportDecodeText(TxtImportReadFile(file), text, nulLine)) {
             error = KvErr::BadFormat;
             errorText = Fill(LanguageText(SNulCharacter), {QString::number(nulLine)});
         }
@@ -336,15 +336,13 @@ void TFrameImportFormat::Rebuild() {
     std::vector<int> longest(size_t(n), 0);
     std::vector<QStringView> widest(static_cast<size_t>(n));
     for (TImportFormatFile &f : FFiles) {
-        f.Rows.reserve(f.Text.Lines.size());
-        for (const TTxtImportText::TLine &text : f.Text.Lines) {
-            if (text.Length == 0) continue;
-            TTxtImportLine &row = f.Rows.emplace_back();
-            TxtImportParseLine(row, f.Text.Text, text.Start, text.Length, FRules, n);
+        TxtImportParseText(f.Text, FRules, n, f.Rows);
+        for (const TTxtImportLine &row : f.Rows) {
             for (int c = 0; c < n; ++c) {
-                if (row.Cells[c].size() > longest[size_t(c)]) {
-                    longest[size_t(c)] = int(row.Cells[c].size());
-                    widest[size_t(c)] = row.Cells[c];
+                const QStringView cell = row.Cells[c];
+                if (cell.size() > longest[size_t(c)]) {
+                    longest[size_t(c)] = int(cell.size());
+                    widest[size_t(c)] = cell;
                 }
             }
         }

@@ -4,10 +4,13 @@
 #include "base/strings/KvStrUtils.h"
 #include "base/units/KvAngles.h"
 
+#include <QFile>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -163,16 +166,25 @@ bool ReadOptionalDistance(const TTxtImportLine &line, const TTxtImportRules &rul
     return true;
 }
 
+// As QStringDecoder::decode, into a string asked for huge pages before it is written.
+QString DecodeWith(QStringDecoder &decoder, const QByteArray &bytes) {
+    QString text(decoder.requiredSpace(bytes.size()), Qt::Uninitialized);
+    TxtImportAdviseHugePages(text.constData(), size_t(text.size()) * sizeof(QChar));
+    const QChar *end = decoder.appendToBuffer(text.data(), bytes);
+    text.truncate(end - text.constData());
+    return text;
+}
+
 QString Decode(const QByteArray &bytes) {
     if (const auto bom = QStringConverter::encodingForData(bytes)) {
         QStringDecoder decoder(*bom);
-        return decoder.decode(bytes);
+        return DecodeWith(decoder, bytes);
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
+    const QString text = DecodeWith(utf8, bytes);
     if (!utf8.hasError()) return text;
     QStringDecoder cp1252("windows-1252");
-    if (cp1252.isValid()) return cp1252.decode(bytes);
+    if (cp1252.isValid()) return DecodeWith(cp1252, bytes);
     return QString::fromLatin1(bytes);
 }
 
@@ -441,6 +453,37 @@ void TxtImportParseLine(TTxtImportLine &line, const QString &text, qsizetype sta
 void TxtImportParseLine(TTxtImportLine &line, const QString &text, const TTxtImportRules &rules,
                         int n) {
     TxtImportParseLine(line, text, 0, text.size(), rules, n);
+}
+
+void TxtImportParseText(const TTxtImportText &text, const TTxtImportRules &rules, int n,
+                        std::vector<TTxtImportLine> &rows) {
+    rows.clear();
+    rows.reserve(text.Lines.size());
+    TxtImportAdviseHugePages(rows.data(), rows.capacity() * sizeof(TTxtImportLine));
+    for (const TTxtImportText::TLine &line : text.Lines) {
+        if (line.Length == 0) continue;
+        TxtImportParseLine(rows.emplace_back(), text.Text, line.Start, line.Length, rules, n);
+    }
+}
+
+void TxtImportAdviseHugePages(const void *data, size_t bytes) {
+    constexpr uintptr_t Huge = uintptr_t(2) << 20;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + Huge - 1) & ~(Huge - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(Huge - 1);
+    // Only advice: where the system gives no huge pages the block stays as it is.
+    if (end > begin) madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+QByteArray TxtImportReadFile(QFile &file) {
+    const qint64 size = file.size();
+    if (file.isSequential() || size <= 0) return file.readAll();
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    TxtImportAdviseHugePages(bytes.constData(), size_t(size));
+    const qint64 read = file.read(bytes.data(), size);
+    bytes.truncate(qsizetype(std::max<qint64>(read, 0)));
+    // What a file grown meanwhile holds beyond its size, as reading it all would give.
+    if (read == size) bytes += file.readAll();
+    return bytes;
 }
 
 bool TxtImportDecodeText(const QByteArray &bytes, TTxtImportText &text, int &nulLine) {

@@ -17,6 +17,8 @@
 #include <initializer_list>
 #include <vector>
 
+class QFile;
+
 // A line keeps at most this many cells; the text after the last one is dropped.
 inline constexpr int TxtImportMaxColumns = 32;
 
@@ -158,6 +160,9 @@ void TxtImportParseLine(TTxtImportLine &line, const QString &text, const TTxtImp
 // The same for the line at [start, start + length) of a file's text; the cells share the text.
 void TxtImportParseLine(TTxtImportLine &line, const QString &text, qsizetype start,
                         qsizetype length, const TTxtImportRules &rules, int n);
+// A row for every line of the text that is not empty, in order.
+void TxtImportParseText(const TTxtImportText &text, const TTxtImportRules &rules, int n,
+                        std::vector<TTxtImportLine> &rows);
 
 // The text of a file's bytes: by its byte-order mark (UTF-8, UTF-16 LE/BE), else UTF-8 when
 // the bytes are valid UTF-8, else code page 1252; split into lines at CR LF, LF or CR.
@@ -165,3 +170,10 @@ void TxtImportParseLine(TTxtImportLine &line, const QString &text, qsizetype sta
 bool TxtImportDecodeText(const QByteArray &bytes, TTxtImportText &text, int &nulLine);
 // The same with every line as a string of its own.
 bool TxtImportDecodeLines(const QByteArray &bytes, QStringList &lines, int &nulLine);
+// The whole of an open file, as QIODevice::readAll gives it.
+QByteArray TxtImportReadFile(QFile &file);
+
+// A large block about to be filled at once (the text, the rows) is asked for huge pages
+// where the system gives them on request: a file of a hundred thousand lines otherwise costs
+// tens of thousands of page faults, which take longer than the reading itself. Linux only.
+void TxtImportAdviseHugePages(const void *data, size_t bytes);
