@@ -327,7 +327,7 @@ void TFrameImportFormat::Rebuild() {
     std::vector<const TTxtImportText *> texts;
     texts.reserve(FFiles.size());
     for (const TImportFormatFile &f : FFiles) texts.push_back(&f.Text);
-    const int n = FManager ? TxtImportCountColumns(texts, sep) : 0;
+    const int n = FManager ? TxtImportCountTextColumns(texts, sep) : 0;
     FModel->Reset(0);
     for (TImportFormatFile &f : FFiles) f.Rows.clear();
     if (n == 0) return;

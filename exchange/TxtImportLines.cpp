@@ -215,7 +215,7 @@ int TxtImportCountColumns(const std::vector<QStringList> &files, QChar separator
     return n;
 }
 
-int TxtImportCountColumns(const std::vector<const TTxtImportText *> &files, QChar separator) {
+int TxtImportCountTextColumns(const std::vector<const TTxtImportText *> &files, QChar separator) {
     int n = 0;
     for (const TTxtImportText *file : files) {
         for (size_t i = 0; i < file->Lines.size(); ++i) {

@@ -123,7 +123,7 @@ struct TTxtImportLine {
 int TxtImportColumnsOfLine(QStringView line, QChar separator);
 // The largest TxtImportColumnsOfLine over the lines of every file (empty lines included).
 int TxtImportCountColumns(const std::vector<QStringList> &files, QChar separator);
-int TxtImportCountColumns(const std::vector<const TTxtImportText *> &files, QChar separator);
+int TxtImportCountTextColumns(const std::vector<const TTxtImportText *> &files, QChar separator);
 // Exactly n cells: a separator always separates, blanks stay, the rest after the n-th cell
 // is dropped and missing cells stay empty.
 QStringList TxtImportSplitLine(const QString &line, QChar separator, int n);
