@@ -179,12 +179,12 @@ bool TFrameImportFormat::LoadFiles(const QStringList &files, QString &failedFile
     errorText.clear();
     for (const QString &name : files) {
         QFile file(name);
-        QStringList lines;
+        TTxtImportText text;
         int nulLine = 0;
         if (!file.open(QIODevice::ReadOnly)) {
             error = QFileInfo::exists(name) ? KvErr::AccessDenied : KvErr::NotFound;
             errorText = ErrorToStrA(error);
-        } else if (!TxtImportDecodeLines(file.readAll(), lines, nulLine)) {
+        } else if (!TxtImportDecodeText(TxtImportReadFile(file), text, nulLine)) {
             error = KvErr::BadFormat;
             errorText = Fill(LanguageText(SNulCharacter), {QString::number(nulLine)});
         }
@@ -192,7 +192,7 @@ bool TFrameImportFormat::LoadFiles(const QStringList &files, QString &failedFile
             failedFile = name;
             return false;
         }
-        FFiles.push_back(TImportFormatFile{name, std::move(lines), {}});
+        FFiles.push_back(TImportFormatFile{name, std::move(text), {}});
     }
     Rebuild();
     return true;
@@ -324,28 +324,25 @@ void TFrameImportFormat::RefreshRules() {
 void TFrameImportFormat::Rebuild() {
     TOverrideCursor cursor;
     const QChar sep = FProfile ? TxtFormatProfileGetFieldSeparator(FProfile) : QChar();
-    std::vector<QStringList> lines;
-    lines.reserve(FFiles.size());
-    for (const TImportFormatFile &f : FFiles) lines.push_back(f.Lines);
-    const int n = FManager ? TxtImportCountColumns(lines, sep) : 0;
+    std::vector<const TTxtImportText *> texts;
+    texts.reserve(FFiles.size());
+    for (const TImportFormatFile &f : FFiles) texts.push_back(&f.Text);
+    const int n = FManager ? TxtImportCountTextColumns(texts, sep) : 0;
     FModel->Reset(0);
     for (TImportFormatFile &f : FFiles) f.Rows.clear();
     if (n == 0) return;
     FModel->Reset(n);  // columns known before the rules read the fields
     RefreshRules();
     std::vector<int> longest(size_t(n), 0);
-    std::vector<const QString *> widest(size_t(n), nullptr);
+    std::vector<QStringView> widest(static_cast<size_t>(n));
     for (TImportFormatFile &f : FFiles) {
-        f.Rows.reserve(size_t(f.Lines.size()));
-        for (const QString &text : f.Lines) {
-            if (text.isEmpty()) continue;
-            TTxtImportLine &row = f.Rows.emplace_back();
-            row.Item.FileName = f.FileName;
-            TxtImportParseLine(row, text, FRules, n);
+        TxtImportParseText(f.Text, FRules, n, f.Rows);
+        for (const TTxtImportLine &row : f.Rows) {
             for (int c = 0; c < n; ++c) {
-                if (row.Cells[c].size() > longest[size_t(c)]) {
-                    longest[size_t(c)] = int(row.Cells[c].size());
-                    widest[size_t(c)] = &row.Cells[c];
+                const QStringView cell = row.Cells[c];
+                if (cell.size() > longest[size_t(c)]) {
+                    longest[size_t(c)] = int(cell.size());
+                    widest[size_t(c)] = cell;
                 }
             }
         }
@@ -361,7 +358,9 @@ void TFrameImportFormat::Rebuild() {
     const int names = std::max(fm.horizontalAdvance(TxtFormatLongestKindName()),
                                fm.horizontalAdvance(TxtFormatLongestTypeName()));
     for (int c = 0; c < n; ++c) {
-        const int text = widest[size_t(c)] ? fm.horizontalAdvance(widest[size_t(c)]->left(MeasuredChars)) : 0;
+        const int text = widest[size_t(c)].empty()
+                             ? 0
+                             : fm.horizontalAdvance(widest[size_t(c)].left(MeasuredChars).toString());
         widths[size_t(c)] = std::max(names, text);
     }
     SizeColumns(widths);
@@ -439,8 +438,8 @@ void TFrameImportFormat::CollectItems(std::vector<TPointData> &items) const {
         for (const TTxtImportLine &row : f.Rows) {
             if (!row.Importable) continue;
             TPointData item;
-            const TPointData &from = row.Item;
-            item.FileName = from.FileName;
+            const TTxtImportItem &from = row.Item;
+            item.FileName = f.FileName;
             item.GroupName = from.GroupName;
             item.Name = from.Name;
             item.LatitudeRad = from.LatitudeRad;

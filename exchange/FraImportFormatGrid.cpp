@@ -172,8 +172,8 @@ QVariant TImportFormatModel::data(const QModelIndex &index, int role) const {
         case ImportFormatRow::FileHeader:
             return c == 0 ? FFiles[size_t(index.row() - TopRows)].FileName : QString();
         default: {
-            const QString &text = Line(index)->Cells[c];
-            return text.size() > ShownChars ? text.left(ShownChars) + QChar(0x2026) : text;
+            const QStringView text = Line(index)->Cells[c];
+            return text.size() > ShownChars ? text.left(ShownChars).toString() + QChar(0x2026) : text.toString();
         }
         }
     }

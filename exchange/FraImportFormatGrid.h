@@ -18,10 +18,10 @@ class ITxtFormatField;
 class ITxtFormatProfile;
 class QComboBox;
 
-// One loaded file: its lines as read, and a row for every line that is not empty.
+// One loaded file: its text as read, and a row for every line that is not empty.
 struct TImportFormatFile {
     QString FileName;
-    QStringList Lines;
+    TTxtImportText Text;
     std::vector<TTxtImportLine> Rows;
 };
 

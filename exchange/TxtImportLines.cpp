@@ -4,10 +4,13 @@
 #include "base/strings/KvStrUtils.h"
 #include "base/units/KvAngles.h"
 
+#include <QFile>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -125,7 +128,7 @@ bool ReadFirstRD(const TTxtImportLine &line, const TTxtImportRules &rules, Kind 
                  double &value) {
     for (int c = 0; c < CellCount(line); ++c) {
         if (rules.Column(c).Kind != kind) continue;
-        return CellValid(line, c) && TryTextToFloat(line.Cells[c], value, rules.Numbers);
+        return CellValid(line, c) && TryTextToFloat(line.Cells.Raw(c), value, rules.Numbers);
     }
     return false;
 }
@@ -163,16 +166,25 @@ bool ReadOptionalDistance(const TTxtImportLine &line, const TTxtImportRules &rul
     return true;
 }
 
+// As QStringDecoder::decode, into a string asked for huge pages before it is written.
+QString DecodeWith(QStringDecoder &decoder, const QByteArray &bytes) {
+    QString text(decoder.requiredSpace(bytes.size()), Qt::Uninitialized);
+    TxtImportAdviseHugePages(text.constData(), size_t(text.size()) * sizeof(QChar));
+    const QChar *end = decoder.appendToBuffer(text.data(), bytes);
+    text.truncate(end - text.constData());
+    return text;
+}
+
 QString Decode(const QByteArray &bytes) {
     if (const auto bom = QStringConverter::encodingForData(bytes)) {
         QStringDecoder decoder(*bom);
-        return decoder.decode(bytes);
+        return DecodeWith(decoder, bytes);
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
+    const QString text = DecodeWith(utf8, bytes);
     if (!utf8.hasError()) return text;
     QStringDecoder cp1252("windows-1252");
-    if (cp1252.isValid()) return cp1252.decode(bytes);
+    if (cp1252.isValid()) return DecodeWith(cp1252, bytes);
     return QString::fromLatin1(bytes);
 }
 
@@ -183,7 +195,7 @@ const TTxtImportColumn &TTxtImportRules::Column(int index) const {
     return Columns[size_t(index)];
 }
 
-int TxtImportColumnsOfLine(const QString &line, QChar separator) {
+int TxtImportColumnsOfLine(QStringView line, QChar separator) {
     if (separator.isNull()) return 1;
     int n = 1;
     for (const QChar c : line) {
@@ -203,20 +215,41 @@ int TxtImportCountColumns(const std::vector<QStringList> &files, QChar separator
     return n;
 }
 
-QStringList TxtImportSplitLine(const QString &line, QChar separator, int n) {
-    QStringList cells;
-    if (n <= 0) return cells;
-    cells.reserve(n);
-    qsizetype start = 0;
-    if (!separator.isNull()) {
-        for (qsizetype i = 0; i < line.size() && cells.size() < n; ++i) {
-            if (line[i] != separator) continue;
-            cells.append(line.mid(start, i - start));
-            start = i + 1;
+int TxtImportCountTextColumns(const std::vector<const TTxtImportText *> &files, QChar separator) {
+    int n = 0;
+    for (const TTxtImportText *file : files) {
+        for (size_t i = 0; i < file->Lines.size(); ++i) {
+            n = std::max(n, TxtImportColumnsOfLine(file->Line(i), separator));
+            if (n >= TxtImportMaxColumns) return n;
         }
     }
-    if (cells.size() < n) cells.append(line.mid(start));
-    while (cells.size() < n) cells.append(QString());
+    return n;
+}
+
+void TTxtImportCells::Split(const QString &text, qsizetype start, qsizetype length, QChar separator,
+                            int n) {
+    FText = text;
+    FStart = start;
+    FEnds.clear();
+    if (n <= 0) return;
+    FEnds.reserve(n);
+    const qsizetype end = start + length;
+    if (!separator.isNull()) {
+        const char16_t sep = separator.unicode();
+        const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
+        for (qsizetype i = start; i < end && FEnds.size() < n; ++i) {
+            if (chars[i] == sep) FEnds.append(i);
+        }
+    }
+    while (FEnds.size() < n) FEnds.append(end);
+}
+
+QStringList TxtImportSplitLine(const QString &line, QChar separator, int n) {
+    TTxtImportCells split;
+    split.Split(line, 0, line.size(), separator, n);
+    QStringList cells;
+    cells.reserve(split.size());
+    for (qsizetype c = 0; c < split.size(); ++c) cells.append(split[c].toString());
     return cells;
 }
 
@@ -260,7 +293,7 @@ void TxtImportCheckColumn(TTxtImportLine &line, const TTxtImportRules &rules, in
     if (column < 0 || column >= CellCount(line)) return;
     line.Valid.resize(line.Cells.size(), 0);
     line.Valid[size_t(column)] =
-        TxtImportCheckCell(rules.Column(column), line.Cells[column], rules.Numbers);
+        TxtImportCheckCell(rules.Column(column), line.Cells.Raw(column), rules.Numbers);
 }
 
 void TxtImportCheckLine(TTxtImportLine &line, const TTxtImportRules &rules) {
@@ -287,7 +320,7 @@ bool ReadDistance(const TTxtImportLine &line, const TTxtImportRules &rules, Kind
     }
     if (found < 0) return false;
     double v = 0.0;
-    if (!TxtFormatTryStrToValue(line.Cells[found], v, rules.Column(found).DistanceUnit,
+    if (!TxtFormatTryStrToValue(line.Cells.Raw(found), v, rules.Column(found).DistanceUnit,
                                 rules.Numbers)) {
         return false;
     }
@@ -297,13 +330,13 @@ bool ReadDistance(const TTxtImportLine &line, const TTxtImportRules &rules, Kind
 
 // Blanks and control characters go at both ends. An empty result is empty, not null, as
 // that of a joined text.
-QString TrimmedText(const QString &text) {
+QString TrimmedText(QStringView text) {
     qsizetype b = 0, e = text.size();
     auto blank = [](QChar ch) { return ch.unicode() <= 32 || ch.isSpace(); };
     while (b < e && blank(text[b])) ++b;
     while (e > b && blank(text[e - 1])) --e;
     if (b == e) return QStringLiteral("");
-    return b == 0 && e == text.size() ? text : text.mid(b, e - b);
+    return text.sliced(b, e - b).toString();
 }
 
 QString JoinTexts(const TTxtImportLine &line, const TTxtImportRules &rules, Kind kind) {
@@ -313,7 +346,7 @@ QString JoinTexts(const TTxtImportLine &line, const TTxtImportRules &rules, Kind
         if (count++ == 0) first = c;
     }
     if (count == 0) return QString();
-    // The usual single column: its cell is shared, not copied.
+    // The usual single column: no joined copy first.
     if (count == 1) return TrimmedText(line.Cells[first]);
     QString text;
     for (int c = first; c < CellCount(line); ++c) {
@@ -335,9 +368,9 @@ bool ReadAngle(const TTxtImportLine &line, const TTxtImportRules &rules, Kind ki
         if (std::find(formats.begin(), formats.end(), f) == formats.end()) return false;
         if (f < 1 || f > 7 || parts.Used[f] || !CellValid(line, c)) return false;
         parts.Used[f] = true;
-        parts.Text[f] = line.Cells[c];
+        parts.Text[f] = line.Cells.Raw(c);
         if (f != TxtFormatGeoFormat::TextAngle &&
-            !TryTextToFloat(line.Cells[c], parts.Value[f], rules.Numbers)) {
+            !TryTextToFloat(parts.Text[f], parts.Value[f], rules.Numbers)) {
             return false;
         }
     }
@@ -381,7 +414,7 @@ bool TxtImportReadKindAngle(const TTxtImportLine &line, const TTxtImportRules &r
 
 void TxtImportBuildItem(TTxtImportLine &line, const TTxtImportRules &rules) {
     line.Importable = false;
-    TPointData &item = line.Item;
+    TTxtImportItem &item = line.Item;
     item.GroupName = JoinTexts(line, rules, Kind::Group);
     if (!ReadDistance(line, rules, Kind::Height, item.HeightM)) item.HeightM = 0.0;
     double lat = 0.0, lon = 0.0;
@@ -409,31 +442,79 @@ void TxtImportBuildItem(TTxtImportLine &line, const TTxtImportRules &rules) {
     line.Importable = latRead && lonRead && third;
 }
 
-void TxtImportParseLine(TTxtImportLine &line, const QString &text, const TTxtImportRules &rules,
-                        int n) {
-    line.Cells = TxtImportSplitLine(text, rules.FieldSeparator, n);
-    line.Valid.assign(line.Cells.size(), 0);
+void TxtImportParseLine(TTxtImportLine &line, const QString &text, qsizetype start,
+                        qsizetype length, const TTxtImportRules &rules, int n) {
+    line.Cells.Split(text, start, length, rules.FieldSeparator, n);
+    line.Valid.assign(size_t(line.Cells.size()), 0);
     TxtImportCheckLine(line, rules);
     TxtImportBuildItem(line, rules);
 }
 
-bool TxtImportDecodeLines(const QByteArray &bytes, QStringList &lines, int &nulLine) {
-    lines.clear();
+void TxtImportParseLine(TTxtImportLine &line, const QString &text, const TTxtImportRules &rules,
+                        int n) {
+    TxtImportParseLine(line, text, 0, text.size(), rules, n);
+}
+
+void TxtImportParseText(const TTxtImportText &text, const TTxtImportRules &rules, int n,
+                        std::vector<TTxtImportLine> &rows) {
+    rows.clear();
+    rows.reserve(text.Lines.size());
+    TxtImportAdviseHugePages(rows.data(), rows.capacity() * sizeof(TTxtImportLine));
+    for (const TTxtImportText::TLine &line : text.Lines) {
+        if (line.Length == 0) continue;
+        TxtImportParseLine(rows.emplace_back(), text.Text, line.Start, line.Length, rules, n);
+    }
+}
+
+void TxtImportAdviseHugePages(const void *data, size_t bytes) {
+    constexpr uintptr_t Huge = uintptr_t(2) << 20;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + Huge - 1) & ~(Huge - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(Huge - 1);
+    // Only advice: where the system gives no huge pages the block stays as it is.
+    if (end > begin) madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+QByteArray TxtImportReadFile(QFile &file) {
+    const qint64 size = file.size();
+    if (file.isSequential() || size <= 0) return file.readAll();
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    TxtImportAdviseHugePages(bytes.constData(), size_t(size));
+    const qint64 read = file.read(bytes.data(), size);
+    bytes.truncate(qsizetype(std::max<qint64>(read, 0)));
+    // What a file grown meanwhile holds beyond its size, as reading it all would give.
+    if (read == size) bytes += file.readAll();
+    return bytes;
+}
+
+bool TxtImportDecodeText(const QByteArray &bytes, TTxtImportText &text, int &nulLine) {
+    text.Lines.clear();
     nulLine = 0;
-    const QString text = Decode(bytes);
+    text.Text = Decode(bytes);
+    const char16_t *chars = reinterpret_cast<const char16_t *>(text.Text.constData());
     qsizetype start = 0;
-    const qsizetype n = text.size();
+    const qsizetype n = text.Text.size();
     for (qsizetype i = 0; i <= n; ++i) {
-        const QChar c = i < n ? text[i] : QChar(u'\n');
-        if (c.isNull()) {
-            nulLine = int(lines.size()) + 1;
-            lines.clear();
+        const char16_t c = i < n ? chars[i] : u'\n';
+        if (c > u'\r') continue;
+        if (c == 0) {
+            nulLine = int(text.Lines.size()) + 1;
+            text.Lines.clear();
+            text.Text.clear();
             return false;
         }
         if (c != u'\n' && c != u'\r') continue;
-        if (i < n || start < n) lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+        if (i < n || start < n) text.Lines.push_back({start, i - start});
+        if (c == u'\r' && i + 1 < n && chars[i + 1] == u'\n') ++i;
         start = i + 1;
     }
+    return true;
+}
+
+bool TxtImportDecodeLines(const QByteArray &bytes, QStringList &lines, int &nulLine) {
+    lines.clear();
+    TTxtImportText text;
+    if (!TxtImportDecodeText(bytes, text, nulLine)) return false;
+    lines.reserve(qsizetype(text.Lines.size()));
+    for (size_t i = 0; i < text.Lines.size(); ++i) lines.append(text.Line(i).toString());
     return true;
 }

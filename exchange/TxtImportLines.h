@@ -11,8 +11,13 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
+
+class QFile;
 
 // A line keeps at most this many cells; the text after the last one is dropped.
 inline constexpr int TxtImportMaxColumns = 32;
@@ -47,18 +52,78 @@ struct TTxtImportRules {
     const TTxtImportColumn &Column(int index) const;
 };
 
+// A file's text decoded once, with the place of every line in it. A hundred thousand lines
+// are one string and a table of places, not a hundred thousand strings.
+struct TTxtImportText {
+    struct TLine {
+        qsizetype Start = 0;
+        qsizetype Length = 0;
+    };
+    QString Text;
+    std::vector<TLine> Lines;
+
+    QStringView Line(size_t index) const {
+        return QStringView(Text).sliced(Lines[index].Start, Lines[index].Length);
+    }
+};
+
+// The cells of one line as places in the text they were split from, which they share
+// (a reference, no copy): the grid's cells cost a few numbers each instead of a string.
+class TTxtImportCells {
+public:
+    // Exactly n cells of the line at [start, start + length) of text: a separator always
+    // separates, blanks stay, the rest after the n-th cell is dropped and missing cells stay
+    // empty. A null separator gives one cell per line.
+    void Split(const QString &text, qsizetype start, qsizetype length, QChar separator, int n);
+
+    qsizetype size() const { return FEnds.size(); }
+    bool empty() const { return FEnds.empty(); }
+    QStringView operator[](qsizetype c) const {
+        const qsizetype end = FEnds[c];
+        const qsizetype begin = c == 0 ? FStart : std::min(FEnds[c - 1] + 1, end);
+        return QStringView(FText).sliced(begin, end - begin);
+    }
+    // The cell as a string over the shared characters, for the readers that take a string:
+    // not copied, so it must not outlive these cells.
+    QString Raw(qsizetype c) const {
+        const QStringView v = (*this)[c];
+        return QString::fromRawData(v.data(), v.size());
+    }
+
+private:
+    QString FText;
+    qsizetype FStart = 0;
+    // Where each cell ends in FText; a cell begins after the separator that ended the one
+    // before it, or where that one ended when it was missing.
+    QVarLengthArray<qsizetype, 8> FEnds;
+};
+
+// What a line's cells make of the item it becomes.
+struct TTxtImportItem {
+    QString GroupName;
+    QString Name;
+    QString SubName;
+    QString TypeName;
+    double LatitudeRad = 0.0;
+    double LongitudeRad = 0.0;
+    double HeightM = 0.0;
+    double ProximityM = -1.0;  // -1 = none
+    double RadiusM = -1.0;     // -1 = none
+};
+
 // One data line: its cells, which of them can be read, and the item built from them.
 struct TTxtImportLine {
-    QStringList Cells;
+    TTxtImportCells Cells;
     std::vector<char> Valid;  // one flag per cell
     bool Importable = false;
-    TPointData Item;
+    TTxtImportItem Item;
 };
 
 // Cells a line splits into: 1 + its separators, at most TxtImportMaxColumns.
-int TxtImportColumnsOfLine(const QString &line, QChar separator);
+int TxtImportColumnsOfLine(QStringView line, QChar separator);
 // The largest TxtImportColumnsOfLine over the lines of every file (empty lines included).
 int TxtImportCountColumns(const std::vector<QStringList> &files, QChar separator);
+int TxtImportCountTextColumns(const std::vector<const TTxtImportText *> &files, QChar separator);
 // Exactly n cells: a separator always separates, blanks stay, the rest after the n-th cell
 // is dropped and missing cells stay empty.
 QStringList TxtImportSplitLine(const QString &line, QChar separator, int n);
@@ -92,8 +157,23 @@ void TxtImportBuildItem(TTxtImportLine &line, const TTxtImportRules &rules);
 // Split into n cells, check and build in one go.
 void TxtImportParseLine(TTxtImportLine &line, const QString &text, const TTxtImportRules &rules,
                         int n);
+// The same for the line at [start, start + length) of a file's text; the cells share the text.
+void TxtImportParseLine(TTxtImportLine &line, const QString &text, qsizetype start,
+                        qsizetype length, const TTxtImportRules &rules, int n);
+// A row for every line of the text that is not empty, in order.
+void TxtImportParseText(const TTxtImportText &text, const TTxtImportRules &rules, int n,
+                        std::vector<TTxtImportLine> &rows);
 
 // The text of a file's bytes: by its byte-order mark (UTF-8, UTF-16 LE/BE), else UTF-8 when
 // the bytes are valid UTF-8, else code page 1252; split into lines at CR LF, LF or CR.
 // A NUL character is no text: false with the 1-based number of its line.
+bool TxtImportDecodeText(const QByteArray &bytes, TTxtImportText &text, int &nulLine);
+// The same with every line as a string of its own.
 bool TxtImportDecodeLines(const QByteArray &bytes, QStringList &lines, int &nulLine);
+// The whole of an open file, as QIODevice::readAll gives it.
+QByteArray TxtImportReadFile(QFile &file);
+
+// A large block about to be filled at once (the text, the rows) is asked for huge pages
+// where the system gives them on request: a file of a hundred thousand lines otherwise costs
+// tens of thousands of page faults, which take longer than the reading itself. Linux only.
+void TxtImportAdviseHugePages(const void *data, size_t bytes);

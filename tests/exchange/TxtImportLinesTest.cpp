@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
 #include <cmath>
 #include <numbers>
 
@@ -359,4 +362,77 @@ TEST(TxtImportLines, DecodingByMarkUtf8AndCodePage1252) {
     EXPECT_FALSE(TxtImportDecodeLines(QByteArray("a\nb\nc\0d\ne", 9), lines, nul));
     EXPECT_EQ(nul, 3);
     EXPECT_TRUE(lines.isEmpty());
+}
+
+// The page parses a file's text as a whole, its cells places in the one decoded text: the
+// rows must be what the lines parsed one by one give, and must keep reading right when the
+// text they came from is gone.
+TEST(TxtImportLines, RowsOfAWholeTextEqualTheLinesParsedOneByOne) {
+    QStringList wide;
+    for (int i = 0; i <= 40; ++i) wide << QString::number(i);
+    QStringEncoder utf16(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom);
+    const QByteArray files[] = {
+        "Harbour;52.5;5.25;Quay\r\nBridge;52,25;5,5;\r\n\r\nLock;x;5.1;West\r\n",
+        "a;b\r\rc;;d;\re\n;\n;;;;;;\n",
+        " A ;52;5; G \nB;52;5\n\n\n",
+        wide.join(u';').toUtf8() + "\nshort;52;5\n",
+        utf16.encode(QStringLiteral("Zoë;52.5;5.25;ä\r\nÅ;53;6\r\n")),
+        "Zo\xeb;52;5;\xe9t\xe9\n",
+        "",
+    };
+    const std::vector<TTxtImportColumn> columns = {Col(K::Name), Col(K::Latitude, G::DegreesFloat),
+                                                   Col(K::Longitude, G::DegreesFloat), Col(K::Group)};
+    for (const QChar sep : {QChar(u';'), QChar(0)}) {
+        const TTxtImportRules r = Rules(columns, sep);
+        for (const QByteArray &bytes : files) {
+            SCOPED_TRACE(bytes.toStdString() + " separator " + std::to_string(sep.unicode()));
+            QStringList lines;
+            int nul = 0;
+            ASSERT_TRUE(TxtImportDecodeLines(bytes, lines, nul));
+            const int n = TxtImportCountColumns({lines}, sep);
+            std::vector<TTxtImportLine> rows;
+            {
+                TTxtImportText text;
+                ASSERT_TRUE(TxtImportDecodeText(bytes, text, nul));
+                ASSERT_EQ(text.Lines.size(), size_t(lines.size()));
+                EXPECT_EQ(TxtImportCountTextColumns({&text}, sep), n);
+                TxtImportParseText(text, r, n, rows);
+            }
+            size_t row = 0;
+            for (const QString &line : lines) {
+                if (line.isEmpty()) continue;
+                ASSERT_LT(row, rows.size());
+                TTxtImportLine expected;
+                TxtImportParseLine(expected, line, r, n);
+                const TTxtImportLine &got = rows[row++];
+                ASSERT_EQ(got.Cells.size(), expected.Cells.size());
+                for (qsizetype c = 0; c < got.Cells.size(); ++c) EXPECT_EQ(got.Cells[c].toString(), expected.Cells[c].toString()) << c;
+                EXPECT_EQ(got.Valid, expected.Valid);
+                EXPECT_EQ(got.Importable, expected.Importable);
+                EXPECT_EQ(got.Item.Name, expected.Item.Name);
+                EXPECT_EQ(got.Item.GroupName, expected.Item.GroupName);
+                EXPECT_EQ(got.Item.LatitudeRad, expected.Item.LatitudeRad);
+                EXPECT_EQ(got.Item.LongitudeRad, expected.Item.LongitudeRad);
+            }
+            EXPECT_EQ(row, rows.size());
+        }
+    }
+}
+
+// Reading a file at once gives what reading it all does, from empty to larger than the blocks
+// asked for huge pages.
+TEST(TxtImportLines, ReadFileGivesTheWholeFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QByteArray large(5 * 1024 * 1024 + 17, 'x');
+    for (qsizetype i = 0; i < large.size(); i += 97) large[i] = char('0' + i % 10);
+    for (const QByteArray &bytes : {QByteArray(), QByteArray("a"), large}) {
+        QFile file(dir.filePath(QStringLiteral("f.txt")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(TxtImportReadFile(file), bytes) << bytes.size();
+        EXPECT_TRUE(file.atEnd());
+    }
 }

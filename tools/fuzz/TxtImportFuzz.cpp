@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         TTxtImportLine line;
         TxtImportParseLine(line, text, rules, n);
         if (line.Cells.size() != n || line.Valid.size() != size_t(n)) __builtin_trap();
-        const TPointData &item = line.Item;
+        const TTxtImportItem &item = line.Item;
         if (item.ProximityM != -1.0 && !Within(item.ProximityM, 0.0, 10000.0)) __builtin_trap();
         if (item.RadiusM != -1.0 && !Within(item.RadiusM, 1.0, 10000.0)) __builtin_trap();
         if (!line.Importable) continue;
