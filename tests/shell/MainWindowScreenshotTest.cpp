@@ -19,11 +19,11 @@
 #include <QTest>
 
 TEST(MainWindowScreenshot, DayAndNight) {
+    mainfakes::TLog log;  // outlives the window, whose stand-in frames write to it
     shelltest::TMainWindowScope scope(QStringLiteral("screenshot"), mrYes);
     ASSERT_TRUE(scope.Store.Opened());
     ASSERT_FALSE(scope.Options.DataFolder.isEmpty());
     // An empty panel stays hidden: the panels shown get a stand-in until their frames exist.
-    mainfakes::TLog log;
     TMainFrameFactories factories = ProgramFrameFactories();
     if (!factories.Routes)
         factories.Routes = mainfakes::Make<mainfakes::TFakeRoutes, IFrameRoutes>(log, "Routes");
