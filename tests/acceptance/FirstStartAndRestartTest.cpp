@@ -15,6 +15,7 @@
 #include "shell/FrmSettingsLocale.h"
 #include "navenv/MarivoFrames.h"
 #include "navenv/MarivoUtils.h"
+#include "tests/shell/MainWindowScope.h"
 
 #include <KvLibNav6/KvLanguage.h>
 #include <KvLibNav6/KvTypes.h>
@@ -46,20 +47,6 @@ using acceptance::TStartupWizardWalk;
 QString Caption(TFormMarivo6Main &main, const char *action) {
     QAction *a = main.Action(action);
     return a ? a->text() : QString();
-}
-
-// The regional settings dialog, its language chosen by the name the list shows, then OK.
-void SwitchLanguage(TFormMarivo6Main &main, const QString &shown) {
-    auto old = TFormSettingsLocale::SetPrompter([shown](TFormSettingsLocale &form) {
-        const int index = form.ComboBoxLanguage->findText(shown);
-        EXPECT_GE(index, 0) << shown.toStdString();
-        form.ComboBoxLanguage->setCurrentIndex(index);
-        emit form.ComboBoxLanguage->activated(index);
-        form.ButtonOk->click();
-        return form.result();
-    });
-    acceptance::UserAction(main, "ActionFilePropertiesLocale")->trigger();
-    TFormSettingsLocale::SetPrompter(std::move(old));
 }
 
 // The names of the chart files the main chart has.
@@ -112,7 +99,7 @@ TEST(Acceptance, FirstStartInDutchThroughTheStartUpWizardThenEnglishWithTheDemoC
         acceptance::Screenshot(&main, QStringLiteral("1-first-start-dutch"));
     });
     run.WhenReady(QStringLiteral("switch to English"), [](TFormMarivo6Main &main) {
-        SwitchLanguage(main, QStringLiteral("English"));
+        shelltest::SwitchLanguage(main, QStringLiteral("English"));
         EXPECT_EQ(Caption(main, "ActionFilePropertiesLocale"), QStringLiteral("Regional..."));
         EXPECT_EQ(Caption(main, "ActionFilePropertiesShip"), QStringLiteral("Ship..."));
         acceptance::Screenshot(&main, QStringLiteral("1-first-start-english"));

@@ -11,6 +11,7 @@
 #include "shell/FrmSettingsLocale.h"
 #include "navenv/MarivoFrames.h"
 #include "navenv/MarivoNavEnv.h"
+#include "tests/shell/MainWindowScope.h"
 #include "tests/shell/ShellTestSupport.h"
 
 #include <KvLibNav6/KvLanguage.h>
@@ -29,29 +30,15 @@
 
 namespace {
 
-class MainWindowChartPanels : public ::testing::Test {
+class MainWindowChartPanels : public shelltest::TMainWindowTest {
 protected:
+    MainWindowChartPanels() : TMainWindowTest(QStringLiteral("chartpanels"), mrNo) {}
     void SetUp() override {
-        ASSERT_TRUE(FStore.Opened());
-        Options.DataFolder = shelltest::FreshDemoData(QStringLiteral("chartpanels"));
-        ASSERT_FALSE(Options.DataFolder.isEmpty());
-        FOldPrompter = SetMsgBoxPrompter([](TMessageForm &) { return int(mrNo); });
-        FOldFactories = TFormMarivo6Main::SetFrameFactories(ProgramFrameFactories());
-        FOldSource = TFormMarivo6Main::SetPortSource([] { return QStringList(); });
+        ASSERT_NO_FATAL_FAILURE(TMainWindowTest::SetUp());
         Start();
     }
-    void TearDown() override {
-        Main.reset();
-        TFormMarivo6Main::SetFrameFactories(std::move(FOldFactories));
-        TFormMarivo6Main::SetPortSource(std::move(FOldSource));
-        SetMsgBoxPrompter(std::move(FOldPrompter));
-        SetCurrentLanguage(KvLang::English);
-    }
     void Start() {
-        Main = std::make_unique<TFormMarivo6Main>(Options);
-        Main->setGeometry(0, 0, 1280, 800);
-        Main->show();
-        Main->WMDeferredStart();
+        MakeRunning();
         Settle();
     }
     // The user closes the program and starts it again on the same settings.
@@ -65,11 +52,7 @@ protected:
         QCoreApplication::processEvents();
     }
     // The action as the user finds it in the menu: enabled.
-    QAction *UserAction(const char *name) {
-        QAction *a = Main->Action(name);
-        EXPECT_TRUE(a && a->isEnabled()) << name;
-        return a;
-    }
+    QAction *UserAction(const char *name) { return shelltest::UserAction(*Main, name); }
     // The replay panel shows while the chart replays a track: a track recorded on an
     // earlier day, replayed in the main chart.
     QDockWidget *ShowReplayPanel() {
@@ -95,32 +78,13 @@ protected:
     }
     // The regional settings dialog: the language chosen by the name the list shows, then OK.
     void SwitchLanguage(const QString &shown) {
-        auto old = TFormSettingsLocale::SetPrompter([shown](TFormSettingsLocale &form) {
-            const int index = form.ComboBoxLanguage->findText(shown);
-            EXPECT_GE(index, 0) << shown.toStdString();
-            form.ComboBoxLanguage->setCurrentIndex(index);
-            emit form.ComboBoxLanguage->activated(index);
-            form.ButtonOk->click();
-            return form.result();
-        });
-        UserAction("ActionFilePropertiesLocale")->trigger();
-        TFormSettingsLocale::SetPrompter(std::move(old));
+        shelltest::SwitchLanguage(*Main, shown);
         Settle();
     }
     TNavViewerControl *Chart() {
         auto *frame = dynamic_cast<TFrameViewer *>(Main->centralWidget());
         return frame ? frame->Viewer() : nullptr;
     }
-
-    testsupport::TPrivateSettingsStore FStore{QStringLiteral("chartpanels")};
-    shelltest::TShellScope FShell;
-    TStartOptions Options;
-    std::unique_ptr<TFormMarivo6Main> Main;
-
-private:
-    TMsgBoxPrompter FOldPrompter;
-    TMainFrameFactories FOldFactories;
-    std::function<QStringList()> FOldSource;
 };
 
 // The texts the panel's labels show, and whether a label's text is wider than its room.

@@ -2,6 +2,8 @@
 // the menu bar and the availability rule, the action states applied only where they
 // differ, and the handlers of the file, chart, help, view, GPS and S-57 commands.
 #include "tests/navenv/NavEnvPorts.h"
+#include "MainWindowScope.h"
+#include "OwnSerialLine.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/dialogs/KvMsgBox.h"
@@ -59,145 +61,44 @@ namespace {
 
 constexpr int32_t Root = AppRegRoot::Product;
 
-class MainWindowActions : public ::testing::Test {
+class MainWindowActions : public shelltest::TMainWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(FStore.Opened());
-        Options.DataFolder = shelltest::FreshDemoData(QStringLiteral("actions"));
-        ASSERT_FALSE(Options.DataFolder.isEmpty());
-        FOldPrompter = SetMsgBoxPrompter([this](TMessageForm &form) {
-            Messages << form.MessageLabel()->text();
-            return Answer;
-        });
-        FOldFactories = TFormMarivo6Main::SetFrameFactories(ProgramFrameFactories());
+    MainWindowActions() : TMainWindowTest(QStringLiteral("actions"), mrNo) {
         // The settings dialogs of the program are cancelled where a command opens them.
-        FOldLocale = TFormSettingsLocale::SetPrompter(Cancel<TFormSettingsLocale>);
-        FOldSailingArea = TFormSettingsSailingArea::SetPrompter(Cancel<TFormSettingsSailingArea>);
-        FOldS57 = TFormSettingsViewS57::SetPrompter(Cancel<TFormSettingsViewS57>);
-        FOldView = TFormSettingsView::SetPrompter(Cancel<TFormSettingsView>);
-        FOldViewChartViewer = TFormSettingsViewChartViewer::SetPrompter(Cancel<TFormSettingsViewChartViewer>);
-        FOldGPS = TFormSettingsGPS::SetPrompter(Cancel<TFormSettingsGPS>);
-        FOldChartManager = TFormChartManager::SetPrompter(Cancel<TFormChartManager>);
-        FOldRouteManager = TFormRouteManager::SetPrompter(Cancel<TFormRouteManager>);
-        FOldWaypointEdit = TFormWaypointEdit::SetPrompter(Cancel<TFormWaypointEdit>);
-        FOldTrackManager = TFormTrackManager::SetPrompter(Cancel<TFormTrackManager>);
-        FOldPlanner = TFormSettingsPlanner::SetPrompter(Cancel<TFormSettingsPlanner>);
-        FOldShip = TFormSettingsShip::SetPrompter(Cancel<TFormSettingsShip>);
-        FOldToolbarEdit = TFormToolbarEdit::SetPrompter(Cancel<TFormToolbarEdit>);
-        FOldHelpKeyboard = TFormHelpKeyboard::SetPrompter([](TFormHelpKeyboard &) {});
-        FOldPrint = TFormPrint::SetPrompter(Cancel<TFormPrint>);
-        FOldAbout = TFormAbout::SetPrompter([](TFormAbout &) {});
-        FOldTrackSettings = TFormTrackSettings::SetPrompter(Cancel<TFormTrackSettings>);
-        FOldPointSelect = TFormRoutePointSelect::SetPrompter(Cancel<TFormRoutePointSelect>);
-        FOldTypeEdit = TFormWaypointTypeEdit::SetPrompter(Cancel<TFormWaypointTypeEdit>);
-        FOldImport = TFormImport::SetPrompter(Cancel<TFormImport>);
-        FOldSignUp = TFormZichtOpScheepvaart::SetPrompter(Cancel<TFormZichtOpScheepvaart>);
-        FOldRouteDefaults = TFormRouteSettingsDefault::SetPrompter(Cancel<TFormRouteSettingsDefault>);
-        FOldCheckUpdates = TFormCheckUpdates::SetPrompter(Cancel<TFormCheckUpdates>);
-        FOldNewsCenter = TFormNewsCenter::SetPrompter(Cancel<TFormNewsCenter>);
-        FOldGPSDownload = TFormGPSDownload::SetPrompter(Cancel<TFormGPSDownload>);
-        FOldSource = TFormMarivo6Main::SetPortSource([] { return QStringList(); });
-        FOldStartupWizard = TFormWizardStartup::SetPrompter(Cancel<TFormWizardStartup>);
-        FOldExtensions = TFormExtensionManager::SetPrompter(Cancel<TFormExtensionManager>);
-        FOldChartSelect = TFormChartSelect::SetPrompter(Cancel<TFormChartSelect>);
-    }
-    void TearDown() override {
-        Main.reset();
-        TFormMarivo6Main::SetFrameFactories(std::move(FOldFactories));
-        TFormMarivo6Main::SetPortSource(std::move(FOldSource));
-        TFormWizardStartup::SetPrompter(std::move(FOldStartupWizard));
-        TFormExtensionManager::SetPrompter(std::move(FOldExtensions));
-        TFormChartSelect::SetPrompter(std::move(FOldChartSelect));
-        TFormSettingsLocale::SetPrompter(std::move(FOldLocale));
-        TFormSettingsSailingArea::SetPrompter(std::move(FOldSailingArea));
-        TFormSettingsViewS57::SetPrompter(std::move(FOldS57));
-        TFormSettingsView::SetPrompter(std::move(FOldView));
-        TFormSettingsViewChartViewer::SetPrompter(std::move(FOldViewChartViewer));
-        TFormSettingsGPS::SetPrompter(std::move(FOldGPS));
-        TFormChartManager::SetPrompter(std::move(FOldChartManager));
-        TFormRouteManager::SetPrompter(std::move(FOldRouteManager));
-        TFormWaypointEdit::SetPrompter(std::move(FOldWaypointEdit));
-        TFormTrackManager::SetPrompter(std::move(FOldTrackManager));
-        TFormSettingsPlanner::SetPrompter(std::move(FOldPlanner));
-        TFormSettingsShip::SetPrompter(std::move(FOldShip));
-        TFormToolbarEdit::SetPrompter(std::move(FOldToolbarEdit));
-        TFormHelpKeyboard::SetPrompter(std::move(FOldHelpKeyboard));
-        TFormPrint::SetPrompter(std::move(FOldPrint));
-        TFormAbout::SetPrompter(std::move(FOldAbout));
-        TFormTrackSettings::SetPrompter(std::move(FOldTrackSettings));
-        TFormRoutePointSelect::SetPrompter(std::move(FOldPointSelect));
-        TFormWaypointTypeEdit::SetPrompter(std::move(FOldTypeEdit));
-        TFormImport::SetPrompter(std::move(FOldImport));
-        TFormZichtOpScheepvaart::SetPrompter(std::move(FOldSignUp));
-        TFormRouteSettingsDefault::SetPrompter(std::move(FOldRouteDefaults));
-        TFormCheckUpdates::SetPrompter(std::move(FOldCheckUpdates));
-        TFormNewsCenter::SetPrompter(std::move(FOldNewsCenter));
-        TFormGPSDownload::SetPrompter(std::move(FOldGPSDownload));
-        SetMsgBoxPrompter(std::move(FOldPrompter));
-        SetCurrentLanguage(KvLang::English);
-        SetApplicationTerminated(false);
-    }
-    TFormMarivo6Main &MakeRunning() {
-        Main = std::make_unique<TFormMarivo6Main>(Options);
-        Main->setGeometry(0, 0, 1280, 800);
-        Main->show();
-        Main->WMDeferredStart();
-        return *Main;
+        CancelDialog<TFormSettingsLocale>();
+        CancelDialog<TFormSettingsSailingArea>();
+        CancelDialog<TFormSettingsViewS57>();
+        CancelDialog<TFormSettingsView>();
+        CancelDialog<TFormSettingsViewChartViewer>();
+        CancelDialog<TFormSettingsGPS>();
+        CancelDialog<TFormChartManager>();
+        CancelDialog<TFormRouteManager>();
+        CancelDialog<TFormWaypointEdit>();
+        CancelDialog<TFormTrackManager>();
+        CancelDialog<TFormSettingsPlanner>();
+        CancelDialog<TFormSettingsShip>();
+        CancelDialog<TFormToolbarEdit>();
+        Prompt<TFormHelpKeyboard>([](TFormHelpKeyboard &) {});
+        CancelDialog<TFormPrint>();
+        Prompt<TFormAbout>([](TFormAbout &) {});
+        CancelDialog<TFormTrackSettings>();
+        CancelDialog<TFormRoutePointSelect>();
+        CancelDialog<TFormWaypointTypeEdit>();
+        CancelDialog<TFormImport>();
+        CancelDialog<TFormZichtOpScheepvaart>();
+        CancelDialog<TFormRouteSettingsDefault>();
+        CancelDialog<TFormCheckUpdates>();
+        CancelDialog<TFormNewsCenter>();
+        CancelDialog<TFormGPSDownload>();
+        CancelDialog<TFormWizardStartup>();
+        CancelDialog<TFormExtensionManager>();
+        CancelDialog<TFormChartSelect>();
     }
     QAction *A(const char *name) {
         QAction *a = Main->Action(name);
         EXPECT_NE(a, nullptr) << name;
         return a;
     }
-    TNavViewerControl *Viewer() { return Main->ViewerMain()->ViewerControl(); }
-    // Waits until the main viewer shows a chart (the print and simulator need one).
-    bool WaitForChart() {
-        return QTest::qWaitFor([&] { return Viewer()->GetCalibration() != nullptr; }, 15000);
-    }
-
-    testsupport::TPrivateSettingsStore FStore{QStringLiteral("actions")};
-    shelltest::TShellScope FShell;
-    TStartOptions Options;
-    std::unique_ptr<TFormMarivo6Main> Main;
-    QStringList Messages;
-    int Answer = mrNo;
-
-private:
-    template <class TForm>
-    static int Cancel(TForm &) {
-        return int(QDialog::Rejected);
-    }
-    std::function<int(TMessageForm &)> FOldPrompter;
-    TFormSettingsLocale::TPrompter FOldLocale;
-    TFormChartSelect::TPrompter FOldChartSelect;
-    TFormCheckUpdates::TPrompter FOldCheckUpdates;
-    TFormNewsCenter::TPrompter FOldNewsCenter;
-    TFormSettingsSailingArea::TPrompter FOldSailingArea;
-    TFormSettingsView::TPrompter FOldView;
-    TFormSettingsViewChartViewer::TPrompter FOldViewChartViewer;
-    TFormSettingsViewS57::TPrompter FOldS57;
-    TFormSettingsGPS::TPrompter FOldGPS;
-    TFormChartManager::TPrompter FOldChartManager;
-    TFormRouteManager::TPrompter FOldRouteManager;
-    TFormWaypointEdit::TPrompter FOldWaypointEdit;
-    TFormTrackManager::TPrompter FOldTrackManager;
-    TFormSettingsPlanner::TPrompter FOldPlanner;
-    TFormSettingsShip::TPrompter FOldShip;
-    TFormToolbarEdit::TPrompter FOldToolbarEdit;
-    TFormHelpKeyboard::TPrompter FOldHelpKeyboard;
-    TFormPrint::TPrompter FOldPrint;
-    TFormAbout::TPrompter FOldAbout;
-    TFormTrackSettings::TPrompter FOldTrackSettings;
-    TFormRoutePointSelect::TPrompter FOldPointSelect;
-    TFormWizardStartup::TPrompter FOldStartupWizard;
-    TFormExtensionManager::TPrompter FOldExtensions;
-    TFormWaypointTypeEdit::TPrompter FOldTypeEdit;
-    TFormImport::TPrompter FOldImport;
-    TFormZichtOpScheepvaart::TPrompter FOldSignUp;
-    TFormRouteSettingsDefault::TPrompter FOldRouteDefaults;
-    TFormGPSDownload::TPrompter FOldGPSDownload;
-    TMainFrameFactories FOldFactories;
-    std::function<QStringList()> FOldSource;
 };
 
 }  // namespace
@@ -435,10 +336,8 @@ TEST_F(MainWindowActions, ChartUpdateRefusedChangesNothingAndAcceptedRestartsNav
 
 TEST_F(MainWindowActions, F3WhileSimulatingIsDisabledAndStartsTheGPSOnceStopped) {
     // A line of the test's own: the machine's serial ports may be held by another program.
-    const QString dir = testsupport::MakeTempDir(QStringLiteral("f3-gps"));
-    shelltest::TPty line(dir + QStringLiteral("/ttyF3"));
+    shelltest::TOwnSerialLine line(QStringLiteral("f3-gps"));
     ASSERT_TRUE(line.Opened());
-    shelltest::TPortList ports({line.Link()});
     TFormMarivo6Main &main = MakeRunning();
     ASSERT_TRUE(WaitForChart());
     TMarivoNavEnv &env = *main.NavEnv();
@@ -530,10 +429,8 @@ TEST_F(MainWindowActions, SailingAreaWithoutTheServiceKeepsTheStoredAreas) {
 TEST_F(MainWindowActions, EveryVisibleEnabledCommandRunsWithTheQuestionsAnsweredNo) {
     // The communication command opens the GPS port: a line of the test's own, as the machine's
     // serial ports may be held by another program or test at that moment.
-    const QString dir = testsupport::MakeTempDir(QStringLiteral("sweep-gps"));
-    shelltest::TPty line(dir + QStringLiteral("/ttySweep"));
+    shelltest::TOwnSerialLine line(QStringLiteral("sweep-gps"));
     ASSERT_TRUE(line.Opened());
-    shelltest::TPortList ports({line.Link()});
     TFormMarivo6Main &main = MakeRunning();
     ASSERT_TRUE(WaitForChart());
     const TCompanionRunner old = SetCompanionRunner(

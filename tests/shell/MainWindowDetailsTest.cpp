@@ -4,6 +4,7 @@
 #include "CoreTestSupport.h"
 #include "DemoData.h"
 #include "DemoProduct.h"
+#include "MainWindowScope.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/dialogs/KvMsgBox.h"
@@ -44,44 +45,18 @@ namespace {
 // The object service's data as its stand-in serves it.
 const QString ServiceObjects = QStringLiteral(MARIVO_SOURCE_DIR_STR "/tools/servicestub/fixtures/objects/data.json");
 
-class MainWindowDetails : public ::testing::Test {
+class MainWindowDetails : public shelltest::TMainWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(FStore.Opened());
-        Options.DataFolder = shelltest::FreshDemoData(QStringLiteral("details"));
-        ASSERT_FALSE(Options.DataFolder.isEmpty());
-        FOldPrompter = SetMsgBoxPrompter([this](TMessageForm &form) {
-            Messages << form.MessageLabel()->text();
-            return int(mrOk);
-        });
-        FOldSource = TFormMarivo6Main::SetPortSource([] { return QStringList(); });
-        FOldChartManager = TFormChartManager::SetPrompter([](TFormChartManager &) { return int(QDialog::Rejected); });
+    MainWindowDetails() : TMainWindowTest(QStringLiteral("details"), mrOk) {
+        ChartOnStart = true;
+        CancelDialog<TFormChartManager>();
         // The chart manager ends at once, having changed nothing.
-        FOldRunner = SetCompanionRunner([this](const QString &, const QString &, intptr_t, int32_t &exitValue,
-                                               int32_t &err) {
+        UseCompanionRunner([this](const QString &, const QString &, intptr_t, int32_t &exitValue, int32_t &err) {
             ++Runs;
             exitValue = 0;
             err = 0;
         });
     }
-    void TearDown() override {
-        Main.reset();
-        SetCompanionRunner(std::move(FOldRunner));
-        TFormChartManager::SetPrompter(std::move(FOldChartManager));
-        TFormMarivo6Main::SetPortSource(std::move(FOldSource));
-        SetMsgBoxPrompter(std::move(FOldPrompter));
-        SetCurrentLanguage(KvLang::English);
-    }
-    TFormMarivo6Main &MakeRunning() {
-        Main = std::make_unique<TFormMarivo6Main>(Options);
-        Main->setGeometry(0, 0, 1280, 800);
-        Main->show();
-        Main->WMDeferredStart();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Viewer()->GetCalibration() != nullptr; }, 15000));
-        return *Main;
-    }
-    TMarivoNavEnv &Env() { return *Main->NavEnv(); }
-    TNavViewerControl *Viewer() { return Main->ViewerMain()->ViewerControl(); }
     QDockWidget *Dock(const char *name) { return Main->Panel(QString::fromLatin1(name)); }
     TFrameLinkDetails *Details() { return Dock("DockablePanelLinkDetails")->findChild<TFrameLinkDetails *>(); }
     TFrameLinkDetailsStruct *Structs() {
@@ -109,13 +84,6 @@ protected:
         ASSERT_EQ(err, 0);
         Flush();
     }
-    void Flush() {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-    }
-
     // A click of the left button where the desktop would deliver it, the mouse moved there first.
     void ClickChart(QPoint at) {
         QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(Viewer()->mapToGlobal(at)), Qt::NoButton,
@@ -135,18 +103,7 @@ protected:
         return QPoint(qRound(px.X), qRound(px.Y));
     }
 
-    testsupport::TPrivateSettingsStore FStore{QStringLiteral("details")};
-    shelltest::TShellScope FShell;
-    TStartOptions Options;
-    std::unique_ptr<TFormMarivo6Main> Main;
-    QStringList Messages;
     int Runs = 0;
-
-private:
-    TMsgBoxPrompter FOldPrompter;
-    std::function<QStringList()> FOldSource;
-    TFormChartManager::TPrompter FOldChartManager;
-    TCompanionRunner FOldRunner;
 };
 
 }  // namespace

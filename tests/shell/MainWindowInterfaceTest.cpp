@@ -2,6 +2,7 @@
 // and dialogs on the demo data: which entries a user sees and can use, the route planner
 // from the Routes menu to the planned route in the route table, the chart's own commands
 // in the menus, and what the user hears when the desktop cannot open a link.
+#include "MainWindowScope.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/dialogs/KvMsgBox.h"
@@ -43,39 +44,19 @@
 
 namespace {
 
-class MainWindowInterface : public ::testing::Test {
+class MainWindowInterface : public shelltest::TMainWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(FStore.Opened());
-        Options.DataFolder = shelltest::FreshDemoData(QStringLiteral("interface"));
-        ASSERT_FALSE(Options.DataFolder.isEmpty());
-        FOldPrompter = SetMsgBoxPrompter([this](TMessageForm &form) {
-            Messages << form.MessageLabel()->text();
-            return Answer;
-        });
-        FOldFactories = TFormMarivo6Main::SetFrameFactories(ProgramFrameFactories());
-        FOldSource = TFormMarivo6Main::SetPortSource([] { return QStringList(); });
+    // MakeRunning: the window after its deferred start (the full interface set-up), with the
+    // demo chart drawn.
+    MainWindowInterface() : TMainWindowTest(QStringLiteral("interface"), mrNo) {
+        Geometry = QRect(0, 0, 1400, 900);
+        ChartOnStart = true;
     }
     void TearDown() override {
-        Main.reset();
+        TMainWindowTest::TearDown();
         TFormRoutePointSelect::SetPrompter(nullptr);
         TFormSettingsViewChartViewer::SetPrompter(nullptr);
-        TFormMarivo6Main::SetFrameFactories(std::move(FOldFactories));
-        TFormMarivo6Main::SetPortSource(std::move(FOldSource));
-        SetMsgBoxPrompter(std::move(FOldPrompter));
-        SetCurrentLanguage(KvLang::English);
     }
-    // The window after its deferred start (the full interface set-up), with the demo chart
-    // drawn.
-    TFormMarivo6Main &MakeRunning() {
-        Main = std::make_unique<TFormMarivo6Main>(Options);
-        Main->setGeometry(0, 0, 1400, 900);
-        Main->show();
-        Main->WMDeferredStart();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Viewer()->GetCalibration() != nullptr; }, 15000));
-        return *Main;
-    }
-    TNavViewerControl *Viewer() { return Main->ViewerMain()->ViewerControl(); }
     TFrameViewer *Frame() { return Main->ViewerMain()->Frame(); }
     // An entry a user can see: it is visible, and so is every menu above it up to the bar.
     bool Shown(QAction *entry) const {
@@ -89,18 +70,6 @@ protected:
     static QWidget *Button(QToolBar *bar, QAction *action) {
         return bar && action ? bar->widgetForAction(action) : nullptr;
     }
-
-    testsupport::TPrivateSettingsStore FStore{QStringLiteral("interface")};
-    shelltest::TShellScope FShell;
-    TStartOptions Options;
-    std::unique_ptr<TFormMarivo6Main> Main;
-    QStringList Messages;
-    int Answer = mrNo;
-
-private:
-    std::function<int(TMessageForm &)> FOldPrompter;
-    TMainFrameFactories FOldFactories;
-    std::function<QStringList()> FOldSource;
 };
 
 // The menus of this edition once the interface is set up in full: every entry the set-up

@@ -3,6 +3,7 @@
 // and the chart manager (run by a recording stand-in), the chart manager's downloaded
 // set-up (a real program) and printing the main view into a PDF file.
 #include "MainWindowFakes.h"
+#include "MainWindowScope.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/dialogs/KvMsgBox.h"
@@ -69,27 +70,19 @@ QString RunTool(const QString &program, const QStringList &args) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-class MainWindowJobs : public ::testing::Test {
+class MainWindowJobs : public shelltest::TMainWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(FStore.Opened());
-        Options.DataFolder = shelltest::FreshDemoData(QStringLiteral("jobs"));
-        ASSERT_FALSE(Options.DataFolder.isEmpty());
-        FOldPrompter = SetMsgBoxPrompter([this](TMessageForm &form) {
-            Messages << form.MessageLabel()->text();
-            return Answer;
-        });
+    MainWindowJobs() : TMainWindowTest(QStringLiteral("jobs"), mrOk) {
         TMainFrameFactories f = ProgramFrameFactories();
-        f.Routes = Make<TFakeRoutes, IFrameRoutes>(Log, "Routes");
-        f.NavInfo = Make<TFakeNavInfo, IFrameNavInfo>(Log, "NavInfo");
-        f.NewsCenter = Make<TFakeNewsCenter, IMarivoFrame>(Log, "NewsCenter");
+        f.Routes = mainfakes::Make<TFakeRoutes, IFrameRoutes>(Log, "Routes");
+        f.NavInfo = mainfakes::Make<TFakeNavInfo, IFrameNavInfo>(Log, "NavInfo");
+        f.NewsCenter = mainfakes::Make<TFakeNewsCenter, IMarivoFrame>(Log, "NewsCenter");
         TFakeNewsCenter::Help = TFakeNewsCenter::Install = TFakeNewsCenter::Images = false;
         TFakeNewsCenter::ChartUpdate = TFakeNewsCenter::Suppressed = false;
-        FOldFactories = TFormMarivo6Main::SetFrameFactories(f);
-        FOldChartManager = TFormChartManager::SetPrompter([](TFormChartManager &) { return int(QDialog::Rejected); });
-        FOldSource = TFormMarivo6Main::SetPortSource([] { return QStringList(); });
-        FOldRunner = SetCompanionRunner([this](const QString &, const QString &commandLine, intptr_t,
-                                               int32_t &exitValue, int32_t &err) {
+        UseFrames(f);
+        CancelDialog<TFormChartManager>();
+        UseCompanionRunner([this](const QString &, const QString &commandLine, intptr_t, int32_t &exitValue,
+                                  int32_t &err) {
             Runs << commandLine;
             FlagsDuringRun = Viewer()->GetNetworkFlags();
             LogAtRun = Log.Calls;
@@ -99,26 +92,9 @@ protected:
         });
     }
     void TearDown() override {
-        Main.reset();
-        SetCompanionRunner(std::move(FOldRunner));
-        TFormMarivo6Main::SetFrameFactories(std::move(FOldFactories));
-        TFormMarivo6Main::SetPortSource(std::move(FOldSource));
-        TFormChartManager::SetPrompter(std::move(FOldChartManager));
-        SetMsgBoxPrompter(std::move(FOldPrompter));
+        TMainWindowTest::TearDown();
         TFormMsgWaiting::SetPrompter(nullptr);
         SetMachineRegistryFile(QString());
-        SetCurrentLanguage(KvLang::English);
-    }
-    TFormMarivo6Main &MakeRunning() {
-        Main = std::make_unique<TFormMarivo6Main>(Options);
-        Main->setGeometry(0, 0, 1280, 800);
-        Main->show();
-        Main->WMDeferredStart();
-        return *Main;
-    }
-    TNavViewerControl *Viewer() { return Main->ViewerMain()->ViewerControl(); }
-    bool WaitForChart() {
-        return QTest::qWaitFor([&] { return Viewer()->GetCalibration() != nullptr; }, 15000);
     }
     // Lets the deferred release of a news centre happen.
     void Settle() { QCoreApplication::processEvents(); }
@@ -126,22 +102,10 @@ protected:
         return RegReadIntegerDef(GetAppReg(), Root, QString(), RegName(u"Edition"), -1);
     }
 
-    testsupport::TPrivateSettingsStore FStore{QStringLiteral("jobs")};
-    shelltest::TShellScope FShell;
-    TStartOptions Options;
-    std::unique_ptr<TFormMarivo6Main> Main;
     TLog Log;
-    QStringList Messages, Runs, LogAtRun;
+    QStringList Runs, LogAtRun;
     uint32_t FlagsDuringRun = 0xFFFF;
     std::function<void()> DuringRun;
-    int Answer = mrOk;
-
-private:
-    TMsgBoxPrompter FOldPrompter;
-    TMainFrameFactories FOldFactories;
-    TFormChartManager::TPrompter FOldChartManager;
-    std::function<QStringList()> FOldSource;
-    TCompanionRunner FOldRunner;
 };
 
 }  // namespace

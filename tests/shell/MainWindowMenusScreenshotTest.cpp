@@ -1,5 +1,6 @@
 // Each menu of the main window opened over the window at 1280 × 800, in English, Dutch and
 // French, written for a look by eye.
+#include "MainWindowScope.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/dialogs/KvMsgBox.h"
@@ -17,16 +18,11 @@
 #include <QTest>
 
 TEST(MainWindowMenusScreenshot, EveryMenuInEnglishDutchAndFrench) {
-    testsupport::TPrivateSettingsStore store(QStringLiteral("menus"));
-    ASSERT_TRUE(store.Opened());
-    shelltest::TShellScope shell;
-    TStartOptions options;
-    options.DataFolder = shelltest::FreshDemoData(QStringLiteral("menus"));
-    ASSERT_FALSE(options.DataFolder.isEmpty());
-    auto oldPrompter = SetMsgBoxPrompter([](TMessageForm &) { return int(mrNo); });
-    auto oldFactories = TFormMarivo6Main::SetFrameFactories(ProgramFrameFactories());
-    auto oldSource = TFormMarivo6Main::SetPortSource([] { return QStringList(); });
-    auto main = std::make_unique<TFormMarivo6Main>(options);
+    shelltest::TMainWindowScope scope(QStringLiteral("menus"), mrNo);
+    ASSERT_TRUE(scope.Store.Opened());
+    ASSERT_FALSE(scope.Options.DataFolder.isEmpty());
+    scope.Make();
+    std::unique_ptr<TFormMarivo6Main> &main = scope.Main;
     ASSERT_NE(main->NavEnv(), nullptr);
     main->setGeometry(0, 0, 1280, 800);
     main->show();
@@ -72,7 +68,4 @@ TEST(MainWindowMenusScreenshot, EveryMenuInEnglishDutchAndFrench) {
     }
     SetCurrentLanguage(KvLang::English);
     main.reset();
-    TFormMarivo6Main::SetFrameFactories(std::move(oldFactories));
-    TFormMarivo6Main::SetPortSource(std::move(oldSource));
-    SetMsgBoxPrompter(std::move(oldPrompter));
 }

@@ -3,7 +3,8 @@
 // the menu or toolbar size, by day and by night; the communication button blinks with the
 // navigation loop; the start/stop route button changes its picture. Written as screenshots
 // of both toolbars and every menu, by day and by night, for a look by eye.
-#include "tests/navenv/NavEnvPorts.h"
+#include "MainWindowScope.h"
+#include "OwnSerialLine.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/dialogs/KvMsgBox.h"
@@ -46,32 +47,12 @@ struct TDayAfter {
     ~TDayAfter() { NightScreen()->SetActive(false); }
 };
 
-class MainWindowPictures : public ::testing::Test {
+class MainWindowPictures : public shelltest::TMainWindowTest {
 protected:
+    MainWindowPictures() : TMainWindowTest(QStringLiteral("pictures"), mrNo) { ChartOnStart = true; }
     void SetUp() override {
-        ASSERT_TRUE(FStore.Opened());
-        Options.DataFolder = shelltest::FreshDemoData(QStringLiteral("pictures"));
-        ASSERT_FALSE(Options.DataFolder.isEmpty());
-        FOldPrompter = SetMsgBoxPrompter([](TMessageForm &) { return int(mrNo); });
-        FOldFactories = TFormMarivo6Main::SetFrameFactories(ProgramFrameFactories());
-        FOldSource = TFormMarivo6Main::SetPortSource([] { return QStringList(); });
+        ASSERT_NO_FATAL_FAILURE(TMainWindowTest::SetUp());
         ASSERT_GT(Drawings.Load(ActionImagesFolder()), 0) << "the pictures lie beside the program";
-    }
-    void TearDown() override {
-        Main.reset();
-        TFormMarivo6Main::SetFrameFactories(std::move(FOldFactories));
-        TFormMarivo6Main::SetPortSource(std::move(FOldSource));
-        SetMsgBoxPrompter(std::move(FOldPrompter));
-        SetApplicationTerminated(false);
-    }
-    TFormMarivo6Main &MakeRunning() {
-        Main = std::make_unique<TFormMarivo6Main>(Options);
-        Main->setGeometry(0, 0, 1280, 800);
-        Main->show();
-        Main->WMDeferredStart();
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return Main->ViewerMain()->ViewerControl()->GetCalibration() != nullptr; }, 15000));
-        return *Main;
     }
     QAction *A(const char *name) { return Main->Action(name); }
     // A menu entry carries the picture of the action it is bound to.
@@ -103,16 +84,7 @@ protected:
         return picture;
     }
 
-    testsupport::TPrivateSettingsStore FStore{QStringLiteral("pictures")};
-    shelltest::TShellScope FShell;
-    TStartOptions Options;
-    std::unique_ptr<TFormMarivo6Main> Main;
     TActionImageList Drawings;
-
-private:
-    std::function<int(TMessageForm &)> FOldPrompter;
-    TMainFrameFactories FOldFactories;
-    std::function<QStringList()> FOldSource;
 };
 
 }  // namespace
@@ -256,10 +228,8 @@ TEST_F(MainWindowPictures, ScreenshotsOfToolbarsAndMenusByDayAndByNight) {
 
 TEST_F(MainWindowPictures, CommunicationButtonBlinksOnTheLoopsFastTick) {
     // A line of the test's own stands for the receiver.
-    const QString dir = testsupport::MakeTempDir(QStringLiteral("pictures-gps"));
-    shelltest::TPty line(dir + QStringLiteral("/ttyBlink"));
+    shelltest::TOwnSerialLine line(QStringLiteral("pictures-gps"));
     ASSERT_TRUE(line.Opened());
-    shelltest::TPortList ports({line.Link()});
     TFormMarivo6Main &main = MakeRunning();
     TMarivoNavEnv &env = *main.NavEnv();
     QAction *communication = A("ActionInstrumentsCommunication");

@@ -1,5 +1,6 @@
 // The route settings in the running program: the panel gets the route that enters route
 // editing, and the ship and planner commands open their dialogs and apply what OK returns.
+#include "MainWindowScope.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/controls/KvEdits.h"
@@ -26,42 +27,22 @@
 
 namespace {
 
-class MainWindowRouteSettings : public ::testing::Test {
+class MainWindowRouteSettings : public shelltest::TMainWindowTest {
 protected:
+    MainWindowRouteSettings() : TMainWindowTest(QStringLiteral("routesettings"), mrNo) {}
     void SetUp() override {
-        ASSERT_TRUE(FStore.Opened());
-        Options.DataFolder = shelltest::FreshDemoData(QStringLiteral("routesettings"));
-        ASSERT_FALSE(Options.DataFolder.isEmpty());
-        FOldPrompter = SetMsgBoxPrompter([](TMessageForm &) { return int(mrNo); });
-        FOldFactories = TFormMarivo6Main::SetFrameFactories(ProgramFrameFactories());
-        FOldSource = TFormMarivo6Main::SetPortSource([] { return QStringList(); });
-        Main = std::make_unique<TFormMarivo6Main>(Options);
-        Main->setGeometry(0, 0, 1280, 800);
-        Main->show();
-        Main->WMDeferredStart();
+        ASSERT_NO_FATAL_FAILURE(TMainWindowTest::SetUp());
+        MakeRunning();
     }
     void TearDown() override {
-        Main.reset();
+        TMainWindowTest::TearDown();
         TFormSettingsShip::SetPrompter(nullptr);
         TFormSettingsPlanner::SetPrompter(nullptr);
-        TFormMarivo6Main::SetFrameFactories(std::move(FOldFactories));
-        TFormMarivo6Main::SetPortSource(std::move(FOldSource));
-        SetMsgBoxPrompter(std::move(FOldPrompter));
     }
     TFrameRouteSettings *Panel() const {
         QDockWidget *dock = Main->Panel(QStringLiteral("DockablePanelRouteSettings"));
         return dock ? qobject_cast<TFrameRouteSettings *>(dock->widget()) : nullptr;
     }
-
-    testsupport::TPrivateSettingsStore FStore{QStringLiteral("routesettings")};
-    shelltest::TShellScope FShell;
-    TStartOptions Options;
-    std::unique_ptr<TFormMarivo6Main> Main;
-
-private:
-    TMsgBoxPrompter FOldPrompter;
-    TMainFrameFactories FOldFactories;
-    std::function<QStringList()> FOldSource;
 };
 
 TEST_F(MainWindowRouteSettings, ThePanelFollowsRouteEditing) {

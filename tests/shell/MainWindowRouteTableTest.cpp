@@ -4,6 +4,7 @@
 // with the marinas' names and the stop the route panel counts.
 #include "CoreTestSupport.h"
 #include "DemoData.h"
+#include "MainWindowScope.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/dialogs/KvMsgBox.h"
@@ -50,38 +51,16 @@ const demo::TMarina &DemoMarina(const demo::TNetwork &net, const char *name) {
     throw std::runtime_error("no such marina");
 }
 
-class MainWindowRouteTable : public ::testing::Test {
+class MainWindowRouteTable : public shelltest::TMainWindowTest {
 protected:
+    MainWindowRouteTable() : TMainWindowTest(QStringLiteral("routetable"), mrNo) {
+        Geometry = QRect(0, 0, 1400, 900);
+        CancelDialog<TFormRoutePointSelect>();
+    }
     void SetUp() override {
-        ASSERT_TRUE(FStore.Opened());
-        Options.DataFolder = shelltest::FreshDemoData(QStringLiteral("routetable"));
-        ASSERT_FALSE(Options.DataFolder.isEmpty());
-        FOldPrompter = SetMsgBoxPrompter([this](TMessageForm &form) {
-            Messages << form.MessageLabel()->text();
-            return int(mrNo);
-        });
-        FOldSource = TFormMarivo6Main::SetPortSource([] { return QStringList(); });
-        FOldSelect = TFormRoutePointSelect::SetPrompter([](TFormRoutePointSelect &) { return int(QDialog::Rejected); });
-        Main = std::make_unique<TFormMarivo6Main>(Options);
-        Main->setGeometry(0, 0, 1400, 900);
-        Main->show();
-        Main->WMDeferredStart();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Viewer()->GetCalibration() != nullptr; }, 15000));
-    }
-    void TearDown() override {
-        Main.reset();
-        TFormMarivo6Main::SetPortSource(std::move(FOldSource));
-        TFormRoutePointSelect::SetPrompter(std::move(FOldSelect));
-        SetMsgBoxPrompter(std::move(FOldPrompter));
-        SetApplicationTerminated(false);
-    }
-    TMarivoNavEnv &Env() { return *Main->NavEnv(); }
-    TNavViewerControl *Viewer() { return Main->ViewerMain()->ViewerControl(); }
-    void Flush() {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
+        ASSERT_NO_FATAL_FAILURE(TMainWindowTest::SetUp());
+        MakeRunning();
+        ASSERT_TRUE(WaitForChart());
     }
     // The route panel as the user opens it from the Routes menu.
     TFrameRoutes &Table() {
@@ -148,17 +127,6 @@ protected:
         QWidget *panel = Main->Panel(QStringLiteral("DockablePanelRoute"));
         shelltest::SaveScreenshot(panel ? panel : static_cast<QWidget *>(Main.get()), name);
     }
-
-    testsupport::TPrivateSettingsStore FStore{QStringLiteral("routetable")};
-    shelltest::TShellScope FShell;
-    TStartOptions Options;
-    std::unique_ptr<TFormMarivo6Main> Main;
-    QStringList Messages;
-
-private:
-    std::function<int(TMessageForm &)> FOldPrompter;
-    std::function<QStringList()> FOldSource;
-    TFormRoutePointSelect::TPrompter FOldSelect;
 };
 
 // An evening in the summer season: the Millbrook Bridge closes at 21:00 local time.

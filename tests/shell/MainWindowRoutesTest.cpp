@@ -1,6 +1,7 @@
 // The main window's route, waypoint, track and navigation commands, its status bar and its
 // handlers of the viewer's clicked objects, on the real environment, viewer and frames with
 // the demo data. The details panel records which page it was asked for and then shows it.
+#include "MainWindowScope.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/charts/KvCharts.h"
@@ -98,46 +99,28 @@ struct TDeliveries {
     }
 };
 
-class MainWindowRoutes : public ::testing::Test {
+class MainWindowRoutes : public shelltest::TMainWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(FStore.Opened());
-        Options.DataFolder = shelltest::FreshDemoData(QStringLiteral("routes"));
-        ASSERT_FALSE(Options.DataFolder.isEmpty());
-        FOldPrompter = SetMsgBoxPrompter([this](TMessageForm &form) {
-            Messages << form.MessageLabel()->text();
-            return int(mrNo);
-        });
+    MainWindowRoutes() : TMainWindowTest(QStringLiteral("routes"), mrNo) {
         TMainFrameFactories factories = ProgramFrameFactories();
         factories.LinkDetails = [this](QWidget *host, TMarivoNavEnv &env) -> std::unique_ptr<IFrameLinkDetails> {
             return std::make_unique<TRecordingLinkDetails>(host, env, Pages);
         };
-        FOldFactories = TFormMarivo6Main::SetFrameFactories(std::move(factories));
-        FOldSource = TFormMarivo6Main::SetPortSource([] { return QStringList(); });
-        FOldSelect = TFormRoutePointSelect::SetPrompter([](TFormRoutePointSelect &) { return int(QDialog::Rejected); });
+        UseFrames(std::move(factories));
+        CancelDialog<TFormRoutePointSelect>();
     }
     void TearDown() override {
         if (Main && Main->NavEnv()) Main->NavEnv()->CoreEnv->GetDispatcher()->Unsubscribe(TDeliveries::Receive, &Delivered);
-        Main.reset();
-        TFormMarivo6Main::SetFrameFactories(std::move(FOldFactories));
-        TFormMarivo6Main::SetPortSource(std::move(FOldSource));
-        TFormRoutePointSelect::SetPrompter(std::move(FOldSelect));
-        SetMsgBoxPrompter(std::move(FOldPrompter));
-        SetApplicationTerminated(false);
+        TMainWindowTest::TearDown();
     }
     TFormMarivo6Main &MakeRunning() {
-        Main = std::make_unique<TFormMarivo6Main>(Options);
-        Main->setGeometry(0, 0, 1280, 800);
-        Main->show();
-        Main->WMDeferredStart();
+        TMainWindowTest::MakeRunning();
         Main->NavEnv()->CoreEnv->GetDispatcher()->Subscribe(TDeliveries::Receive, &Delivered);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Viewer()->GetCalibration() != nullptr; }, 15000));
+        EXPECT_TRUE(WaitForChart());
         // The network is drawn, so it can be hit.
         Viewer()->SetNetworkFlags(Viewer()->GetNetworkFlags() | NavViewerNetworkFlag::Sections);
         return *Main;
     }
-    TMarivoNavEnv &Env() { return *Main->NavEnv(); }
-    TNavViewerControl *Viewer() { return Main->ViewerMain()->ViewerControl(); }
     QAction *A(const char *name) { return Main->Action(name); }
     IWWSection *Section(int i) { return Env().WaterwayNetwork->GetSection(i); }
     // A route of the user database over the demo network, listed and shown.
@@ -175,19 +158,8 @@ protected:
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     }
 
-    testsupport::TPrivateSettingsStore FStore{QStringLiteral("routes")};
-    shelltest::TShellScope FShell;
-    TStartOptions Options;
-    std::unique_ptr<TFormMarivo6Main> Main;
-    QStringList Messages;
     QStringList Pages;
     TDeliveries Delivered;
-
-private:
-    std::function<int(TMessageForm &)> FOldPrompter;
-    TMainFrameFactories FOldFactories;
-    std::function<QStringList()> FOldSource;
-    TFormRoutePointSelect::TPrompter FOldSelect;
 };
 
 }  // namespace

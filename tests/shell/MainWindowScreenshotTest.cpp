@@ -1,6 +1,7 @@
 // The main window as the program makes it, on the demo data at 1280 × 800, by day and by
 // night, written for a look by eye.
 #include "MainWindowFakes.h"
+#include "MainWindowScope.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/dialogs/KvMsgBox.h"
@@ -18,28 +19,24 @@
 #include <QTest>
 
 TEST(MainWindowScreenshot, DayAndNight) {
-    testsupport::TPrivateSettingsStore store;
-    ASSERT_TRUE(store.Opened());
-    shelltest::TShellScope shell;
-    TStartOptions options;
-    options.DataFolder = shelltest::FreshDemoData(QStringLiteral("screenshot"));
-    ASSERT_FALSE(options.DataFolder.isEmpty());
-    auto oldPrompter = SetMsgBoxPrompter([](TMessageForm &) { return int(mrYes); });
+    mainfakes::TLog log;  // outlives the window, whose stand-in frames write to it
+    shelltest::TMainWindowScope scope(QStringLiteral("screenshot"), mrYes);
+    ASSERT_TRUE(scope.Store.Opened());
+    ASSERT_FALSE(scope.Options.DataFolder.isEmpty());
     // An empty panel stays hidden: the panels shown get a stand-in until their frames exist.
-    mainfakes::TLog log;
     TMainFrameFactories factories = ProgramFrameFactories();
     if (!factories.Routes)
         factories.Routes = mainfakes::Make<mainfakes::TFakeRoutes, IFrameRoutes>(log, "Routes");
     if (!factories.NavInfo)
         factories.NavInfo = mainfakes::Make<mainfakes::TFakeNavInfo, IFrameNavInfo>(log, "NavInfo");
-    auto oldFactories = TFormMarivo6Main::SetFrameFactories(std::move(factories));
-    auto oldSource = TFormMarivo6Main::SetPortSource([] { return QStringList(); });
+    scope.UseFrames(std::move(factories));
     const struct { const char *name; bool night; } cases[] = {{"main-window-day", false},
                                                               {"main-window-night", true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         NightScreen()->SetActive(c.night);
-        auto main = std::make_unique<TFormMarivo6Main>(options);
+        scope.Make();
+        std::unique_ptr<TFormMarivo6Main> &main = scope.Main;
         ASSERT_NE(main->NavEnv(), nullptr);
         main->SetPanelVisible(QStringLiteral("DockablePanelRoute"), true);
         main->SetPanelVisible(QStringLiteral("DockablePanelNavInfo"), true);
@@ -64,28 +61,19 @@ TEST(MainWindowScreenshot, DayAndNight) {
         SetApplicationTerminated(false);
     }
     NightScreen()->SetActive(false);
-    TFormMarivo6Main::SetPortSource(std::move(oldSource));
-    TFormMarivo6Main::SetFrameFactories(std::move(oldFactories));
-    SetMsgBoxPrompter(std::move(oldPrompter));
 }
 
 // A first start on a fresh store: the disclaimer closes itself while the program's loop runs
 // (the viewer's own view changes meanwhile), and the view restored after it shows the charts.
 TEST(MainWindowScreenshot, FirstStartShowsTheDemoChart) {
-    testsupport::TPrivateSettingsStore store;
-    ASSERT_TRUE(store.Opened());
-    shelltest::TShellScope shell;
-    TStartOptions options;
-    options.DataFolder = shelltest::FreshDemoData(QStringLiteral("firststart"));
-    ASSERT_FALSE(options.DataFolder.isEmpty());
-    auto oldPrompter = SetMsgBoxPrompter([](TMessageForm &) { return int(mrYes); });
-    auto oldFactories = TFormMarivo6Main::SetFrameFactories(ProgramFrameFactories());
-    auto oldSource = TFormMarivo6Main::SetPortSource([] { return QStringList(); });
+    shelltest::TMainWindowScope scope(QStringLiteral("firststart"), mrYes);
+    ASSERT_TRUE(scope.Store.Opened());
+    ASSERT_FALSE(scope.Options.DataFolder.isEmpty());
     TFormMarivo6Main *shown = nullptr;
     QRect inside;
     QRgb background = 0;
     bool disclaimerShown = false;
-    auto oldDisclaimer = TFormMsgDisclaimer::SetPrompter([&](TFormMsgDisclaimer &form) {
+    scope.Prompt<TFormMsgDisclaimer>([&](TFormMsgDisclaimer &form) {
         // The window system sizes the new window while the disclaimer is up; the viewer's
         // view follows. Before the stored view is restored, the view holds no chart.
         shown->setGeometry(10, 10, 1260, 780);
@@ -95,7 +83,8 @@ TEST(MainWindowScreenshot, FirstStartShowsTheDemoChart) {
         disclaimerShown = true;
         return form.exec();
     });
-    auto main = std::make_unique<TFormMarivo6Main>(options);
+    scope.Make();
+    std::unique_ptr<TFormMarivo6Main> &main = scope.Main;
     shown = main.get();
     ASSERT_NE(main->ViewerMain(), nullptr);
     main->setGeometry(0, 0, 1280, 800);
@@ -117,8 +106,4 @@ TEST(MainWindowScreenshot, FirstStartShowsTheDemoChart) {
     main->close();
     main.reset();
     SetApplicationTerminated(false);
-    TFormMsgDisclaimer::SetPrompter(std::move(oldDisclaimer));
-    TFormMarivo6Main::SetPortSource(std::move(oldSource));
-    TFormMarivo6Main::SetFrameFactories(std::move(oldFactories));
-    SetMsgBoxPrompter(std::move(oldPrompter));
 }

@@ -4,6 +4,7 @@
 // the real dispatcher, GPS errors, port arrivals, progress and the layout across restarts.
 #include "MainWindowFakes.h"
 #include "tests/navenv/NavEnvPorts.h"
+#include "MainWindowScope.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/dialogs/KvMsgBox.h"
@@ -39,36 +40,13 @@ namespace {
 
 constexpr int32_t Root = AppRegRoot::Product;
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public shelltest::TMainWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(FStore.Opened());
-        Options.DataFolder = shelltest::FreshDemoData(QStringLiteral("mainwindow"));
-        ASSERT_FALSE(Options.DataFolder.isEmpty());
-        FOldPrompter = SetMsgBoxPrompter([this](TMessageForm &form) {
-            Messages << form.MessageLabel()->text();
-            return Answer;
-        });
-        FOldFactories = TFormMarivo6Main::SetFrameFactories(AllFakes(Log));
-        FOldSource = TFormMarivo6Main::SetPortSource([this] { return Ports; });
-    }
-    void TearDown() override {
-        Main.reset();
-        TFormMarivo6Main::SetFrameFactories(std::move(FOldFactories));
-        TFormMarivo6Main::SetPortSource(std::move(FOldSource));
-        SetMsgBoxPrompter(std::move(FOldPrompter));
-        SetApplicationTerminated(false);
-    }
-    TFormMarivo6Main &Make() {
-        Main = std::make_unique<TFormMarivo6Main>(Options);
-        return *Main;
-    }
-    // Created, shown and through its deferred start.
-    TFormMarivo6Main &MakeRunning() {
-        Make();
-        Main->show();
-        Main->WMDeferredStart();
-        return *Main;
+    MainWindow() : TMainWindowTest(QStringLiteral("mainwindow"), mrYes) {
+        // Created, shown and through its deferred start at the size the window gives itself.
+        Geometry = QRect();
+        UseFrames(AllFakes(Log));
+        UsePorts([this] { return Ports; });
     }
     TNavNotification Send(int32_t code, intptr_t p1 = 0, intptr_t p2 = 0) {
         return Main->NavEnv()->CoreEnv->GetDispatcher()->Send(code, p1, p2, 0, 0, 0, 0, 0);
@@ -78,19 +56,8 @@ protected:
         RegWriteBool(GetAppReg(), Root, key, RegName(QString::fromUtf16(name)), v, err);
     }
 
-    testsupport::TPrivateSettingsStore FStore;
-    shelltest::TShellScope FShell;
-    TStartOptions Options;
-    QStringList Messages;
-    int Answer = mrYes;
     TLog Log;
     QStringList Ports;
-    std::unique_ptr<TFormMarivo6Main> Main;
-
-private:
-    TMsgBoxPrompter FOldPrompter;
-    TMainFrameFactories FOldFactories;
-    std::function<QStringList()> FOldSource;
 };
 
 // A pseudo-terminal: the serial device a test can plug in.

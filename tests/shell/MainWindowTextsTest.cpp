@@ -1,6 +1,7 @@
 // The main window's user-arranged main toolbar across restarts, its texts switched to
 // another language at run time, its caption, and F1.
 #include "MainWindowFakes.h"
+#include "MainWindowScope.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/dialogs/KvMsgBox.h"
@@ -32,37 +33,21 @@ namespace {
 
 constexpr int32_t Root = AppRegRoot::Product;
 
-class MainWindowTexts : public ::testing::Test {
+class MainWindowTexts : public shelltest::TMainWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(FStore.Opened());
-        Options.DataFolder = shelltest::FreshDemoData(QStringLiteral("texts"));
-        ASSERT_FALSE(Options.DataFolder.isEmpty());
-        FOldPrompter = SetMsgBoxPrompter([](TMessageForm &) { return mrYes; });
-        FOldFactories = TFormMarivo6Main::SetFrameFactories(AllFakes(Log));
-        FOldSource = TFormMarivo6Main::SetPortSource([] { return QStringList(); });
+    MainWindowTexts() : TMainWindowTest(QStringLiteral("texts"), mrYes) {
+        UseFrames(AllFakes(Log));
         TMainDialogs dialogs = ProgramDialogs();
         dialogs.HelpContext = [this](QWidget *, int32_t context) {
             Contexts << context;
             return true;
         };
-        FOldDialogs = TFormMarivo6Main::SetDialogs(dialogs);
+        Hook(&TFormMarivo6Main::SetDialogs, dialogs);
     }
     void TearDown() override {
-        Main.reset();
-        TFormMarivo6Main::SetFrameFactories(std::move(FOldFactories));
-        TFormMarivo6Main::SetPortSource(std::move(FOldSource));
-        TFormMarivo6Main::SetDialogs(std::move(FOldDialogs));
-        SetMsgBoxPrompter(std::move(FOldPrompter));
+        TMainWindowTest::TearDown();
         SetCurrentLanguage(KvLang::English);
         FreeHelpManager();
-    }
-    TFormMarivo6Main &MakeRunning() {
-        Main = std::make_unique<TFormMarivo6Main>(Options);
-        Main->setGeometry(0, 0, 1280, 800);
-        Main->show();
-        Main->WMDeferredStart();
-        return *Main;
     }
     // The main toolbar's actions by name, "-" for a separator.
     QStringList ToolbarItems() const {
@@ -77,18 +62,8 @@ protected:
         return titles;
     }
 
-    testsupport::TPrivateSettingsStore FStore{QStringLiteral("texts")};
-    shelltest::TShellScope FShell;
-    TStartOptions Options;
     TLog Log;
-    std::unique_ptr<TFormMarivo6Main> Main;
     QList<int32_t> Contexts;
-
-private:
-    TMsgBoxPrompter FOldPrompter;
-    TMainFrameFactories FOldFactories;
-    std::function<QStringList()> FOldSource;
-    TMainDialogs FOldDialogs;
 };
 
 }  // namespace

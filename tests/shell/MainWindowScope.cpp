@@ -1,0 +1,100 @@
+#include "MainWindowScope.h"
+
+#include "base/files/KvFiles.h"
+#include "chartview/NavViewerControl.h"
+#include "navenv/MarivoFrames.h"
+#include "navenv/MarivoNavEnv.h"
+#include "shell/FrmSettingsLocale.h"
+
+#include <KvLibNav6/KvLanguage.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace shelltest {
+
+TMainWindowScope::TMainWindowScope(const QString &name, int answer)
+    : Store(name), Options(), Answer(answer) {
+    Options.DataFolder = FreshDemoData(name);
+    UseMessageBoxes([this](TMessageForm &form) {
+        Messages << form.MessageLabel()->text();
+        return Answer;
+    });
+    UseFrames(ProgramFrameFactories());
+    UsePorts([] { return QStringList(); });
+}
+
+TMainWindowScope::~TMainWindowScope() {
+    Main.reset();
+    for (auto it = FRestore.rbegin(); it != FRestore.rend(); ++it) (*it)();
+    SetCurrentLanguage(KvLang::English);
+    SetApplicationTerminated(false);
+}
+
+TFormMarivo6Main &TMainWindowScope::Make() {
+    Main = std::make_unique<TFormMarivo6Main>(Options);
+    return *Main;
+}
+
+TFormMarivo6Main &TMainWindowScope::MakeRunning() {
+    Make();
+    if (!Geometry.isNull()) Main->setGeometry(Geometry);
+    Main->show();
+    Main->WMDeferredStart();
+    const bool drawn = !ChartOnStart || WaitForChart();
+    EXPECT_TRUE(drawn) << "the main chart is drawn";
+    return *Main;
+}
+
+bool TMainWindowScope::WaitForChart() {
+    return QTest::qWaitFor([&] { return Viewer()->GetCalibration() != nullptr; }, 15000);
+}
+
+TNavViewerControl *TMainWindowScope::Viewer() {
+    return Main->ViewerMain()->ViewerControl();
+}
+
+TMarivoNavEnv &TMainWindowScope::Env() {
+    return *Main->NavEnv();
+}
+
+void TMainWindowScope::Flush() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+void TMainWindowTest::SetUp() {
+    ASSERT_TRUE(Store.Opened());
+    ASSERT_FALSE(Options.DataFolder.isEmpty());
+}
+
+void TMainWindowTest::TearDown() {
+    Main.reset();
+}
+
+QAction *UserAction(TFormMarivo6Main &main, const char *name) {
+    QAction *a = main.Action(name);
+    EXPECT_TRUE(a && a->isEnabled()) << name;
+    return a;
+}
+
+void SwitchLanguage(TFormMarivo6Main &main, const QString &shown) {
+    auto old = TFormSettingsLocale::SetPrompter([shown](TFormSettingsLocale &form) {
+        const int index = form.ComboBoxLanguage->findText(shown);
+        EXPECT_GE(index, 0) << shown.toStdString();
+        form.ComboBoxLanguage->setCurrentIndex(index);
+        emit form.ComboBoxLanguage->activated(index);
+        form.ButtonOk->click();
+        return form.result();
+    });
+    UserAction(main, "ActionFilePropertiesLocale")->trigger();
+    TFormSettingsLocale::SetPrompter(std::move(old));
+}
+
+}  // namespace shelltest

@@ -1,0 +1,103 @@
+// The main window on a fresh copy of the demo data, with its own settings store, and every
+// hook a test puts in place given back when the scope ends: the message boxes, the frames,
+// the serial ports the window lists, the companion programs and the dialogs' prompters.
+#pragma once
+
+#include "ShellTestSupport.h"
+#include "TestSupport.h"
+#include "base/dialogs/KvMsgBox.h"
+#include "navenv/MarivoNavEnv.h"
+#include "navenv/MarivoUtils.h"
+#include "shell/FrmMarivo6Main.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+class QAction;
+class TNavViewerControl;
+
+namespace shelltest {
+
+// While alive: the settings store, the program folder and the demo data of the test's own;
+// the message boxes answered with Answer and their texts noted in Messages; the program's
+// frames and no serial port. Ending closes the window first, then gives every hook back in
+// the reverse order it was put in place, and leaves the language English and the program
+// not terminated.
+class TMainWindowScope {
+public:
+    explicit TMainWindowScope(const QString &name, int answer = mrNo);
+    ~TMainWindowScope();
+    TMainWindowScope(const TMainWindowScope &) = delete;
+    TMainWindowScope &operator=(const TMainWindowScope &) = delete;
+
+    // Puts value in place through setter (which hands back what it replaces) until the scope
+    // ends.
+    template <class T>
+    void Hook(T (*setter)(T), std::type_identity_t<T> value) {
+        T old = setter(std::move(value));
+        FRestore.push_back([setter, old = std::move(old)]() mutable { setter(std::move(old)); });
+    }
+    void UseFrames(TMainFrameFactories factories) { Hook(&TFormMarivo6Main::SetFrameFactories, std::move(factories)); }
+    void UsePorts(std::function<QStringList()> source) { Hook(&TFormMarivo6Main::SetPortSource, std::move(source)); }
+    void UseCompanionRunner(TCompanionRunner runner) { Hook(&SetCompanionRunner, std::move(runner)); }
+    void UseMessageBoxes(TMsgBoxPrompter prompter) { Hook(&SetMsgBoxPrompter, std::move(prompter)); }
+    // The dialog answered by prompter wherever a command opens it.
+    template <class TForm>
+    void Prompt(typename TForm::TPrompter prompter) {
+        Hook(&TForm::SetPrompter, std::move(prompter));
+    }
+    // The dialog cancelled wherever a command opens it.
+    template <class TForm>
+    void CancelDialog() {
+        Prompt<TForm>([](TForm &) { return int(QDialog::Rejected); });
+    }
+
+    // The window made on Options, not shown yet.
+    TFormMarivo6Main &Make();
+    // Made, placed at Geometry (a null rectangle leaves the window its own size), shown and
+    // through its deferred start; with ChartOnStart the main chart is drawn as well.
+    TFormMarivo6Main &MakeRunning();
+    // Waits until the main viewer shows a chart.
+    bool WaitForChart();
+    TNavViewerControl *Viewer();
+    TMarivoNavEnv &Env();
+    // Lets posted events and what they start run.
+    void Flush();
+
+    testsupport::TPrivateSettingsStore Store;
+    TShellScope Shell;
+    TStartOptions Options;
+    std::unique_ptr<TFormMarivo6Main> Main;
+    QStringList Messages;
+    int Answer;
+    QRect Geometry{0, 0, 1280, 800};
+    bool ChartOnStart = false;
+
+private:
+    std::vector<std::function<void()>> FRestore;
+};
+
+// A test suite on the main window: the scope's store and demo data are checked before each
+// test, and the window is closed after it while the suite's own members still live.
+class TMainWindowTest : public ::testing::Test, public TMainWindowScope {
+protected:
+    explicit TMainWindowTest(const QString &name, int answer = mrNo) : TMainWindowScope(name, answer) {}
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// The action as the user finds it in the menu: there and enabled.
+QAction *UserAction(TFormMarivo6Main &main, const char *name);
+// The regional settings dialog opened from the menu, its language chosen by the name the
+// list shows, then OK.
+void SwitchLanguage(TFormMarivo6Main &main, const QString &shown);
+
+}  // namespace shelltest
