@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -264,6 +265,10 @@ private:
         ++static_cast<TParser *>(self)->FEvents;
     }
     static void XMLCALL OnComment(void *self, const XML_Char *) { ++static_cast<TParser *>(self)->FEvents; }
+    static void XMLCALL OnPrefix(void *self, const XML_Char *prefix, const XML_Char *) {
+        static_cast<TParser *>(self)->FPrefixes.emplace_back(prefix ? prefix : "");
+    }
+    static void XMLCALL OnPrefixEnd(void *self, const XML_Char *) { static_cast<TParser *>(self)->FPrefixes.pop_back(); }
     static void XMLCALL OnEntity(void *self, const XML_Char *, int, const XML_Char *, int, const XML_Char *,
                                  const XML_Char *, const XML_Char *, const XML_Char *) {
         static_cast<TParser *>(self)->Fail(QStringLiteral("The document declares entities"));
@@ -286,6 +291,7 @@ private:
     int64_t FErrorLine = 0;
     std::exception_ptr FException;
     bool FIsGPX = false;
+    std::vector<std::string> FPrefixes;  // bound by the open elements, for the messages
 
     // The open elements: FStack[1] is the root.
     TKind FStack[MaxDepth + 1] = {TKind::Document};
@@ -310,6 +316,7 @@ void TParser::Prepare() {
     XML_SetElementHandler(FXml, OnStart, OnEnd);
     XML_SetCharacterDataHandler(FXml, OnCharacters);
     XML_SetCommentHandler(FXml, OnComment);
+    XML_SetNamespaceDeclHandler(FXml, OnPrefix, OnPrefixEnd);
     XML_SetProcessingInstructionHandler(FXml, OnOther);
     // No entity is resolved: a file that declares one is refused, none is fetched.
     XML_SetEntityDeclHandler(FXml, OnEntity);
@@ -326,15 +333,62 @@ bool TParser::Fail(const QString &reason) {
     return false;
 }
 
+// The name the reader's fault is about, read from the bytes at the fault: an entity's at
+// its '&', a duplicate attribute's at that attribute, and at an element's '<' the first of its
+// element's and attributes' names whose prefix is not bound: not by the tag itself, not in
+// bound (those of the open elements), not xmlns or xml.
+QString FaultName(XML_Error code, std::string_view at, const std::vector<std::string> &bound) {
+    auto nameEnd = [&at](size_t from) {
+        size_t i = from;
+        while (i < at.size() && !std::strchr(" \t\r\n=/>;", at[i])) ++i;
+        return i;
+    };
+    if (code == XML_ERROR_UNDEFINED_ENTITY && !at.empty() && at[0] == '&') return FromUtf8(at.substr(1, nameEnd(1) - 1));
+    if (code == XML_ERROR_DUPLICATE_ATTRIBUTE && !at.empty() && at[0] != '<') return FromUtf8(at.substr(0, nameEnd(0)));
+    if (code != XML_ERROR_UNBOUND_PREFIX || at.empty() || at[0] != '<') return {};
+    std::vector<std::string_view> prefixes;
+    std::vector<std::string> declared = bound;
+    declared.insert(declared.end(), {"xmlns", "xml"});
+    size_t i = 1;
+    while (i < at.size() && at[i] != '>') {
+        const size_t end = nameEnd(i);
+        const std::string_view name = at.substr(i, end - i);
+        const size_t colon = name.find(':');
+        if (colon != std::string_view::npos) {
+            if (name.substr(0, colon) == "xmlns") declared.emplace_back(name.substr(colon + 1));
+            else prefixes.push_back(name.substr(0, colon));
+        }
+        // Past the value and the space after it.
+        i = end;
+        while (i < at.size() && std::strchr(" \t\r\n=", at[i])) ++i;
+        if (i < at.size() && (at[i] == '"' || at[i] == '\'')) {
+            const size_t close = at.find(at[i], i + 1);
+            if (close == std::string_view::npos) break;
+            i = close + 1;
+        }
+        while (i < at.size() && std::strchr(" \t\r\n/", at[i])) ++i;
+    }
+    for (const std::string_view prefix : prefixes)
+        if (std::find(declared.begin(), declared.end(), prefix) == declared.end()) return FromUtf8(prefix);
+    return {};
+}
+
 void TParser::FailOnXml() {
     const XML_Error code = XML_GetErrorCode(FXml);
     int offset = 0, size = 0;
     const char *context = XML_GetInputContext(FXml, &offset, &size);
-    const auto at = context && offset < size ? uchar(context[offset]) : uchar(0);
+    const std::string_view at = context && offset < size ? std::string_view(context + offset, size_t(size - offset))
+                                                         : std::string_view();
+    const auto first = at.empty() ? uchar(0) : uchar(at[0]);
+    const QString name = FaultName(code, at, FPrefixes);
     switch (code) {
     case XML_ERROR_INVALID_TOKEN:
+        if (first < 0x20 && first != '\t' && first != '\n' && first != '\r') {
+            Fail(XmlMessage("Invalid XML character."));
+            return;
+        }
         // A byte that is no UTF-8 where the file is UTF-8, or no character of the file's encoding.
-        if (at < 0x80) break;
+        if (first < 0x80) break;
         [[fallthrough]];
     case XML_ERROR_PARTIAL_CHAR:
     case XML_ERROR_INCORRECT_ENCODING:
@@ -351,6 +405,15 @@ void TParser::FailOnXml() {
     case XML_ERROR_JUNK_AFTER_DOC_ELEMENT:
         Fail(XmlMessage("Extra content at end of document."));
         return;
+    case XML_ERROR_UNDEFINED_ENTITY:
+        if (!name.isEmpty()) return void(Fail(XmlMessage("Entity '%1' not declared.").arg(name)));
+        break;
+    case XML_ERROR_DUPLICATE_ATTRIBUTE:
+        if (!name.isEmpty()) return void(Fail(XmlMessage("Attribute '%1' redefined.").arg(name)));
+        break;
+    case XML_ERROR_UNBOUND_PREFIX:
+        if (!name.isEmpty()) return void(Fail(XmlMessage("Namespace prefix '%1' not declared").arg(name)));
+        break;
     default:
         break;
     }
