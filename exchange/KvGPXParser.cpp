@@ -564,8 +564,11 @@ void TParser::Start(const char *name, const char **attributes) {
         Fail(QStringLiteral("The elements are nested deeper than %1 levels").arg(MaxDepth));
         return;
     }
-    const char *separator = std::strrchr(name, NamespaceSeparator);
-    const std::string_view local(separator ? separator + 1 : name);
+    // The local part, found in the one pass that finds the name's end.
+    const char *start = name, *end = name;
+    for (; *end; ++end)
+        if (*end == NamespaceSeparator) start = end + 1;
+    const std::string_view local(start, size_t(end - start));
     const TKind kind = Child(FStack[FDepth], local, attributes);
     FStack[++FDepth] = kind;
 }

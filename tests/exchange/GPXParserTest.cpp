@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <cmath>
+#include <stdexcept>
 #include <sys/resource.h>
 #include <gtest/gtest.h>
 
@@ -205,6 +206,25 @@ TEST(GPXRules, NamesCaseAndCuts) {
     // A surrogate pair at the cut is not split.
     const QString emoji = QString(254, u'a') + QString::fromUtf8("\xF0\x9F\x8C\x8A") + u'b';
     EXPECT_EQ(GPXCutName(emoji).size(), 254);
+}
+
+// A receiver that throws (the waypoint database full, say) stops the read: its exception
+// reaches the caller and nothing more is handed on.
+TEST(GPXRules, AnExceptionOfAReceiverEndsTheRead) {
+    QByteArray inner;
+    for (int i = 0; i < 5; ++i) inner += "<wpt lat='1' lon='2'><name>W" + QByteArray::number(i) + "</name></wpt>";
+    QBuffer buffer;
+    buffer.setData(Gpx(inner + "<trk><trkseg><trkpt lat='1' lon='1'/><trkpt lat='2' lon='2'/></trkseg></trk>"));
+    buffer.open(QIODevice::ReadOnly);
+    QStringList received;
+    TGPXHandlers h;
+    h.Waypoint = [&received](TGPXWaypoint &&w) {
+        received << w.Name;
+        if (received.size() == 2) throw std::runtime_error("database full");
+    };
+    h.Track = [&received](TGPXTrack &&) { received << QStringLiteral("track"); };
+    EXPECT_THROW(GPXParse(buffer, 0x0F, h), std::runtime_error);
+    EXPECT_EQ(received, QStringList({QStringLiteral("W0"), QStringLiteral("W1")}));
 }
 
 TEST(GPXRules, RootOtherThanGpxReadsNothingAndUpperCaseIsAccepted) {
