@@ -265,6 +265,7 @@ private:
         ++static_cast<TParser *>(self)->FEvents;
     }
     static void XMLCALL OnComment(void *self, const XML_Char *) { ++static_cast<TParser *>(self)->FEvents; }
+    static void XMLCALL OnDefault(void *self, const XML_Char *, int) { ++static_cast<TParser *>(self)->FEvents; }
     static void XMLCALL OnPrefix(void *self, const XML_Char *prefix, const XML_Char *) {
         static_cast<TParser *>(self)->FPrefixes.emplace_back(prefix ? prefix : "");
     }
@@ -316,6 +317,9 @@ void TParser::Prepare() {
     XML_SetElementHandler(FXml, OnStart, OnEnd);
     XML_SetCharacterDataHandler(FXml, OnCharacters);
     XML_SetCommentHandler(FXml, OnComment);
+    // Whatever else is read (space before and after the root, markup without a handler)
+    // counts as a token too.
+    XML_SetDefaultHandlerExpand(FXml, OnDefault);
     XML_SetNamespaceDeclHandler(FXml, OnPrefix, OnPrefixEnd);
     XML_SetProcessingInstructionHandler(FXml, OnOther);
     // No entity is resolved: a file that declares one is refused, none is fetched.

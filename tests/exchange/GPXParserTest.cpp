@@ -488,6 +488,12 @@ TEST(GPXBadInput, IsRefusedWithAReasonAndNothingAfterTheFault) {
     EXPECT_FALSE(g.Result.Ok);
     EXPECT_TRUE(g.Result.Error.contains(QStringLiteral("MB"))) << g.Result.Error.toStdString();
     EXPECT_FALSE(giant.atEnd());  // refused before the end was read
+    // Many megabytes of space around the root are many tokens, not one.
+    TMadeDocument spaced("<?xml version='1.0'?>", " \n", 6LL * 1024 * 1024, "<gpx><wpt lat='1' lon='1'/></gpx>");
+    spaced.open(QIODevice::ReadOnly);
+    const TParsed s = ParseDevice(spaced, 0x0F);
+    EXPECT_TRUE(s.Result.Ok) << s.Result.Error.toStdString();
+    EXPECT_EQ(s.Waypoints.size(), 1u);
     // The reason names the line.
     const TParsed line = Parse(Gpx("\n\n<trk><trkseg><trkpt lat='x' lon='5'/></trkseg></trk>"));
     EXPECT_EQ(line.Result.Line, 5);
