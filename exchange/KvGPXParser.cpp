@@ -161,7 +161,6 @@ bool ParseDateTime(Text s, double &dateTime) {
     return true;
 }
 
-
 // ---- The reader ----------------------------------------------------------------------
 
 // Heights: the text's number, 0 when there is none.
@@ -269,7 +268,10 @@ private:
     static void XMLCALL OnPrefix(void *self, const XML_Char *prefix, const XML_Char *) {
         static_cast<TParser *>(self)->FPrefixes.emplace_back(prefix ? prefix : "");
     }
-    static void XMLCALL OnPrefixEnd(void *self, const XML_Char *) { static_cast<TParser *>(self)->FPrefixes.pop_back(); }
+    static void XMLCALL OnPrefixEnd(void *self, const XML_Char *) {
+        std::vector<std::string> &prefixes = static_cast<TParser *>(self)->FPrefixes;
+        if (!prefixes.empty()) prefixes.pop_back();
+    }
     static void XMLCALL OnEntity(void *self, const XML_Char *, int, const XML_Char *, int, const XML_Char *,
                                  const XML_Char *, const XML_Char *, const XML_Char *) {
         static_cast<TParser *>(self)->Fail(QStringLiteral("The document declares entities"));
