@@ -16,7 +16,7 @@ PACKAGES=(
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev qt6-svg-dev qt6-image-formats-plugins
   libxkbcommon-dev
   libgdal-dev gdal-bin libproj-dev proj-bin libgeographiclib-dev geographiclib-tools
-  libsqlite3-dev sqlite3 zlib1g-dev libjpeg62-turbo-dev
+  libsqlite3-dev sqlite3 zlib1g-dev libjpeg62-turbo-dev libexpat1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libzip-dev unzip
   fonts-dejavu-core socat poppler-utils binutils python3

@@ -14,11 +14,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 #include <deque>
 #include <future>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -67,6 +65,7 @@ private:
 
     struct TJob {
         QString File;
+        int64_t Points = 0;
         std::future<int32_t> Err;
     };
 
@@ -80,7 +79,11 @@ private:
     int32_t &FInvalid;
     // Files being written, oldest first; the futures wait for their jobs when destroyed.
     std::deque<TJob> FJobs;
-    const size_t FMaxJobs = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    // The points the jobs hold; they are bounded, not the jobs: a small track's job mostly
+    // waits for the disk to sync its file, so many of them run at once.
+    int64_t FPointsInFlight = 0;
+    static constexpr int64_t MaxPointsInFlight = 400000;
+    static constexpr size_t MaxJobs = 64;
 };
 
 QString TGPXReader::NextUnnamed() {
@@ -138,10 +141,13 @@ void TGPXReader::Track(TGPXTrack &&t) {
         ++FInvalid;
         return;
     }
-    // A few tracks in flight: each holds its points until written.
-    while (FJobs.size() >= FMaxJobs) FinishOldest();
+    // Each track in flight holds its points until written.
+    const auto points = int64_t(t.Points.size());
+    while (!FJobs.empty() && (FJobs.size() >= MaxJobs || FPointsInFlight + points > MaxPointsInFlight))
+        FinishOldest();
+    FPointsInFlight += points;
     FTrackFiles << created;
-    FJobs.push_back({created, std::async(std::launch::async, [track = std::move(t), created] {
+    FJobs.push_back({created, points, std::async(std::launch::async, [track = std::move(t), created] {
                          return WriteTrackFile(track, created);
                      })});
 }
@@ -149,6 +155,7 @@ void TGPXReader::Track(TGPXTrack &&t) {
 void TGPXReader::FinishOldest() {
     TJob job = std::move(FJobs.front());
     FJobs.pop_front();
+    FPointsInFlight -= job.Points;
     if (job.Err.get() == 0) return;
     ++FInvalid;
     FTrackFiles.removeOne(job.File);

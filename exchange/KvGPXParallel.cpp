@@ -75,11 +75,14 @@ private:
     qint64 FAt = 0;
 };
 
-// ---- The byte scan ------------------------------------------------------------------------
+// ---- The cuts -----------------------------------------------------------------------------
 
-// Finds where the root's children may be cut. It trusts nothing: where the bytes do not
-// look like what it expects, it stops, and the rest of the file goes to the last piece,
-// whose reader then finds the fault.
+// Finds the file's head and where its root's children may be cut. A cut is a guess, made
+// without reading what lies between: after the end tag of a "wpt", "rte" or "trk" some piece
+// size on. Each piece's reader checks it: a piece wrapped in the head and the root's end tag
+// reads without fault only when the reader is among the root's children where the piece
+// ends, just as one reader over the whole file would be; so when every piece reads, each
+// cut lay between two children, and a fault anywhere sends the file to one reader.
 class TScanner {
 public:
     TScanner(const uchar *data, int64_t size) : FData(reinterpret_cast<const char *>(data)), FSize(size) {}
@@ -87,9 +90,9 @@ public:
     // The head up to and with the root's start tag; False when the file is better read by
     // one reader (not UTF-8, a DOCTYPE, a root other than "gpx", an odd start).
     bool ReadHead();
-    // The next piece of about pieceSize bytes from where the last one ended.
+    // The next piece of about pieceSize bytes or more from where the last one ended.
     TPiece NextPiece(int64_t pieceSize);
-    // Lets go of the pages of the mapping before the scan position.
+    // Lets go of the pages of the mapping before the last cut.
     void ReleaseBehind();
 
     QByteArray Head, RootEndTag;
@@ -100,6 +103,8 @@ private:
     bool SkipMarkup();
     // Past the '>' of the tag at FAt; False when the file ends first. selfClosing tells "/>".
     bool SkipTag(bool &selfClosing);
+    // Past the end tag of a root child that begins at or after from; -1 when there is none.
+    int64_t ChildEndAfter(int64_t from) const;
     bool At(const char *text) const {
         const size_t n = std::strlen(text);
         return FAt + int64_t(n) <= FSize && std::memcmp(FData + FAt, text, n) == 0;
@@ -116,7 +121,6 @@ private:
     int64_t FAt = 0;
     int64_t FPieceStart = 0;
     int64_t FReleased = 0;
-    int FDepth = 0;
     bool FStopped = false;
 };
 
@@ -142,6 +146,26 @@ bool TScanner::SkipTag(bool &selfClosing) {
         }
     }
     return false;
+}
+
+int64_t TScanner::ChildEndAfter(int64_t from) const {
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (from < FSize) {
+        const void *hit = memmem(FData + from, size_t(FSize - from), "</", 2);
+        if (!hit) return -1;
+        const int64_t name = static_cast<const char *>(hit) - FData + 2;
+        int64_t end = name, local = name;
+        while (end < FSize && end - name < 64 && FData[end] != '>' && !isSpace(FData[end]))
+            if (FData[end++] == ':') local = end;
+        int64_t close = end;
+        while (close < FSize && isSpace(FData[close])) ++close;
+        if (close < FSize && FData[close] == '>' && end - local == 3) {
+            const QByteArray tag = QByteArray(FData + local, 3).toLower();
+            if (tag == "wpt" || tag == "rte" || tag == "trk") return close + 1;
+        }
+        from = name;
+    }
+    return -1;
 }
 
 bool TScanner::ReadHead() {
@@ -174,38 +198,20 @@ bool TScanner::ReadHead() {
     Head = QByteArray(FData, FAt);
     RootEndTag = "</" + name + ">";
     FPieceStart = FAt;
-    FDepth = 1;
     return true;
 }
 
 TPiece TScanner::NextPiece(int64_t pieceSize) {
     TPiece piece;
     piece.Start = FPieceStart;
-    while (!FStopped) {
-        const void *lt = std::memchr(FData + FAt, '<', size_t(FSize - FAt));
-        if (!lt) break;
-        FAt = static_cast<const char *>(lt) - FData;
-        bool ok = true;
-        if (At("</")) {
-            bool ignored = false;
-            ok = SkipTag(ignored);
-            --FDepth;
-        } else if (At("<!") || At("<?")) {
-            ok = SkipMarkup();
-        } else {
-            bool selfClosing = false;
-            ok = SkipTag(selfClosing);
-            if (!selfClosing) ++FDepth;
-        }
-        if (!ok || FDepth < 1) break;  // the root's end, or bytes the readers must judge
-        if (FDepth == 1 && FAt - FPieceStart >= pieceSize) {
-            piece.End = FPieceStart = FAt;
-            return piece;
-        }
+    const int64_t cut = FStopped ? -1 : ChildEndAfter(std::min(FSize, FPieceStart + pieceSize - 1));
+    if (cut < 0) {
+        FStopped = true;
+        piece.End = FSize;
+        piece.Last = true;
+        return piece;
     }
-    FStopped = true;
-    piece.End = FSize;
-    piece.Last = true;
+    piece.End = FPieceStart = FAt = cut;
     return piece;
 }
 

@@ -1,7 +1,8 @@
 // Reading a large GPS exchange file on several cores: one XML reader alone is slower than the
-// disk, so the root's children are cut into pieces by a byte scan (comments, CDATA and
-// processing instructions skipped, attribute values quoted), each piece read by its own
-// reader on a worker thread, wrapped in a copy of the file's head up to the root's start tag.
+// disk, so the root's children are cut into pieces, each piece read by its own reader on a
+// worker thread, wrapped in a copy of the file's head up to the root's start tag and the
+// root's end tag. A cut is guessed (after a child's end tag) and checked by the readers: a
+// piece reads without fault only when it ends between the root's children.
 // The records are handed on the calling thread in document order, a few pieces in flight.
 // Small files and files that are not UTF-8 are read by one reader. Qt Core only, no
 // core-library calls.

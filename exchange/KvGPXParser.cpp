@@ -1,10 +1,18 @@
 #include "exchange/KvGPXParser.h"
 
-#include <QIODevice>
 #include <QCoreApplication>
-#include <QXmlStreamReader>
+#include <QIODevice>
+#include <QStringDecoder>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <exception>
+#include <expat.h>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -16,37 +24,74 @@ constexpr qint64 MaxBytesWithoutToken = 8 * 1024 * 1024;
 // below); the XML reader keeps every open element, so endless nesting would grow without
 // bound.
 constexpr int MaxDepth = 64;
+// Between a name's namespace and its local part in the reader's names: a character no local
+// name holds, the local part follows the last one.
+constexpr char NamespaceSeparator = '|';
+
+// The messages of faults that the program's other XML readers report too, in their words
+// (and translations).
+QString XmlMessage(const char *text) { return QCoreApplication::translate("QXmlStream", text); }
 
 // what is lower case. ASCII names are compared here; others go to the library's case folding.
-bool Is(QStringView name, QLatin1StringView what) {
-    bool same = name.size() == what.size();
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t c = name[i].unicode();
-        if (c >= 128) return name.compare(what, Qt::CaseInsensitive) == 0;
-        if (same) same = (c >= u'A' && c <= u'Z' ? c + 32 : c) == char16_t(what[i].unicode());
+bool Is(std::string_view name, QLatin1StringView what) {
+    bool same = qsizetype(name.size()) == what.size();
+    for (size_t i = 0; i < name.size(); ++i) {
+        const auto c = uchar(name[i]);
+        if (c >= 128)
+            return QString::fromUtf8(name.data(), qsizetype(name.size())).compare(what, Qt::CaseInsensitive) == 0;
+        if (same) same = (c >= 'A' && c <= 'Z' ? c + 32 : c) == uchar(what[qsizetype(i)].toLatin1());
     }
     return same;
 }
 
-// An exact name, compared here: the library's call costs more than the few characters of a
-// point's children.
-bool IsExactly(QStringView name, std::u16string_view what) {
-    if (size_t(name.size()) != what.size()) return false;
-    for (size_t i = 0; i < what.size(); ++i)
-        if (name[qsizetype(i)].unicode() != what[i]) return false;
-    return true;
+QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+bool IsAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// A number as QString::toDouble reads the trimmed text. A plain decimal ("-12.345") is read
+// here, rounded correctly as the library rounds it; anything else goes the library's way.
+bool ToDouble(std::string_view text, double &value) {
+    size_t b = 0, e = text.size();
+    while (b < e && IsAsciiSpace(text[b])) ++b;
+    while (e > b && IsAsciiSpace(text[e - 1])) --e;
+    const std::string_view t = text.substr(b, e - b);
+    size_t i = t.size() > 0 && t[0] == '-' ? 1 : 0;
+    const size_t digits = i;
+    while (i < t.size() && IsDigit(char16_t(uchar(t[i])))) ++i;
+    bool plain = i > digits;
+    if (plain && i < t.size() && t[i] == '.') {
+        const size_t fraction = ++i;
+        while (i < t.size() && IsDigit(char16_t(uchar(t[i])))) ++i;
+        plain = i > fraction;
+    }
+    if (plain && i == t.size()) {
+        const std::from_chars_result r = std::from_chars(t.data(), t.data() + t.size(), value);
+        if (r.ec == std::errc()) return true;
+    }
+    bool ok = false;
+    value = FromUtf8(text).trimmed().toDouble(&ok);
+    return ok;
 }
 
 // ---- Time texts ---------------------------------------------------------------------------
 
+// Time texts are read from the reader's UTF-8 bytes and from the callers' UTF-16 alike: only
+// ASCII characters are looked at.
+char16_t CodeAt(QStringView s, qsizetype i) { return s[i].unicode(); }
+char16_t CodeAt(std::string_view s, qsizetype i) { return char16_t(uchar(s[size_t(i)])); }
+
 // A decimal integer with an optional sign at pos; False when there is no digit.
-bool ReadInt(QStringView s, qsizetype &pos, int &value) {
+template <class Text>
+bool ReadInt(Text s, qsizetype &pos, int &value) {
+    const qsizetype size = qsizetype(s.size());
     bool negative = false;
-    if (pos < s.size() && (s[pos] == u'+' || s[pos] == u'-')) negative = s[pos++] == u'-';
+    if (pos < size && (CodeAt(s, pos) == u'+' || CodeAt(s, pos) == u'-')) negative = CodeAt(s, pos++) == u'-';
     const qsizetype start = pos;
     long long v = 0;
-    while (pos < s.size() && s[pos].isDigit() && s[pos].unicode() < 128) {
-        v = v * 10 + (s[pos++].unicode() - u'0');
+    while (pos < size && IsDigit(CodeAt(s, pos))) {
+        v = v * 10 + (CodeAt(s, pos++) - u'0');
         if (v > 100000000) return false;
     }
     if (pos == start) return false;
@@ -54,8 +99,9 @@ bool ReadInt(QStringView s, qsizetype &pos, int &value) {
     return true;
 }
 
-bool Skip(QStringView s, qsizetype &pos, char16_t c) {
-    if (pos < s.size() && s[pos] == c) {
+template <class Text>
+bool Skip(Text s, qsizetype &pos, char16_t c) {
+    if (pos < qsizetype(s.size()) && CodeAt(s, pos) == c) {
         ++pos;
         return true;
     }
@@ -79,324 +125,525 @@ long long DaysFromOrigin(int y, int m, int d) {
     return era * 146097 + doe - 719468 + 25569;  // 1970-01-01 is day 25569
 }
 
+template <class Text>
+bool ParseDateTime(Text s, double &dateTime) {
+    qsizetype pos = 0;
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+    if (!ReadInt(s, pos, y) || !Skip(s, pos, u'-') || !ReadInt(s, pos, mo) || !Skip(s, pos, u'-') ||
+        !ReadInt(s, pos, d) || !Skip(s, pos, u'T') || !ReadInt(s, pos, h) || !Skip(s, pos, u':') ||
+        !ReadInt(s, pos, mi) || !Skip(s, pos, u':') || !ReadInt(s, pos, sec))
+        return false;
+    if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h < 0 || h > 23 || mi < 0 ||
+        mi > 59 || sec < 0 || sec > 59)
+        return false;
+    int ms = 0;
+    if (Skip(s, pos, u'.')) {
+        int digits = 0;
+        while (pos < qsizetype(s.size()) && IsDigit(CodeAt(s, pos))) {
+            if (digits < 3) ms = ms * 10 + (CodeAt(s, pos) - u'0');
+            ++digits;
+            ++pos;
+        }
+        for (int i = digits; i < 3; ++i) ms *= 10;
+    }
+    int offsetMinutes = 0;
+    if (pos < qsizetype(s.size()) && (CodeAt(s, pos) == u'+' || CodeAt(s, pos) == u'-')) {
+        const int sign = CodeAt(s, pos++) == u'-' ? -1 : 1;
+        int oh = 0, om = 0;
+        const qsizetype start = pos;
+        if (!ReadInt(s, pos, oh) || pos - start != 2 || oh > 23) return false;
+        if (Skip(s, pos, u':') && (!ReadInt(s, pos, om) || om < 0 || om > 59)) return false;
+        offsetMinutes = sign * (oh * 60 + om);
+    }
+    // "Z", or nothing: UTC. Whatever follows is not looked at.
+    const double seconds = h * 3600.0 + mi * 60.0 + sec + ms / 1000.0 - offsetMinutes * 60.0;
+    dateTime = double(DaysFromOrigin(y, mo, d)) + seconds / 86400.0;
+    return true;
+}
+
 // ---- The reader ----------------------------------------------------------------------
 
-// Finds the line of the first byte that is no UTF-8 as the bytes go to the XML reader. The
-// reader decodes all it was given at once and, on a bad byte, names the line where that
-// data began (the first line of a file read in one piece), not the byte's own line.
-class TUtf8Check {
-public:
-    void Feed(const QByteArray &chunk) {
-        if (FBadLine != 0 || FOff) return;
-        if (FFirst) {
-            FFirst = false;
-            // UTF-16 (a byte-order mark or a zero byte in the first two) is not ours to check.
-            const auto b0 = uchar(chunk.size() > 0 ? chunk[0] : 'x');
-            const auto b1 = uchar(chunk.size() > 1 ? chunk[1] : 'x');
-            FOff = b0 == 0 || b1 == 0 || b0 == 0xFE || b0 == 0xFF;
-            if (FOff) return;
-        }
-        for (const char ch : chunk) {
-            const auto c = uchar(ch);
-            if (FNeed > 0) {
-                if (c < FLow || c > FHigh) {
-                    FBadLine = FLine;
-                    return;
-                }
-                FLow = 0x80;
-                FHigh = 0xBF;
-                --FNeed;
-                continue;
-            }
-            if (c == '\n') ++FLine;
-            if (c < 0x80) continue;
-            // The lead bytes of well-formed sequences, and the range their first continuation
-            // byte must keep (no overlong forms, no surrogates, nothing past U+10FFFF).
-            if (c >= 0xC2 && c <= 0xDF) {
-                FNeed = 1;
-            } else if (c >= 0xE0 && c <= 0xEF) {
-                FNeed = 2;
-                if (c == 0xE0) FLow = 0xA0;
-                if (c == 0xED) FHigh = 0x9F;
-            } else if (c >= 0xF0 && c <= 0xF4) {
-                FNeed = 3;
-                if (c == 0xF0) FLow = 0x90;
-                if (c == 0xF4) FHigh = 0x8F;
-            } else {
-                FBadLine = FLine;
-                return;
-            }
+// Heights: the text's number, 0 when there is none.
+double Height(std::string_view text) {
+    double v = 0.0;
+    return ToDouble(text, v) && std::isfinite(v) ? v : 0.0;
+}
+
+// What an open element is to the reader: it decides what its children are.
+enum class TKind : uint8_t {
+    Document,     // none open yet
+    Root,         // "gpx"
+    Skipped,      // read for well-formedness only, with all inside
+    Waypoint,     // "wpt"
+    Route,        // "rte" read as a route
+    RoutePoint,   // its "rtept"
+    Track,        // "trk", or "rte" read as a track
+    Segment,      // "trkseg"
+    TrackPoint,   // "trkpt" of a segment
+    Text,         // a child whose text is taken
+};
+
+// The children of a point taken by exact name, the first of each name; their texts as read.
+struct TChildren {
+    enum { Name, Desc, Cmt, Ele, Time, Count };
+    std::string Text[Count];
+    bool Have[Count] = {};
+    void Clear() {
+        for (int i = 0; i < Count; ++i) {
+            Text[i].clear();
+            Have[i] = false;
         }
     }
-    // 0 while every byte so far was UTF-8.
-    int64_t BadLine() const { return FBadLine; }
-
-private:
-    bool FFirst = true, FOff = false;
-    int FNeed = 0;
-    uchar FLow = 0x80, FHigh = 0xBF;
-    int64_t FLine = 1, FBadLine = 0;
+    // The field of a point's child by name; -1 for none.
+    static int Field(std::string_view name) {
+        static constexpr std::string_view names[Count] = {"name", "desc", "cmt", "ele", "time"};
+        for (int i = 0; i < Count; ++i)
+            if (name == names[i]) return i;
+        return -1;
+    }
 };
 
 class TParser {
 public:
     TParser(QIODevice &device, uint8_t options, const TGPXHandlers &handlers,
             const std::function<void(int64_t)> &progress)
-        : FDevice(device), FOptions(options), FHandlers(handlers), FProgress(progress) {
-        // Entities are never looked up outside the document.
-        FXml.setNamespaceProcessing(true);
+        : FDevice(device), FOptions(options), FHandlers(handlers), FProgress(progress),
+          FRoutesAsTracks((options & GPXOption::RoutesAsTracks) && (options & GPXOption::Tracks)),
+          FXml(XML_ParserCreateNS(nullptr, NamespaceSeparator)) {
+        Prepare();
     }
+    ~TParser() {
+        if (FXml) XML_ParserFree(FXml);
+    }
+    TParser(const TParser &) = delete;
+    TParser &operator=(const TParser &) = delete;
 
     TGPXParseResult Run();
 
 private:
-    bool Next();  // the next token; False at the end or on an error
+    void Prepare();
     bool Fail(const QString &reason);
-    void SkipElement();
-    QString ElementText();
-    bool ReadPosition(double &lat, double &lon);
-    void ReadWaypoint();
-    void ReadRoute();
-    void ReadTrack(bool fromRoute);
-    void ReadTrackSegment(TGPXTrack &track);
-    void AddTrackPoint(TGPXTrack &track, double lat, double lon, const QString &time);
-    // Children of the current element by exact name: name, desc, cmt, ele, time.
-    struct TChildren {
-        QString Name, Desc, Cmt, Ele, Time;
-        bool HaveName = false, HaveDesc = false, HaveCmt = false, HaveEle = false, HaveTime = false;
-    };
-    void ReadChildren(TChildren &children);
+    // The reader's own fault, in the words the program used for it before.
+    void FailOnXml();
+    // Feeds the next bytes of the device; False at the end or on a fault.
+    bool FeedNext();
+    // Reads the file again from its start through a decoder of the encoding it names.
+    bool Transcode();
+    bool FeedDecoded(const QByteArray &bytes, bool last);
+
+    void Start(const char *name, const char **attributes);
+    void End();
+    void Characters(const char *text, int size) {
+        ++FEvents;
+        if (FStack[FDepth] == TKind::Text) FText->append(text, size_t(size));
+    }
+    TKind Child(TKind parent, std::string_view name, const char **attributes);
+    bool ReadPosition(std::string_view name, const char **attributes, double &lat, double &lon);
+    void AddTrackPoint();
+
+    // The callbacks of the XML library: none returns by an exception, which is kept for Run.
+    template <auto Method, class... Args>
+    static void XMLCALL Call(void *self, Args... args) {
+        auto *parser = static_cast<TParser *>(self);
+        if (!parser->FError.isEmpty() || parser->FException) return;
+        try {
+            (parser->*Method)(args...);
+        } catch (...) {
+            parser->FException = std::current_exception();
+            XML_StopParser(parser->FXml, XML_FALSE);
+        }
+    }
+    static void XMLCALL OnStart(void *self, const XML_Char *name, const XML_Char **attributes) {
+        Call<&TParser::Start, const char *, const char **>(self, name, attributes);
+    }
+    static void XMLCALL OnEnd(void *self, const XML_Char *) { Call<&TParser::End>(self); }
+    static void XMLCALL OnCharacters(void *self, const XML_Char *text, int size) {
+        static_cast<TParser *>(self)->Characters(text, size);
+    }
+    static void XMLCALL OnOther(void *self, const XML_Char *, const XML_Char *) {
+        ++static_cast<TParser *>(self)->FEvents;
+    }
+    static void XMLCALL OnComment(void *self, const XML_Char *) { ++static_cast<TParser *>(self)->FEvents; }
+    static void XMLCALL OnDefault(void *self, const XML_Char *, int) { ++static_cast<TParser *>(self)->FEvents; }
+    static void XMLCALL OnPrefix(void *self, const XML_Char *prefix, const XML_Char *) {
+        static_cast<TParser *>(self)->FPrefixes.emplace_back(prefix ? prefix : "");
+    }
+    static void XMLCALL OnPrefixEnd(void *self, const XML_Char *) {
+        std::vector<std::string> &prefixes = static_cast<TParser *>(self)->FPrefixes;
+        if (!prefixes.empty()) prefixes.pop_back();
+    }
+    static void XMLCALL OnEntity(void *self, const XML_Char *, int, const XML_Char *, int, const XML_Char *,
+                                 const XML_Char *, const XML_Char *, const XML_Char *) {
+        static_cast<TParser *>(self)->Fail(QStringLiteral("The document declares entities"));
+    }
+    static int XMLCALL OnUnknownEncoding(void *self, const XML_Char *name, XML_Encoding *) {
+        static_cast<TParser *>(self)->FEncoding = QString::fromUtf8(name);
+        return XML_STATUS_ERROR;
+    }
 
     QIODevice &FDevice;
     uint8_t FOptions;
     const TGPXHandlers &FHandlers;
     const std::function<void(int64_t)> &FProgress;
-    QXmlStreamReader FXml;
+    const bool FRoutesAsTracks;
+    XML_Parser FXml;
     qint64 FBytesRead = 0;
     qint64 FBytesSinceToken = 0;
-    int FDepth = 0;  // elements open
-    TUtf8Check FUtf8;
+    int64_t FEvents = 0;  // tokens the reader reported
     QString FError;
     int64_t FErrorLine = 0;
+    std::exception_ptr FException;
+    bool FIsGPX = false;
+    std::vector<std::string> FPrefixes;  // bound by the open elements, for the messages
+
+    // The open elements: FStack[1] is the root.
+    TKind FStack[MaxDepth + 1] = {TKind::Document};
+    int FDepth = 0;
+    std::string *FText = nullptr;  // where the open Text element's characters go
+    std::string FTitle;  // a route's or track's "name"
+    TChildren FChildren;
+    double FLat = 0.0, FLon = 0.0;  // of the open point
+    TGPXRoute FRoute;
+    TGPXTrack FTrack;
+
+    // A file in an encoding the XML library does not know is read decoded by the program's
+    // own decoders; its first bytes are kept for that.
+    QString FEncoding;
+    QByteArray FFirstBytes;
+    std::optional<QStringDecoder> FDecoder;
+    int64_t FDecodedLines = 0;
 };
+
+void TParser::Prepare() {
+    XML_SetUserData(FXml, this);
+    XML_SetElementHandler(FXml, OnStart, OnEnd);
+    XML_SetCharacterDataHandler(FXml, OnCharacters);
+    XML_SetCommentHandler(FXml, OnComment);
+    // Whatever else is read (space before and after the root, markup without a handler)
+    // counts as a token too.
+    XML_SetDefaultHandlerExpand(FXml, OnDefault);
+    XML_SetNamespaceDeclHandler(FXml, OnPrefix, OnPrefixEnd);
+    XML_SetProcessingInstructionHandler(FXml, OnOther);
+    // No entity is resolved: a file that declares one is refused, none is fetched.
+    XML_SetEntityDeclHandler(FXml, OnEntity);
+    XML_SetParamEntityParsing(FXml, XML_PARAM_ENTITY_PARSING_NEVER);
+    XML_SetUnknownEncodingHandler(FXml, OnUnknownEncoding, this);
+}
 
 bool TParser::Fail(const QString &reason) {
     if (FError.isEmpty()) {
         FError = reason;
-        FErrorLine = FXml.lineNumber();
+        FErrorLine = int64_t(XML_GetCurrentLineNumber(FXml));
+        XML_StopParser(FXml, XML_FALSE);
     }
     return false;
 }
 
-bool TParser::Next() {
-    if (!FError.isEmpty()) return false;
-    for (;;) {
-        const QXmlStreamReader::TokenType token = FXml.readNext();
-        if (token == QXmlStreamReader::Invalid) {
-            if (FXml.error() != QXmlStreamReader::PrematureEndOfDocumentError) {
-                Fail(FXml.errorString());
-                // The reader cannot get past a byte it cannot decode: that byte is the fault.
-                const QString encoding = QCoreApplication::translate(
-                    "QXmlStream", "Encountered incorrectly encoded content.");
-                if (FUtf8.BadLine() != 0 && FXml.errorString() == encoding) FErrorLine = FUtf8.BadLine();
-                return false;
+// The name the reader's fault is about, read from the bytes at the fault: an entity's at
+// its '&', a duplicate attribute's at that attribute, and at an element's '<' the first of its
+// element's and attributes' names whose prefix is not bound: not by the tag itself, not in
+// bound (those of the open elements), not xmlns or xml.
+QString FaultName(XML_Error code, std::string_view at, const std::vector<std::string> &bound) {
+    auto nameEnd = [&at](size_t from) {
+        size_t i = from;
+        while (i < at.size() && !std::strchr(" \t\r\n=/>;", at[i])) ++i;
+        return i;
+    };
+    if (code == XML_ERROR_UNDEFINED_ENTITY && !at.empty() && at[0] == '&') return FromUtf8(at.substr(1, nameEnd(1) - 1));
+    if (code == XML_ERROR_DUPLICATE_ATTRIBUTE && !at.empty() && at[0] != '<') return FromUtf8(at.substr(0, nameEnd(0)));
+    if (code != XML_ERROR_UNBOUND_PREFIX || at.empty() || at[0] != '<') return {};
+    std::vector<std::string_view> prefixes;
+    std::vector<std::string> declared = bound;
+    declared.insert(declared.end(), {"xmlns", "xml"});
+    size_t i = 1;
+    while (i < at.size() && at[i] != '>') {
+        const size_t end = nameEnd(i);
+        const std::string_view name = at.substr(i, end - i);
+        const size_t colon = name.find(':');
+        if (colon != std::string_view::npos) {
+            if (name.substr(0, colon) == "xmlns") declared.emplace_back(name.substr(colon + 1));
+            else prefixes.push_back(name.substr(0, colon));
+        }
+        // Past the value and the space after it.
+        i = end;
+        while (i < at.size() && std::strchr(" \t\r\n=", at[i])) ++i;
+        if (i < at.size() && (at[i] == '"' || at[i] == '\'')) {
+            const size_t close = at.find(at[i], i + 1);
+            if (close == std::string_view::npos) break;
+            i = close + 1;
+        }
+        while (i < at.size() && std::strchr(" \t\r\n/", at[i])) ++i;
+    }
+    for (const std::string_view prefix : prefixes)
+        if (std::find(declared.begin(), declared.end(), prefix) == declared.end()) return FromUtf8(prefix);
+    return {};
+}
+
+void TParser::FailOnXml() {
+    const XML_Error code = XML_GetErrorCode(FXml);
+    int offset = 0, size = 0;
+    const char *context = XML_GetInputContext(FXml, &offset, &size);
+    const std::string_view at = context && offset < size ? std::string_view(context + offset, size_t(size - offset))
+                                                         : std::string_view();
+    const auto first = at.empty() ? uchar(0) : uchar(at[0]);
+    const QString name = FaultName(code, at, FPrefixes);
+    switch (code) {
+    case XML_ERROR_INVALID_TOKEN:
+        if (first < 0x20 && first != '\t' && first != '\n' && first != '\r') {
+            Fail(XmlMessage("Invalid XML character."));
+            return;
+        }
+        // A byte that is no UTF-8 where the file is UTF-8, or no character of the file's encoding.
+        if (first < 0x80) break;
+        [[fallthrough]];
+    case XML_ERROR_PARTIAL_CHAR:
+    case XML_ERROR_INCORRECT_ENCODING:
+        Fail(XmlMessage("Encountered incorrectly encoded content."));
+        return;
+    case XML_ERROR_NO_ELEMENTS:
+    case XML_ERROR_UNCLOSED_TOKEN:
+    case XML_ERROR_UNCLOSED_CDATA_SECTION:
+        Fail(XmlMessage("Premature end of document."));
+        return;
+    case XML_ERROR_TAG_MISMATCH:
+        Fail(XmlMessage("Opening and ending tag mismatch."));
+        return;
+    case XML_ERROR_JUNK_AFTER_DOC_ELEMENT:
+        Fail(XmlMessage("Extra content at end of document."));
+        return;
+    case XML_ERROR_UNDEFINED_ENTITY:
+        if (!name.isEmpty()) return void(Fail(XmlMessage("Entity '%1' not declared.").arg(name)));
+        break;
+    case XML_ERROR_DUPLICATE_ATTRIBUTE:
+        if (!name.isEmpty()) return void(Fail(XmlMessage("Attribute '%1' redefined.").arg(name)));
+        break;
+    case XML_ERROR_UNBOUND_PREFIX:
+        if (!name.isEmpty()) return void(Fail(XmlMessage("Namespace prefix '%1' not declared").arg(name)));
+        break;
+    default:
+        break;
+    }
+    Fail(QString::fromUtf8(XML_ErrorString(code)));
+}
+
+bool TParser::FeedDecoded(const QByteArray &bytes, bool last) {
+    QString text = (*FDecoder)(bytes);
+    if (FDecoder->hasError()) {
+        // The reader never sees the bytes: the fault's line is counted here.
+        const qsizetype bad = text.indexOf(QChar::ReplacementCharacter);
+        FError = XmlMessage("Encountered incorrectly encoded content.");
+        FErrorLine = FDecodedLines + 1 + text.left(bad < 0 ? text.size() : bad).count(u'\n');
+        return false;
+    }
+    FDecodedLines += text.count(u'\n');
+    const QByteArray utf8 = text.toUtf8();
+    if (XML_Parse(FXml, utf8.constData(), int(utf8.size()), last) == XML_STATUS_ERROR && FError.isEmpty())
+        FailOnXml();
+    return FError.isEmpty() && !FException;
+}
+
+bool TParser::Transcode() {
+    QStringDecoder decoder(FEncoding.toLatin1().constData());
+    if (!decoder.isValid()) return Fail(XmlMessage("Encoding %1 is unsupported").arg(FEncoding));
+    // Nothing was handed on: the encoding is named before the first element.
+    XML_ParserReset(FXml, "UTF-8");
+    Prepare();
+    FDecoder.emplace(std::move(decoder));
+    return FeedDecoded(FFirstBytes, false);
+}
+
+bool TParser::FeedNext() {
+    qint64 n = 0;
+    bool last = false;
+    const int64_t events = FEvents;
+    if (FDecoder) {
+        const QByteArray chunk = FDevice.read(ChunkSize);
+        n = chunk.size();
+        last = chunk.isEmpty();
+        FBytesRead += n;
+        if (!FeedDecoded(chunk, last)) return false;
+    } else {
+        void *buffer = XML_GetBuffer(FXml, int(ChunkSize));
+        if (!buffer) return Fail(QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(FXml))));
+        n = std::max<qint64>(FDevice.read(static_cast<char *>(buffer), ChunkSize), 0);
+        last = n == 0;
+        if (FBytesRead == 0) FFirstBytes = QByteArray(static_cast<const char *>(buffer), n);
+        FBytesRead += n;
+        if (XML_ParseBuffer(FXml, int(n), last) == XML_STATUS_ERROR && FError.isEmpty() && !FException) {
+            if (XML_GetErrorCode(FXml) == XML_ERROR_UNKNOWN_ENCODING && !FEncoding.isEmpty() && FBytesRead == n) {
+                if (!Transcode()) return false;
+            } else {
+                FailOnXml();
             }
-            if (FDevice.atEnd()) return Fail(FXml.errorString());
-            const QByteArray chunk = FDevice.read(ChunkSize);
-            if (chunk.isEmpty()) return Fail(FXml.errorString());
-            FBytesRead += chunk.size();
-            FBytesSinceToken += chunk.size();
-            if (FBytesSinceToken > MaxBytesWithoutToken)
-                return Fail(QStringLiteral("An XML token exceeds %1 MB").arg(MaxBytesWithoutToken >> 20));
-            if (FProgress) FProgress(FBytesRead);
-            FUtf8.Feed(chunk);
-            FXml.addData(chunk);
-            continue;
         }
-        FBytesSinceToken = 0;
-        if (token == QXmlStreamReader::DTD && !FXml.entityDeclarations().isEmpty())
-            return Fail(QStringLiteral("The document declares entities"));
-        if (token == QXmlStreamReader::EndElement) --FDepth;
-        if (token == QXmlStreamReader::StartElement && ++FDepth > MaxDepth)
-            return Fail(QStringLiteral("The elements are nested deeper than %1 levels").arg(MaxDepth));
-        return token != QXmlStreamReader::EndDocument;
+        if (FBytesRead > ChunkSize) FFirstBytes.clear();
     }
+    if (FException || !FError.isEmpty()) return false;
+    if (FProgress && n > 0) FProgress(FBytesRead);
+    FBytesSinceToken = FEvents != events ? 0 : FBytesSinceToken + n;
+    if (FBytesSinceToken > MaxBytesWithoutToken)
+        return Fail(QStringLiteral("An XML token exceeds %1 MB").arg(MaxBytesWithoutToken >> 20));
+    return !last;
 }
 
-void TParser::SkipElement() {
-    int depth = 1;
-    while (depth > 0 && Next()) {
-        if (FXml.isStartElement()) ++depth;
-        else if (FXml.isEndElement()) --depth;
+bool TParser::ReadPosition(std::string_view name, const char **attributes, double &lat, double &lon) {
+    const char *latText = nullptr, *lonText = nullptr;
+    for (const char **a = attributes; *a; a += 2) {
+        if (std::strcmp(a[0], "lat") == 0) latText = a[1];
+        else if (std::strcmp(a[0], "lon") == 0) lonText = a[1];
     }
-}
-
-QString TParser::ElementText() {
-    // The text directly inside the element; nested elements are skipped.
-    QString text;
-    int depth = 1;
-    while (depth > 0 && Next()) {
-        if (FXml.isStartElement()) ++depth;
-        else if (FXml.isEndElement()) --depth;
-        else if (depth == 1 && FXml.isCharacters()) {
-            // Almost always one piece of text: copied once, not grown.
-            if (text.isEmpty()) text = FXml.text().toString();
-            else text += FXml.text();
-        }
-    }
-    return text;
-}
-
-bool TParser::ReadPosition(double &lat, double &lon) {
-    const QXmlStreamAttributes attributes = FXml.attributes();
-    bool okLat = false, okLon = false;
-    const double la = attributes.value(QLatin1StringView("lat")).trimmed().toDouble(&okLat);
-    const double lo = attributes.value(QLatin1StringView("lon")).trimmed().toDouble(&okLon);
-    if (!okLat || !okLon || !(std::fabs(la) <= 90.0) || !(std::fabs(lo) <= 180.0))
-        return Fail(QStringLiteral("Bad coordinate in <%1>").arg(FXml.name()));
+    double la = 0.0, lo = 0.0;
+    if (!latText || !lonText || !ToDouble(latText, la) || !ToDouble(lonText, lo) || !(std::fabs(la) <= 90.0) ||
+        !(std::fabs(lo) <= 180.0))
+        return Fail(QStringLiteral("Bad coordinate in <%1>").arg(FromUtf8(name)));
     lat = la * DegToRad;
     lon = lo * DegToRad;
     return true;
 }
 
-void TParser::ReadChildren(TChildren &c) {
-    while (Next()) {
-        if (FXml.isEndElement()) return;
-        if (!FXml.isStartElement()) continue;
-        const QStringView name = FXml.name();
-        auto take = [this](QString &text, bool &have) {
-            const QString t = ElementText();
-            if (!have) text = t;  // the first child of that name counts
-            have = true;
-        };
-        if (IsExactly(name, u"name")) take(c.Name, c.HaveName);
-        else if (IsExactly(name, u"desc")) take(c.Desc, c.HaveDesc);
-        else if (IsExactly(name, u"cmt")) take(c.Cmt, c.HaveCmt);
-        else if (IsExactly(name, u"ele")) take(c.Ele, c.HaveEle);
-        else if (IsExactly(name, u"time")) take(c.Time, c.HaveTime);
-        else SkipElement();
-    }
-}
-
-double Height(const QString &text) {
-    bool ok = false;
-    const double v = QStringView(text).trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
-}
-
-void TParser::ReadWaypoint() {
-    TGPXWaypoint w;
-    if (!ReadPosition(w.Lat, w.Lon)) return;
-    TChildren c;
-    ReadChildren(c);
-    if (!FError.isEmpty()) return;
-    w.Ele = Height(c.Ele);
-    w.Name = GPXCutName(c.Name);
-    w.SubName = GPXCutName(c.Desc.isEmpty() ? c.Cmt : c.Desc);
-    if (!ParseISODateTime(c.Time, w.Time)) w.Time = 0.0;
-    if (FHandlers.Waypoint) FHandlers.Waypoint(std::move(w));
-}
-
-void TParser::ReadRoute() {
-    TGPXRoute route;
-    while (Next()) {
-        if (FXml.isEndElement()) break;
-        if (!FXml.isStartElement()) continue;
-        const QStringView name = FXml.name();
-        if (Is(name, QLatin1StringView("name"))) {
-            route.Name = ElementText();
-        } else if (Is(name, QLatin1StringView("rtept"))) {
-            TGPXRoutePoint p;
-            if (!ReadPosition(p.Lat, p.Lon)) return;
-            TChildren c;
-            ReadChildren(c);
-            p.Ele = Height(c.Ele);
-            p.Name = c.Name;
-            route.Points.push_back(std::move(p));
-        } else {
-            SkipElement();
+TKind TParser::Child(TKind parent, std::string_view name, const char **attributes) {
+    auto text = [this](std::string &to) {
+        to.clear();
+        FText = &to;
+        return TKind::Text;
+    };
+    auto point = [&](TKind kind) {
+        if (!ReadPosition(name, attributes, FLat, FLon)) return TKind::Skipped;
+        FChildren.Clear();
+        return kind;
+    };
+    switch (parent) {
+    case TKind::Document:
+        FIsGPX = Is(name, QLatin1StringView("gpx"));
+        return FIsGPX ? TKind::Root : TKind::Skipped;
+    case TKind::Root:
+        if (Is(name, QLatin1StringView("wpt")) && (FOptions & GPXOption::Waypoints)) return point(TKind::Waypoint);
+        if (Is(name, QLatin1StringView("rte")) && (FRoutesAsTracks || (FOptions & GPXOption::RoutesAsRoutes))) {
+            if (!FRoutesAsTracks) {
+                FRoute = TGPXRoute();
+                return TKind::Route;
+            }
+            FTrack = TGPXTrack();
+            FTrack.FromRoute = true;
+            return TKind::Track;
         }
+        if (Is(name, QLatin1StringView("trk")) && (FOptions & GPXOption::Tracks)) {
+            FTrack = TGPXTrack();
+            return TKind::Track;
+        }
+        return TKind::Skipped;
+    case TKind::Waypoint:
+    case TKind::RoutePoint:
+    case TKind::TrackPoint: {
+        const int field = TChildren::Field(name);
+        if (field < 0 || FChildren.Have[field]) return TKind::Skipped;
+        FChildren.Have[field] = true;
+        return text(FChildren.Text[field]);
     }
-    if (FError.isEmpty() && FHandlers.Route) FHandlers.Route(std::move(route));
+    case TKind::Route:
+        if (Is(name, QLatin1StringView("name"))) return text(FTitle);
+        if (Is(name, QLatin1StringView("rtept"))) return point(TKind::RoutePoint);
+        return TKind::Skipped;
+    case TKind::Track:
+        if (Is(name, QLatin1StringView("name"))) return text(FTitle);
+        if (Is(name, QLatin1StringView("trkseg"))) return TKind::Segment;
+        if (Is(name, QLatin1StringView("rtept"))) {
+            // A route's point in a track: its position only.
+            double lat = 0.0, lon = 0.0;
+            if (!ReadPosition(name, attributes, lat, lon)) return TKind::Skipped;
+            if (FTrack.Points.empty()) FTrack.HasTimes = false;
+            FTrack.Points.push_back({0.0, lat, lon});
+        }
+        return TKind::Skipped;
+    case TKind::Segment:
+        return Is(name, QLatin1StringView("trkpt")) ? point(TKind::TrackPoint) : TKind::Skipped;
+    case TKind::Skipped:
+    case TKind::Text:
+        break;
+    }
+    return TKind::Skipped;
 }
 
-void TParser::AddTrackPoint(TGPXTrack &track, double lat, double lon, const QString &time) {
-    // The first point decides whether the track carries times.
-    if (track.Points.empty()) track.HasTimes = !track.FromRoute && !time.isEmpty();
-    double t = 0.0;
-    if (track.HasTimes && !ParseISODateTime(time, t)) {
-        ++track.DroppedPoints;
+void TParser::Start(const char *name, const char **attributes) {
+    ++FEvents;
+    if (FDepth == MaxDepth) {
+        Fail(QStringLiteral("The elements are nested deeper than %1 levels").arg(MaxDepth));
         return;
     }
-    track.Points.push_back({t, lat, lon});
+    // The local part, found in the one pass that finds the name's end.
+    const char *start = name, *end = name;
+    for (; *end; ++end)
+        if (*end == NamespaceSeparator) start = end + 1;
+    const std::string_view local(start, size_t(end - start));
+    const TKind kind = Child(FStack[FDepth], local, attributes);
+    FStack[++FDepth] = kind;
 }
 
-void TParser::ReadTrackSegment(TGPXTrack &track) {
-    while (Next()) {
-        if (FXml.isEndElement()) return;
-        if (!FXml.isStartElement()) continue;
-        if (!Is(FXml.name(), QLatin1StringView("trkpt"))) {
-            SkipElement();
-            continue;
-        }
-        double lat = 0.0, lon = 0.0;
-        if (!ReadPosition(lat, lon)) return;
-        TChildren c;
-        ReadChildren(c);
-        if (!FError.isEmpty()) return;
-        AddTrackPoint(track, lat, lon, c.Time);
+void TParser::AddTrackPoint() {
+    const std::string &time = FChildren.Text[TChildren::Time];
+    // The first point decides whether the track carries times.
+    if (FTrack.Points.empty()) FTrack.HasTimes = !FTrack.FromRoute && !time.empty();
+    double t = 0.0;
+    if (FTrack.HasTimes && !ParseDateTime(std::string_view(time), t)) {
+        ++FTrack.DroppedPoints;
+        return;
     }
+    FTrack.Points.push_back({t, FLat, FLon});
 }
 
-void TParser::ReadTrack(bool fromRoute) {
-    TGPXTrack track;
-    track.FromRoute = fromRoute;
-    while (Next()) {
-        if (FXml.isEndElement()) break;
-        if (!FXml.isStartElement()) continue;
-        const QStringView name = FXml.name();
-        if (Is(name, QLatin1StringView("name"))) {
-            const QString text = ElementText();
-            if (!text.isEmpty()) track.Name = GPXCutName(text);
-        } else if (Is(name, QLatin1StringView("trkseg"))) {
-            ReadTrackSegment(track);
-        } else if (Is(name, QLatin1StringView("rtept"))) {
-            double lat = 0.0, lon = 0.0;
-            if (!ReadPosition(lat, lon)) return;
-            SkipElement();
-            if (track.Points.empty()) track.HasTimes = false;
-            track.Points.push_back({0.0, lat, lon});
-        } else {
-            SkipElement();
+void TParser::End() {
+    ++FEvents;
+    const TKind kind = FStack[FDepth--];
+    const std::string *text = FChildren.Text;
+    switch (kind) {
+    case TKind::Text:
+        FText = nullptr;
+        // A route's or track's name: the last counts, for a track the last with a text.
+        if (FStack[FDepth] == TKind::Route) {
+            FRoute.Name = FromUtf8(FTitle);
+        } else if (FStack[FDepth] == TKind::Track && !FTitle.empty()) {
+            FTrack.Name = GPXCutName(FromUtf8(FTitle));
         }
+        break;
+    case TKind::TrackPoint:
+        AddTrackPoint();
+        break;
+    case TKind::RoutePoint:
+        FRoute.Points.push_back(
+            {FLat, FLon, Height(text[TChildren::Ele]), FromUtf8(text[TChildren::Name])});
+        break;
+    case TKind::Waypoint: {
+        TGPXWaypoint w;
+        w.Lat = FLat;
+        w.Lon = FLon;
+        w.Ele = Height(text[TChildren::Ele]);
+        w.Name = GPXCutName(FromUtf8(text[TChildren::Name]));
+        w.SubName = GPXCutName(FromUtf8(text[TChildren::Desc].empty() ? text[TChildren::Cmt] : text[TChildren::Desc]));
+        if (!ParseDateTime(std::string_view(text[TChildren::Time]), w.Time)) w.Time = 0.0;
+        if (FHandlers.Waypoint) FHandlers.Waypoint(std::move(w));
+        break;
     }
-    if (FError.isEmpty() && FHandlers.Track) FHandlers.Track(std::move(track));
+    case TKind::Route:
+        if (FHandlers.Route) FHandlers.Route(std::move(FRoute));
+        FRoute = TGPXRoute();
+        break;
+    case TKind::Track:
+        if (FHandlers.Track) FHandlers.Track(std::move(FTrack));
+        FTrack = TGPXTrack();
+        break;
+    default:
+        break;
+    }
 }
 
 TGPXParseResult TParser::Run() {
+    if (!FXml) throw std::bad_alloc();
+    // The whole document must be well formed: a cut file is not half read.
+    while (FeedNext()) {
+    }
+    if (FException) std::rethrow_exception(FException);
     TGPXParseResult result;
-    // The root element.
-    while (Next() && !FXml.isStartElement()) {
-    }
-    if (FError.isEmpty() && !FXml.isStartElement()) Fail(QStringLiteral("The file holds no XML element"));
-    if (FError.isEmpty() && Is(FXml.name(), QLatin1StringView("gpx"))) {
-        result.IsGPX = true;
-        const bool routesAsTracks =
-            (FOptions & GPXOption::RoutesAsTracks) && (FOptions & GPXOption::Tracks);
-        while (Next()) {
-            if (FXml.isEndElement()) break;
-            if (!FXml.isStartElement()) continue;
-            const QStringView name = FXml.name();
-            if (Is(name, QLatin1StringView("wpt")) && (FOptions & GPXOption::Waypoints)) ReadWaypoint();
-            else if (Is(name, QLatin1StringView("rte")) && routesAsTracks) ReadTrack(true);
-            else if (Is(name, QLatin1StringView("rte")) && (FOptions & GPXOption::RoutesAsRoutes)) ReadRoute();
-            else if (Is(name, QLatin1StringView("trk")) && (FOptions & GPXOption::Tracks)) ReadTrack(false);
-            else SkipElement();
-        }
-    }
-    // The rest of the document must be well formed too: a cut file is not half read.
-    while (FError.isEmpty() && Next()) {
-    }
+    result.IsGPX = FIsGPX;
     result.Ok = FError.isEmpty();
     result.Error = FError;
     result.Line = FErrorLine;
@@ -411,40 +658,7 @@ TGPXParseResult GPXParse(QIODevice &device, uint8_t options, const TGPXHandlers 
     return parser.Run();
 }
 
-bool ParseISODateTime(QStringView s, double &dateTime) {
-    qsizetype pos = 0;
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
-    if (!ReadInt(s, pos, y) || !Skip(s, pos, u'-') || !ReadInt(s, pos, mo) || !Skip(s, pos, u'-') ||
-        !ReadInt(s, pos, d) || !Skip(s, pos, u'T') || !ReadInt(s, pos, h) || !Skip(s, pos, u':') ||
-        !ReadInt(s, pos, mi) || !Skip(s, pos, u':') || !ReadInt(s, pos, sec))
-        return false;
-    if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h < 0 || h > 23 || mi < 0 ||
-        mi > 59 || sec < 0 || sec > 59)
-        return false;
-    int ms = 0;
-    if (Skip(s, pos, u'.')) {
-        int digits = 0;
-        while (pos < s.size() && s[pos].isDigit() && s[pos].unicode() < 128) {
-            if (digits < 3) ms = ms * 10 + (s[pos].unicode() - u'0');
-            ++digits;
-            ++pos;
-        }
-        for (int i = digits; i < 3; ++i) ms *= 10;
-    }
-    int offsetMinutes = 0;
-    if (pos < s.size() && (s[pos] == u'+' || s[pos] == u'-')) {
-        const int sign = s[pos++] == u'-' ? -1 : 1;
-        int oh = 0, om = 0;
-        const qsizetype start = pos;
-        if (!ReadInt(s, pos, oh) || pos - start != 2 || oh > 23) return false;
-        if (Skip(s, pos, u':') && (!ReadInt(s, pos, om) || om < 0 || om > 59)) return false;
-        offsetMinutes = sign * (oh * 60 + om);
-    }
-    // "Z", or nothing: UTC. Whatever follows is not looked at.
-    const double seconds = h * 3600.0 + mi * 60.0 + sec + ms / 1000.0 - offsetMinutes * 60.0;
-    dateTime = double(DaysFromOrigin(y, mo, d)) + seconds / 86400.0;
-    return true;
-}
+bool ParseISODateTime(QStringView s, double &dateTime) { return ParseDateTime(s, dateTime); }
 
 QString GPXCutName(const QString &text) {
     if (text.size() <= 255) return text;

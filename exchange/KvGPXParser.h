@@ -1,6 +1,7 @@
 // Reading GPS exchange (GPX 1.0 and 1.1) files into plain records, streaming: the file is
-// fed to the XML reader in chunks and never held whole; a track's points are handed on when
-// the track ends. Qt Core only, no core-library calls, any thread.
+// fed to the XML library's reader (expat) in chunks and never held whole; a track's points
+// are handed on when the track ends. Qt Core and expat only, no core-library calls, any
+// thread.
 //
 // Untrusted input: no entity is resolved (a DOCTYPE that declares entities refuses the
 // file), and a file in which megabytes pass without a complete token is refused, so one

@@ -117,6 +117,11 @@ QByteArray GeneratedFile() {
     return f + "</gpx>\n<!-- the end -->\n";
 }
 
+struct TCase {
+    const char *Name;
+    QByteArray Bytes;
+};
+
 class GPXParallel : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
@@ -158,14 +163,36 @@ TEST_F(GPXParallel, AGeneratedFileGivesTheSameRecordsForEveryPieceSize) {
     ExpectSame(Serial(file, 0x06), Parallel(file, 0x06, 65536, 8), QStringLiteral("options 6, 8 threads"));
 }
 
+// Pieces end after the end tag of a root child, found without reading what lies before it:
+// an end tag of that name in a comment, CDATA, a processing instruction or deeper in the
+// file is no cut, and the records are those of one reader all the same.
+TEST_F(GPXParallel, EndTagsThatAreNoChildsEndGiveTheSameRecords) {
+    const QByteArray waypoint = "<wpt lat='1' lon='2'><name>W</name></wpt>\n";
+    const QByteArray points = Point("trkpt", 1, true) + Point("trkpt", 2, true);
+    const TCase cases[] = {
+        {"comment", "<!-- </wpt> --><wpt lat='3' lon='4'/>"},
+        {"CDATA", "<wpt lat='3' lon='4'><desc><![CDATA[</trk></wpt>]]></desc></wpt>"},
+        {"processing instruction", "<?note </trk>?><wpt lat='3' lon='4'/>"},
+        {"deeper element", "<trk><extensions><ext:trk xmlns:ext='x'>a</ext:trk></extensions><trkseg>" + points +
+                               "</trkseg></trk>"},
+        {"upper case and space", "<TRK><trkseg>" + points + "</trkseg></TRK ><WPT lat='3' lon='4'></WPT\n>"},
+    };
+    for (const TCase &c : cases) {
+        QByteArray doc = "<?xml version='1.0' encoding='UTF-8'?>\n<gpx version='1.1'>\n";
+        for (int i = 0; i < 20; ++i) doc += (i % 5 == 2 ? c.Bytes + "\n" : QByteArray()) + waypoint;
+        const QString file = Write("cuts.gpx", doc + "</gpx>\n");
+        const TRecords serial = Serial(file, 0x0F);
+        ASSERT_TRUE(serial.Result.Ok) << c.Name << ": " << serial.Result.Error.toStdString();
+        for (int64_t pieceSize : {int64_t(1), int64_t(30), int64_t(200)})
+            ExpectSame(serial, Parallel(file, 0x0F, pieceSize),
+                       QStringLiteral("%1, piece size %2").arg(QLatin1String(c.Name)).arg(pieceSize));
+    }
+}
+
 TEST_F(GPXParallel, FaultsInALaterPieceGiveTheErrorAndLineOfOneReader) {
     const QByteArray good = GeneratedFile();
     const qsizetype late = good.indexOf("<trk>", good.size() / 2);
     ASSERT_GT(late, 0);
-    struct TCase {
-        const char *Name;
-        QByteArray Bytes;
-    };
     QByteArray badCoordinate = good;
     badCoordinate.replace(badCoordinate.indexOf("lat=\"", late), 5, "lat=\"x");
     QByteArray mismatch = good;

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <cmath>
+#include <stdexcept>
 #include <sys/resource.h>
 #include <gtest/gtest.h>
 
@@ -207,6 +208,25 @@ TEST(GPXRules, NamesCaseAndCuts) {
     EXPECT_EQ(GPXCutName(emoji).size(), 254);
 }
 
+// A receiver that throws (the waypoint database full, say) stops the read: its exception
+// reaches the caller and nothing more is handed on.
+TEST(GPXRules, AnExceptionOfAReceiverEndsTheRead) {
+    QByteArray inner;
+    for (int i = 0; i < 5; ++i) inner += "<wpt lat='1' lon='2'><name>W" + QByteArray::number(i) + "</name></wpt>";
+    QBuffer buffer;
+    buffer.setData(Gpx(inner + "<trk><trkseg><trkpt lat='1' lon='1'/><trkpt lat='2' lon='2'/></trkseg></trk>"));
+    buffer.open(QIODevice::ReadOnly);
+    QStringList received;
+    TGPXHandlers h;
+    h.Waypoint = [&received](TGPXWaypoint &&w) {
+        received << w.Name;
+        if (received.size() == 2) throw std::runtime_error("database full");
+    };
+    h.Track = [&received](TGPXTrack &&) { received << QStringLiteral("track"); };
+    EXPECT_THROW(GPXParse(buffer, 0x0F, h), std::runtime_error);
+    EXPECT_EQ(received, QStringList({QStringLiteral("W0"), QStringLiteral("W1")}));
+}
+
 TEST(GPXRules, RootOtherThanGpxReadsNothingAndUpperCaseIsAccepted) {
     const TParsed other = Parse("<kml><trk><trkseg><trkpt lat='1' lon='1'/></trkseg></trk></kml>");
     EXPECT_TRUE(other.Result.Ok);
@@ -364,6 +384,72 @@ TEST(GPXBadInput, ABadByteIsReportedAtItsOwnLine) {
     EXPECT_EQ(p.Result.Line, 40) << p.Result.Error.toStdString();
 }
 
+// The reasons the user reads: the XML faults in the words of the program's other XML reading,
+// naming what they are about, at the fault's line.
+TEST(GPXBadInput, FaultsAreNamedInTheProgramsWordsAtTheirLine) {
+    struct Case {
+        const char *Name;
+        QByteArray Bytes;
+        const char *Error;
+        int64_t Line;
+    };
+    const QByteArray point = "<wpt lat='1' lon='2'><name>W</name></wpt>";
+    const Case cases[] = {
+        {"cut", Gpx(point).left(Gpx(point).indexOf("<name>") + 3), "Premature end of document.", 3},
+        {"empty", QByteArray(), "Premature end of document.", 1},
+        {"open comment", Gpx(point + "<!-- never closed").chopped(8), "Premature end of document.", 3},
+        {"mismatch", Gpx("\n<trk></rte>"), "Opening and ending tag mismatch.", 4},
+        {"second root", Gpx(point) + "<gpx/>", "Extra content at end of document.", 5},
+        {"undeclared entity", Gpx("<wpt lat='1' lon='2'><name>&foo;</name></wpt>"), "Entity 'foo' not declared.", 3},
+        {"attribute twice", Gpx("\n<wpt lat='1' lon='2' lat='3'/>"), "Attribute 'lat' redefined.", 4},
+        {"unbound element prefix", Gpx("<x:wpt lat='1' lon='2'/>"), "Namespace prefix 'x' not declared", 3},
+        // Prefixes bound by the tag itself or an open element are not the fault.
+        {"unbound attribute prefix",
+         "<gpx xmlns:b='u'>\n<wpt xmlns:a='v' a:x='1' b:y='2' c:z='3' lat='1' lon='2'/></gpx>",
+         "Namespace prefix 'c' not declared", 2},
+        {"control character", Gpx("<wpt lat='1' lon='2'><name>a\x01b</name></wpt>"), "Invalid XML character.", 3},
+        {"entity declared", "<?xml version='1.0'?>\n<!DOCTYPE gpx [<!ENTITY a 'b'>]><gpx/>",
+         "The document declares entities", 2},
+        {"unknown encoding", "<?xml version='1.0' encoding='x-nonsense'?><gpx/>", "Encoding x-nonsense is unsupported", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TParsed p = Parse(c.Bytes);
+        EXPECT_FALSE(p.Result.Ok);
+        EXPECT_EQ(p.Result.Error, QString::fromLatin1(c.Error));
+        EXPECT_EQ(p.Result.Line, c.Line);
+    }
+}
+
+// Encodings other than UTF-8, UTF-16 and Latin-1 are decoded by the program's decoders, a
+// character cut off refused at its line.
+TEST(GPXFixtures, FilesInOtherEncodingsAreDecoded) {
+    struct Case {
+        const char *Encoding;
+        QByteArray Name;
+        QString Expected;
+    };
+    const Case cases[] = {
+        {"windows-1252", "K\xf8ge \x80", QString::fromUtf8("Køge €")},
+        {"Shift_JIS", "\x93\xfa\x96\x7b", QString::fromUtf8("日本")},
+        {"ISO-8859-1", "K\xf8ge", QString::fromUtf8("Køge")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Encoding);
+        const TParsed p = Parse("<?xml version='1.0' encoding='" + QByteArray(c.Encoding) +
+                                "'?>\n<gpx>\n<wpt lat='1' lon='2'><name>" + c.Name + "</name></wpt>\n</gpx>\n");
+        ASSERT_TRUE(p.Result.Ok) << p.Result.Error.toStdString();
+        ASSERT_EQ(p.Waypoints.size(), 1u);
+        EXPECT_EQ(p.Waypoints[0].Name, c.Expected);
+    }
+    const TParsed bad = Parse("<?xml version='1.0' encoding='Shift_JIS'?>\n<gpx>\n\n<wpt lat='1' lon='2'><name>"
+                              "\x93\xfa\x96</name></wpt></gpx>");
+    EXPECT_FALSE(bad.Result.Ok);
+    // The decoder stands a control character in for the cut character.
+    EXPECT_EQ(bad.Result.Error, QStringLiteral("Invalid XML character."));
+    EXPECT_EQ(bad.Result.Line, 4);
+}
+
 TEST(GPXBadInput, IsRefusedWithAReasonAndNothingAfterTheFault) {
     const QByteArray point = "<trk><trkseg><trkpt lat='52.1' lon='5.1'><time>2024-01-01T00:00:00Z</time></trkpt>";
     QByteArray nested = "<gpx>";
@@ -402,6 +488,12 @@ TEST(GPXBadInput, IsRefusedWithAReasonAndNothingAfterTheFault) {
     EXPECT_FALSE(g.Result.Ok);
     EXPECT_TRUE(g.Result.Error.contains(QStringLiteral("MB"))) << g.Result.Error.toStdString();
     EXPECT_FALSE(giant.atEnd());  // refused before the end was read
+    // Many megabytes of space around the root are many tokens, not one.
+    TMadeDocument spaced("<?xml version='1.0'?>", " \n", 6LL * 1024 * 1024, "<gpx><wpt lat='1' lon='1'/></gpx>");
+    spaced.open(QIODevice::ReadOnly);
+    const TParsed s = ParseDevice(spaced, 0x0F);
+    EXPECT_TRUE(s.Result.Ok) << s.Result.Error.toStdString();
+    EXPECT_EQ(s.Waypoints.size(), 1u);
     // The reason names the line.
     const TParsed line = Parse(Gpx("\n\n<trk><trkseg><trkpt lat='x' lon='5'/></trkseg></trk>"));
     EXPECT_EQ(line.Result.Line, 5);
