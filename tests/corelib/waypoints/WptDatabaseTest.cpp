@@ -331,9 +331,9 @@ TEST_F(WptDatabase, NamesStartingWithByteOrderMarkCharactersSurvive) {
 
 // Tables are written many rows to a statement: counts around such a batch (one short, a
 // whole one, one over, several and a remainder) come back complete, in order, each value in
-// its own row.
+// its own row; so does a database large enough to be written in large pages.
 TEST_F(WptDatabase, ManyRowsComeBackCompleteAndInOrder) {
-    for (const int count : {31, 32, 33, 69}) {
+    for (const int count : {31, 32, 33, 69, 2600}) {
         SCOPED_TRACE(count);
         const QString file = FDir + QStringLiteral("/many-%1.db").arg(count);
         auto pos = [](int i) { return TRoutePosition{0.9 + i * 1e-4, 0.2 - i * 1e-4, 0.0}; };
