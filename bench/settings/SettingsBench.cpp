@@ -23,6 +23,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -211,6 +212,11 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// The mean counts what the median leaves out: the writes that also copy the log into the file.
+double Mean(const std::vector<double> &v) {
+    return std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
+}
+
 // The peer: one value written to a one-table SQLite file in WAL mode with synchronous=FULL,
 // as durable as the store's write.
 class TPlainSqlite {
@@ -272,7 +278,7 @@ std::unique_ptr<TPlainSqlite> OpenPeer(benchmark::State &state) {
     return peer;
 }
 
-// Writes of each in turn, 50 pairs an iteration; the median time of a write of each.
+// Writes of each in turn, 50 pairs an iteration; the median and the mean time of a write of each.
 void BM_DurableWriteVsSqlite(benchmark::State &state) {
     std::unique_ptr<TPlainSqlite> peerFile = OpenPeer(state);
     if (!peerFile) return;
@@ -304,6 +310,9 @@ void BM_DurableWriteVsSqlite(benchmark::State &state) {
     state.counters["write_us"] = Median(ours);
     state.counters["sqlite_write_us"] = Median(plain);
     state.counters["ratio"] = Median(plain) / Median(ours);
+    state.counters["mean_write_us"] = Mean(ours);
+    state.counters["mean_sqlite_write_us"] = Mean(plain);
+    state.counters["mean_ratio"] = Mean(plain) / Mean(ours);
 }
 
 // Cached reads of ours and reads of the plain SQLite file, in turn: rounds of 10,000 each.

@@ -144,6 +144,50 @@ void BM_WaypointsInsertSaveReopenRead(benchmark::State &state) {
 BENCHMARK(BM_WaypointsInsertSaveReopenRead)->Arg(100000)->Unit(benchmark::kMillisecond)
     ->Iterations(3)->UseRealTime();
 
+// Only the save, again and again, of one database: what a profile of the save looks at.
+void BM_WaypointsSave(benchmark::State &state) {
+    const int count = int(state.range(0));
+    const QString file = Dir().filePath(QStringLiteral("Saved.db"));
+    auto m = MakeManager();
+    IWptDatabase *db = FilledDatabase(m.get(), count);
+    if (!db) {
+        state.SkipWithError("insert failed");
+        return;
+    }
+    for (auto _ : state) {
+        int32_t err = 0;
+        WptDatabaseSaveToFile(db, file, err);
+        if (err != KvErr::Ok) {
+            state.SkipWithError("save failed");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_WaypointsSave)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Only the open and read of one saved database, again and again: what a profile looks at.
+void BM_WaypointsOpenRead(benchmark::State &state) {
+    const int count = int(state.range(0));
+    const QString file = Dir().filePath(QStringLiteral("Opened.db"));
+    double insert = 0, save = 0;
+    if (!InsertAndSave(count, file, insert, save)) {
+        state.SkipWithError("insert or save failed");
+        return;
+    }
+    for (auto _ : state) {
+        double open = 0;
+        const Owned<IWptManager> m = Reopen(file, count, open);
+        if (!m) {
+            state.SkipWithError("reopen failed");
+            return;
+        }
+        benchmark::DoNotOptimize(ReadAllWaypoints(m.get()));
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_WaypointsOpenRead)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The peer: a program that keeps its marks in one SQLite table, with SQLite's defaults
 // (rollback journal, synchronous=FULL), in memory as plain records. A record holds what one
 // of our waypoints holds, so both files carry the same information.

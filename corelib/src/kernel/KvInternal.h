@@ -75,15 +75,23 @@ void ClearStrWList(IStrWList *out);
 // A text record owned by an object and handed out by a getter: valid until the next set.
 class TOwnedText {
 public:
+    // Copied into the text's own buffer: no string in between.
     const TStrWRec *Set(const QString &text) {
-        FText = ToU16(text);
-        FRec.Length = int32_t(FText.size());
-        FRec.Text = FText.c_str();
-        return &FRec;
+        FText.assign(reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size()));
+        return Sync();
+    }
+    const TStrWRec *Set(std::u16string text) {
+        FText = std::move(text);
+        return Sync();
     }
     const TStrWRec *Get() const { return &FRec; }
 
 private:
+    const TStrWRec *Sync() {
+        FRec.Length = int32_t(FText.size());
+        FRec.Text = FText.c_str();
+        return &FRec;
+    }
     std::u16string FText;
     TStrWRec FRec;
 };

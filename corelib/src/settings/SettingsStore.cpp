@@ -125,9 +125,16 @@ TCheck SetUpWritable(sqlite3 *db, QString &problem, int &rc) {
     // WAL lets a reader in another instance go on while this one writes; FULL makes each
     // commit reach the disk before the call returns. A file system without WAL support
     // keeps the rollback journal, which is as durable.
+    //
+    // The log is copied into the file every 64 commits instead of SQLite's 1000: the log then
+    // starts over within a file already that long, and a commit overwrites blocks in place,
+    // which the file system makes durable with one flush. A log that grows takes a journal
+    // commit of the file system as well, which made each write half again as slow. The extra
+    // copy costs one sync per 64 writes; the store is small, so the copy is too.
     QString mode;
     rc = QueryText(db, "PRAGMA journal_mode=WAL", mode);
     if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous=FULL");
+    if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA wal_autocheckpoint=64");
     if (rc != SQLITE_OK) {
         problem = Message(db, rc);
         return IsDamage(rc) ? TCheck::Damaged : TCheck::Failed;
@@ -209,9 +216,13 @@ public:
     explicit TTransaction(TSettingsStore &store) : FStore(store) {
         ++store.FGeneration;
         FRc = Run("BEGIN IMMEDIATE");
+        if (FRc == SQLITE_OK) store.CheckKeyIds();
     }
     ~TTransaction() {
-        if (FRc == SQLITE_OK && !FDone) Run("ROLLBACK");
+        if (FRc != SQLITE_OK || FDone) return;
+        Run("ROLLBACK");
+        // Keys made on the way are gone again.
+        FStore.FKeyIds.clear();
     }
     int Rc() const { return FRc; }
     int Commit() {
@@ -238,9 +249,18 @@ private:
 class TSettingsStore::TReadSnapshot {
 public:
     explicit TReadSnapshot(TSettingsStore &store) : FStore(store) {
-        if (!store.FDb || !sqlite3_get_autocommit(store.FDb)) return;
-        TStatement begin(store, "BEGIN");
-        FOpen = begin.Ok() && begin.Step() == SQLITE_DONE;
+        if (!store.FDb) return;
+        if (sqlite3_get_autocommit(store.FDb)) {
+            TStatement begin(store, "BEGIN");
+            FOpen = begin.Ok() && begin.Step() == SQLITE_DONE;
+        }
+        if (FOpen) {
+            store.CheckKeyIds();
+        } else {
+            // Nothing tells whether the ids still hold: every level is looked up.
+            store.FKeyIds.clear();
+            store.FKeyIdsVersion = -1;
+        }
     }
     ~TReadSnapshot() {
         if (!FOpen) return;
@@ -441,10 +461,23 @@ int32_t TSettingsStore::Fail(int rc) const {
     return ErrorOf(rc, !FReadOnly);
 }
 
+void TSettingsStore::CheckKeyIds() {
+    // Inside the transaction the pragma reads a counter of the pager: no lock of its own.
+    TStatement st(*this, "PRAGMA data_version");
+    const int64_t version = st.Ok() && st.Step() == SQLITE_ROW ? sqlite3_column_int64(st.get(), 0) : -1;
+    if (version != FKeyIdsVersion || version < 0) FKeyIds.clear();
+    FKeyIdsVersion = version;
+}
+
 int32_t TSettingsStore::FindKey(const TKeyPath &key, int64_t &id) {
     id = 0;
     if (!FDb) {
         id = -1;
+        return KvErr::Ok;
+    }
+    // Most calls ask for a few keys again and again; each level would be a search of its own.
+    if (const auto it = FKeyIds.constFind(key); it != FKeyIds.constEnd()) {
+        id = it.value();
         return KvErr::Ok;
     }
     for (const QString &level : key) {
@@ -460,11 +493,22 @@ int32_t TSettingsStore::FindKey(const TKeyPath &key, int64_t &id) {
         if (rc != SQLITE_ROW) return Fail(rc);
         id = sqlite3_column_int64(st.get(), 0);
     }
+    RememberKeyId(key, id);
     return KvErr::Ok;
+}
+
+void TSettingsStore::RememberKeyId(const TKeyPath &key, int64_t id) {
+    // A program that walks ever new keys (an enumeration) must not grow this without end.
+    if (FKeyIds.size() >= MaxKeyIds) FKeyIds.clear();
+    FKeyIds.insert(key, id);
 }
 
 int32_t TSettingsStore::EnsureKey(const TKeyPath &key, int64_t &id) {
     id = 0;
+    if (const auto it = FKeyIds.constFind(key); it != FKeyIds.constEnd()) {
+        id = it.value();
+        return KvErr::Ok;
+    }
     for (const QString &level : key) {
         const QString fold = Fold(level);
         TStatement find(*this, FindKeySql);
@@ -485,10 +529,12 @@ int32_t TSettingsStore::EnsureKey(const TKeyPath &key, int64_t &id) {
         if (add.Step() != SQLITE_DONE) return Fail(add.Rc());
         id = sqlite3_last_insert_rowid(FDb);
     }
+    RememberKeyId(key, id);
     return KvErr::Ok;
 }
 
 int32_t TSettingsStore::DeleteBelow(int64_t id, int64_t keepId, bool includeSelf) {
+    FKeyIds.clear();
     // Values go first: the key rows are what finds them.
     static const char *const steps[] = {
         "WITH RECURSIVE Sub(Id) AS (SELECT Id FROM RegKey WHERE Parent = ?1 AND Id <> ?2"

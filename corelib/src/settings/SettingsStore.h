@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -94,6 +95,11 @@ private:
 
     // Id of the key, 0 for the top; -1 when a level is missing.
     int32_t FindKey(const TKeyPath &key, int64_t &id);
+    // Forgets the remembered key ids when another connection committed since they were
+    // found. Called at the start of every transaction and read snapshot.
+    void CheckKeyIds();
+    void RememberKeyId(const TKeyPath &key, int64_t id);
+    static constexpr qsizetype MaxKeyIds = 1024;
     int32_t EnsureKey(const TKeyPath &key, int64_t &id);
     int32_t DeleteBelow(int64_t id, int64_t keepId, bool includeSelf);
     int32_t Names(const char *sql, const TKeyPath &key, QStringList &names);
@@ -106,6 +112,10 @@ private:
     QString FFile;
     bool FReadOnly = false;
     std::unordered_map<const char *, sqlite3_stmt *> FStatements;
+    // Ids of keys found or made, by their path as asked; valid while the file's data_version
+    // is FKeyIdsVersion and this connection deleted no key since (a rollback counts as one).
+    QHash<TKeyPath, int64_t> FKeyIds;
+    int64_t FKeyIdsVersion = -1;
     // Commits of other connections: the WAL index where it can be read, else data_version.
     std::unique_ptr<TWalIndexWatch> FWalIndex;
     int64_t FDataVersion = -1;

@@ -76,6 +76,7 @@ public:
 
     QString Name() const { return kv::ToQString(*FName.Get()); }
     void SetNameText(const QString &s) { FName.Set(s); }
+    void SetNameText(std::u16string s) { FName.Set(std::move(s)); }
     // False (err = ReadOnly) on protected objects.
     bool CheckWritable(int32_t &err);
     void Touch();

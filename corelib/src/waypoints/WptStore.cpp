@@ -17,8 +17,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <future>
+#include <memory>
 #include <system_error>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -32,6 +34,8 @@ constexpr char FormatName[] = "KvWptDB";
 // 1: first version.
 // 2: route points keep their place on the waterway network (net_section, net_offset).
 constexpr int32_t FormatVersion = 2;
+// Rows from which a database is written in large pages (see PageSizePragma).
+constexpr size_t LargeRows = 5000;
 
 const char *const Schema = R"SQL(
 CREATE TABLE meta(key TEXT PRIMARY KEY, value);
@@ -165,9 +169,19 @@ public:
     int64_t Int(int col) { return sqlite3_column_int64(FStmt, col); }
     double Real(int col) { return sqlite3_column_double(FStmt, col); }
     bool IsNull(int col) { return sqlite3_column_type(FStmt, col) == SQLITE_NULL; }
+    bool IsEmptyText(int col) { return sqlite3_column_bytes(FStmt, col) == 0; }
     QString Text(int col) {
         const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(FStmt, col));
         return p ? kv::FromUtf8Verbatim(p, sqlite3_column_bytes(FStmt, col)) : QString();
+    }
+    // The text as objects keep it. Names are nearly always ASCII, which is widened as it is,
+    // without a decoder and without a QString in between: a sixth of reading a waypoint.
+    std::u16string Text16(int col) {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(FStmt, col));
+        const int n = p ? sqlite3_column_bytes(FStmt, col) : 0;
+        if (std::all_of(p, p + n, [](char c) { return (c & 0x80) == 0; }))
+            return std::u16string(p, p + n);
+        return kv::ToU16(kv::FromUtf8Verbatim(p, n));
     }
     // The column's bytes without a copy: valid until the statement moves on.
     QByteArray BlobView(int col) {
@@ -192,6 +206,67 @@ private:
     TDb &FDb;
     sqlite3_stmt *FStmt = nullptr;
     std::vector<QByteArray> FHeld;  // by parameter number; sized once, so never moved
+};
+
+// The rows of one table inserted many to a statement: SQLite's work of starting, resetting
+// and ending a statement is paid once for each batch instead of once for each row, which in
+// a table of many short rows is a quarter of the time. The count of rows must be known first,
+// as the rows after the last full batch go through a statement of their own size.
+class TRowWriter {
+public:
+    static constexpr size_t BatchRows = 32;
+
+    // `head` is the statement up to its values ("INSERT INTO t VALUES").
+    TRowWriter(TDb &db, const char *head, int columns, size_t rows)
+        : FDb(db), FHead(head), FColumns(columns), FRows(rows) {}
+    // Rows announced but never ended would be missing from the file without a word.
+    ~TRowWriter() { Q_ASSERT(FDone == FRows || std::uncaught_exceptions() > 0); }
+    TRowWriter(const TRowWriter &) = delete;
+    TRowWriter &operator=(const TRowWriter &) = delete;
+
+    template <class T>
+    TRowWriter &Bind(int col, const T &v) {
+        Current().Bind(FSlot * FColumns + col, v);
+        return *this;
+    }
+    TRowWriter &BindNull(int col) {
+        Current().BindNull(FSlot * FColumns + col);
+        return *this;
+    }
+    // Ends the row; a full batch goes into the table.
+    void Run() {
+        if (FDone == FRows) FDb.Throw(SQLITE_MISUSE);  // more rows than announced
+        ++FDone;
+        if (++FSlot < FSize) return;
+        FStmt->Run();
+        FSlot = 0;
+    }
+
+private:
+    TStmt &Current() {
+        if (FSlot > 0) return *FStmt;
+        // A batch is as long as the rows still to come, up to a full one.
+        const int size = int(std::min(BatchRows, FRows - FDone));
+        if (size == 0) FDb.Throw(SQLITE_MISUSE);
+        if (size != FSize) {
+            QByteArray row = "(?";
+            for (int c = 1; c < FColumns; ++c) row += ",?";
+            row += ')';
+            QByteArray sql = FHead;
+            for (int r = 0; r < size; ++r) sql += (r ? "," : " ") + row;
+            FStmt.reset();  // the old one ends before its successor starts
+            FStmt = std::make_unique<TStmt>(FDb, sql.constData());
+            FSize = size;
+        }
+        return *FStmt;
+    }
+
+    TDb &FDb;
+    const char *FHead;
+    int FColumns;
+    size_t FRows, FDone = 0;
+    std::unique_ptr<TStmt> FStmt;
+    int FSize = 0, FSlot = 0;
 };
 
 // Damaged content found while reading: the file opened but does not hold what we wrote.
@@ -305,7 +380,7 @@ void WriteAll(TDb &db, TDatabase &d) {
         }
     }
     {
-        TStmt s(db, "INSERT INTO waypoints VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        TRowWriter s(db, "INSERT INTO waypoints VALUES", 16, d.FWaypoints.size());
         for (size_t i = 0; i < d.FWaypoints.size(); ++i) {
             TWaypoint &w = *d.FWaypoints[i];
             s.Bind(1, int64_t(i)).Bind(2, w.FGuid).Bind(3, w.Name())
@@ -319,7 +394,9 @@ void WriteAll(TDb &db, TDatabase &d) {
     }
     {
         TStmt s(db, "INSERT INTO groups VALUES(?, ?, ?, ?, ?)");
-        TStmt m(db, "INSERT INTO group_members VALUES(?, ?)");
+        size_t members = 0;
+        for (const auto &g : d.FGroups) members += g->FMembers.size();
+        TRowWriter m(db, "INSERT INTO group_members VALUES", 2, members);
         // Made only where groups have members: most databases have none.
         QHash<const void *, int64_t> wptOrd;
         if (std::any_of(d.FGroups.begin(), d.FGroups.end(), [](const auto &g) { return !g->FMembers.empty(); })) {
@@ -335,7 +412,9 @@ void WriteAll(TDb &db, TDatabase &d) {
     }
     {
         TStmt s(db, "INSERT INTO routes VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        TStmt p(db, "INSERT INTO route_points VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        size_t points = 0;
+        for (const auto &r : d.FRoutes) points += r->FPoints.size();
+        TRowWriter p(db, "INSERT INTO route_points VALUES", 18, points);
         for (size_t i = 0; i < d.FRoutes.size(); ++i) {
             TRoute &r = *d.FRoutes[i];
             s.Bind(1, int64_t(i)).Bind(2, r.FGuid).Bind(3, r.Name())
@@ -367,7 +446,9 @@ void WriteAll(TDb &db, TDatabase &d) {
     }
     {
         TStmt s(db, "INSERT INTO polygons VALUES(?, ?, ?, ?)");
-        TStmt p(db, "INSERT INTO polygon_points VALUES(?, ?, ?, ?)");
+        size_t points = 0;
+        for (const auto &pg : d.FPolygons) points += pg->FPoints.size();
+        TRowWriter p(db, "INSERT INTO polygon_points VALUES", 4, points);
         for (size_t i = 0; i < d.FPolygons.size(); ++i) {
             TPolygon &pg = *d.FPolygons[i];
             s.Bind(1, int64_t(i)).Bind(2, pg.FGuid).Bind(3, pg.Name())
@@ -431,15 +512,15 @@ void ReadAll(TDb &db, TDatabase &d) {
         TStmt s(db, "SELECT * FROM waypoints ORDER BY ord");
         while (s.Next()) {
             TWaypoint *w = d.AddWaypoint(ReadGuid(s, 1));
-            w->SetNameText(s.Text(2));
+            w->SetNameText(s.Text16(2));
             w->FProtected = s.Int(3) != 0;
             w->FPos = ReadPosition(s, 4, 5);
             w->FHeight = s.Real(6);
             const int64_t t = s.Int(7);
             w->FType = t < 0 ? nullptr : At(types, t);
-            w->FSubName.Set(s.Text(8));
-            w->FLink.Set(s.Text(9));
-            w->SetEntryLinkText(s.Text(10));
+            w->FSubName.Set(s.Text16(8));
+            w->FLink.Set(s.Text16(9));
+            if (!s.IsEmptyText(10)) w->SetEntryLinkText(s.Text(10));
             w->FProximity = std::max(0.0, ReadFinite(s, 11));
             w->FScale = ReadSize(s, 12, 1.0f);
             w->FNamePosition = int32_t(std::clamp<int64_t>(s.Int(13), 0, 8));
@@ -494,7 +575,7 @@ void ReadAll(TDb &db, TDatabase &d) {
             TRoute *r = At(routes, p.Int(0));
             if (p.Int(1) != int64_t(r->FPoints.size())) Damaged();
             TRoutePoint *pt = r->AppendPoint(ReadGuid(p, 2));
-            pt->SetNameText(p.Text(3));
+            pt->SetNameText(p.Text16(3));
             pt->FProtected = p.Int(4) != 0;
             const TGeoPoint pos = ReadPosition(p, 5, 6);
             pt->FPos = TRoutePosition{pos.Lat, pos.Lon, p.Real(7)};
@@ -553,6 +634,32 @@ void ReadAll(TDb &db, TDatabase &d) {
     }
 }
 
+// SQLite's pages of 4 KiB keep a small database small (each table takes a page at least). A
+// large one is written in pages of 16 KiB: a quarter of the pages to write and to read again,
+// each read a system call of its own, each page found and taken apart on its own; a tenth
+// off saving and loading. Larger pages gained no more.
+QByteArray PageSizePragma(const TDatabase &d) {
+    size_t rows = d.FWaypoints.size();
+    for (const auto &r : d.FRoutes) rows += r->FPoints.size();
+    for (const auto &p : d.FPolygons) rows += p->FPoints.size();
+    for (const auto &g : d.FGroups) rows += g->FMembers.size();
+    return rows >= LargeRows ? "PRAGMA page_size=16384" : "PRAGMA page_size=4096";
+}
+
+// Whether the file opens as a database of ours: what may become the ".bak". Its meta tells;
+// counting rows would read the whole file again for no more certainty than the integrity
+// check on loading gives.
+bool IsOurDatabase(const QString &file) {
+    try {
+        TDb in(file, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, false);
+        THeader header;
+        ReadMeta(in, header);
+    } catch (const TStoreError &) {
+        return false;
+    }
+    return true;
+}
+
 void CheckIntegrity(TDb &db) {
     TStmt s(db, "PRAGMA quick_check");
     if (!s.Next() || s.Text(0) != QLatin1String("ok")) Damaged();
@@ -609,17 +716,20 @@ int32_t StoreSave(TDatabase &db, const QString &file) {
     // What is there and cannot be read may be the user's only copy of something: it stays.
     const int32_t present = ProbeReadable(file);
     if (present != KvErr::Ok && present != KvErr::NotFound) return present;
-    THeader existing;
-    const bool rotate = present == KvErr::Ok && StoreReadHeader(file, existing) == KvErr::Ok;
+    const bool rotate = present == KvErr::Ok && IsOurDatabase(file);
     // A leftover of an interrupted save is stale by definition.
     if (QFileInfo::exists(temp) && !QFile::remove(temp)) return KvErr::WriteFailed;
     try {
         {
             TDb out(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, true);
             // The file is private until renamed: no journal is needed, and SQLite need not
-            // sync it; it reaches the disk once, whole, before the rename publishes it. The
-            // page cache holds all but the largest files, so their pages are written once.
-            out.Exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-65536; BEGIN");
+            // sync it; it reaches the disk once, whole, before the rename publishes it. Rows
+            // go in in the order of their keys, so a filled page is never touched again: a
+            // small page cache writes each page as it fills, from memory the processor still
+            // holds, where a large one collected the whole file in freshly taken memory first
+            // (half again as slow).
+            out.Exec(PageSizePragma(db).constData());
+            out.Exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=32; BEGIN");
             WriteAll(out, db);
             out.Exec("COMMIT");
         }

@@ -539,6 +539,59 @@ TEST_F(AppReg, EveryChangeIsReadBackAtOnce) {
     }
 }
 
+// A key that is gone after it was used, deleted here or by another program that then gave its
+// number to a key of its own: a value written to the path again lands under the path, in a
+// key made anew, never under the number the key had before.
+TEST_F(AppReg, ValuesLandUnderTheirPathAfterItsKeyWasDeletedAndItsNumberTaken) {
+    IAppReg *r = GetAppReg();
+    // Another program on the file: the key's number goes to a new top key "Other".
+    auto takeOver = [&](int32_t &e) {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(UserFile().toUtf8().constData(), &db), SQLITE_OK);
+        const char *sql =
+            "CREATE TEMP TABLE Gone AS SELECT max(Id) AS Id FROM RegKey;"
+            "DELETE FROM RegValue WHERE KeyId IN (SELECT Id FROM Gone);"
+            "DELETE FROM RegKey WHERE Id IN (SELECT Id FROM Gone);"
+            "INSERT INTO RegKey(Id, Parent, Name, Fold) SELECT Id, 0, 'Other', 'other' FROM Gone;";
+        e = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        EXPECT_EQ(e, SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    };
+    struct Case {
+        const char *name;
+        std::function<void(int32_t &)> removeKey;
+    };
+    const Case cases[] = {
+        {"deleted here", [&](int32_t &e) { r->DeleteKey(1, R(u"Boat\\Engine"), e); }},
+        {"cleared here", [&](int32_t &e) { r->ClearKey(1, R(u"Boat"), e); }},
+        {"taken over by another program", takeOver},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Start());
+        r = GetAppReg();
+        int32_t err = -1;
+        r->DeleteKey(AppRegRoot::CurrentUser, R(u"Other"), err);
+        // The key path made last, so that its deepest key has the highest number.
+        r->WriteInteger(1, R(u"Boat\\Engine"), N(u"Power"), 30, err);
+        ASSERT_EQ(err, 0);
+        EXPECT_EQ(r->ReadIntegerDef(1, R(u"Boat\\Engine"), N(u"Power"), -1), 30);
+        c.removeKey(err);
+        ASSERT_EQ(err, 0);
+        EXPECT_EQ(r->ReadIntegerDef(1, R(u"Boat\\Engine"), N(u"Power"), -1), -1);
+        r->WriteInteger(1, R(u"Boat\\Engine"), N(u"Power"), 31, err);
+        ASSERT_EQ(err, 0);
+        // As this program sees it, and as the file holds it for the next one.
+        for (int opened = 0; opened < 2; ++opened) {
+            SCOPED_TRACE(opened ? "opened again" : "at once");
+            EXPECT_EQ(r->ReadIntegerDef(1, R(u"Boat\\Engine"), N(u"Power"), -1), 31);
+            EXPECT_EQ(r->ReadIntegerDef(AppRegRoot::CurrentUser, R(u"Other"), N(u"Power"), -1), -1);
+            ASSERT_TRUE(Start());
+            r = GetAppReg();
+        }
+    }
+}
+
 TEST_F(AppReg, FailedChangeLeavesTheOldValuesReadable) {
     IAppReg *r = GetAppReg();
     int32_t err = -1;

@@ -329,6 +329,74 @@ TEST_F(WptDatabase, NamesStartingWithByteOrderMarkCharactersSurvive) {
     EXPECT_EQ(back, QStringList(std::begin(names), std::end(names)));
 }
 
+// Tables are written many rows to a statement: counts around such a batch (one short, a
+// whole one, one over, several and a remainder) come back complete, in order, each value in
+// its own row; so does a database large enough to be written in large pages.
+TEST_F(WptDatabase, ManyRowsComeBackCompleteAndInOrder) {
+    for (const int count : {31, 32, 33, 69, 2600}) {
+        SCOPED_TRACE(count);
+        const QString file = FDir + QStringLiteral("/many-%1.db").arg(count);
+        auto pos = [](int i) { return TRoutePosition{0.9 + i * 1e-4, 0.2 - i * 1e-4, 0.0}; };
+        {
+            auto m = MakeManager();
+            IWptDatabase *db = NewDb(m.get(), kDbName);
+            IWptWaypointGroup *group = db->NewWaypointGroup(nullptr);
+            SetName(group, kGroup);
+            IWptRoute *route = db->NewRoute(46000.0), *free = db->NewRoute(46001.0);
+            int32_t err = -1;
+            std::vector<IWptWaypoint *> w;
+            for (int i = 0; i < count; ++i) {
+                w.push_back(AddWaypoint(db, QStringLiteral("Mark %1 Ωμέγα").arg(i), 54.0 + i * 0.01, 10.0 - i * 0.01));
+                if (i % 3 == 0) {
+                    Rec sub(QStringLiteral("sub %1").arg(i));
+                    w.back()->SetSubName(sub, err);
+                }
+            }
+            // Every other waypoint in the group, from the last one back.
+            for (int i = count - 1; i >= 0; i -= 2) group->AddWaypoint(w[size_t(i)], err);
+            // A route alternating waypoints and free points, and one of free points only.
+            for (int i = 0; i < count; ++i) {
+                IWptRoutePoint *p = i % 2 ? route->AddPointAtPosition(pos(i), err)
+                                          : route->AddPointFromWaypoint(w[size_t(i)], 0, 1, err);
+                ASSERT_EQ(err, KvErr::Ok);
+                p->SetRadius(float(i), err);
+                free->AddPointAtPosition(pos(count + i), err);
+            }
+            ASSERT_EQ(Save(db, file), KvErr::Ok);
+        }
+        auto m = MakeManager();
+        int32_t err = -1;
+        IWptDatabase *db = Open(m.get(), file, err);
+        ASSERT_EQ(err, KvErr::Ok);
+        ASSERT_EQ(m->GetWaypointCount(), count);
+        for (int i = 0; i < count; ++i) {
+            IWptWaypoint *w = m->GetWaypoint(i);
+            EXPECT_EQ(Q(w->GetName()), QStringLiteral("Mark %1 Ωμέγα").arg(i));
+            EXPECT_NEAR(w->GetLatitude(), (54.0 + i * 0.01) * M_PI / 180, 1e-12);
+            EXPECT_NEAR(w->GetLongitude(), (10.0 - i * 0.01) * M_PI / 180, 1e-12);
+            EXPECT_EQ(Q(w->GetSubName()), i % 3 == 0 ? QStringLiteral("sub %1").arg(i) : QString());
+            Owned<IWptWaypointGroupList> groups(WptWaypointGroupListCreate(0));
+            w->GetGroups(groups.get());
+            EXPECT_EQ(groups->GetCount(), (count - 1 - i) % 2 == 0 ? 1 : 0) << i;
+        }
+        ASSERT_EQ(db->GetWaypointGroupCount(), 1);
+        EXPECT_EQ(db->GetWaypointGroup(0)->GetWaypointCount(), (count + 1) / 2);
+        ASSERT_EQ(db->GetRouteCount(), 2);
+        IWptRoute *route = db->GetRoute(0), *free = db->GetRoute(1);
+        ASSERT_EQ(route->GetPointCount(), count);
+        ASSERT_EQ(free->GetPointCount(), count);
+        for (int i = 0; i < count; ++i) {
+            IWptRoutePoint *p = route->GetPoint(i);
+            EXPECT_EQ(p->GetWaypoint(), i % 2 ? nullptr : m->GetWaypoint(i)) << i;
+            // A point that follows a waypoint stands where the waypoint does.
+            const double lat = i % 2 ? pos(i).Lat : (54.0 + i * 0.01) * M_PI / 180;
+            EXPECT_NEAR(p->GetPosition()->Lat, lat, 1e-12) << i;
+            EXPECT_DOUBLE_EQ(p->GetRadius(), double(i));
+            EXPECT_DOUBLE_EQ(free->GetPoint(i)->GetPosition()->Lon, pos(count + i).Lon) << i;
+        }
+    }
+}
+
 TEST_F(WptDatabase, HeaderIsReadWithoutOpening) {
     MakeFile();
     TGUID guid;
