@@ -322,6 +322,12 @@ void TFrameViewer::NewWaypointAtMouse() {
     guard.Keep();
     if (IWptManager *manager = FEnv.WaypointManager)
         if (IWptWaypointGroup *group = manager->GetUserGroup()) {
+            // The chart shows the waypoints of its visible groups only: outside the user's
+            // group the new waypoint would be on no chart, now or after a restart.
+            if (group->GetDatabase() == database) {
+                group->AddWaypoint(waypoint, err);
+                RaiseIfError(err);
+            }
             group->SetVisible(true, GroupValue);
             if (FEnv.WaypointGroupList && FEnv.WaypointGroupList->IndexOf(group) < 0)
                 FEnv.WaypointGroupList->Add(group);

@@ -271,7 +271,8 @@ TFrameDataFilter::TFrameDataFilter(IWptManager *manager, IWptDatabase *database,
                                    const QString &currentDatabaseCaption, QWidget *parent)
     : TFrameScaled(parent), FManager(manager), FDatabase(manager ? nullptr : database),
       FCurrentDatabase(currentDatabase), FCurrentDatabaseCaption(currentDatabaseCaption),
-      FCheckedGroups(WptWaypointGroupListCreate(0)), FModel(new TDataFilterModel(this)) {
+      FCheckedGroups(WptWaypointGroupListCreate(0)), FOfferedGroups(WptWaypointGroupListCreate(0)),
+      FModel(new TDataFilterModel(this)) {
     setObjectName(QStringLiteral("FrameDataFilter"));
     ListView = new TDataFilterTree(this);
     ListView->setObjectName(QStringLiteral("ListView"));
@@ -301,15 +302,18 @@ IWptManager *TFrameDataFilter::Manager() const {
 
 void TFrameDataFilter::InitCheckedGroups() {
     FCheckedGroups->Clear();
+    FOfferedGroups->Clear();
     if (FManager) {
-        // The ungrouped pseudo-group is not a group of the manager: it starts unticked.
         for (int i = FManager->GetWaypointGroupCount() - 1; i >= 0; --i)
             FCheckedGroups->Add(FManager->GetWaypointGroup(i));
     } else if (FDatabase) {
         for (int i = FDatabase->GetWaypointGroupCount() - 1; i >= 0; --i)
             FCheckedGroups->Add(FDatabase->GetWaypointGroup(i));
-        FCheckedGroups->Add(Manager()->GetUngroupedGroup());
     }
+    // The import wizard's manager holds nothing but the file being imported: its waypoints
+    // without a group are as much the user's choice as the others, so they start offered.
+    if (IWptManager *m = Manager()) FCheckedGroups->Add(m->GetUngroupedGroup());
+    for (int i = 0; i < FCheckedGroups->GetCount(); ++i) FOfferedGroups->Add(FCheckedGroups->GetItem(i));
 }
 
 void TFrameDataFilter::GetWaypoints(IWptWaypointList *list) {
@@ -343,6 +347,12 @@ QString TFrameDataFilter::DatabaseCaption(IWptDatabase *database) const {
 }
 
 std::unique_ptr<TDataFilterRow> TFrameDataFilter::GroupRow(IWptWaypointGroup *group) {
+    // A group that came after the filter was made (the wizard makes it before the file is
+    // read) starts ticked like those that were there: else its waypoints are never offered.
+    if (FOfferedGroups->IndexOf(group) < 0) {
+        FOfferedGroups->Add(group);
+        SetGroupChecked(group, true);
+    }
     auto row = std::make_unique<TDataFilterRow>();
     row->Group = group;
     row->Count = group->GetWaypointCount();

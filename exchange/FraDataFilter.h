@@ -110,6 +110,9 @@ private:
     QString FCurrentDatabaseCaption;
     QString FGroupCaption;
     TNavPtr<IWptWaypointGroupList> FCheckedGroups;
+    // Every group the filter has offered. A core-library list, so a group freed with its
+    // database drops out and a new one at the same address counts as new.
+    TNavPtr<IWptWaypointGroupList> FOfferedGroups;
     TDataFilterModel *FModel;
 };
 

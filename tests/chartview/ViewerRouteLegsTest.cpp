@@ -112,6 +112,9 @@ TEST_F(ViewerRouteLegs, APlannedRouteFollowsTheWaterwaysAndAFreeRouteRunsStraigh
     Env->RecalculateRoute(planned, false);
     routetest::DeliverPosted();
     ASSERT_EQ(planned->GetLastPoint()->GetPlanPoint()->GetStatus(), WptPlanStatus::Planned);
+    // The user's own waypoints by the haven would lay their labels over the straight line:
+    // the routes alone are measured.
+    Viewer().SetWaypointFlags(Viewer().GetWaypointFlags() & ~NavViewerWaypointFlag::Waypoints);
 
     struct Case {
         const char *name;

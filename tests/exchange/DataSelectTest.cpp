@@ -105,12 +105,15 @@ TEST_F(DataSelectPage, OnAManagerTheFilterTicksGroupsAndOffersTheirWaypoints) {
     EXPECT_EQ(Rows(filter->Model()), (QStringList{"Ungrouped (2)", UserDatabase, "  Fuel (1)", "  Moorings (2)",
                                                   "Import", "  Imported (1)"}))
         << "ungrouped first, then the current database";
-    EXPECT_EQ(Find(filter->Model(), "Ungrouped").data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    // Every waypoint starts offered, those without a group too.
+    EXPECT_EQ(Find(filter->Model(), "Ungrouped").data(Qt::CheckStateRole).toInt(), Qt::Checked);
     EXPECT_EQ(Find(filter->Model(), UserDatabase).data(Qt::CheckStateRole).toInt(), Qt::Checked);
-    EXPECT_EQ(Offered(), (QStringList{"F1", "I1", "M1", "M2"}));
+    EXPECT_EQ(Offered(), (QStringList{"F1", "I1", "Loose", "M1", "M2", "Stray"}));
     EXPECT_EQ(Find(Page->WaypointSelect->ListViewFiltered->model(), UserDatabase).row(), 0)
         << "the current database's group first";
 
+    Tick("Ungrouped", Qt::Unchecked);
+    EXPECT_EQ(Offered(), (QStringList{"F1", "I1", "M1", "M2"}));
     Tick("Ungrouped", Qt::Checked);
     EXPECT_EQ(Offered(), (QStringList{"F1", "I1", "Loose", "M1", "M2", "Stray"}));
     Tick(UserDatabase, Qt::Unchecked);
@@ -137,6 +140,31 @@ TEST_F(DataSelectPage, OnAManagerTheFilterTicksGroupsAndOffersTheirWaypoints) {
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(label.left() + 60, label.center().y()));
     EXPECT_EQ(Find(filter->Model(), "Imported").data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_FALSE(Offered().contains(QStringLiteral("I1")));
+}
+
+// The import wizard makes its page before it reads the file: the file's groups, once there,
+// start ticked like groups that were there from the start, and a user's untick stays.
+TEST_F(DataSelectPage, GroupsOfADatabaseOpenedLaterStartTickedAndKeepTheUsersChoice) {
+    int32_t err = -1;
+    TNavPtr<IWptManager> empty(CreateWptManager(nullptr, nullptr, QStringLiteral("DejaVu Sans"), {}, {}, {}, nullptr,
+                                                nullptr, nullptr, nullptr, nullptr, err));
+    ASSERT_EQ(err, 0);
+    Page.reset(TFrameDataSelect::CreateOnManager(empty.get(), nullptr, QString(), 0, Metre));
+    Page->SetKinds(DataSelectKind::Waypoints);
+    Page->show();
+    EXPECT_TRUE(Offered().isEmpty());
+    IWptDatabase *file = WptManagerNewDatabase(empty.get(), QStringLiteral("File"));
+    Waypoint(file, QStringLiteral("Kaag"), Group(file, QStringLiteral("Lakes")));
+    Waypoint(file, QStringLiteral("Loose end"));
+    Page->SetCurrentDatabase(file);
+    EXPECT_EQ(Find(Page->Filter->Model(), "Lakes").data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(Offered(), (QStringList{"Kaag", "Loose end"}));
+    Tick("Lakes", Qt::Unchecked);
+    Page->SetCurrentDatabase(file);  // the page shown again
+    EXPECT_EQ(Find(Page->Filter->Model(), "Lakes").data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(Offered(), (QStringList{"Loose end"}));
+    Page.reset();
+    file->Close();
 }
 
 TEST_F(DataSelectPage, OnOneDatabaseTheUngroupedWaypointsStartTicked) {

@@ -684,7 +684,7 @@ TEST_F(ImportDataFileWizard, ADataFileOfTheDemoDataComesBackIntoAnEmptyUserDatab
                              "\n\r 2 track(s) imported."})
         EXPECT_TRUE(report.contains(QLatin1String(line))) << line << " in " << report.toStdString();
     for (const QString line : {QStringLiteral("\n\r %1 waypoint(s) imported.").arg(demo[0].count(u',') + 1),
-                               QStringLiteral("\n\r 1 waypointgroup(s) imported."),
+                               QStringLiteral("\n\r %1 waypointgroup(s) imported.").arg(demo[1].count(u',') + 1),
                                QStringLiteral("\n\r 1 waypoint type(s) imported."),
                                QStringLiteral("\n\r 1 route(s) imported."),
                                QStringLiteral("\n\r 1 Alarm zone(s) imported.")})
@@ -745,10 +745,6 @@ TEST_F(ImportDataFileWizard, ACancelledProfileQuestionAbortsAfterTheTracksAreLef
     Env->UserDatabase->Clear(err);
     ReadDataFile(file);
     ASSERT_EQ(Wizard->CurrentPage(), ImportDataFilePage::Objects);
-    // The demo's waypoints are in no group: the user ticks "Ungrouped" in the filter first.
-    TDataFilterModel *filter = Run().ObjectFrame->Filter->Model();
-    ASSERT_TRUE(filter->setData(dataselecttest::Find(filter, QStringLiteral("Ungrouped")), int(Qt::Checked),
-                                Qt::CheckStateRole));
     ChooseAll(Run().ObjectFrame->WaypointSelect);
     Wizard->ButtonNext->click();
     ChooseAll(Run().ItemFrame->ProfileSelect);
@@ -773,9 +769,6 @@ TEST_F(ImportDataFileWizard, WaypointsAlreadyThereAreAskedAboutAndKeptForAll) {
     ASSERT_GT(before, 1);
     ReadDataFile(WriteDataFile({{BackupDatabase, "Waypoints", UserDatabaseBytes()}}));
     ASSERT_EQ(Wizard->CurrentPage(), ImportDataFilePage::Objects);
-    TDataFilterModel *filter = Run().ObjectFrame->Filter->Model();
-    ASSERT_TRUE(filter->setData(dataselecttest::Find(filter, QStringLiteral("Ungrouped")), int(Qt::Checked),
-                                Qt::CheckStateRole));
     ChooseAll(Run().ObjectFrame->WaypointSelect);
     DuplicateAnswers = {{0, true}};
     Wizard->ButtonNext->click();
@@ -785,6 +778,95 @@ TEST_F(ImportDataFileWizard, WaypointsAlreadyThereAreAskedAboutAndKeptForAll) {
     EXPECT_TRUE(Shown.back().Text.startsWith(QStringLiteral("Import completed.\n")));
     EXPECT_TRUE(Shown.back().Text.contains(QStringLiteral("\n\r 0 waypoint(s) imported."))) << Shown.back().Text.toStdString();
     EXPECT_EQ(Env->UserDatabase->GetObjectCount(), before);
+}
+
+// Files of four waypoints laid out the ways a waypoint could drop out of an import: the user
+// takes every waypoint and route the objects page offers, and all four arrive.
+TEST_F(ImportDataFileWizard, EveryWaypointOfTheFileIsOfferedAndArrives) {
+    enum TLayout { AllUngrouped, AllGrouped, LastUngrouped, SameName, SamePosition, LastTyped };
+    struct Case {
+        const char *name;
+        TLayout layout;
+        int routePoints;  // the first n waypoints on a route; 0: no route
+        QString names;    // in the user database afterwards, sorted
+    };
+    const Case cases[] = {
+        {"three on a route, the fourth in no group and on no route", AllUngrouped, 3, "A,B,C,D"},
+        {"all in a group, none on a route", AllGrouped, 0, "A,B,C,D"},
+        {"three in a group, the fourth in none", LastUngrouped, 0, "A,B,C,D"},
+        {"two of the same name", SameName, 0, "A,A,C,D"},
+        {"two at the same position", SamePosition, 0, "A,B,C,D"},
+        {"the last with a type of its own", LastTyped, 2, "A,B,C,D"},
+    };
+    int32_t err = -1;
+    TNavPtr<IWptManager> maker(CreateWptManager(nullptr, nullptr, QStringLiteral("DejaVu Sans"), {}, {}, {}, nullptr,
+                                                nullptr, nullptr, nullptr, nullptr, err));
+    ASSERT_EQ(err, 0);
+    constexpr double Deg = M_PI / 180.0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        IWptDatabase *db = WptManagerNewDatabase(maker.get(), QStringLiteral("Export"));
+        ASSERT_TRUE(db);
+        IWptWaypointGroup *group = nullptr;
+        if (c.layout == AllGrouped || c.layout == LastUngrouped) {
+            group = db->NewWaypointGroup(nullptr);
+            WptObjectSetName(group, QStringLiteral("Lakes"), err);
+        }
+        IWptWaypointType *buoy = nullptr;
+        if (c.layout == LastTyped) {
+            buoy = WptDatabaseNewType(db, Env->WaypointManager->GetDefaultWaypointType()->GetIcon(), nullptr, false,
+                                      15.5f, 15.5f, {}, {}, {}, err);
+            WptObjectSetName(buoy, QStringLiteral("Buoy"), err);
+        }
+        std::vector<IWptWaypoint *> points;
+        const QStringList names = c.names.split(u',');
+        for (int i = 0; i < 4; ++i) {
+            const double lat = 53.0 + (c.layout == SamePosition && i == 3 ? 1 : i) * 0.01;
+            points.push_back(db->NewWaypoint(nullptr, TGeoPoint3{lat * Deg, 5.0 * Deg, 0.0},
+                                             i == 3 && buoy ? buoy : nullptr));
+            ASSERT_TRUE(points.back());
+            WptObjectSetName(points.back(), names[i], err);
+            if (group && !(c.layout == LastUngrouped && i == 3)) group->AddWaypoint(points.back(), err);
+        }
+        if (c.routePoints > 0) {
+            IWptRoute *route = db->NewRoute(45000.0);
+            WptObjectSetName(route, QStringLiteral("Amstel"), err);
+            for (int i = 0; i < c.routePoints; ++i) route->AddPointFromWaypoint(points[size_t(i)], 0, 0, err);
+        }
+        ASSERT_EQ(err, 0);
+        const QString saved = Source + QStringLiteral("export.db");
+        WptDatabaseSaveToFile(db, saved, err);
+        ASSERT_EQ(err, 0);
+        db->Close();
+        const QString file = WriteDataFile({{BackupDatabase, "Waypoints", Bytes(saved)}});
+        Env->UserDatabase->Clear(err);
+        ASSERT_EQ(err, 0);
+        Wizard = std::make_unique<TFormImport>(*Env);
+        Wizard->show();
+        Shown.clear();
+        Asked.clear();
+        // A second waypoint of a name already taken is asked about: the user keeps both.
+        DuplicateAnswers = {{2}};
+
+        ReadDataFile(file);
+        ASSERT_EQ(Wizard->CurrentPage(), ImportDataFilePage::Objects);
+        TFrameDataSelect *objects = Run().ObjectFrame;
+        for (TFrameDataSelectItems *picker : {objects->WaypointSelect, objects->GroupSelect, objects->TypeSelect,
+                                              objects->RouteSelect})
+            ChooseAll(picker);
+        EXPECT_EQ(objects->WaypointSelect->GetSelectedCount(), 4) << "every waypoint of the file is offered";
+        if (c.layout == LastUngrouped) shelltest::SaveScreenshot(Wizard.get(), QStringLiteral("import-four-waypoints"));
+        ASSERT_EQ(Wizard->ButtonNext->text(), QStringLiteral("Import"));
+        Wizard->ButtonNext->click();
+
+        ASSERT_FALSE(Shown.empty());
+        const QString report = Shown.back().Text;
+        EXPECT_TRUE(report.startsWith(QStringLiteral("Import completed.\n"))) << report.toStdString();
+        EXPECT_TRUE(report.contains(QStringLiteral("\n\r 4 waypoint(s) imported."))) << report.toStdString();
+        EXPECT_EQ(Asked.size(), c.layout == SameName ? 1u : 0u);
+        EXPECT_EQ(Contents(Env->UserDatabase).value(0), c.names);
+        EXPECT_EQ(Env->UserDatabase->GetObjectCount(), 4);
+    }
 }
 
 TEST_F(ImportDataFileWizard, TypeAndFileListPagesByDayAndNight) {

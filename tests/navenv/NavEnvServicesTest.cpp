@@ -380,11 +380,15 @@ TEST_F(NavEnvAddOns, AnUpdatedDatabaseIsReopenedWithItsShownGroups) {
     ASSERT_NE(info.Database, nullptr);
     EXPECT_EQ(point->GetWaypoint(), nullptr);
     EXPECT_EQ(info.GroupCount(), 0);
-    ASSERT_EQ(env->WaypointGroupList->GetCount(), 1);
-    auto *shown = dynamic_cast<IWptWaypointGroup *>(env->WaypointGroupList->GetItem(0));
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->GetDatabase(), info.Database);
-    EXPECT_EQ(WptObjectGetName(shown), QStringLiteral("Harbours"));
+    // Beside the user's own group, shown from the start, the reopened database's one.
+    QStringList shown;
+    for (int32_t i = 0; i < env->WaypointGroupList->GetCount(); ++i) {
+        auto *group = dynamic_cast<IWptWaypointGroup *>(env->WaypointGroupList->GetItem(i));
+        ASSERT_NE(group, nullptr);
+        if (group->GetDatabase() == info.Database) shown << WptObjectGetName(group);
+        else EXPECT_EQ(group->GetDatabase(), env->UserDatabase);
+    }
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Harbours")});
 }
 
 

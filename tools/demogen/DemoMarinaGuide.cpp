@@ -319,7 +319,11 @@ bool WriteDemoUserWaypoints(const TNetwork &net, const QString &file, QString &e
     std::unique_ptr<IWptManager, TDeleter> manager(CreateDemoWptManager(err));
     const QString name = QString::fromLatin1(DemoUserDatabaseName);
     IWptDatabase *database = manager && err == KvErr::Ok ? manager->NewDatabase(rec(name)) : nullptr;
-    // Ungrouped, as a new user's own waypoints are.
+    // In the user's own group, where a waypoint set on the chart goes: the chart shows a
+    // group until the user hides it, while waypoints without a group are never shown.
+    IWptWaypointGroup *group = database ? database->NewWaypointGroup(nullptr) : nullptr;
+    if (database && !group) err = KvErr::Failed;
+    if (group) group->SetName(rec(QString::fromLatin1(DemoUserGroupName)), err);
     for (const auto &p : points) {
         if (!database || err != KvErr::Ok) break;
         const TGeoPoint3 pos{(m.Lat + p.DLat) * M_PI / 180.0, (m.Lon + p.DLon) * M_PI / 180.0, 0.0};
@@ -328,6 +332,7 @@ bool WriteDemoUserWaypoints(const TNetwork &net, const QString &file, QString &e
         if (w) w->SetName(rec(p.Name), err);
         if (w && err == KvErr::Ok) w->SetSubName(rec(p.SubName), err);
         if (w && err == KvErr::Ok && !p.Link.isEmpty()) w->SetLink(rec(p.Link), err);
+        if (w && err == KvErr::Ok) group->AddWaypoint(w, err);
     }
     if (database && err == KvErr::Ok) database->SaveToFile(rec(file), err);
     if (database) database->Close();

@@ -30,9 +30,11 @@ QByteArray DemoPointPhoto();
 // The user's own waypoints of the demo set ("Waypoints.db" of the data folder): a light
 // with a sector-light link, a harbour office with a telephone number and a mail address in
 // its sub-name and a link to the object service's weather station at the harbour, and a
-// landing whose link names the first point of interest.
+// landing whose link names the first point of interest; all three in the user's own group,
+// the one the waypoint manager hands out for waypoints set on the chart.
 bool WriteDemoUserWaypoints(const TNetwork &net, const QString &file, QString &error);
 inline const char *DemoUserDatabaseName = "Marivo5 User Database";
+inline const char *DemoUserGroupName = "My waypoints";
 
 // Icons and chart pictures below productFolder + MarinaGuideRelFolder, and "ferry.png".
 bool WriteMarinaGuidePictures(const TNetwork &net, const QString &productFolder, QString &error);

@@ -154,8 +154,9 @@ void DrawBearingLine(QPainter &p, const TViewState &v, const TOwnShip &ship, con
 // The own ship's course and speed over ground and its heading in a box at the top left;
 // speedText: the speed in the user's unit.
 void DrawNavInfo(QPainter &p, const TViewState &v, const TOwnShip &ship, const QString &speedText);
-// "1:25 000" above the scale bar at the bottom left.
-void DrawScaleValue(QPainter &p, const TViewState &v, double scaleDenominator);
+// "1:25 000" at the bottom left, its lowest pixel above aboveY (the top of the scale bar's
+// text, in pixels from the top), so the two texts never overlap whatever the font.
+void DrawScaleValue(QPainter &p, double aboveY, double scaleDenominator);
 // Along a track (its points as pixels, in point order): a dot at the first point of every
 // pointInterval seconds and the time (UTC, hh:mm) at the first of every timeInterval;
 // 0 draws none. Points without times get nothing.

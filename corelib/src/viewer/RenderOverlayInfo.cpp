@@ -58,13 +58,17 @@ void DrawNavInfo(QPainter &p, const TViewState &v, const TOwnShip &ship, const Q
     p.restore();
 }
 
-void DrawScaleValue(QPainter &p, const TViewState &v, double scaleDenominator) {
+void DrawScaleValue(QPainter &p, double aboveY, double scaleDenominator) {
     if (!(scaleDenominator > 0)) return;
     QString digits = QString::number(std::llround(scaleDenominator));
     for (int i = int(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, QLatin1Char(' '));
+    const QString text = QStringLiteral("1:") + digits;
     p.save();
+    // The ink, not the line height, decides: a descender-free text may sit closer, and the
+    // antialiased edge gets one pixel of its own.
+    const QRectF ink = QFontMetricsF(p.font()).tightBoundingRect(text);
     p.setPen(Qt::black);
-    p.drawText(QPointF(12, v.Height - 26), QStringLiteral("1:") + digits);
+    p.drawText(QPointF(12, std::floor(aboveY - 2 - ink.bottom())), text);
     p.restore();
 }
 

@@ -452,8 +452,10 @@ protected:
             DrawBearingLine(p, v, ship, FCore.MousePixel(), DistanceText(metres));
         }
         if (FShowNavInfo) DrawNavInfo(p, v, ship, SpeedText(ship.SpeedMS));
-        if (FShowScaleBar) DrawScaleBar(p, v);
-        if (FShowScaleBar && FShowScaleValue) DrawScaleValue(p, v, FCore.GetScale());
+        if (FShowScaleBar) {
+            const double barTop = DrawScaleBar(p, v);
+            if (FShowScaleValue) DrawScaleValue(p, barTop, FCore.GetScale());
+        }
         if (FShowCompassNeedle) DrawCompass(p, v);
         FNotificationBoxes = DrawNotifications(p, v, FNotifications);
         FNotificationRevision = kv::NotificationCenterRevision(FNotifications);
@@ -750,7 +752,8 @@ protected:
         p.drawLine(at - QPointF(0, 10), at + QPointF(0, 10));
     }
 
-    void DrawScaleBar(QPainter &p, const TViewState &v) {
+    // Answers the top of what it drew (its text), in pixels from the top of the view.
+    double DrawScaleBar(QPainter &p, const TViewState &v) {
         // A round ground length no longer than 150 pixels at the view centre.
         const double lat = MercatorLat(v.Center.y());
         const double groundPerPixel = v.MetresPerPixel / MercatorScaleFactor(lat);
@@ -767,7 +770,10 @@ protected:
         p.drawLine(origin, origin + QPointF(px, 0));
         p.drawLine(origin, origin + QPointF(0, -6));
         p.drawLine(origin + QPointF(px, 0), origin + QPointF(px, -6));
-        p.drawText(origin + QPointF(4, -6), DistanceText(len));
+        const QString text = DistanceText(len);
+        const QPointF baseline = origin + QPointF(4, -6);
+        p.drawText(baseline, text);
+        return baseline.y() + QFontMetricsF(p.font()).tightBoundingRect(text).top();
     }
 
     void DrawCompass(QPainter &p, const TViewState &v) {

@@ -1,0 +1,252 @@
+// The main window on fresh demo data at its default size, for faults a user met on the first
+// start and after a restart: the user's own waypoints on the chart, the scale value beside
+// the scale bar's text, and the main toolbar's captions.
+#include "ShellTestSupport.h"
+#include "TestSupport.h"
+#include "base/dialogs/KvMsgBox.h"
+#include "chartview/FraViewer.h"
+#include "chartview/NavViewerControl.h"
+#include "navenv/MarivoNavEnv.h"
+#include "shell/FraSettingsViewer.h"
+#include "shell/FraSettingsViewerCharts.h"
+#include "shell/FrmMarivo6Main.h"
+#include "shell/FrmSettingsView.h"
+
+#include <KvLibNav6/KvWaypoints.h>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QLabel>
+#include <QMenu>
+#include <QStyle>
+#include <QStyleOptionToolButton>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+class MainWindowFaults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(FStore.Opened());
+        Options.DataFolder = shelltest::FreshDemoData(QStringLiteral("faults"));
+        ASSERT_FALSE(Options.DataFolder.isEmpty());
+        FOldPrompter = SetMsgBoxPrompter([this](TMessageForm &form) {
+            Messages << form.MessageLabel()->text();
+            return Answer;
+        });
+        FOldFactories = TFormMarivo6Main::SetFrameFactories(ProgramFrameFactories());
+        FOldSource = TFormMarivo6Main::SetPortSource([] { return QStringList(); });
+    }
+    void TearDown() override {
+        Main.reset();
+        TFormMarivo6Main::SetFrameFactories(std::move(FOldFactories));
+        TFormMarivo6Main::SetPortSource(std::move(FOldSource));
+        SetMsgBoxPrompter(std::move(FOldPrompter));
+    }
+    // The window at the size a first start gives it, after its deferred start (the full
+    // interface set-up), with the demo chart drawn.
+    TFormMarivo6Main &MakeRunning() {
+        Main = std::make_unique<TFormMarivo6Main>(Options);
+        Main->setGeometry(0, 0, 1280, 720);
+        Main->show();
+        Main->WMDeferredStart();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Viewer()->GetCalibration() != nullptr; }, 15000));
+        return *Main;
+    }
+    // File -> Exit with every question answered Yes, and the program started again.
+    void Restart() {
+        Answer = mrYes;
+        Main->MenuItem("MenuItemFileExit")->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Main->isVisible(); }, 10000));
+        Main.reset();
+        Answer = mrNo;
+        MakeRunning();
+    }
+    TNavViewerControl *Viewer() { return Main->ViewerMain()->ViewerControl(); }
+    TFrameViewer *Frame() { return Main->ViewerMain()->Frame(); }
+
+    testsupport::TPrivateSettingsStore FStore{QStringLiteral("faults")};
+    shelltest::TShellScope FShell;
+    TStartOptions Options;
+    std::unique_ptr<TFormMarivo6Main> Main;
+    QStringList Messages;
+    int Answer = mrNo;
+
+private:
+    TMsgBoxPrompter FOldPrompter;
+    TMainFrameFactories FOldFactories;
+    std::function<QStringList()> FOldSource;
+};
+
+// The user's own waypoints of the demo set are on the chart at the first start, without
+// the user showing any group first.
+TEST_F(MainWindowFaults, AFreshStartShowsTheUsersOwnWaypointsOnTheChart) {
+    TFormMarivo6Main &main = MakeRunning();
+    TMarivoNavEnv &env = *main.NavEnv();
+    std::vector<IWptWaypoint *> own;
+    for (int32_t i = 0; i < env.WaypointManager->GetWaypointCount(); ++i)
+        if (IWptWaypoint *w = env.WaypointManager->GetWaypoint(i); w->GetDatabase() == env.UserDatabase)
+            own.push_back(w);
+    ASSERT_EQ(own.size(), 3u) << "the demo set's own waypoints";
+    shelltest::SaveScreenshot(&main, QStringLiteral("FirstStartOwnWaypoints"));
+    for (IWptWaypoint *w : own) {
+        SCOPED_TRACE(WptObjectGetName(w).toStdString());
+        EXPECT_GE(env.WaypointList->IndexOf(w), 0) << "in the list the chart shows";
+        // The mouse over its place on the chart finds it there.
+        const TGeoPoint geo{w->GetPosition()->Lat, w->GetPosition()->Lon};
+        const TDouble2 centre{Viewer()->width() / 2.0 - 0.5, Viewer()->height() / 2.0 - 0.5};
+        Viewer()->Zoom100At(&geo, &centre);
+        TDouble2 px{};
+        Viewer()->GetCalibration()->GeoToPixel(px, geo);
+        QTest::mouseMove(Viewer(), QPoint(qRound(px.X), qRound(px.Y)));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Viewer()->GetWaypointAtMouse(), w);
+    }
+}
+
+// A waypoint set on the chart with "New waypoint at mouse position" is on the chart at
+// once and again after the program was quit and started anew.
+TEST_F(MainWindowFaults, AWaypointSetOnTheChartStaysOnItAfterARestart) {
+    TFormMarivo6Main &first = MakeRunning();
+    auto old = TFrameViewer::SetWaypointEditExecute([](TMarivoNavEnv &, IWptWaypointList *) { return true; });
+    const QPoint at(Viewer()->width() / 3, Viewer()->height() / 3);
+    QTest::mouseMove(Viewer(), at);
+    QTest::mousePress(Viewer(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(Viewer(), Qt::RightButton, {}, at);
+    QMenu *menu = Frame()->PopupMenu;
+    ASSERT_NE(menu, nullptr);
+    QAction *item = nullptr;
+    std::function<void(QMenu *)> find = [&](QMenu *m) {
+        for (QAction *a : m->actions()) {
+            if (a->text() == QStringLiteral("New waypoint at mouse position")) item = a;
+            if (a->menu()) find(a->menu());
+        }
+    };
+    find(menu);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    TMarivoNavEnv &env = *first.NavEnv();
+    const int32_t before = env.UserDatabase->GetObjectCount();
+    item->trigger();
+    menu->hide();
+    TFrameViewer::SetWaypointEditExecute(std::move(old));
+    QTest::qWait(0);  // the notification of the new waypoint
+    ASSERT_EQ(env.UserDatabase->GetObjectCount(), before + 1);
+    IWptWaypoint *added = nullptr;
+    for (int32_t i = 0; i < env.WaypointManager->GetWaypointCount(); ++i)
+        if (IWptWaypoint *w = env.WaypointManager->GetWaypoint(i); w->GetDatabase() == env.UserDatabase)
+            added = w;  // the newest comes last
+    ASSERT_NE(added, nullptr);
+    const QString name = WptObjectGetName(added);
+    EXPECT_GE(env.WaypointList->IndexOf(added), 0) << "shown at once";
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    TFormMarivo6Main &second = *Main;
+    TMarivoNavEnv &again = *second.NavEnv();
+    IWptWaypoint *found = nullptr;
+    for (int32_t i = 0; i < again.WaypointManager->GetWaypointCount(); ++i)
+        if (IWptWaypoint *w = again.WaypointManager->GetWaypoint(i);
+            w->GetDatabase() == again.UserDatabase && WptObjectGetName(w) == name)
+            found = w;
+    ASSERT_NE(found, nullptr) << name.toStdString() << " was saved";
+    EXPECT_GE(again.WaypointList->IndexOf(found), 0) << "shown after the restart";
+}
+
+// "Show scale value" ticked, the program quit and started again: the value is drawn clear
+// of the scale bar and its text, not over them.
+TEST_F(MainWindowFaults, AfterARestartTheScaleValueStandsClearOfTheScaleBarsText) {
+    TFormMarivo6Main &first = MakeRunning();
+    int viewShown = 0;
+    TFormSettingsView::SetPrompter([&](TFormSettingsView &form) {
+        ++viewShown;
+        form.FrameViewer[0]->SelectCategory(int(TViewerSettingsCategory::Charts));
+        auto *charts = dynamic_cast<TFrameSettingsViewerCharts *>(
+            form.FrameViewer[0]->Page(int(TViewerSettingsCategory::Charts)));
+        EXPECT_NE(charts, nullptr);
+        if (charts && !charts->CheckBoxScaleValue->isChecked()) charts->CheckBoxScaleValue->click();
+        QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
+        return form.result();
+    });
+    first.MenuItem("MenuItemViewProperties")->trigger();
+    TFormSettingsView::SetPrompter(nullptr);
+    ASSERT_EQ(viewShown, 1);
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_TRUE(Frame()->GetShowScaleValue());
+    ASSERT_TRUE(Frame()->GetShowScaleBar());
+    shelltest::SaveScreenshot(Main.get(), QStringLiteral("ScaleValueAfterRestart"));
+    // What each draws, as the pixels that change when it is switched off: the bar's own
+    // pixels (its line and its distance text), then the value's.
+    auto picture = [&] {
+        Viewer()->repaint();
+        return Viewer()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    auto changed = [](const QImage &a, const QImage &b) {
+        QRect box;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y)) box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    const QImage both = picture();
+    ASSERT_EQ(changed(both, picture()), QRect()) << "the chart stands still between two pictures";
+    Frame()->SetShowScaleValue(false);
+    const QImage barOnly = picture();
+    Frame()->SetShowScaleBar(false);
+    const QImage neither = picture();
+    Frame()->SetShowScaleBar(true);
+    Frame()->SetShowScaleValue(true);
+    const QRect value = changed(both, barOnly), bar = changed(barOnly, neither);
+    ASSERT_FALSE(value.isEmpty());
+    ASSERT_FALSE(bar.isEmpty());
+    EXPECT_FALSE(value.intersects(bar)) << "value " << value.x() << "," << value.y() << " " << value.width() << "x"
+                                        << value.height() << "; bar " << bar.x() << "," << bar.y() << " "
+                                        << bar.width() << "x" << bar.height();
+    EXPECT_LT(value.bottom(), bar.top()) << "the value above the bar";
+    EXPECT_GT(value.top(), Viewer()->height() / 2) << "still at the bottom of the chart";
+}
+
+// The interface set-up renames the route explorer's button "GPS and water way". Where the
+// button shows its caption (its picture missing), the caption shows whole at the first
+// start's window size once the window has laid itself out (one turn of the event loop: a
+// picture grabbed before that still shows the button at the old caption's width), and no
+// other button leaves the toolbars for it.
+TEST_F(MainWindowFaults, TheRenamedNavigationButtonShowsItsWholeCaption) {
+    shelltest::TShellScope noPicture(
+        shelltest::ProgramFolderWithout({QStringLiteral("Images/actions/route-explorer.svg")}));
+    TFormMarivo6Main &main = MakeRunning();
+    QTest::qWait(0);  // the toolbar's new size, which the caption change queued
+    QAction *info = main.Action("ActionNavigationInformation");
+    ASSERT_NE(info, nullptr);
+    auto *button = qobject_cast<QToolButton *>(main.ToolbarMain->widgetForAction(info));
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->text(), QStringLiteral("GPS and water way"));
+    ASSERT_TRUE(info->icon().isNull()) << "the caption, not a picture, is what the button shows";
+    // The room the style leaves for the caption: the button less its margins.
+    QStyleOptionToolButton option;
+    option.initFrom(button);
+    option.toolButtonStyle = Qt::ToolButtonTextOnly;
+    option.subControls = QStyle::SC_ToolButton;
+    const int margins = button->style()->sizeFromContents(QStyle::CT_ToolButton, &option, QSize(0, 0), button).width();
+    const int needed = button->fontMetrics().horizontalAdvance(button->text());
+    EXPECT_LE(needed, button->width() - margins) << "width " << button->width() << ", margins " << margins;
+    shelltest::SaveScreenshot(&main, QStringLiteral("MainToolbarWholeCaption"));
+    // Every button of the main toolbar and of the chart's toolbar beside it still on screen.
+    for (QToolBar *bar : {main.ToolbarMain, main.ViewerMain()->ToolbarMain()}) {
+        ASSERT_NE(bar, nullptr);
+        SCOPED_TRACE(bar->objectName().toStdString());
+        for (QAction *action : bar->actions()) {
+            if (!action->isVisible() || action->isSeparator()) continue;
+            QWidget *w = bar->widgetForAction(action);
+            ASSERT_NE(w, nullptr);
+            SCOPED_TRACE(action->objectName().toStdString());
+            EXPECT_TRUE(w->isVisible()) << "not moved into the overflow menu";
+            EXPECT_LE(w->mapTo(&main, QPoint(w->width(), 0)).x(), main.width());
+        }
+    }
+}
+
+}  // namespace
