@@ -1,9 +1,7 @@
 // The main window on fresh demo data at its default size, for faults a user met on the first
 // start and after a restart: the user's own waypoints on the chart, the scale value beside
 // the scale bar's text, and the main toolbar's captions.
-#include "ShellTestSupport.h"
-#include "TestSupport.h"
-#include "base/dialogs/KvMsgBox.h"
+#include "MainWindowScope.h"
 #include "chartview/FraViewer.h"
 #include "chartview/NavViewerControl.h"
 #include "navenv/MarivoNavEnv.h"
@@ -29,34 +27,13 @@
 
 namespace {
 
-class MainWindowFaults : public ::testing::Test {
+class MainWindowFaults : public shelltest::TMainWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(FStore.Opened());
-        Options.DataFolder = shelltest::FreshDemoData(QStringLiteral("faults"));
-        ASSERT_FALSE(Options.DataFolder.isEmpty());
-        FOldPrompter = SetMsgBoxPrompter([this](TMessageForm &form) {
-            Messages << form.MessageLabel()->text();
-            return Answer;
-        });
-        FOldFactories = TFormMarivo6Main::SetFrameFactories(ProgramFrameFactories());
-        FOldSource = TFormMarivo6Main::SetPortSource([] { return QStringList(); });
-    }
-    void TearDown() override {
-        Main.reset();
-        TFormMarivo6Main::SetFrameFactories(std::move(FOldFactories));
-        TFormMarivo6Main::SetPortSource(std::move(FOldSource));
-        SetMsgBoxPrompter(std::move(FOldPrompter));
-    }
     // The window at the size a first start gives it, after its deferred start (the full
     // interface set-up), with the demo chart drawn.
-    TFormMarivo6Main &MakeRunning() {
-        Main = std::make_unique<TFormMarivo6Main>(Options);
-        Main->setGeometry(0, 0, 1280, 720);
-        Main->show();
-        Main->WMDeferredStart();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Viewer()->GetCalibration() != nullptr; }, 15000));
-        return *Main;
+    MainWindowFaults() : TMainWindowTest(QStringLiteral("faults")) {
+        Geometry = QRect(0, 0, 1280, 720);
+        ChartOnStart = true;
     }
     // File -> Exit with every question answered Yes, and the program started again.
     void Restart() {
@@ -67,20 +44,7 @@ protected:
         Answer = mrNo;
         MakeRunning();
     }
-    TNavViewerControl *Viewer() { return Main->ViewerMain()->ViewerControl(); }
     TFrameViewer *Frame() { return Main->ViewerMain()->Frame(); }
-
-    testsupport::TPrivateSettingsStore FStore{QStringLiteral("faults")};
-    shelltest::TShellScope FShell;
-    TStartOptions Options;
-    std::unique_ptr<TFormMarivo6Main> Main;
-    QStringList Messages;
-    int Answer = mrNo;
-
-private:
-    TMsgBoxPrompter FOldPrompter;
-    TMainFrameFactories FOldFactories;
-    std::function<QStringList()> FOldSource;
 };
 
 // The user's own waypoints of the demo set are on the chart at the first start, without

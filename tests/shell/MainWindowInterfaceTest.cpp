@@ -179,6 +179,9 @@ TEST_F(MainWindowInterface, EveryNamedMenuEntryAndToolbarButtonAsTheSetUpLeavesI
     EXPECT_EQ(Viewer()->GetWaypointFlags() & (0x40u | 0x8u | 0x4u), 0u);
     main.UpdateActionStates();
     EXPECT_FALSE(Shown(main.MenuItem("MenuItemViewMainGRIB"))) << "the action states do not bring it back";
+    // The toolbars lay their buttons out again on the next pass of the event loop; the picture
+    // shows the window as the user sees it after that.
+    QTest::qWait(0);
     shelltest::SaveScreenshot(&main, QStringLiteral("MainWindowAfterSetUp"));
 }
 
