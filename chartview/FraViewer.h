@@ -102,6 +102,8 @@ public:
     void LoadSettings();
     // The stored view for the viewer's size, else the first raster chart, the first S-57
     // chart or the background map, centred on the own ship at 100 % when it has a position.
+    // Called again (once the own ship's stored state is read), it only centres a view that
+    // was not stored on the ship.
     void RestoreView();
     // home in degrees ((10, 10) = none); the three planner water levels in metres.
     void SetHomeAndWaterLevels(double homeLatDeg, double homeLonDeg, float napLevel,
@@ -437,6 +439,7 @@ private:
     // Until the stored view is restored, the viewer shows only its built-in default; storing
     // that would make it the "last view" the next restore finds.
     bool FViewRestored = false;
+    bool FViewStored = false;  // the restored view was the stored one
     int32_t FChartVisibility = 0;
     // What lay under the mouse when the context menu was opened.
     struct TMenuHit {

@@ -236,9 +236,20 @@ bool TFrameViewer::ReadStoredCalibration(IGeodeticCalibration *cal) {
 }
 
 void TFrameViewer::RestoreView() {
+    if (FViewRestored) {
+        // The view is drawn already: moved only where the first call would have put it had
+        // the own ship's position been known then.
+        TGeoPoint ship;
+        if (!FViewStored && OwnShipPosition(ship)) {
+            CentreOnOwnShip();
+            CaptureViewerState();
+        }
+        return;
+    }
     FViewRestored = true;
     TNavPtr<IGeodeticCalibration> cal(GeodeticCalibrationCreate());
     if (cal && ReadStoredCalibration(cal.get())) {
+        FViewStored = true;
         FViewer->SetCalibration(cal.get());
         // Tracking goes on as the viewer was left. The overview record's flag can disagree
         // (their defaults do, on a fresh store); applied here, it would move a view that was

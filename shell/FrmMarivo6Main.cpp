@@ -199,6 +199,7 @@ TFormMarivo6Main::TFormMarivo6Main(const TStartOptions &options, QWidget *owner)
     connect(app, &QGuiApplication::primaryScreenChanged, this, &TFormMarivo6Main::WMDisplayChange);
     FPlacementTimer.setSingleShot(true);
     FPlacementTimer.setInterval(400);
+    PrepareFirstFrame();
     qCInfo(lcStartup) << "main window created";
     QMetaObject::invokeMethod(this, &TFormMarivo6Main::WMDeferredStart, Qt::QueuedConnection);
     FConstructed = true;

@@ -126,6 +126,15 @@ void FirstStartOnTheDesktop() {
             // The menu bar lies outside the splash: it shows painted from the window's first
             // exposure, not black until the splash goes.
             EXPECT_GE(WidgetOnScreen(screen, main.menuBar()), 0.95) << "the main window is painted";
+            // The charts are on screen the moment the splash goes: drawn before the window was
+            // mapped, not once the splash has closed. Looked at beside the splash, not under it.
+            QWidget *chart = acceptance::Chart(main);
+            const QRect chartArea(chart->mapToGlobal(QPoint(0, 0)), chart->size());
+            QRect beside = chartArea;
+            beside.setRight(splash->mapToGlobal(QPoint(0, 0)).x() - 1);
+            ASSERT_FALSE(beside.isEmpty());
+            EXPECT_GT(acceptance::DrawnPixels(screen.copy(beside)), beside.width() * beside.height() / 4)
+                << "the demo charts are drawn";
         });
     run.When(
         QStringLiteral("the disclaimer is on screen"), [](TFormMarivo6Main &) { return DisclaimerShown() != nullptr; },
