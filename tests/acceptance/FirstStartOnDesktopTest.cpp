@@ -7,6 +7,7 @@
 #include "FirstStart.h"
 #include "ScenarioRun.h"
 
+#include "chartview/NavViewerControl.h"
 #include "shell/FrmMarivo6Main.h"
 #include "shell/FrmMsgDisclaimer.h"
 #include "shell/FrmSplash.h"
@@ -22,6 +23,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
@@ -127,13 +129,16 @@ void FirstStartOnTheDesktop() {
             // exposure, not black until the splash goes.
             EXPECT_GE(WidgetOnScreen(screen, main.menuBar()), 0.95) << "the main window is painted";
             // The charts are on screen the moment the splash goes: drawn before the window was
-            // mapped, not once the splash has closed. Looked at beside the splash, not under it.
+            // mapped, not once the splash has closed. The splash's own pixels do not count.
             QWidget *chart = acceptance::Chart(main);
             const QRect chartArea(chart->mapToGlobal(QPoint(0, 0)), chart->size());
-            QRect beside = chartArea;
-            beside.setRight(splash->mapToGlobal(QPoint(0, 0)).x() - 1);
-            ASSERT_FALSE(beside.isEmpty());
-            EXPECT_GT(acceptance::DrawnPixels(screen.copy(beside)), beside.width() * beside.height() / 4)
+            QImage shown = screen.copy(chartArea);
+            {
+                QPainter blank(&shown);
+                blank.fillRect(QRect(splash->mapToGlobal(QPoint(0, 0)), splash->size()).translated(-chartArea.topLeft()),
+                               shown.pixelColor(0, 0));
+            }
+            EXPECT_GT(acceptance::DrawnPixels(shown), chartArea.width() * chartArea.height() / 4)
                 << "the demo charts are drawn";
         });
     run.When(
