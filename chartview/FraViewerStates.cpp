@@ -235,21 +235,18 @@ bool TFrameViewer::ReadStoredCalibration(IGeodeticCalibration *cal) {
     return std::isfinite(scale) && scale >= MinStoredScale && scale <= MaxStoredScale;
 }
 
+void TFrameViewer::CentreUnstoredViewOnOwnShip() {
+    TGeoPoint ship;
+    if (!FViewRestored || !FViewFitted || !OwnShipPosition(ship)) return;
+    CentreOnOwnShip();
+    CaptureViewerState();
+}
+
 void TFrameViewer::RestoreView() {
-    if (FViewRestored) {
-        // The view is drawn already: moved only where the first call would have put it had
-        // the own ship's position been known then.
-        TGeoPoint ship;
-        if (!FViewStored && OwnShipPosition(ship)) {
-            CentreOnOwnShip();
-            CaptureViewerState();
-        }
-        return;
-    }
     FViewRestored = true;
+    FViewFitted = false;
     TNavPtr<IGeodeticCalibration> cal(GeodeticCalibrationCreate());
     if (cal && ReadStoredCalibration(cal.get())) {
-        FViewStored = true;
         FViewer->SetCalibration(cal.get());
         // Tracking goes on as the viewer was left. The overview record's flag can disagree
         // (their defaults do, on a fresh store); applied here, it would move a view that was
@@ -257,16 +254,16 @@ void TFrameViewer::RestoreView() {
         ApplyViewerState(false, FViewer->GetTrackingEnabled());
         return;
     }
-    if (FViewer->GetChartCount() > 0) {
+    FViewFitted = true;
+    if (FViewer->GetChartCount() > 0)
         FViewer->ZoomToChart(FViewer->GetChart(0));
-        CentreOnOwnShip();
-    } else if (FViewer->GetS57ChartCount() > 0) {
+    else if (FViewer->GetS57ChartCount() > 0)
         FViewer->ZoomToS57Chart(FViewer->GetS57Chart(0));
-        CentreOnOwnShip();
-    } else if (FViewer->GetOSMLayerEnabled()) {
+    else if (FViewer->GetOSMLayerEnabled())
         FViewer->ZoomToBackgroundMap();
-        CentreOnOwnShip();
-    }
+    else
+        FViewFitted = false;
+    if (FViewFitted) CentreOnOwnShip();
     CaptureViewerState();
 }
 
