@@ -103,6 +103,9 @@ public:
     // The stored view for the viewer's size, else the first raster chart, the first S-57
     // chart or the background map, centred on the own ship at 100 % when it has a position.
     void RestoreView();
+    // After a RestoreView made before the own ship's state was read: a view fitted to a chart
+    // (none was stored) is centred on the ship, where RestoreView would have put it.
+    void CentreUnstoredViewOnOwnShip();
     // home in degrees ((10, 10) = none); the three planner water levels in metres.
     void SetHomeAndWaterLevels(double homeLatDeg, double homeLonDeg, float napLevel,
                                float levelA, float levelB);
@@ -437,6 +440,7 @@ private:
     // Until the stored view is restored, the viewer shows only its built-in default; storing
     // that would make it the "last view" the next restore finds.
     bool FViewRestored = false;
+    bool FViewFitted = false;  // the restored view was fitted to a chart or the background map
     int32_t FChartVisibility = 0;
     // What lay under the mouse when the context menu was opened.
     struct TMenuHit {

@@ -235,8 +235,16 @@ bool TFrameViewer::ReadStoredCalibration(IGeodeticCalibration *cal) {
     return std::isfinite(scale) && scale >= MinStoredScale && scale <= MaxStoredScale;
 }
 
+void TFrameViewer::CentreUnstoredViewOnOwnShip() {
+    TGeoPoint ship;
+    if (!FViewRestored || !FViewFitted || !OwnShipPosition(ship)) return;
+    CentreOnOwnShip();
+    CaptureViewerState();
+}
+
 void TFrameViewer::RestoreView() {
     FViewRestored = true;
+    FViewFitted = false;
     TNavPtr<IGeodeticCalibration> cal(GeodeticCalibrationCreate());
     if (cal && ReadStoredCalibration(cal.get())) {
         FViewer->SetCalibration(cal.get());
@@ -246,16 +254,16 @@ void TFrameViewer::RestoreView() {
         ApplyViewerState(false, FViewer->GetTrackingEnabled());
         return;
     }
-    if (FViewer->GetChartCount() > 0) {
+    FViewFitted = true;
+    if (FViewer->GetChartCount() > 0)
         FViewer->ZoomToChart(FViewer->GetChart(0));
-        CentreOnOwnShip();
-    } else if (FViewer->GetS57ChartCount() > 0) {
+    else if (FViewer->GetS57ChartCount() > 0)
         FViewer->ZoomToS57Chart(FViewer->GetS57Chart(0));
-        CentreOnOwnShip();
-    } else if (FViewer->GetOSMLayerEnabled()) {
+    else if (FViewer->GetOSMLayerEnabled())
         FViewer->ZoomToBackgroundMap();
-        CentreOnOwnShip();
-    }
+    else
+        FViewFitted = false;
+    if (FViewFitted) CentreOnOwnShip();
     CaptureViewerState();
 }
 

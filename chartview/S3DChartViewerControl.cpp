@@ -3,11 +3,14 @@
 #include "base/kvlib/KvErrors.h"
 #include "base/kvlib/KvExceptions.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QThread>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -151,10 +154,34 @@ void TS3DChartViewerControl::paintEvent(QPaintEvent *) {
 }
 
 void TS3DChartViewerControl::resizeEvent(QResizeEvent *) {
+    TakeSize();
+}
+
+void TS3DChartViewerControl::TakeSize() {
     if (size() == FViewSize || !FViewer) return;
     ApplySize();
     Resized();
     if (OnResize) OnResize();
+}
+
+void TS3DChartViewerControl::PrepareFrame(int loadWaitMs) {
+    if (!FViewer || !FBitmap || size().isEmpty()) return;
+    TakeSize();
+    // The first drawing asks for the cells in view; they are read in the background and
+    // taken in before the control is shown, so that it shows them from its first paint on.
+    FViewer->Render(FBitmap.get());
+    const QDeadlineTimer deadline(loadWaitMs);
+    bool loaded = false;
+    while (FViewer->IsLoadingCharts() && !deadline.hasExpired()) {
+        QThread::msleep(5);
+        // The loads report through posted calls; the chart's own message comes with them.
+        QCoreApplication::sendPostedEvents();
+        loaded = true;
+    }
+    if (!loaded) return;
+    // The chart's message of the last load, posted as it came in.
+    QCoreApplication::sendPostedEvents(this);
+    FViewer->Render(FBitmap.get());
 }
 
 void TS3DChartViewerControl::ApplySize() {

@@ -101,6 +101,14 @@ public:
     }
     virtual int32_t GetViewerIndex() { return FViewer ? FViewer->GetViewerIndex() : int32_t{}; }
     void UpdateView() { if (FViewer) FViewer->UpdateView(); }
+    // The control's size to the viewer and the bitmap, with the size handlers, once per size.
+    // A hidden control gets its resize event only when it is shown: a view set up before
+    // then (zoomed to a chart, say) needs the size first.
+    void TakeSize();
+    // Draws the chart at the control's present size before the control is on screen, so
+    // that its first paint only shows what is drawn; waits up to loadWaitMs for the cells
+    // in view that are read in the background.
+    void PrepareFrame(int loadWaitMs);
     virtual void CancelChartLoading() { if (FViewer) FViewer->CancelChartLoading(); }
     void SetChartSelection(const int32_t *items, int32_t count) {
         if (FViewer) FViewer->SetChartSelection(items, count);

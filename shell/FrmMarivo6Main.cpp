@@ -10,6 +10,7 @@
 #include "base/registry/KvRegistry.h"
 #include "base/strings/KvStrUtils.h"
 #include "base/texts/KvLanguage.h"
+#include "chartview/FraViewer.h"
 #include "shell/FrmMsgDisclaimer.h"
 #include "shell/FrmSplash.h"
 #include "shell/KvAppInit.h"
@@ -199,6 +200,7 @@ TFormMarivo6Main::TFormMarivo6Main(const TStartOptions &options, QWidget *owner)
     connect(app, &QGuiApplication::primaryScreenChanged, this, &TFormMarivo6Main::WMDisplayChange);
     FPlacementTimer.setSingleShot(true);
     FPlacementTimer.setInterval(400);
+    PrepareFirstFrame();
     qCInfo(lcStartup) << "main window created";
     QMetaObject::invokeMethod(this, &TFormMarivo6Main::WMDeferredStart, Qt::QueuedConnection);
     FConstructed = true;
@@ -373,7 +375,9 @@ void TFormMarivo6Main::WMDeferredStart() {
         }
         if (FTrackReplay && FViewer) FTrackReplay->SetDrawComplete(FViewer->GetTrackDrawComplete());
         UpdateTrackLists();
-        if (FViewer) FViewer->RestoreView();
+        // The view was restored for the window's first frame, before the own ship's state
+        // was read.
+        if (FViewer && FViewer->Frame()) FViewer->Frame()->CentreUnstoredViewOnOwnShip();
         if (FNMEAMonitor) FNMEAMonitor->UpdatePortLists();
         if (FZichtOpScheepvaart) FZichtOpScheepvaart->UpdateControls();
         InitInterface(true);

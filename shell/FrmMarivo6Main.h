@@ -327,6 +327,9 @@ private:
     void ShowFloatingPanel(QDockWidget *panel);
     // The floating panels held back until the main window painted itself.
     void ShowHeldPanels();
+    // Lays the hidden window out at its placement, restores the chart's view and draws the
+    // chart, so that the window, once mapped, paints at once with the chart complete.
+    void PrepareFirstFrame();
     void ReadFormPlacementAtStart();
     // The route selected when the program last closed, when the visible routes hold it.
     void RestoreSelectedRoute();

@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -233,6 +234,29 @@ void TFormMarivo6Main::ShowHeldPanels() {
         panel->hide();
         panel->show();
     }
+}
+
+namespace {
+
+// The splash is up for two seconds: the chart's cells have that long to come in, not more.
+constexpr int FirstFrameLoadWaitMs = 1500;
+
+}  // namespace
+
+void TFormMarivo6Main::PrepareFirstFrame() {
+    ensurePolished();
+    if (layout()) layout()->activate();
+    // A hidden window's children get their sizes but no resize events, so their own layouts
+    // do not follow: laid out here, parents before children, as showing would.
+    for (QWidget *child : findChildren<QWidget *>())
+        if (!child->isWindow() && child->layout()) child->layout()->setGeometry(child->rect());
+    if (!FViewer || !FNavEnv) return;
+    // The chart manager announces the sets through the loop; the view needs them now.
+    FNavEnv->UpdateViewerChartSets();
+    TNavViewerControl *chart = FViewer->ViewerControl();
+    if (chart) chart->TakeSize();
+    FViewer->RestoreView();
+    if (chart) chart->PrepareFrame(FirstFrameLoadWaitMs);
 }
 
 void TFormMarivo6Main::SetPanelVisible(const QString &name, bool visible) {

@@ -50,6 +50,8 @@ constexpr float SixKnots = 6.0f * 1852.0f / 3600.0f;
 QString GData;
 int GSailMs = 60000;
 TUnpaintedWatch *GWatch = nullptr;
+// How often the clock looks at the screen again while the charts are not seen drawn.
+constexpr int ChartsLookAgainMs = 20;
 
 // Stamps the steps of the start as the user sees them: the splash and the main window
 // exposed, the end of the main window's and the chart's first paint, the splash gone, and
@@ -106,13 +108,29 @@ private:
         if (!std::isnan(ChartsMs) || !main) return;
         const double at = SinceProcessStartMs();
         QWidget *chart = acceptance::Chart(*main);
-        if (!chart || !chart->isVisible() || !main->screen()) return;
+        if (!chart || !chart->isVisible() || !main->screen()) {
+            LookAgain();
+            return;
+        }
         const QPoint at0 = chart->mapTo(main, QPoint(0, 0));
         const QImage shown =
             main->screen()->grabWindow(main->winId(), at0.x(), at0.y(), chart->width(), chart->height()).toImage();
-        if (acceptance::DrawnPixels(shown) > chart->width() * chart->height() / 4) ChartsMs = at;
+        if (acceptance::DrawnPixels(shown) > chart->width() * chart->height() / 4)
+            ChartsMs = at;
+        else
+            LookAgain();
+    }
+    // A chart drawn at once is painted only once: no later paint would look again.
+    void LookAgain() {
+        if (FLookingAgain) return;
+        FLookingAgain = true;
+        QTimer::singleShot(ChartsLookAgainMs, this, [this] {
+            FLookingAgain = false;
+            CheckCharts();
+        });
     }
     QPointer<TFormSplash> FSplash;
+    bool FLookingAgain = false;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "StartupWatch.h"
 
 #include <QFile>
+#include <QRegion>
 #include <QTextStream>
 
 #include <xcb/xcb.h>
@@ -65,36 +66,90 @@ QByteArray Property(xcb_connection_t *c, xcb_window_t w, xcb_atom_t property, xc
                       xcb_get_property_value_length(reply.get()));
 }
 
-// What the server shows of the window, clipped to the screen: painted when at most half of
-// its pixels are black; -1 when they cannot be read. Three bands across the window (at a
-// quarter, half and three quarters of its height) stand for the whole: reading all of a
-// large window would make the watch too slow to see a short gap.
-int Painted(xcb_connection_t *c, const xcb_screen_t *screen, xcb_window_t w) {
+// Where the window lies on the screen, and its depth; an empty rectangle when it cannot be read.
+QRect OnScreen(xcb_connection_t *c, const xcb_screen_t *screen, xcb_window_t w, int *depth = nullptr) {
     auto geometry = Reply(xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
     auto origin = Reply(xcb_translate_coordinates_reply(
         c, xcb_translate_coordinates(c, w, screen->root, 0, 0), nullptr));
-    if (!geometry || !origin || geometry->depth < 24) return -1;
-    const int left = std::max<int>(0, origin->dst_x), top = std::max<int>(0, origin->dst_y);
-    const int right = std::min<int>(screen->width_in_pixels, origin->dst_x + geometry->width);
-    const int bottom = std::min<int>(screen->height_in_pixels, origin->dst_y + geometry->height);
-    if (right <= left || bottom <= top) return -1;
-    constexpr int BandRows = 4;
+    if (!geometry || !origin) return {};
+    if (depth) *depth = geometry->depth;
+    return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+}
+
+// What of the window the user can see: the part on the screen that no window stacked above
+// it covers. The server keeps no pixels for a covered part: read there, a window painted
+// long ago looks as black as one never painted (a panel beneath the splash, say).
+QRegion Visible(xcb_connection_t *c, const xcb_screen_t *screen, xcb_window_t w, const QRect &window) {
+    QRegion visible = QRegion(window) & QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels);
+    // The window's own top-level window: the window manager's frame around it, or itself.
+    xcb_window_t top = w;
+    for (int depth = 0; depth < 8; ++depth) {
+        auto tree = Reply(xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr));
+        if (!tree || tree->parent == screen->root || tree->parent == XCB_WINDOW_NONE) break;
+        top = tree->parent;
+    }
+    auto tree = Reply(xcb_query_tree_reply(c, xcb_query_tree(c, screen->root), nullptr));
+    if (!tree) return visible;
+    const xcb_window_t *children = xcb_query_tree_children(tree.get());
+    const int count = xcb_query_tree_children_length(tree.get());
+    // The children come in stacking order, the lowest first.
+    int i = 0;
+    while (i < count && children[i] != top) ++i;
+    for (++i; i < count && !visible.isEmpty(); ++i) {
+        auto attributes = Reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr));
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
+            attributes->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT)
+            continue;
+        auto geometry = Reply(xcb_get_geometry_reply(c, xcb_get_geometry(c, children[i]), nullptr));
+        if (geometry)
+            visible -= QRect(geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
+                             geometry->height + 2 * geometry->border_width);
+    }
+    return visible;
+}
+
+// What the user sees of the window: the share of black pixels in percent; -1 when they cannot
+// be read, NotSeen when no part of the window is in sight. Bands of rows across the window
+// stand for the whole: reading all of a large window would make the watch too slow to see a
+// short gap.
+constexpr int NotSeen = -2;
+int BlackPercent(xcb_connection_t *c, const xcb_screen_t *screen, xcb_window_t w) {
+    int depth = 0;
+    const QRect window = OnScreen(c, screen, w, &depth);
+    if (depth < 24 || window.isEmpty()) return -1;
+    const QRegion visible = Visible(c, screen, w, window);
+    if (visible.isEmpty()) return NotSeen;
+    constexpr int Bands = 7, BandRows = 4;
     int black = 0, pixels = 0;
-    for (int band = 1; band <= 3; ++band) {
-        const int y = std::min(bottom - BandRows, top + (bottom - top) * band / 4);
-        const int rows = std::min(BandRows, bottom - std::max(top, y));
+    for (int band = 1; band <= Bands; ++band) {
+        const int y = window.top() + window.height() * band / (Bands + 1);
+        for (const QRect &part : visible & QRect(window.left(), y, window.width(), BandRows)) {
+            auto image = Reply(xcb_get_image_reply(
+                c,
+                xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, w, int16_t(part.x() - window.x()),
+                              int16_t(part.y() - window.y()), uint16_t(part.width()), uint16_t(part.height()), ~0u),
+                nullptr));
+            const int n = part.width() * part.height();
+            if (!image || xcb_get_image_data_length(image.get()) < n * 4) return -1;
+            const auto *data = reinterpret_cast<const uint32_t *>(xcb_get_image_data(image.get()));
+            for (int i = 0; i < n; ++i) black += (data[i] & 0xFFFFFFu) == 0;
+            pixels += n;
+        }
+    }
+    // In sight only between the bands: its middle row stands for it.
+    if (pixels == 0) {
+        const QRect part = visible.boundingRect();
         auto image = Reply(xcb_get_image_reply(
             c,
-            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, w, int16_t(left - origin->dst_x),
-                          int16_t(std::max(top, y) - origin->dst_y), uint16_t(right - left), uint16_t(rows), ~0u),
+            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, w, int16_t(part.x() - window.x()),
+                          int16_t(part.center().y() - window.y()), uint16_t(part.width()), 1, ~0u),
             nullptr));
-        const int count = (right - left) * rows;
-        if (!image || xcb_get_image_data_length(image.get()) < count * 4) return -1;
+        if (!image || xcb_get_image_data_length(image.get()) < part.width() * 4) return -1;
         const auto *data = reinterpret_cast<const uint32_t *>(xcb_get_image_data(image.get()));
-        for (int i = 0; i < count; ++i) black += (data[i] & 0xFFFFFFu) == 0;
-        pixels += count;
+        for (int i = 0; i < part.width(); ++i) black += (data[i] & 0xFFFFFFu) == 0;
+        pixels = part.width();
     }
-    return black * 2 <= pixels ? 1 : 0;
+    return black * 100 / pixels;
 }
 
 }  // namespace
@@ -164,17 +219,25 @@ void TUnpaintedWatch::Run(void *connection) {
             QByteArray name = Property(c, w, nameAtom, utf8Atom);
             if (name.isEmpty()) name = Property(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
             s.Record.Name = QString::fromUtf8(name);
+            s.Record.Class = QString::fromLatin1(Property(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING).replace('\0', ' ').trimmed());
+            s.Record.Geometry = OnScreen(c, screen, w, &s.Record.Depth);
         }
         if (s.Open && !viewable) {
             s.Open = false;
             if (!s.Painted) {
-                s.Record.UnpaintedMs = now - s.Record.MappedMs;
+                s.Record.UnpaintedMs = std::isnan(s.Record.SeenMs) ? 0 : now - s.Record.SeenMs;
                 FDone.push_back(s.Record);
             }
         }
-        if (s.Open && !s.Painted && Painted(c, screen, w) == 1) {
+        if (s.Open && !s.Painted) {
+            const int black = BlackPercent(c, screen, w);
+            if (black == NotSeen) return;
+            // Black is counted from the moment the user can see the window.
+            if (std::isnan(s.Record.SeenMs)) s.Record.SeenMs = SinceProcessStartMs();
+            if (s.Record.FirstBlackPercent < 0) s.Record.FirstBlackPercent = black;
+            if (black < 0 || black > 50) return;
             s.Painted = true;
-            s.Record.UnpaintedMs = SinceProcessStartMs() - s.Record.MappedMs;
+            s.Record.UnpaintedMs = SinceProcessStartMs() - s.Record.SeenMs;
             FDone.push_back(s.Record);
         }
     };
@@ -186,7 +249,7 @@ void TUnpaintedWatch::Run(void *connection) {
     const double end = SinceProcessStartMs();
     for (auto &[window, s] : seen)
         if (s.Open && !s.Painted) {
-            s.Record.UnpaintedMs = end - s.Record.MappedMs;
+            s.Record.UnpaintedMs = std::isnan(s.Record.SeenMs) ? 0 : end - s.Record.SeenMs;
             FDone.push_back(s.Record);
         }
     std::sort(FDone.begin(), FDone.end(), [](const TWindow &a, const TWindow &b) { return a.MappedMs < b.MappedMs; });
@@ -200,8 +263,11 @@ void TUnpaintedWatch::PrintFigures(const std::vector<TWindow> &windows) {
     for (const TWindow &w : windows) {
         unpainted += w.UnpaintedMs > UnpaintedGlanceMs;
         longest = std::max(longest, w.UnpaintedMs);
-        out << "startup-bench: window \"" << w.Name << "\" mapped at " << QString::number(w.MappedMs, 'f', 0)
-            << " ms, unpainted for " << QString::number(w.UnpaintedMs, 'f', 0) << " ms\n";
+        const QRect &g = w.Geometry;
+        out << "startup-bench: window \"" << w.Name << "\" (" << w.Class << ", " << g.width() << 'x' << g.height() << '+'
+            << g.x() << '+' << g.y() << ", depth " << w.Depth << ") mapped at " << QString::number(w.MappedMs, 'f', 0)
+            << " ms, in sight at " << QString::number(w.SeenMs, 'f', 0) << " ms, unpainted for " << QString::number(w.UnpaintedMs, 'f', 0) << " ms, black at first look "
+            << w.FirstBlackPercent << "%\n";
     }
     out.flush();
     Print(MappedWindowsTag, double(windows.size()));

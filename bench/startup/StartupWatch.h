@@ -3,10 +3,12 @@
 // and under X a watch on the windows the process maps.
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -21,14 +23,20 @@ void Print(const char *tag, double value);
 
 // Under X, a thread with a connection of its own looks at this process's windows every few
 // milliseconds, whatever the program's own thread is doing: when a window becomes viewable
-// and how long its pixels on the server stay mostly black, which is what the user sees of a
-// window mapped before it was painted. Does nothing without an X display.
+// and how long the part of it in the user's sight stays mostly black, which is what the user
+// sees of a window mapped before it was painted. Does nothing without an X display.
 class TUnpaintedWatch {
 public:
     struct TWindow {
         QString Name;
+        QString Class;  // WM_CLASS: instance and class
+        QRect Geometry;  // on the screen, the window manager's frame not included
+        int Depth = 0;
         double MappedMs = 0;
-        double UnpaintedMs = 0;  // from mapped to first seen painted, or to unmapped
+        // First in the user's sight (not all covered by windows above it); NAN: never.
+        double SeenMs = NAN;
+        double UnpaintedMs = 0;  // from in sight to first seen painted, or to unmapped
+        int FirstBlackPercent = -1;  // of the pixels read at the first look; -1: unreadable
     };
 
     TUnpaintedWatch();

@@ -7,6 +7,7 @@
 #include "FirstStart.h"
 #include "ScenarioRun.h"
 
+#include "chartview/NavViewerControl.h"
 #include "shell/FrmMarivo6Main.h"
 #include "shell/FrmMsgDisclaimer.h"
 #include "shell/FrmSplash.h"
@@ -22,6 +23,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
@@ -126,6 +128,18 @@ void FirstStartOnTheDesktop() {
             // The menu bar lies outside the splash: it shows painted from the window's first
             // exposure, not black until the splash goes.
             EXPECT_GE(WidgetOnScreen(screen, main.menuBar()), 0.95) << "the main window is painted";
+            // The charts are on screen the moment the splash goes: drawn before the window was
+            // mapped, not once the splash has closed. The splash's own pixels do not count.
+            QWidget *chart = acceptance::Chart(main);
+            const QRect chartArea(chart->mapToGlobal(QPoint(0, 0)), chart->size());
+            QImage shown = screen.copy(chartArea);
+            {
+                QPainter blank(&shown);
+                blank.fillRect(QRect(splash->mapToGlobal(QPoint(0, 0)), splash->size()).translated(-chartArea.topLeft()),
+                               shown.pixelColor(0, 0));
+            }
+            EXPECT_GT(acceptance::DrawnPixels(shown), chartArea.width() * chartArea.height() / 4)
+                << "the demo charts are drawn";
         });
     run.When(
         QStringLiteral("the disclaimer is on screen"), [](TFormMarivo6Main &) { return DisclaimerShown() != nullptr; },

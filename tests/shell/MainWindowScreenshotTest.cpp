@@ -63,24 +63,35 @@ TEST(MainWindowScreenshot, DayAndNight) {
     NightScreen()->SetActive(false);
 }
 
-// A first start on a fresh store: the disclaimer closes itself while the program's loop runs
-// (the viewer's own view changes meanwhile), and the view restored after it shows the charts.
+namespace {
+
+// Pixels of the picture that differ from its top-left corner, outside any chart.
+int DrawnPixels(const QImage &image) {
+    const QRgb corner = image.pixel(0, 0);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) != corner;
+    return n;
+}
+
+}  // namespace
+
+// A first start on a fresh store: the charts are in the view from the window's first frame,
+// already while the disclaimer is up (the window system sizing the window meanwhile), and
+// stay there once the start is complete.
 TEST(MainWindowScreenshot, FirstStartShowsTheDemoChart) {
     shelltest::TMainWindowScope scope(QStringLiteral("firststart"), mrYes);
     ASSERT_TRUE(scope.Store.Opened());
     ASSERT_FALSE(scope.Options.DataFolder.isEmpty());
     TFormMarivo6Main *shown = nullptr;
     QRect inside;
-    QRgb background = 0;
-    bool disclaimerShown = false;
+    int drawnAtDisclaimer = -1;
     scope.Prompt<TFormMsgDisclaimer>([&](TFormMsgDisclaimer &form) {
-        // The window system sizes the new window while the disclaimer is up; the viewer's
-        // view follows. Before the stored view is restored, the view holds no chart.
+        // The window system sizes the new window while the disclaimer is up; the view follows.
         shown->setGeometry(10, 10, 1260, 780);
         QWidget *viewer = shown->ViewerMain()->Widget();
         inside = QRect(viewer->mapTo(shown, QPoint(0, 0)), viewer->size());
-        background = shown->grab().toImage().pixel(inside.center());
-        disclaimerShown = true;
+        drawnAtDisclaimer = DrawnPixels(shown->grab().toImage().copy(inside));
         return form.exec();
     });
     scope.Make();
@@ -89,13 +100,11 @@ TEST(MainWindowScreenshot, FirstStartShowsTheDemoChart) {
     ASSERT_NE(main->ViewerMain(), nullptr);
     main->setGeometry(0, 0, 1280, 800);
     main->show();
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            return disclaimerShown && main->NavEnv()->State == NavEnvState::Ready &&
-                   main->grab().toImage().pixel(inside.center()) != background;
-        },
-        30000))
-        << "the demo chart appears in the middle of the view";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawnAtDisclaimer >= 0 && main->NavEnv()->State == NavEnvState::Ready; },
+                                30000));
+    EXPECT_GT(drawnAtDisclaimer, inside.width() * inside.height() / 4) << "the demo charts show beside the disclaimer";
+    EXPECT_GT(DrawnPixels(main->grab().toImage().copy(inside)), inside.width() * inside.height() / 4)
+        << "the demo charts show once the start is complete";
     shelltest::SaveScreenshot(main->grab().toImage(), QStringLiteral("main-window-first-start"));
     for (QDockWidget *panel : main->findChildren<QDockWidget *>()) {
         if (!panel->isHidden()) {

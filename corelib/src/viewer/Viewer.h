@@ -65,6 +65,7 @@ public:
     void SetS57ChartSelection(const TS57Sel *items, int32_t count, int32_t &err);
     void RefreshCharts();
     void CancelChartLoading();
+    bool IsLoadingCharts() const { return !FLoading.empty(); }
     void HandleChartLoaded(intptr_t value);
     std::vector<charts::TRasterChart *> FRaster;
     std::vector<charts::TChart *> FCells;

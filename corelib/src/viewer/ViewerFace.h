@@ -48,6 +48,7 @@ public:
         FCore.Repaint();
     }
     void CancelChartLoading() override { FCore.CancelChartLoading(); }
+    bool IsLoadingCharts() override { return FCore.IsLoadingCharts(); }
     void SetWindow(WindowHandle wnd) override { FCore.SetWindow(wnd); }
     void SetInvalidateCallback(DataProc cb, void *data) override {
         FCore.FInvalidateCb = cb;

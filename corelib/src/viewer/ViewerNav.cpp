@@ -128,11 +128,15 @@ public:
         FChartAreas.push_back({bits, rect});
     }
     void SetChartAreaMask(int32_t mask) override { FChartAreaMask = mask; }
+    // The same value again (every full interface set-up hands them over) leaves the
+    // drawn picture as it is.
     void SetUnitDepth(int32_t unit) override {
+        if (FCore.FDepthUnit == unit) return;
         FCore.FDepthUnit = unit;
         FCore.RefreshCharts();
     }
     void SetClearColor(uint32_t argb) override {
+        if (FCore.FClearColour == (argb | 0xFF000000u)) return;
         FCore.FClearColour = argb | 0xFF000000u;
         FCore.RefreshCharts();
     }

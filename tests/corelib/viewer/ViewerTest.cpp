@@ -28,6 +28,8 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <algorithm>
 #include <memory>
@@ -605,6 +607,65 @@ TEST(ViewerObjects, WaypointEditingMovesTheWaypointAndReportsItOnRelease) {
     EXPECT_EQ(w->GetPosition()->Lat, put.Lat);
     EXPECT_EQ(w->GetPosition()->Lon, put.Lon);
     EXPECT_EQ(rig.Events.Objects.size(), 1u) << "a drag over open water reports nothing";
+}
+
+// ---- background loads and an unchanged picture ----
+
+TEST(ViewerS57, TellsWhileTheCellsInViewAreStillBeingRead) {
+    TCharts charts("viewer-loading");
+    charts.Create();
+    charts.AddS57(FixtureCell());
+    ASSERT_EQ(charts.Manager->GetChartCount(), 1);
+    TViewerRig rig(400, 300);
+    auto list = charts.All();
+    int32_t err = 0;
+    rig.Viewer->SetCharts(list.data(), int32_t(list.size()), err);
+    rig.Viewer->ZoomToS57Chart(charts.Manager->GetChart(0));
+    EXPECT_FALSE(rig.Viewer->IsLoadingCharts()) << "nothing asked for before the first drawing";
+    rig.Viewer->Render(rig.Bitmap.get());
+    EXPECT_TRUE(rig.Viewer->IsLoadingCharts()) << "the drawing asked for the cell in view";
+    QElapsedTimer waited;
+    waited.start();
+    while (rig.Viewer->IsLoadingCharts() && waited.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(rig.Viewer->IsLoadingCharts()) << "the cell never came in";
+    // Once it says so, the next drawing shows the cell without another wait.
+    rig.Viewer->Render(rig.Bitmap.get());
+    EXPECT_EQ(rig.At(52.05, 4.08), 0xFFC9B97Au) << "land of the cell, day colours";
+    EXPECT_FALSE(rig.Viewer->IsLoadingCharts());
+}
+
+TEST(ViewerS57, HandingTheSameDepthUnitOrBackgroundAgainKeepsThePicture) {
+    TCharts charts("viewer-same-settings");
+    charts.Create();
+    charts.AddS57(FixtureCell());
+    ASSERT_EQ(charts.Manager->GetChartCount(), 1);
+    TViewerRig rig(400, 300);
+    auto list = charts.All();
+    int32_t err = 0;
+    rig.Viewer->SetCharts(list.data(), int32_t(list.size()), err);
+    rig.Viewer->ZoomToS57Chart(charts.Manager->GetChart(0));
+    rig.Viewer->SetUnitDepth(1);
+    rig.Viewer->SetClearColor(0xFF102030u);
+    rig.RenderLoaded();
+    struct TCase {
+        const char *Name;
+        std::function<void()> Set;
+        int Redraws;
+    };
+    const TCase cases[] = {
+        {"same depth unit", [&] { rig.Viewer->SetUnitDepth(1); }, 0},
+        {"same background", [&] { rig.Viewer->SetClearColor(0xFF102030u); }, 0},
+        {"same background, alpha not given", [&] { rig.Viewer->SetClearColor(0x00102030u); }, 0},
+        {"other depth unit", [&] { rig.Viewer->SetUnitDepth(2); }, 1},
+        {"other background", [&] { rig.Viewer->SetClearColor(0xFF405060u); }, 1},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const int before = rig.Events.Invalidated;
+        c.Set();
+        EXPECT_EQ(rig.Events.Invalidated - before, c.Redraws);
+    }
 }
 
 }  // namespace
