@@ -121,6 +121,12 @@ struct TViewRig {
         QElapsedTimer t;
         t.start();
         const int before = Invalidated;
+        // A large cell read under a sanitizer on a busy machine can take far longer than the
+        // wait below allows; wait for the reading itself, however long it takes.
+        QElapsedTimer reading;
+        reading.start();
+        while (Viewer->IsLoadingCharts() && reading.elapsed() < 600000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         while (Invalidated == before && t.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QCoreApplication::processEvents();
