@@ -122,13 +122,16 @@ case "${1:-}" in
     export QT_QPA_PLATFORM=offscreen
     # Leaks are not judged: Qt and the libraries below keep memory to the end by design.
     export ASAN_OPTIONS=detect_leaks=0
-    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=0:log_path=$reports/ubsan"
+    # Beside AddressSanitizer, UBSan writes to where ASan writes (a log_path of its own is not
+    # taken): its reports are read from the test log, which holds every test's output.
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=0"
     status=0
     ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" --timeout 900 || status=$?
-    found=$(cat "$reports"/ubsan.* 2>/dev/null | grep -c 'runtime error' || true)
-    echo "UBSan reports: $found (in $reports)"
+    grep -h -A40 'runtime error:' "$BUILD/Testing/Temporary/LastTest.log" > "$reports/ubsan.log" || true
+    found=$(grep -c 'runtime error:' "$reports/ubsan.log" || true)
+    echo "UBSan reports: $found (in $reports/ubsan.log)"
     if [ "$found" -ne 0 ]; then
-      grep -h 'runtime error' "$reports"/ubsan.* | sort | uniq -c | sort -rn
+      grep -h 'runtime error:' "$reports/ubsan.log" | sed 's/0x[0-9a-f]*/0x_/g' | sort | uniq -c | sort -rn
       status=1
     fi
     exit "$status"

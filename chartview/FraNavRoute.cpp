@@ -155,6 +155,11 @@ TFrameNavRoute::TFrameNavRoute(QDockWidget *panel, TMarivoNavEnv &env)
 }
 
 TFrameNavRoute::~TFrameNavRoute() {
+    // The alarm would hear of this frame's end only from QWidget's destructor, when the frame
+    // is no longer a TFrameNavRoute: it lets go of it here, and its answer reaches this frame
+    // no more.
+    disconnect(FAlarm.get(), nullptr, this, nullptr);
+    FAlarm->Release(this);
     if (FSubscribed) Env.CoreEnv->GetDispatcher()->Unsubscribe(&TFrameNavRoute::NotificationProc, this);
     NightScreenRemoveImageList(NightScreen(), ImageList);
     NightScreenRemoveImageList(NightScreen(), ImageListVHF);

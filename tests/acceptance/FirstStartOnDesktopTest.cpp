@@ -89,8 +89,17 @@ void FirstStartOnTheDesktop() {
     ASSERT_EQ(acceptance::WindowManagerName(), QStringLiteral("Openbox"));
     TFirstStart machine(QStringLiteral("desktop-first-start"));
     ASSERT_FALSE(machine.Options.DataFolder.isEmpty());
-    // The splash keeps its real minimum time, as the skipper sees it.
+    // The splash keeps its real minimum time, as the skipper sees it, but counted from the
+    // main window's show: a start slower than the splash's two seconds (a sanitizer, a loaded
+    // machine) shows the window when they are up and the splash closes with it, so the
+    // moment looked at here would not come. How fast the start is, is the start-up bench's.
     auto oldWait = SetSplashWait(nullptr);
+    QElapsedTimer sinceShown;
+    auto oldClock = SetSplashClock([&]() -> int64_t {
+        const TFormMarivo6Main *main = TFormMarivo6Main::Current();
+        if (!sinceShown.isValid() && main && main->isVisible()) sinceShown.start();
+        return sinceShown.isValid() ? sinceShown.elapsed() : 0;
+    });
     int asked = 0;
     auto oldLanguage = TFormLanguage::SetPrompter(PickLanguage(QStringLiteral("English"), &asked));
     // The disclaimer runs as the program runs it; the skipper reads it, refuses nothing and
@@ -190,6 +199,7 @@ void FirstStartOnTheDesktop() {
     TFormMsgDisclaimer::SetPrompter(std::move(oldDisclaimer));
     TFormLanguage::SetPrompter(std::move(oldLanguage));
     SetSplashWait(std::move(oldWait));
+    SetSplashClock(std::move(oldClock));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(disclaimerResult, int(QDialog::Rejected)) << "the disclaimer closed by itself";
     EXPECT_GE(disclaimerOnScreenMs, 4500) << "readable for its five seconds";
