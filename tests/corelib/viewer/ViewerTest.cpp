@@ -42,6 +42,18 @@ using namespace viewerrig;
 
 QString FixtureCell() { return testsupport::SourcePath("tests/data/charts/viewer"); }
 
+// The fixture cell as the viewer's only chart, zoomed to, not drawn yet.
+void ZoomToFixtureCell(TCharts &charts, TViewerRig &rig) {
+    charts.Create();
+    charts.AddS57(FixtureCell());
+    ASSERT_EQ(charts.Manager->GetChartCount(), 1);
+    auto list = charts.All();
+    int32_t err = -1;
+    rig.Viewer->SetCharts(list.data(), int32_t(list.size()), err);
+    ASSERT_EQ(err, KvErr::Ok);
+    rig.Viewer->ZoomToS57Chart(charts.Manager->GetChart(0));
+}
+
 std::vector<uint32_t> Pixels(TViewerRig &rig) {
     std::vector<uint32_t> out;
     for (int y = 0; y < rig.Bitmap->GetHeight(); ++y)
@@ -139,13 +151,9 @@ TEST(ViewerS57, SafetyDepthMovesTheShadeOfAnArea) {
 
 TEST(ViewerS57, ClickOnBuoyPicksItWithEncodedAttributes) {
     TCharts charts("viewer-pick");
-    charts.Create();
-    charts.AddS57(FixtureCell());
     TViewerRig rig(400, 300);
-    auto list = charts.All();
+    ASSERT_NO_FATAL_FAILURE(ZoomToFixtureCell(charts, rig));
     int32_t err = 0;
-    rig.Viewer->SetCharts(list.data(), int32_t(list.size()), err);
-    rig.Viewer->ZoomToS57Chart(charts.Manager->GetChart(0));
     rig.RenderLoaded();
     rig.Viewer->SetS57PickEnabled(true);
     const TDouble2 buoy = rig.PixelOf(52.02, 4.02);
@@ -613,14 +621,8 @@ TEST(ViewerObjects, WaypointEditingMovesTheWaypointAndReportsItOnRelease) {
 
 TEST(ViewerS57, TellsWhileTheCellsInViewAreStillBeingRead) {
     TCharts charts("viewer-loading");
-    charts.Create();
-    charts.AddS57(FixtureCell());
-    ASSERT_EQ(charts.Manager->GetChartCount(), 1);
     TViewerRig rig(400, 300);
-    auto list = charts.All();
-    int32_t err = 0;
-    rig.Viewer->SetCharts(list.data(), int32_t(list.size()), err);
-    rig.Viewer->ZoomToS57Chart(charts.Manager->GetChart(0));
+    ASSERT_NO_FATAL_FAILURE(ZoomToFixtureCell(charts, rig));
     EXPECT_FALSE(rig.Viewer->IsLoadingCharts()) << "nothing asked for before the first drawing";
     rig.Viewer->Render(rig.Bitmap.get());
     EXPECT_TRUE(rig.Viewer->IsLoadingCharts()) << "the drawing asked for the cell in view";
@@ -637,14 +639,8 @@ TEST(ViewerS57, TellsWhileTheCellsInViewAreStillBeingRead) {
 
 TEST(ViewerS57, HandingTheSameDepthUnitOrBackgroundAgainKeepsThePicture) {
     TCharts charts("viewer-same-settings");
-    charts.Create();
-    charts.AddS57(FixtureCell());
-    ASSERT_EQ(charts.Manager->GetChartCount(), 1);
     TViewerRig rig(400, 300);
-    auto list = charts.All();
-    int32_t err = 0;
-    rig.Viewer->SetCharts(list.data(), int32_t(list.size()), err);
-    rig.Viewer->ZoomToS57Chart(charts.Manager->GetChart(0));
+    ASSERT_NO_FATAL_FAILURE(ZoomToFixtureCell(charts, rig));
     rig.Viewer->SetUnitDepth(1);
     rig.Viewer->SetClearColor(0xFF102030u);
     rig.RenderLoaded();
