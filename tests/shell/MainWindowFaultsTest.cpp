@@ -5,17 +5,13 @@
 #include "chartview/FraViewer.h"
 #include "chartview/NavViewerControl.h"
 #include "navenv/MarivoNavEnv.h"
-#include "shell/FraSettingsViewer.h"
-#include "shell/FraSettingsViewerCharts.h"
 #include "shell/FrmMarivo6Main.h"
-#include "shell/FrmSettingsView.h"
 
 #include <KvLibNav6/KvWaypoints.h>
 
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QCheckBox>
 #include <QPushButton>
 #include <QLabel>
 #include <QMenu>
@@ -124,20 +120,8 @@ TEST_F(MainWindowFaults, AWaypointSetOnTheChartStaysOnItAfterARestart) {
 // of the scale bar and its text, not over them.
 TEST_F(MainWindowFaults, AfterARestartTheScaleValueStandsClearOfTheScaleBarsText) {
     TFormMarivo6Main &first = MakeRunning();
-    int viewShown = 0;
-    TFormSettingsView::SetPrompter([&](TFormSettingsView &form) {
-        ++viewShown;
-        form.FrameViewer[0]->SelectCategory(int(TViewerSettingsCategory::Charts));
-        auto *charts = dynamic_cast<TFrameSettingsViewerCharts *>(
-            form.FrameViewer[0]->Page(int(TViewerSettingsCategory::Charts)));
-        EXPECT_NE(charts, nullptr);
-        if (charts && !charts->CheckBoxScaleValue->isChecked()) charts->CheckBoxScaleValue->click();
-        QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
-        return form.result();
-    });
-    first.MenuItem("MenuItemViewProperties")->trigger();
-    TFormSettingsView::SetPrompter(nullptr);
-    ASSERT_EQ(viewShown, 1);
+    ASSERT_NO_FATAL_FAILURE(shelltest::TickShowScaleValue(first));
+    ASSERT_FALSE(HasFailure());
     ASSERT_NO_FATAL_FAILURE(Restart());
     ASSERT_TRUE(Frame()->GetShowScaleValue());
     ASSERT_TRUE(Frame()->GetShowScaleBar());

@@ -14,9 +14,6 @@
 #include "routes/RoutePointRowModel.h"
 #include "routes/RoutePointSelectTexts.h"
 #include "shell/FrmMarivo6Main.h"
-#include "shell/FraSettingsViewer.h"
-#include "shell/FraSettingsViewerCharts.h"
-#include "shell/FrmSettingsView.h"
 #include "shell/FrmSettingsViewChartViewer.h"
 #include "navenv/MarivoNavEnv.h"
 
@@ -28,7 +25,6 @@
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAction>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLineEdit>
@@ -308,24 +304,8 @@ namespace {
 // chart, a details panel closed, the route selected.
 TEST_F(MainWindowInterface, WhatTheUserLeftComesBackAfterARestart) {
     TFormMarivo6Main &first = MakeRunning();
-    // View -> Properties: "Show scale value" ticked, OK.
-    int viewShown = 0;
-    TFormSettingsView::SetPrompter([&](TFormSettingsView &form) {
-        ++viewShown;
-        form.FrameViewer[0]->SelectCategory(int(TViewerSettingsCategory::Charts));
-        auto *charts = dynamic_cast<TFrameSettingsViewerCharts *>(
-            form.FrameViewer[0]->Page(int(TViewerSettingsCategory::Charts)));
-        EXPECT_NE(charts, nullptr);
-        if (charts) {
-            EXPECT_FALSE(charts->CheckBoxScaleValue->isChecked());
-            charts->CheckBoxScaleValue->click();
-        }
-        QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
-        return form.result();
-    });
-    first.MenuItem("MenuItemViewProperties")->trigger();
-    TFormSettingsView::SetPrompter(nullptr);
-    ASSERT_EQ(viewShown, 1);
+    ASSERT_NO_FATAL_FAILURE(shelltest::TickShowScaleValue(first));
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(Frame()->GetShowScaleValue());
     // The details panel, open with a page, closed with its close box.
     const QString details = QStringLiteral("DockablePanelLinkDetails");

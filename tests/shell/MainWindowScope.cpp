@@ -4,11 +4,15 @@
 #include "chartview/NavViewerControl.h"
 #include "navenv/MarivoFrames.h"
 #include "navenv/MarivoNavEnv.h"
+#include "shell/FraSettingsViewer.h"
+#include "shell/FraSettingsViewerCharts.h"
 #include "shell/FrmSettingsLocale.h"
+#include "shell/FrmSettingsView.h"
 
 #include <KvLibNav6/KvLanguage.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -95,6 +99,26 @@ void SwitchLanguage(TFormMarivo6Main &main, const QString &shown) {
     });
     UserAction(main, "ActionFilePropertiesLocale")->trigger();
     TFormSettingsLocale::SetPrompter(std::move(old));
+}
+
+void TickShowScaleValue(TFormMarivo6Main &main) {
+    int shown = 0;
+    auto old = TFormSettingsView::SetPrompter([&](TFormSettingsView &form) {
+        ++shown;
+        form.FrameViewer[0]->SelectCategory(int(TViewerSettingsCategory::Charts));
+        auto *charts = dynamic_cast<TFrameSettingsViewerCharts *>(
+            form.FrameViewer[0]->Page(int(TViewerSettingsCategory::Charts)));
+        EXPECT_NE(charts, nullptr);
+        if (charts) {
+            EXPECT_FALSE(charts->CheckBoxScaleValue->isChecked());
+            charts->CheckBoxScaleValue->click();
+        }
+        QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
+        return form.result();
+    });
+    main.MenuItem("MenuItemViewProperties")->trigger();
+    TFormSettingsView::SetPrompter(std::move(old));
+    EXPECT_EQ(shown, 1) << "View -> Properties opens the settings";
 }
 
 }  // namespace shelltest

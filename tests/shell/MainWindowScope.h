@@ -99,5 +99,8 @@ QAction *UserAction(TFormMarivo6Main &main, const char *name);
 // The regional settings dialog opened from the menu, its language chosen by the name the
 // list shows, then OK.
 void SwitchLanguage(TFormMarivo6Main &main, const QString &shown);
+// View -> Properties opened from the menu, "Show scale value" ticked on its charts page (a
+// fresh store has it unticked), then OK.
+void TickShowScaleValue(TFormMarivo6Main &main);
 
 }  // namespace shelltest
