@@ -376,9 +376,8 @@ uint64_t TSettingsStore::Generation() {
         return FGeneration;
     }
     // Counts the commits of other connections only; our own move the generation themselves.
-    TStatement st(*this, "PRAGMA data_version");
-    if (!st.Ok() || st.Step() != SQLITE_ROW) return ++FGeneration;  // unknown: trust nothing
-    const int64_t version = sqlite3_column_int64(st.get(), 0);
+    const int64_t version = DataVersion();
+    if (version < 0) return ++FGeneration;  // unknown: trust nothing
     if (version != FDataVersion) {
         FDataVersion = version;
         ++FGeneration;
@@ -461,10 +460,14 @@ int32_t TSettingsStore::Fail(int rc) const {
     return ErrorOf(rc, !FReadOnly);
 }
 
+int64_t TSettingsStore::DataVersion() {
+    TStatement st(*this, "PRAGMA data_version");
+    return st.Ok() && st.Step() == SQLITE_ROW ? sqlite3_column_int64(st.get(), 0) : -1;
+}
+
 void TSettingsStore::CheckKeyIds() {
     // Inside the transaction the pragma reads a counter of the pager: no lock of its own.
-    TStatement st(*this, "PRAGMA data_version");
-    const int64_t version = st.Ok() && st.Step() == SQLITE_ROW ? sqlite3_column_int64(st.get(), 0) : -1;
+    const int64_t version = DataVersion();
     if (version != FKeyIdsVersion || version < 0) FKeyIds.clear();
     FKeyIdsVersion = version;
 }

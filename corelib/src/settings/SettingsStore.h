@@ -95,6 +95,9 @@ private:
 
     // Id of the key, 0 for the top; -1 when a level is missing.
     int32_t FindKey(const TKeyPath &key, int64_t &id);
+    // The file's PRAGMA data_version, which moves with every commit of another connection;
+    // -1 when it cannot be read.
+    int64_t DataVersion();
     // Forgets the remembered key ids when another connection committed since they were
     // found. Called at the start of every transaction and read snapshot.
     void CheckKeyIds();
