@@ -113,15 +113,6 @@ bool ChartsDrawn(TFormMarivo6Main &main) {
     return chart && chart->isVisible() && DrawnPixels(chart->grab().toImage()) > chart->width() * chart->height() / 4;
 }
 
-int DrawnPixels(const QImage &image) {
-    if (image.isNull()) return 0;
-    const QRgb back = image.pixel(0, 0);
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) != back;
-    return n;
-}
-
 void Screenshot(QWidget *window, const QString &name) {
     const QString dir = QStringLiteral(MARIVO_BINARY_DIR "/acceptance");
     QDir().mkpath(dir);

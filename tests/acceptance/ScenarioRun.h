@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/dialogs/KvMsgBox.h"
+#include "tests/shell/ShellTestSupport.h"
 
 #include <QString>
 #include <QStringList>
@@ -65,8 +66,7 @@ QAction *UserAction(TFormMarivo6Main &main, const char *name);
 TNavViewerControl *Chart(TFormMarivo6Main &main);
 // The chart shown with at least a quarter of it drawn.
 bool ChartsDrawn(TFormMarivo6Main &main);
-// Pixels of the chart viewer that differ from the colour in its top-left corner.
-int DrawnPixels(const QImage &image);
+using shelltest::DrawnPixels;
 // <build>/acceptance/<name>.png: the whole main window as the user sees it.
 void Screenshot(QWidget *window, const QString &name);
 

@@ -63,19 +63,6 @@ TEST(MainWindowScreenshot, DayAndNight) {
     NightScreen()->SetActive(false);
 }
 
-namespace {
-
-// Pixels of the picture that differ from its top-left corner, outside any chart.
-int DrawnPixels(const QImage &image) {
-    const QRgb corner = image.pixel(0, 0);
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) != corner;
-    return n;
-}
-
-}  // namespace
-
 // A first start on a fresh store: the charts are in the view from the window's first frame,
 // already while the disclaimer is up (the window system sizing the window meanwhile), and
 // stay there once the start is complete.
@@ -91,7 +78,7 @@ TEST(MainWindowScreenshot, FirstStartShowsTheDemoChart) {
         shown->setGeometry(10, 10, 1260, 780);
         QWidget *viewer = shown->ViewerMain()->Widget();
         inside = QRect(viewer->mapTo(shown, QPoint(0, 0)), viewer->size());
-        drawnAtDisclaimer = DrawnPixels(shown->grab().toImage().copy(inside));
+        drawnAtDisclaimer = shelltest::DrawnPixels(shown->grab().toImage().copy(inside));
         return form.exec();
     });
     scope.Make();
@@ -103,7 +90,7 @@ TEST(MainWindowScreenshot, FirstStartShowsTheDemoChart) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return drawnAtDisclaimer >= 0 && main->NavEnv()->State == NavEnvState::Ready; },
                                 30000));
     EXPECT_GT(drawnAtDisclaimer, inside.width() * inside.height() / 4) << "the demo charts show beside the disclaimer";
-    EXPECT_GT(DrawnPixels(main->grab().toImage().copy(inside)), inside.width() * inside.height() / 4)
+    EXPECT_GT(shelltest::DrawnPixels(main->grab().toImage().copy(inside)), inside.width() * inside.height() / 4)
         << "the demo charts show once the start is complete";
     shelltest::SaveScreenshot(main->grab().toImage(), QStringLiteral("main-window-first-start"));
     for (QDockWidget *panel : main->findChildren<QDockWidget *>()) {

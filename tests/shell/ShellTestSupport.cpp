@@ -82,6 +82,15 @@ void SaveScreenshot(const QImage &image, const QString &name) {
     image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"), "PNG");
 }
 
+int DrawnPixels(const QImage &image) {
+    if (image.isNull()) return 0;
+    const QRgb back = image.pixel(0, 0);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) != back;
+    return n;
+}
+
 QString BuiltProgramFolder() {
     return QStringLiteral(MARIVO_BINARY_DIR "/bin/");
 }

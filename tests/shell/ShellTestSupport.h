@@ -27,6 +27,9 @@ QString ProgramFolderWithout(const QStringList &missing);
 // Saves what the widget shows as <build>/test-output/<name>.png, for a look by eye.
 void SaveScreenshot(QWidget *widget, const QString &name);
 void SaveScreenshot(const QImage &image, const QString &name);
+// Pixels of the picture that differ from the colour of its top-left corner: how much of a
+// chart view is drawn.
+int DrawnPixels(const QImage &image);
 
 // A mouse click on the page's link with that href, scrolled into view first; a page
 // without such a link fails the test.
