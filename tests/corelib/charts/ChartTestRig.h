@@ -26,6 +26,16 @@ namespace chartrig {
 
 constexpr double Deg = M_PI / 180.0;
 
+// Lets the loop run while the viewer still reads cells it asked for. A large cell read under
+// a sanitizer on a busy machine can take far longer than a drawing is waited for; this waits
+// for the reading itself, however long it takes.
+inline void WaitWhileCellsAreRead(INavViewer *viewer) {
+    QElapsedTimer reading;
+    reading.start();
+    while (viewer->IsLoadingCharts() && reading.elapsed() < 600000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 struct TManagerRig {
     QString Root;
     testsupport::Owned<IChartManager> Manager;
@@ -121,12 +131,7 @@ struct TViewRig {
         QElapsedTimer t;
         t.start();
         const int before = Invalidated;
-        // A large cell read under a sanitizer on a busy machine can take far longer than the
-        // wait below allows; wait for the reading itself, however long it takes.
-        QElapsedTimer reading;
-        reading.start();
-        while (Viewer->IsLoadingCharts() && reading.elapsed() < 600000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        WaitWhileCellsAreRead(Viewer.get());
         while (Invalidated == before && t.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QCoreApplication::processEvents();

@@ -92,12 +92,7 @@ struct TViewerRig {
         QElapsedTimer t;
         t.start();
         const int before = Events.Invalidated;
-        // A large cell read under a sanitizer on a busy machine can take far longer than the
-        // wait below allows; wait for the reading itself, however long it takes.
-        QElapsedTimer reading;
-        reading.start();
-        while (Viewer->IsLoadingCharts() && reading.elapsed() < 600000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        chartrig::WaitWhileCellsAreRead(Viewer.get());
         while (t.elapsed() < 20000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             if (Events.Invalidated > before) {
