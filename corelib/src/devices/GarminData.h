@@ -28,7 +28,7 @@ KVLIB_TEST_API bool ParseProduct(const std::vector<uint8_t> &data, TProduct &out
 // What the receiver can transfer and in which record layouts (the numbers of the protocols
 // and data types, 0 = none). Without a capability array the oldest layouts are assumed and
 // each record is only accepted when its size fits one of them.
-struct TCapabilities {
+struct KVLIB_TEST_API TCapabilities {
     bool FromArray = false;
     int Waypoints = 0, WaypointType = 0;                            // A100
     int Proximity = 0, ProximityType = 0;                           // A400

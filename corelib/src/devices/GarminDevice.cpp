@@ -6,6 +6,7 @@
 #include "units/UnitsInternal.h"
 
 #include "KvLibNav6/KvErrorCodes.h"
+#include "KvLibNav6/KvLib.h"
 #include "KvLibNav6/KvProgress.h"
 #include "KvLibNav6/KvTracks.h"
 #include "KvLibNav6/KvWaypoints.h"
