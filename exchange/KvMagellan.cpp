@@ -9,6 +9,7 @@
 #include "exchange/KvGPXParser.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
+#include <KvLibNav6/KvLib.h>
 #include <KvLibNav6/KvTracks.h>
 #include <KvLibNav6/KvUnits.h>
 #include <KvLibNav6/KvWaypoints.h>

@@ -6,6 +6,7 @@
 #include "FakeGPSDevice.h"
 #include "base/units/KvNavMsgDevices.h"
 #include "devices/MglDevices.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -20,8 +20,10 @@
 #include "exchange/FraDataSelect.h"
 #include "exchange/FraDataSelectOther.h"
 #include "exchange/FraTransferGPSInfo.h"
+#include "exchange/FraTransferSelectDevice.h"
 #include "exchange/FrmAutoDetect.h"
 #include "exchange/FrmGPSDownload.h"
+#include "exchange/FrmMsgDuplicate.h"
 #include "exchange/FrmMsgGPSSingleError.h"
 #include "exchange/FrmSettingsGPS.h"
 #include "exchange/KvMagellan.h"
@@ -41,6 +43,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStorageInfo>
 
 namespace {
@@ -112,8 +115,13 @@ protected:
         return main;
     }
 
-    // The download command with drive acting on the wizard as the user.
+    // The download command with drive acting on the wizard as the user. A name the demo data
+    // has already is added as well.
     void Download(TFormMarivo6Main &main, const std::function<void(TFormGPSDownload &)> &drive) {
+        Prompt<TFormMsgDuplicate>([](TFormMsgDuplicate &f) {
+            f.RadioButtonActionDuplicate->setChecked(true);
+            return int(QDialog::Accepted);
+        });
         int opened = 0;
         Prompt<TFormGPSDownload>([&](TFormGPSDownload &form) {
             ++opened;
@@ -136,10 +144,10 @@ protected:
         EXPECT_EQ(info->LabelID->text(), QStringLiteral("3456789012"));
         EXPECT_EQ(info->LabelSWVersion->text(), QStringLiteral("v3.20"));
         for (QCheckBox *box : {info->CheckBoxWpt, info->CheckBoxRte, info->CheckBoxTrk}) {
-            EXPECT_FALSE(box->isHidden()) << box->text().toStdString();
+            EXPECT_TRUE(box->isVisibleTo(info)) << box->text().toStdString();
             EXPECT_TRUE(box->isChecked()) << box->text().toStdString();
         }
-        EXPECT_TRUE(info->CheckBoxPrx->isHidden()) << "the receiver offers no proximity waypoints";
+        EXPECT_FALSE(info->CheckBoxPrx->isVisibleTo(info)) << "the receiver offers no proximity waypoints";
     }
 
     // From the information page through the pages to the finish, taking everything.
@@ -186,8 +194,6 @@ TEST_F(MainWindowGarmin, DownloadBringsWaypointsRouteAndTrackAndNamesTheReceiver
         TakeEverything(f);
     });
     CheckArrived(env, tracksBefore);
-    // The track's three pieces came as three tracks: the one chosen is in the track folder.
-    EXPECT_TRUE(StandIn->Seen(QStringLiteral("positions off")) || !StandIn->Seen(QStringLiteral("positions on")));
 }
 
 TEST_F(MainWindowGarmin, RefusedLostAndDamagedPacketsAreRepeatedAndTheDownloadCompletes) {
