@@ -16,6 +16,13 @@
 
 namespace kv {
 
+void ReportTransfer(TProgressEx *progress, TNavMsgTransferStatus &status) {
+    if (!progress || !progress->Callback) return;
+    progress->Status = &status;
+    progress->Callback(progress->Data, progress);
+    progress->Status = nullptr;
+}
+
 TGPSDevice::TGPSDevice(std::function<TSerialPort *(const QString &)> findPort)
     : FFindPort(std::move(findPort)), FContext(std::make_unique<QObject>()) {
     FParser.SetSentenceHook([this](const TNmeaSentence &s) { FCollected.Add(s); });
@@ -157,12 +164,7 @@ int32_t TGPSDevice::Download(IWptDatabase *db, INavTrackList *tracks, uint32_t r
     status.WaypointCount = wantWaypoints ? 0 : -1;
     status.RouteCount = wantRoutes ? 0 : -1;
     status.RoutePointCount = wantRoutes ? 0 : -1;
-    auto report = [&] {
-        if (!progress || !progress->Callback) return;
-        progress->Status = &status;
-        progress->Callback(progress->Data, progress);
-        progress->Status = nullptr;
-    };
+    auto report = [&] { ReportTransfer(progress, status); };
     report();
 
     // NMEA transfers have no length: the bar stays off and the counts tell the progress.

@@ -18,6 +18,9 @@
 
 namespace kv {
 
+// Hands status to the progress record's callback for the time of the call.
+void ReportTransfer(TProgressEx *progress, TNavMsgTransferStatus &status);
+
 class TGPSDevice final : public INavMsgGPSDevice {
 public:
     // findPort: the manager's port with that identifier, nullptr when there is none.

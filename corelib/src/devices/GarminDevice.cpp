@@ -143,12 +143,7 @@ int32_t TGPSDevice::DownloadBinary(IWptDatabase *db, INavTrackList *tracks, uint
     status.WaypointCount = waypoints ? 0 : -1;
     status.RouteCount = status.RoutePointCount = wanted(RequestRoutes, CanDownloadRoutes) ? 0 : -1;
     status.TrackCount = status.TrackPointCount = wanted(RequestTracks, CanDownloadTracks) ? 0 : -1;
-    auto report = [&] {
-        if (!progress || !progress->Callback) return;
-        progress->Status = &status;
-        progress->Callback(progress->Data, progress);
-        progress->Status = nullptr;
-    };
+    auto report = [&] { ReportTransfer(progress, status); };
     report();
 
     garmin::TDownload download(*FGarmin, FIdentity.Capabilities);
