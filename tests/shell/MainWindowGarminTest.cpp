@@ -236,6 +236,27 @@ TEST_F(MainWindowGarmin, ASilentReceiverEndsTheDownloadWithTheWizardsMessageAndN
     EXPECT_EQ(TrackFiles(env.TracksFolder), tracksBefore);
 }
 
+TEST_F(MainWindowGarmin, ARecordLayoutNotKnownEndsTheDownloadWithItsMessageAndNothingIsWritten) {
+    // A receiver that announces a waypoint layout this program does not read.
+    StandIn->Stop();
+    ASSERT_TRUE(StandIn->Start({QStringLiteral("--waypoint-layout"), QStringLiteral("199")}));
+    TFormMarivo6Main &main = RunWithGarmin();
+    TMarivoNavEnv &env = *main.NavEnv();
+    const QStringList waypointsBefore = WaypointNames(env.UserDatabase);
+    const QStringList tracksBefore = TrackFiles(env.TracksFolder);
+    Download(main, [&](TFormGPSDownload &f) {
+        ASSERT_TRUE(WaitUntil([&] { return f.CurrentPage() == W::PageInfo && f.ButtonNext->isEnabled(); }));
+        f.ButtonNext->click();
+        EXPECT_TRUE(WaitUntil([&] { return !f.isVisible(); }));
+    });
+    ASSERT_EQ(Messages.size(), 1) << Messages.join("\n").toStdString();
+    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Your GPS sends its waypoints, routes or tracks in a record layout")))
+        << Messages[0].toStdString();
+    EXPECT_TRUE(StandIn->WaitFor(QStringLiteral("aborted"))) << "the receiver is told to stop sending";
+    EXPECT_EQ(WaypointNames(env.UserDatabase), waypointsBefore);
+    EXPECT_EQ(TrackFiles(env.TracksFolder), tracksBefore);
+}
+
 TEST_F(MainWindowGarmin, TheOwnShipFollowsTheReceiverAndItsSilenceIsToldAsMissingPositions) {
     TFormMarivo6Main &main = RunWithGarmin();
     TMarivoNavEnv &env = *main.NavEnv();

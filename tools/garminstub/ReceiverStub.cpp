@@ -182,7 +182,7 @@ void TReceiverStub::HandlePacket(uint8_t id, const std::vector<uint8_t> &data) {
         Queue(PidProductData, product.Bytes);
         TRecord caps;
         const std::pair<char, unsigned> entries[] = {
-            {'P', 0},   {'L', 1},   {'A', 10},  {'A', 100}, {'D', 108}, {'A', 200}, {'D', 202},
+            {'P', 0},   {'L', 1},   {'A', 10},  {'A', 100}, {'D', FWaypointLayout}, {'A', 200}, {'D', 202},
             {'D', 108}, {'D', 210}, {'A', 301}, {'D', 310}, {'D', 301}, {'A', 800}, {'D', 800}};
         for (const auto &[tag, number] : entries) caps.U8(uint8_t(tag)).U16(number);
         Queue(PidProtocolArray, caps.Bytes);

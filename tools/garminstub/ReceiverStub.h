@@ -30,6 +30,9 @@ public:
     TReceiverStub(std::function<void(const std::string &)> write, std::function<void(const std::string &)> say);
 
     void SetStart(const TStubPosition &p) { FPosition = p; }
+    // The data type it announces for its waypoints; its records stay of type 108, so another
+    // number plays a receiver whose layout the host does not know.
+    void SetWaypointLayout(unsigned type) { FWaypointLayout = type; }
     void QueueFault(TFault f) { FFaults.push_back(f); }
     // Silent: nothing is sent and nothing received is answered, until Talk.
     void SetSilent(bool silent);
@@ -56,6 +59,7 @@ private:
     std::function<void(const std::string &)> FWrite, FSay;
     std::deque<TFault> FFaults;
     TStubPosition FPosition;
+    unsigned FWaypointLayout = 108;
     bool FSilent = false;
     bool FPositions = false;
     int64_t FNow = 0, FNextPosition = 0;

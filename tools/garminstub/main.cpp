@@ -1,11 +1,12 @@
 // marivo-garminstub --link PATH [--fault nak|drop|badsum]... [--silent] [--position LAT,LON]
-//                   [--control]
+//                   [--waypoint-layout D] [--control]
 // A GPS receiver stand-in speaking the vendor's binary protocol on a pseudo-terminal, whose
 // line is reached through the symlink PATH. Prints "ready PATH" once the line is there, then
 // one line for each thing it does (positions, faults, resends). With --control it reads
 // commands from its standard input, one a line: "nak", "drop", "badsum" (queue that fault),
 // "silent", "talk", "quit"; the end of the input ends it, so does the end of the process that
-// started it. SIGINT and SIGTERM end it and remove the link.
+// started it. --waypoint-layout announces another data type for its waypoints than the one
+// it sends. SIGINT and SIGTERM end it and remove the link.
 #include "ReceiverStub.h"
 
 #include <cerrno>
@@ -54,7 +55,7 @@ bool Fault(const std::string &word, garminstub::TReceiverStub &stub) {
 
 int Usage() {
     std::fprintf(stderr, "usage: marivo-garminstub --link PATH [--fault nak|drop|badsum]... [--silent] "
-                         "[--position LAT,LON] [--control]\n");
+                         "[--position LAT,LON] [--waypoint-layout D] [--control]\n");
     return 2;
 }
 
@@ -65,6 +66,7 @@ int main(int argc, char *argv[]) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     std::string link;
     bool control = false, silent = false;
+    unsigned layout = 108;
     std::vector<std::string> faults;
     garminstub::TStubPosition start;
     for (int i = 1; i < argc; ++i) {
@@ -75,6 +77,8 @@ int main(int argc, char *argv[]) {
             faults.emplace_back(argv[++i]);
         } else if (a == "--position" && i + 1 < argc) {
             if (std::sscanf(argv[++i], "%lf,%lf", &start.LatDeg, &start.LonDeg) != 2) return Usage();
+        } else if (a == "--waypoint-layout" && i + 1 < argc) {
+            layout = unsigned(std::strtoul(argv[++i], nullptr, 10));
         } else if (a == "--silent") {
             silent = true;
         } else if (a == "--control") {
@@ -113,6 +117,7 @@ int main(int argc, char *argv[]) {
         },
         Say);
     stub.SetStart(start);
+    stub.SetWaypointLayout(layout);
     for (const std::string &f : faults)
         if (!Fault(f, stub)) return Usage();
     if (silent) stub.SetSilent(true);
