@@ -43,7 +43,12 @@ public:
     void Calculate(ILPBoatDef *boatDef, IWptRoute *route, int32_t, bool, bool, bool) override;
     void SetPlannerValueA5(float v) override { FSettings.ValueA5 = v; }
     void SetPlannerValueA9(float v) override { FSettings.ValueA9 = v; }
-    void Reset(int32_t) override { FEngine.reset(); }
+    // The program resets before every calculation of a route it does not follow, so a reset
+    // keeps what is made from the network (the search's tables, the landmarks) and forgets
+    // only the last query; SetWaterwayNetwork and Refresh make everything again.
+    void Reset(int32_t) override {
+        if (FEngine) FEngine->ForgetQuery();
+    }
     void SetBridgeWaitTime(int32_t s) override { FSettings.DelayBridges = std::max(0, s); }
     void SetLockWaitTime(int32_t s) override { FSettings.DelayLocks = std::max(0, s); }
     void SetPlannerValueA3(int32_t v) override { FSettings.ValueA3 = v; }

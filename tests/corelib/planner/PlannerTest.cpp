@@ -1147,6 +1147,113 @@ TEST(PlannerRandomNetworks, ClosedAndOneWaySectionsAndSeparatePartsKeepTheShorte
     }
 }
 
+// The program resets the planner before each calculation; the planner keeps what it made
+// from the network across a reset. What it keeps must never show in a plan: a boat, a mode,
+// a departure or a water level that changed in between gives the plan a new planner gives.
+TEST_F(PlannerDemo, AfterAResetEachPlanEqualsANewPlannersPlan) {
+    struct Case {
+        const char *name;
+        int32_t mode;
+        int hour;
+        TBoatSpec boat;
+        float waterLevel;
+    };
+    TBoatSpec tall;
+    tall.height = 6.0f;
+    TBoatSpec slow;
+    slow.speed = 1.5f;
+    TBoatSpec deep;
+    deep.draught = 3.5f;
+    const Case cases[] = {
+        {"fastest at ten", WptPlanMode::Fastest, 10, TBoatSpec{}, 1.0f},
+        {"shortest at ten", WptPlanMode::Shortest, 10, TBoatSpec{}, 1.0f},
+        {"tall boat waits for the openings", WptPlanMode::Fastest, 10, tall, 1.0f},
+        {"tall boat at night", WptPlanMode::Fastest, 23, tall, 1.0f},
+        {"slow boat", WptPlanMode::Tourist, 7, slow, 1.0f},
+        {"high water", WptPlanMode::Fastest, 10, tall, 2.5f},
+        {"too deep for every way", WptPlanMode::Fastest, 10, deep, 1.0f},
+        {"economic, back to the first boat", WptPlanMode::Economic, 10, TBoatSpec{}, 1.0f},
+        {"fastest at ten again", WptPlanMode::Fastest, 10, TBoatSpec{}, 1.0f},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Planner->SetNAPWaterLevel(c.waterLevel);
+        IWptRoute *kept = MarinaRoute(c.mode, SummerDay(c.hour));
+        Planner->Reset(0);
+        const TPlanView a = Plan(kept, c.boat);
+
+        Owned<IWptPlanner> fresh(WptPlannerCreate(Rec(*Folder), nullptr, Db, Net.get(), 0, 0, nullptr, 0, 0));
+        fresh->SetNAPWaterLevel(c.waterLevel);
+        IWptRoute *other = MarinaRoute(c.mode, SummerDay(c.hour));
+        Owned<ILPBoatDef> bd = MakeBoat(c.boat);
+        fresh->Calculate(bd.get(), other, 0, false, false, false);
+        const TPlanView b = View(other);
+
+        EXPECT_EQ(a.status, b.status);
+        EXPECT_EQ(a.structures, b.structures);
+        EXPECT_EQ(a.fairways, b.fairways);
+        EXPECT_EQ(a.distanceM, b.distanceM);
+        EXPECT_EQ(a.arrival, b.arrival);
+        EXPECT_EQ(a.fuel, b.fuel);
+        ASSERT_EQ(a.objects.size(), b.objects.size());
+        for (size_t i = 0; i < a.objects.size(); ++i) {
+            EXPECT_EQ(a.objects[i]->GetKind(), b.objects[i]->GetKind()) << i;
+            EXPECT_EQ(a.objects[i]->GetBlockReason(), b.objects[i]->GetBlockReason()) << i;
+            EXPECT_EQ(a.objects[i]->GetValues()[3], b.objects[i]->GetValues()[3]) << i;
+        }
+    }
+}
+
+// A network merged into the planner's own after it planned: the kept search tables are made
+// again, so routes over the merged part are found, and the old part still plans as before.
+TEST_F(PlannerDemo, ANetworkMergedAfterPlanningIsPlannedOverAfterAReset) {
+    const QString folder = testsupport::MakeTempDir(QStringLiteral("planner-merge"));
+    IWptRoute *before = MarinaRoute(WptPlanMode::Fastest, SummerDay(10));
+    const TPlanView first = Plan(before, TBoatSpec{});
+    ASSERT_EQ(first.status, WptPlanStatus::Planned);
+
+    const demo::TNetwork spec = RandomNetwork(11u, 60, 90);
+    Owned<IWWNetwork> extra = WriteAndLoad(spec, QDir(folder).filePath(QStringLiteral("extra.kvwwn")));
+    ASSERT_TRUE(extra);
+    int32_t err = -1;
+    Net->Merge(extra.get(), err);
+    ASSERT_EQ(err, KvErr::Ok);
+
+    std::vector<TRefSection> edges;
+    std::vector<IWWSection *> sections;
+    TRefArcs arcs(spec.Junctions.size());
+    for (const demo::TSection &s : spec.Sections) {
+        IWWSection *sec = SectionByGuid(s.Guid);
+        ASSERT_NE(sec, nullptr);
+        sections.push_back(sec);
+        const TRefSection e{s.StartJunction - 1, s.EndJunction - 1, sec->GetLength()};
+        edges.push_back(e);
+        arcs[size_t(e.a)].push_back({e.b, e.len});
+        arcs[size_t(e.b)].push_back({e.a, e.len});
+    }
+    QRandomGenerator rng(5);
+    for (int query = 0; query < 6; ++query) {
+        SCOPED_TRACE(query);
+        const size_t s = rng.bounded(int(edges.size())), t = rng.bounded(int(edges.size()));
+        const double p = edges[s].len / 3, q = edges[t].len / 2;
+        IWptRoute *r = Db->NewRoute(ToTDateTime(SummerDay(10)));
+        r->SetPlanMode(WptPlanMode::Shortest, err);
+        r->AddNetworkPoint(sections[s], p, 0, err);
+        r->AddNetworkPoint(sections[t], q, 0, err);
+        Planner->Reset(0);
+        const TPlanView v = Plan(r, TBoatSpec{});
+        ASSERT_EQ(v.status, WptPlanStatus::Planned);
+        const double expected = ReferenceShortest(arcs, edges[s], p, edges[t], q, s == t);
+        EXPECT_NEAR(v.distanceM, expected, 1e-6 * expected + 1e-3);
+    }
+    Planner->Reset(0);
+    const TPlanView again = Plan(MarinaRoute(WptPlanMode::Fastest, SummerDay(10)), TBoatSpec{});
+    EXPECT_EQ(again.status, first.status);
+    EXPECT_EQ(again.structures, first.structures);
+    EXPECT_EQ(again.distanceM, first.distanceM);
+    EXPECT_EQ(again.arrival, first.arrival);
+}
+
 }  // namespace
 
 namespace {
