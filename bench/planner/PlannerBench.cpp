@@ -9,10 +9,11 @@
 //   edited (the navigation environment's RecalculateRoute: reset, then calculate), on the
 //   environment over the grid; "rebuilt" is the same with the search engine made again before
 //   each calculation, as a reset did before.
-// - BM_PlannerVsBoostCSR: ours and Boost's A* on the compressed sparse row graph, both bounded
-//   by the same landmark distances (the planner's own tables) and the straight line, run
-//   interleaved on the same queries; prints the ratio (Boost's time over ours). Boost's A*
-//   without landmarks (BM_BoostAStarCSR) is timed alone and given no ratio: it does other work.
+// - BM_PlannerVsBoostCSR: our search alone (no plan made) and Boost's A* on the compressed
+//   sparse row graph, both bounded by the same landmark distances (the planner's own tables)
+//   and the straight line, run interleaved on the same queries; prints the ratio (Boost's
+//   time over ours). Boost's A* without landmarks (BM_BoostAStarCSR) is timed alone and
+//   given no ratio: it does other work.
 // - BM_PlannerFirstQuery: a new planner's first query, which makes the landmark tables.
 // - BM_PlannerShortestMatchesBoost checks that the planner's shortest routes for the same
 //   queries have Boost's lengths.
@@ -21,6 +22,7 @@
 #include "chartview/FraNavRouteObjects.h"
 #include "navenv/MarivoNavEnv.h"
 #include "planner/PlannerLandmarks.h"
+#include "planner/PlannerSearch.h"
 
 #include <KvLibNav6/KvBoatDef.h>
 #include <KvLibNav6/KvErrorCodes.h>
@@ -228,6 +230,12 @@ public:
     // One re-planning of every route, as a user's re-planning does.
     void PlanAll() {
         for (IWptRoute *r : FRoutes) FWorld.Planner->Calculate(FWorld.Boat.get(), r, 0, false, false, false);
+    }
+    // The search alone for every route, as a peer that makes no plan does; metres in all.
+    double SearchAll() {
+        double metres = 0;
+        for (IWptRoute *r : FRoutes) metres += kv::plan::PlannerSearchOnly(FWorld.Planner.get(), FWorld.Boat.get(), r);
+        return metres;
     }
     double AverageKm() const {
         double metres = 0;
@@ -478,10 +486,13 @@ void BM_BoostAStar(benchmark::State &state) { BoostQueries(state, TBoostSearch::
 void BM_BoostAStarCSR(benchmark::State &state) { BoostQueries(state, TBoostSearch::AStarCsr); }
 void BM_BoostAStarCSRLandmarks(benchmark::State &state) { BoostQueries(state, TBoostSearch::AStarCsrLandmarks); }
 
-// Ours (shortest mode) and Boost's A* on the compressed sparse row graph with the same bound
-// (straight line and the planner's landmark tables), one round each in turn so that both see
-// the same load; the medians of the rounds and their ratio (Boost's time over ours: above 1,
-// ours is faster). Both sides are warm: ours keeps its engine, Boost its arrays and graph.
+// Our search (shortest mode, no plan made) and Boost's A* on the compressed sparse row graph
+// with the same bound (straight line and the planner's landmark tables), one round each in
+// turn so that both see the same load; the medians of the rounds and their ratio (Boost's
+// time over ours: above 1, ours is faster). Both sides are warm: ours keeps its engine, Boost
+// its arrays and graph. Ours still searches from a point along a section to another and
+// applies every rule of the network's sections and structures; Boost goes from junction to
+// junction over lengths alone.
 void BM_PlannerVsBoostCSR(benchmark::State &state) {
     TWorld &w = TWorld::Get(int(state.range(0)));
     if (!w.Ok) {
@@ -490,7 +501,7 @@ void BM_PlannerVsBoostCSR(benchmark::State &state) {
     }
     TPlannerRoutes routes(w, WptPlanMode::Shortest);
     TBoostRun boost(w, TBoostSearch::AStarCsrLandmarks);
-    routes.PlanAll();  // both warm
+    routes.SearchAll();  // both warm
     boost.RunAll();
     using TClock = std::chrono::steady_clock;
     auto ms = [](TClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
@@ -498,7 +509,7 @@ void BM_PlannerVsBoostCSR(benchmark::State &state) {
     for (auto _ : state) {
         for (int round = 0; round < 3; ++round) {
             const auto t0 = TClock::now();
-            routes.PlanAll();
+            benchmark::DoNotOptimize(routes.SearchAll());
             const auto t1 = TClock::now();
             benchmark::DoNotOptimize(boost.RunAll());
             const auto t2 = TClock::now();
@@ -514,6 +525,7 @@ void BM_PlannerVsBoostCSR(benchmark::State &state) {
     state.counters["ours_ms"] = o;
     state.counters["boost_csr_landmarks_ms"] = p;
     state.counters["ratio"] = p / o;
+    state.SetLabel("search alone, both bounded by the planner's landmarks");
     state.SetItemsProcessed(int64_t(ours.size() * routes.Count()));
 }
 
