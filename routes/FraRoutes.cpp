@@ -377,6 +377,7 @@ void TFrameRoutes::BuildRows(IWptRoutePoint *selectPoint) {
     c.BoatDef = FEnv.ActiveBoatDef;
     c.NAPWaterLevel = FEnv.Planner ? FEnv.Planner->GetNAPWaterLevel() : 0.0f;
     c.Mask = FFilterMask;
+    c.NoticeValidity = NoticeValidity;
     {
         const QSignalBlocker block(FTree->selectionModel());
         FModel->SetRows(RteBuildRows(c));

@@ -95,6 +95,8 @@ public:
     std::function<IWptRoutePoint *()> SelectedRoutePoint;
     // The title of a fairway and traffic notice by its number.
     std::function<QString(int32_t)> NoticeTitle;
+    // The validity of a fairway and traffic notice by its number (TRteBuildContext).
+    std::function<bool(int32_t, TDateTime &, TDateTime &)> NoticeValidity;
 
     // Editing while the environment edits the shown route (route choice hidden).
     bool CanEdit(int row, int column);

@@ -13,8 +13,12 @@
 #include "base/controls/KvCalendarEx.h"
 #include "base/waypoints/KvRouteNodes.h"
 #include "objectinfo/FraLinkDetails.h"
+#include "chartview/FraNavInfoRouteOpen.h"
+#include "chartview/FraNavRoute.h"
 #include "routes/FraRoutes.h"
+#include "routes/FrmRouteManager.h"
 #include "routes/FrmRoutePointSelect.h"
+#include "routes/RouteManagerModel.h"
 #include "shell/FrmMarivo6Main.h"
 #include "navenv/MarivoNavEnv.h"
 
@@ -30,11 +34,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 #include <QtMath>
 
@@ -328,4 +336,226 @@ TEST_F(MainWindowRouteTable, TheNightsStopIsLeftWhenTheBridgeOpensOnTheComputers
     else
         qputenv("TZ", oldZone);
     GetTimeZones()->Refresh();
+}
+
+namespace {
+
+// A click where the window system would deliver it: to the widget that lies uppermost at the
+// point of the widget given.
+void ClickAt(QWidget *widget, QPoint at) {
+    QWidget *target = widget->childAt(at);
+    if (target)
+        at = target->mapFrom(widget, at);
+    else
+        target = widget;
+    QTest::mouseClick(target, Qt::LeftButton, {}, at);
+}
+
+// The captions a menu shows, without the accelerator marks.
+QStringList ShownCaptions(QMenu *menu) {
+    QStringList captions;
+    for (QAction *a : menu->actions())
+        if (a->isVisible() && !a->isSeparator() && !a->text().isEmpty()) captions << a->text().remove(u'&');
+    return captions;
+}
+
+// Rows of the table whose times go back: a row reached before the row above it was left.
+QStringList RowsBackInTime(TFrameRoutes &table) {
+    QStringList back;
+    const auto &rows = table.Rows();
+    TDateTime left = -1.0;
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const TRteNodeData &r = rows[size_t(i)];
+        if (!r.Visible) continue;
+        const auto &reached = r.Arrival ? r.Arrival : r.Departure;
+        if (!reached) continue;
+        if (reached->TimeUTC < left - 1e-9 || (r.Departure && r.Departure->TimeUTC < reached->TimeUTC - 1e-9))
+            back << QStringLiteral("%1 %2 %3").arg(i).arg(table.CellText(i, 1), table.CellText(i, 25));
+        left = r.Departure ? r.Departure->TimeUTC : reached->TimeUTC;
+    }
+    return back;
+}
+
+// The visible notice rows of the table.
+std::vector<int> NoticeRows(TFrameRoutes &table) {
+    std::vector<int> out;
+    for (int i = 0; i < int(table.Rows().size()); ++i)
+        if (table.Rows()[size_t(i)].Kind == RteNodeKind::Notice && table.Rows()[size_t(i)].Visible) out.push_back(i);
+    return out;
+}
+
+}  // namespace
+
+// Routes -> "Route planner": each point button presses on a click in its middle (on the name
+// it shows) as well as on its border strip, and once: the point is chosen and the list opens
+// for it. A click on the chosen start again leaves no point chosen.
+TEST_F(MainWindowRouteTable, ThePlannersPointButtonsPressOnceWhereverTheyAreClicked) {
+    int shown = 0;
+    Prompt<TFormRoutePointSelect>([&](TFormRoutePointSelect &f) {
+        ++shown;
+        f.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+        QToolButton *buttons[] = {f.ButtonLocationFrom, f.ButtonLocationTo, f.ButtonLocationVia};
+        const QColor prompt[] = {Qt::red, QColor(0, 128, 0), Qt::blue};
+        const struct {
+            const char *name;
+            int slot;
+            bool middle;
+        } steps[] = {{"start, middle", TFormRoutePointSelect::SlotFrom, true},
+                     {"destination, middle", TFormRoutePointSelect::SlotTo, true},
+                     {"start, border", TFormRoutePointSelect::SlotFrom, false},
+                     {"via, middle", TFormRoutePointSelect::SlotVia, true},
+                     {"destination, border", TFormRoutePointSelect::SlotTo, false},
+                     {"via, border", TFormRoutePointSelect::SlotVia, false},
+                     {"start again, middle", TFormRoutePointSelect::SlotFrom, true}};
+        for (const auto &step : steps) {
+            SCOPED_TRACE(step.name);
+            if (step.slot == TFormRoutePointSelect::SlotVia && !f.CheckUseVia->isChecked()) {
+                ClickAt(f.CheckUseVia, f.CheckUseVia->rect().center());
+                ASSERT_TRUE(f.CheckUseVia->isChecked());
+                ClickAt(buttons[0], buttons[0]->rect().center());  // away from the via point first
+            }
+            QToolButton *button = buttons[step.slot];
+            ASSERT_TRUE(button->isEnabled());
+            ClickAt(button, step.middle ? button->rect().center() : QPoint(2, button->height() / 2));
+            if (QString(step.name) == QLatin1String("start again, middle")) {
+                for (QToolButton *b : buttons) EXPECT_FALSE(b->isChecked());
+                EXPECT_FALSE(f.Tree1->isEnabled());
+                continue;
+            }
+            for (int i = 0; i < 3; ++i) EXPECT_EQ(buttons[i]->isChecked(), i == step.slot) << "button " << i;
+            EXPECT_TRUE(f.Tree1->isEnabled());
+            EXPECT_TRUE(f.ComboSearch1->isEnabled());
+            EXPECT_EQ(f.LabelSelectRoutePoint->palette().color(QPalette::WindowText), prompt[step.slot]);
+            if (step.slot == TFormRoutePointSelect::SlotFrom && step.middle)
+                shelltest::SaveScreenshot(&f, QStringLiteral("route-planner-start-pressed"));
+        }
+        return int(QDialog::Rejected);
+    });
+    QAction *entry = Main->MenuItem("MenuItemRouteNavigateTo");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->isVisible() && entry->isEnabled());
+    entry->trigger();
+    EXPECT_EQ(shown, 1);
+}
+
+// Leaving at 19:00 the boat meets Millbrook Bridge closed and stops for the night: the rows
+// run in sailing order with times that never go back, the bridge after the stop it waits in,
+// and the works at the bridge are listed once, where the route enters their stretch, on a day
+// they hold and not on a day before they begin.
+TEST_F(MainWindowRouteTable, AtSevenInTheEveningTheRowsRunInTimeAndTheWorksShowOnceWhileValid) {
+    LoadDemoObjects();
+    IFTMNotice *works = Env().ObjectUpdateManager->FindNotice(demo::MillbrookWorksNotice);
+    ASSERT_NE(works, nullptr);
+    const struct {
+        const char *name;
+        QDate day;
+        bool listed;
+    } cases[] = {{"summer, while the works go on", QDate(2026, 6, 10), true},
+                 {"winter, before the works begin", QDate(2026, 3, 18), false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QDateTime local(c.day, QTime(19, 0), Qt::LocalTime);
+        IWptRoute *route = DemoRoute(KvCalendar::FromQDateTime(local.toUTC().date(), local.toUTC().time()));
+        ASSERT_TRUE(route);
+        ASSERT_TRUE(RouteCheckAllPoints(route));
+        TFrameRoutes &table = Table();
+        ASSERT_EQ(table.Route(), route);
+        const auto &rows = table.Rows();
+        EXPECT_TRUE(RowsBackInTime(table).isEmpty()) << RowsBackInTime(table).join(QStringLiteral(" | ")).toStdString();
+        int stop = -1;
+        for (int i = 0; i < int(rows.size()); ++i)
+            if (rows[size_t(i)].Kind == RteNodeKind::SailingStop) stop = i;
+        ASSERT_GE(stop, 0) << "the bridge is closed at night";
+        ASSERT_LT(stop + 1, int(rows.size()));
+        EXPECT_EQ(table.CellText(stop + 1, 1), QStringLiteral("Millbrook Bridge")) << "passed when the stop ends";
+        EXPECT_EQ(rows[size_t(stop + 1)].Arrival->TimeUTC, rows[size_t(stop)].Departure->TimeUTC);
+
+        const std::vector<int> notices = NoticeRows(table);
+        ASSERT_EQ(notices.size(), c.listed ? 1u : 0u);
+        if (!c.listed) continue;
+        const TRteNodeData &notice = rows[size_t(notices[0])];
+        EXPECT_EQ(table.CellText(notices[0], 1), QStringLiteral("Works at Millbrook Bridge"));
+        EXPECT_LT(notices[0], stop) << "the route enters the works' stretch before it reaches the bridge";
+        ASSERT_TRUE(notice.Arrival);
+        EXPECT_GE(notice.Arrival->TimeUTC, works->GetValidFrom());
+        EXPECT_LE(notice.Arrival->TimeUTC, works->GetValidUntil());
+        QTreeView *tree = table.Tree();
+        tree->scrollTo(tree->model()->index(notices[0], 1), QAbstractItemView::PositionAtTop);
+        Flush();
+        Screenshot(QStringLiteral("route-table-seven-in-the-evening"));
+    }
+}
+
+// A skipper plans the demo route with Routes -> "Route planner", reads it in the route table,
+// starts it and looks at the route manager: every panel names the points after the marinas
+// they were set on, the manager gives the planned length, and no menu shows a caption twice.
+TEST_F(MainWindowRouteTable, APlannedRouteIsNamedAndMeasuredAlikeEverywhere) {
+    testsupport::TWorkingMorningClock morning;
+    LoadDemoObjects();
+    Prompt<TFormRoutePointSelect>([](TFormRoutePointSelect &f) {
+        return shelltest::AnswerRoutePlanner(f, QStringLiteral("Saltmere Yacht Haven"), QStringLiteral("Dunmeer Marina"),
+                                             QStringLiteral("route-planner-haven-to-dunmeer"));
+    });
+    auto duplicates = [this] {
+        QStringList found;
+        for (QMenu *menu : Main->findChildren<QMenu *>()) {
+            const QStringList captions = ShownCaptions(menu);
+            for (const QString &c : captions)
+                if (captions.count(c) > 1 && !found.contains(c)) found << menu->title().remove(u'&') + QStringLiteral(": ") + c;
+        }
+        return found;
+    };
+    EXPECT_TRUE(duplicates().isEmpty()) << duplicates().join(u'|').toStdString();
+    Main->MenuItem("MenuItemRouteNavigateTo")->trigger();
+    Flush();
+    IWptRoute *route = Env().SelectedRoute;
+    ASSERT_NE(route, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RouteCheckAllPoints(route); }, 10000));
+    TFrameRoutes &table = Table();
+    ASSERT_EQ(table.Route(), route);
+    const auto &rows = table.Rows();
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(table.CellText(0, 1), QStringLiteral("Saltmere Yacht Haven"));
+    EXPECT_EQ(table.CellText(int(rows.size()) - 1, 1), QStringLiteral("Dunmeer Marina"));
+    EXPECT_TRUE(RowsBackInTime(table).isEmpty()) << RowsBackInTime(table).join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(NoticeRows(table).size(), 1u) << "the works hold while the demo is used";
+    // The table's columns fill the panel it has.
+    QTreeView *tree = table.Tree();
+    Flush();
+    EXPECT_GE(tree->header()->length(), tree->viewport()->width() - 1);
+    Screenshot(QStringLiteral("route-table-planned-by-the-skipper"));
+
+    // The route manager: the length the plan sails, in the table's unit and format.
+    const double plannedM = rows.back().Arrival->DistanceM;
+    QString length;
+    Prompt<TFormRouteManager>([&](TFormRouteManager &f) {
+        length = f.Model()->FindRoute(*route->GetGUID()).siblingAtColumn(RouteManagerColumn::Length).data().toString();
+        return int(QDialog::Rejected);
+    });
+    UserAction(*Main, "ActionRouteManager")->trigger();
+    const double shownLength = UnitConvert(plannedM, KvUnit::Metre, Env().UnitDistanceLarge);
+    EXPECT_EQ(length, QString::number(shownLength, 'f', 2) + u' ' + UnitToStr(Env().UnitDistanceLarge))
+        << "for " << plannedM << " m";
+
+    // Started: the blocks and lists of the navigation panels name the points as the table does.
+    UserAction(*Main, "ActionRouteStart")->trigger();
+    Flush();
+    ASSERT_EQ(Env().GetActiveRoute(), route);
+    for (const char *name : {"DockablePanelNavInfo", "DockablePanelNavInfoRoute"})
+        Main->SetPanelVisible(QString::fromLatin1(name), true);
+    Flush();
+    auto *block = Main->Panel(QStringLiteral("DockablePanelNavInfo"))->findChild<TFrameNavInfoRouteOpen *>();
+    auto *window = Main->Panel(QStringLiteral("DockablePanelNavInfoRoute"))->findChild<TFrameNavRoute *>();
+    ASSERT_TRUE(block && window);
+    const QStringList names = {QStringLiteral("1: Saltmere Yacht Haven"), QStringLiteral("2: Dunmeer Marina")};
+    for (QComboBox *combo : {block->PointCombo(), window->PointCombo()}) {
+        ASSERT_NE(combo, nullptr);
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+        EXPECT_EQ(items, names);
+    }
+    EXPECT_TRUE(names.contains(block->PointButton()->text())) << block->PointButton()->text().toStdString();
+    EXPECT_TRUE(duplicates().isEmpty()) << duplicates().join(u'|').toStdString();
+    EXPECT_TRUE(ShownCaptions(Main->Menu("MenuItemRoutes")).contains(QStringLiteral("Stop current route")));
 }
