@@ -34,6 +34,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -166,7 +167,10 @@ void TFrameRoutes::BuildControls() {
             [this](const QModelIndex &current) { RowFocused(current); });
     connect(FTree, &QTreeView::doubleClicked, this, [this](const QModelIndex &i) { RowDoubleClicked(i); });
     connect(FHeader, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
-        if (!FLoadingColumns && column > 0) RouteWriteColumnWidth(column, width);
+        if (FLoadingColumns || column <= 0) return;
+        if (column == 1) FNameWidth = width;
+        RouteWriteColumnWidth(column, width);
+        FillTableWidth();
     });
     connect(FHeader, &QHeaderView::sectionMoved, this, [this] { ColumnMoved(); });
     connect(FHeader, &QWidget::customContextMenuRequested, this,
@@ -244,8 +248,10 @@ void TFrameRoutes::ApplyColumnLayout(const TRouteColumnLayout &layout) {
         FHeader->moveSection(FHeader->visualIndex(s.Column), place);
         FHeader->resizeSection(s.Column, s.Width);
         FHeader->setSectionHidden(s.Column, !s.Visible);
+        if (s.Column == 1) FNameWidth = s.Width;
     }
     FLoadingColumns = false;
+    FillTableWidth();
 }
 
 void TFrameRoutes::ColumnMoved() {
@@ -278,8 +284,10 @@ void TFrameRoutes::SelectColumns() {
         FHeader->setSectionHidden(d.Index, !state.Visible);
         FHeader->resizeSection(d.Index, d.Width);
         RouteWriteColumn(state);
+        if (d.Index == 1) FNameWidth = d.Width;
     }
     FLoadingColumns = false;
+    FillTableWidth();
 }
 
 void TFrameRoutes::UpdateTexts() {
@@ -403,8 +411,20 @@ void TFrameRoutes::FitColumnsToContents() {
             if (rows[size_t(row)].Visible)
                 fit = std::max(fit, TRouteRowDelegate::ContentWidth(FTree->font(), CellText(row, column), column));
         FHeader->resizeSection(column, fit);
+        if (column == 1) FNameWidth = fit;
     }
     FLoadingColumns = false;
+    FillTableWidth();
+}
+
+void TFrameRoutes::FillTableWidth() {
+    if (FHeader->isSectionHidden(1) || FNameWidth <= 0) return;
+    const int others = FHeader->length() - FHeader->sectionSize(1);
+    const int width = std::max(FNameWidth, FTree->viewport()->width() - others);
+    if (width == FHeader->sectionSize(1)) return;
+    const bool loading = std::exchange(FLoadingColumns, true);
+    FHeader->resizeSection(1, width);
+    FLoadingColumns = loading;
 }
 
 TRouteCellContext TFrameRoutes::CellContext() {
@@ -608,6 +628,7 @@ bool TFrameRoutes::eventFilter(QObject *watched, QEvent *event) {
     if (watched == FTree && event->type() == QEvent::KeyPress && KeyPressed(static_cast<QKeyEvent *>(event)))
         return true;
     if (watched == FTree->viewport()) {
+        if (event->type() == QEvent::Resize) FillTableWidth();
         if (event->type() == QEvent::Paint && !EmptyCaption().isEmpty()) {
             PaintEmptyMessage();
             return true;

@@ -195,6 +195,10 @@ private:
     std::array<bool, RouteColumnCount> FFitColumn{};
     bool FColumnsFitted = false;
     void FitColumnsToContents();
+    // The name column takes the width the other columns leave in the panel, never less than
+    // its own width (stored, fitted or set by the user), which is what is kept and printed.
+    int FNameWidth = 0;
+    void FillTableWidth();
 
     QWidget *FChoicePanel = nullptr;
     QLabel *FRouteLabel = nullptr;

@@ -11,6 +11,7 @@
 #include "base/files/KvFiles.h"
 #include "chartview/NavViewerControl.h"
 #include "base/controls/KvCalendarEx.h"
+#include "base/units/KvUnitsTime.h"
 #include "base/waypoints/KvRouteNodes.h"
 #include "objectinfo/FraLinkDetails.h"
 #include "chartview/FraNavInfoRouteOpen.h"
@@ -384,6 +385,47 @@ std::vector<int> NoticeRows(TFrameRoutes &table) {
     return out;
 }
 
+// Each point button clicked in its middle or on its border strip, as the steps say; the
+// dialog shown, so that the click meets what lies uppermost there.
+void PressEachPoint(TFormRoutePointSelect &f) {
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    using F = TFormRoutePointSelect;
+    QToolButton *buttons[] = {f.ButtonLocationFrom, f.ButtonLocationTo, f.ButtonLocationVia};
+    const QColor prompt[] = {Qt::red, QColor(0, 128, 0), Qt::blue};
+    const struct {
+        const char *name;
+        int slot;
+        bool middle;
+        int pressed;  // the point chosen after the click, -1 none
+    } steps[] = {{"start, middle", F::SlotFrom, true, F::SlotFrom},
+                 {"destination, middle", F::SlotTo, true, F::SlotTo},
+                 {"start, border", F::SlotFrom, false, F::SlotFrom},
+                 {"the chosen start again, middle", F::SlotFrom, true, -1},
+                 {"via, middle", F::SlotVia, true, F::SlotVia},
+                 {"destination, border", F::SlotTo, false, F::SlotTo},
+                 {"via, border", F::SlotVia, false, F::SlotVia}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.slot == F::SlotVia && !f.CheckUseVia->isChecked()) {
+            ClickAt(f.CheckUseVia, QPoint(8, f.CheckUseVia->height() / 2));
+            ASSERT_TRUE(f.CheckUseVia->isChecked());
+            ClickAt(buttons[F::SlotTo], buttons[F::SlotTo]->rect().center());  // the via point is chosen by ticking
+            ASSERT_TRUE(buttons[F::SlotTo]->isChecked());
+        }
+        QToolButton *button = buttons[step.slot];
+        ASSERT_TRUE(button->isEnabled());
+        ClickAt(button, step.middle ? button->rect().center() : QPoint(2, button->height() / 2));
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(buttons[i]->isChecked(), i == step.pressed) << "button " << i;
+        EXPECT_EQ(f.Tree1->isEnabled(), step.pressed >= 0);
+        EXPECT_EQ(f.ComboSearch1->isEnabled(), step.pressed >= 0);
+        if (step.pressed >= 0)
+            EXPECT_EQ(f.LabelSelectRoutePoint->palette().color(QPalette::WindowText), prompt[step.pressed]);
+        if (step.pressed == F::SlotFrom && step.middle)
+            shelltest::SaveScreenshot(&f, QStringLiteral("route-planner-start-pressed"));
+    }
+}
+
 }  // namespace
 
 // Routes -> "Route planner": each point button presses on a click in its middle (on the name
@@ -393,43 +435,7 @@ TEST_F(MainWindowRouteTable, ThePlannersPointButtonsPressOnceWhereverTheyAreClic
     int shown = 0;
     Prompt<TFormRoutePointSelect>([&](TFormRoutePointSelect &f) {
         ++shown;
-        f.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
-        QToolButton *buttons[] = {f.ButtonLocationFrom, f.ButtonLocationTo, f.ButtonLocationVia};
-        const QColor prompt[] = {Qt::red, QColor(0, 128, 0), Qt::blue};
-        const struct {
-            const char *name;
-            int slot;
-            bool middle;
-        } steps[] = {{"start, middle", TFormRoutePointSelect::SlotFrom, true},
-                     {"destination, middle", TFormRoutePointSelect::SlotTo, true},
-                     {"start, border", TFormRoutePointSelect::SlotFrom, false},
-                     {"via, middle", TFormRoutePointSelect::SlotVia, true},
-                     {"destination, border", TFormRoutePointSelect::SlotTo, false},
-                     {"via, border", TFormRoutePointSelect::SlotVia, false},
-                     {"start again, middle", TFormRoutePointSelect::SlotFrom, true}};
-        for (const auto &step : steps) {
-            SCOPED_TRACE(step.name);
-            if (step.slot == TFormRoutePointSelect::SlotVia && !f.CheckUseVia->isChecked()) {
-                ClickAt(f.CheckUseVia, f.CheckUseVia->rect().center());
-                ASSERT_TRUE(f.CheckUseVia->isChecked());
-                ClickAt(buttons[0], buttons[0]->rect().center());  // away from the via point first
-            }
-            QToolButton *button = buttons[step.slot];
-            ASSERT_TRUE(button->isEnabled());
-            ClickAt(button, step.middle ? button->rect().center() : QPoint(2, button->height() / 2));
-            if (QString(step.name) == QLatin1String("start again, middle")) {
-                for (QToolButton *b : buttons) EXPECT_FALSE(b->isChecked());
-                EXPECT_FALSE(f.Tree1->isEnabled());
-                continue;
-            }
-            for (int i = 0; i < 3; ++i) EXPECT_EQ(buttons[i]->isChecked(), i == step.slot) << "button " << i;
-            EXPECT_TRUE(f.Tree1->isEnabled());
-            EXPECT_TRUE(f.ComboSearch1->isEnabled());
-            EXPECT_EQ(f.LabelSelectRoutePoint->palette().color(QPalette::WindowText), prompt[step.slot]);
-            if (step.slot == TFormRoutePointSelect::SlotFrom && step.middle)
-                shelltest::SaveScreenshot(&f, QStringLiteral("route-planner-start-pressed"));
-        }
+        PressEachPoint(f);
         return int(QDialog::Rejected);
     });
     QAction *entry = Main->MenuItem("MenuItemRouteNavigateTo");
@@ -487,9 +493,9 @@ TEST_F(MainWindowRouteTable, AtSevenInTheEveningTheRowsRunInTimeAndTheWorksShowO
     }
 }
 
-// A skipper plans the demo route with Routes -> "Route planner", reads it in the route table,
-// starts it and looks at the route manager: every panel names the points after the marinas
-// they were set on, the manager gives the planned length, and no menu shows a caption twice.
+// A skipper plans the demo route with Routes -> "Route planner", reads it in the route table
+// and the route manager and follows it: every panel names the points after the marinas they
+// were set on, the manager gives the planned length, and no menu shows a caption twice.
 TEST_F(MainWindowRouteTable, APlannedRouteIsNamedAndMeasuredAlikeEverywhere) {
     testsupport::TWorkingMorningClock morning;
     LoadDemoObjects();
@@ -533,14 +539,13 @@ TEST_F(MainWindowRouteTable, APlannedRouteIsNamedAndMeasuredAlikeEverywhere) {
         length = f.Model()->FindRoute(*route->GetGUID()).siblingAtColumn(RouteManagerColumn::Length).data().toString();
         return int(QDialog::Rejected);
     });
-    UserAction(*Main, "ActionRouteManager")->trigger();
+    shelltest::UserAction(*Main, "ActionRouteManager")->trigger();
     const double shownLength = UnitConvert(plannedM, KvUnit::Metre, Env().UnitDistanceLarge);
     EXPECT_EQ(length, QString::number(shownLength, 'f', 2) + u' ' + UnitToStr(Env().UnitDistanceLarge))
         << "for " << plannedM << " m";
 
-    // Started: the blocks and lists of the navigation panels name the points as the table does.
-    UserAction(*Main, "ActionRouteStart")->trigger();
-    Flush();
+    // The planner's route is followed at once: the blocks and lists of the navigation panels
+    // name the points as the table does.
     ASSERT_EQ(Env().GetActiveRoute(), route);
     for (const char *name : {"DockablePanelNavInfo", "DockablePanelNavInfoRoute"})
         Main->SetPanelVisible(QString::fromLatin1(name), true);
@@ -556,6 +561,8 @@ TEST_F(MainWindowRouteTable, APlannedRouteIsNamedAndMeasuredAlikeEverywhere) {
         EXPECT_EQ(items, names);
     }
     EXPECT_TRUE(names.contains(block->PointButton()->text())) << block->PointButton()->text().toStdString();
+    shelltest::SaveScreenshot(Main->Panel(QStringLiteral("DockablePanelNavInfo")),
+                              QStringLiteral("next-route-point-block-demo-route"));
     EXPECT_TRUE(duplicates().isEmpty()) << duplicates().join(u'|').toStdString();
     EXPECT_TRUE(ShownCaptions(Main->Menu("MenuItemRoutes")).contains(QStringLiteral("Stop current route")));
 }
