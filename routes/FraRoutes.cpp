@@ -168,6 +168,8 @@ void TFrameRoutes::BuildControls() {
     connect(FTree, &QTreeView::doubleClicked, this, [this](const QModelIndex &i) { RowDoubleClicked(i); });
     connect(FHeader, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
         if (FLoadingColumns || column <= 0) return;
+        // A width the user sets is kept: the column no longer follows its contents.
+        FFitColumn[size_t(column)] = false;
         if (column == 1) FNameWidth = width;
         RouteWriteColumnWidth(column, width);
         FillTableWidth();
@@ -268,7 +270,8 @@ void TFrameRoutes::SelectColumns() {
         const int column = FHeader->logicalIndex(place);
         if (column == 0 || !RouteColumnAvailable(column)) continue;
         list.Add(FModel->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), column,
-                 FHeader->sectionSize(column), column == 1, !FHeader->isSectionHidden(column));
+                 column == 1 ? OverviewWidth(1) : FHeader->sectionSize(column), column == 1,
+                 !FHeader->isSectionHidden(column));
     }
     const TRestoreDefaults defaults = [](int index, bool &visible, int &width) {
         const TRouteColumnDef def = RouteColumnDef(index);
@@ -284,6 +287,7 @@ void TFrameRoutes::SelectColumns() {
         FHeader->setSectionHidden(d.Index, !state.Visible);
         FHeader->resizeSection(d.Index, d.Width);
         RouteWriteColumn(state);
+        FFitColumn[size_t(d.Index)] = false;
         if (d.Index == 1) FNameWidth = d.Width;
     }
     FLoadingColumns = false;
@@ -395,18 +399,18 @@ void TFrameRoutes::BuildRows(IWptRoutePoint *selectPoint) {
     const int heading = c.Followed ? HeadingForRow() : -1;
     if (heading >= 0) FTree->scrollTo(FModel->index(heading, 0), QAbstractItemView::PositionAtTop);
     if ((FFilterMask & 0x001) && selectPoint) SelectPointRow(selectPoint);
-    if (!FColumnsFitted && route && FModel->rowCount() > 0) FitColumnsToContents();
+    if (route && FModel->rowCount() > 0) FitColumnsToContents();
     UpdateControls();
 }
 
 void TFrameRoutes::FitColumnsToContents() {
-    FColumnsFitted = true;
     FLoadingColumns = true;
     // Every row counts, not only those the view has laid out yet.
     const auto &rows = FModel->Rows();
     for (int column = 0; column < FHeader->count(); ++column) {
         if (!FFitColumn[size_t(column)] || FHeader->isSectionHidden(column)) continue;
-        int fit = std::max(FHeader->sectionSize(column), FHeader->sectionSizeHint(column));
+        int fit = std::max(column == 1 ? OverviewWidth(1) : FHeader->sectionSize(column),
+                           FHeader->sectionSizeHint(column));
         for (int row = 0; row < int(rows.size()); ++row)
             if (rows[size_t(row)].Visible)
                 fit = std::max(fit, TRouteRowDelegate::ContentWidth(FTree->font(), CellText(row, column), column));

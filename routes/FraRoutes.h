@@ -190,10 +190,9 @@ private:
     int FFontSize = 10;
     bool FSuppressSelect = false;
     bool FLoadingColumns = false;
-    // Columns whose width no one chose yet take the width of their contents the first time
-    // the table shows rows.
+    // Columns whose width no one chose grow to the width of their contents whenever the rows
+    // are built: times to go and arrival times get longer while a route is followed.
     std::array<bool, RouteColumnCount> FFitColumn{};
-    bool FColumnsFitted = false;
     void FitColumnsToContents();
     // The name column takes the width the other columns leave in the panel, never less than
     // its own width (stored, fitted or set by the user), which is what is kept and printed.

@@ -377,6 +377,21 @@ QStringList RowsBackInTime(TFrameRoutes &table) {
     return back;
 }
 
+// The cells of the table whose column is narrower than their text.
+QStringList CutCells(TFrameRoutes &table) {
+    QStringList cut;
+    QTreeView *tree = table.Tree();
+    const QFontMetrics fm(tree->font());
+    for (int c = 1; c < tree->header()->count(); ++c) {
+        if (tree->header()->isSectionHidden(c)) continue;
+        for (int i = 0; i < int(table.Rows().size()); ++i)
+            if (table.Rows()[size_t(i)].Visible &&
+                tree->header()->sectionSize(c) <= fm.horizontalAdvance(table.CellText(i, c)) + 8)
+                cut << QStringLiteral("row %1 column %2: %3").arg(i).arg(c).arg(table.CellText(i, c));
+    }
+    return cut;
+}
+
 // The visible notice rows of the table.
 std::vector<int> NoticeRows(TFrameRoutes &table) {
     std::vector<int> out;
@@ -526,10 +541,11 @@ TEST_F(MainWindowRouteTable, APlannedRouteIsNamedAndMeasuredAlikeEverywhere) {
     EXPECT_EQ(table.CellText(int(rows.size()) - 1, 1), QStringLiteral("Dunmeer Marina"));
     EXPECT_TRUE(RowsBackInTime(table).isEmpty()) << RowsBackInTime(table).join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(NoticeRows(table).size(), 1u) << "the works hold while the demo is used";
-    // The table's columns fill the panel it has.
+    // The table's columns fill the panel it has, and none cuts what it shows.
     QTreeView *tree = table.Tree();
     Flush();
     EXPECT_GE(tree->header()->length(), tree->viewport()->width() - 1);
+    EXPECT_TRUE(CutCells(table).isEmpty()) << CutCells(table).join(u'|').toStdString();
     Screenshot(QStringLiteral("route-table-planned-by-the-skipper"));
 
     // The route manager: the length the plan sails, in the table's unit and format.
