@@ -138,6 +138,16 @@ protected:
     }
 };
 
+// The table shows the route, its first row named after the yacht haven and its last after
+// the marina at Dunmeer.
+void ExpectMarinaToMarina(TFrameRoutes &table, IWptRoute *route) {
+    ASSERT_EQ(table.Route(), route);
+    const auto &rows = table.Rows();
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(table.CellText(0, 1), QStringLiteral("Saltmere Yacht Haven"));
+    EXPECT_EQ(table.CellText(int(rows.size()) - 1, 1), QStringLiteral("Dunmeer Marina"));
+}
+
 // An evening in the summer season: the Millbrook Bridge closes at 21:00 local time.
 TDateTime EveningStart() {
     const QDateTime local(QDate(2026, 6, 10), QTime(19, 0), Qt::LocalTime);
@@ -176,12 +186,7 @@ TEST_F(MainWindowRouteTable, ANewRouteFromMarinaToMarinaPlansWithTheProgramsOwnS
         EXPECT_EQ(route->GetPoint(i)->GetPlanPoint()->GetStatus(), WptPlanStatus::Planned) << i;
 
     // The table names the points after the marinas they were set on.
-    TFrameRoutes &table = Table();
-    ASSERT_EQ(table.Route(), route);
-    const auto &rows = table.Rows();
-    ASSERT_GE(rows.size(), 3u);
-    EXPECT_EQ(table.CellText(0, 1), QStringLiteral("Saltmere Yacht Haven"));
-    EXPECT_EQ(table.CellText(int(rows.size()) - 1, 1), QStringLiteral("Dunmeer Marina"));
+    ASSERT_NO_FATAL_FAILURE(ExpectMarinaToMarina(Table(), route));
 }
 
 TEST_F(MainWindowRouteTable, EachKindOfRowCentresTheChartOnWhatItShows) {
@@ -534,11 +539,8 @@ TEST_F(MainWindowRouteTable, APlannedRouteIsNamedAndMeasuredAlikeEverywhere) {
     ASSERT_NE(route, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return RouteCheckAllPoints(route); }, 10000));
     TFrameRoutes &table = Table();
-    ASSERT_EQ(table.Route(), route);
+    ASSERT_NO_FATAL_FAILURE(ExpectMarinaToMarina(table, route));
     const auto &rows = table.Rows();
-    ASSERT_GE(rows.size(), 3u);
-    EXPECT_EQ(table.CellText(0, 1), QStringLiteral("Saltmere Yacht Haven"));
-    EXPECT_EQ(table.CellText(int(rows.size()) - 1, 1), QStringLiteral("Dunmeer Marina"));
     EXPECT_TRUE(RowsBackInTime(table).isEmpty()) << RowsBackInTime(table).join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(NoticeRows(table).size(), 1u) << "the works hold while the demo is used";
     // The table's columns fill the panel it has, and none cuts what it shows.
