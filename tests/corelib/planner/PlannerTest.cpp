@@ -1276,6 +1276,79 @@ TEST_F(PlannerDemo, ProgramWrappersCreateThePlannerAndNameItsPoints) {
 
 }  // namespace
 
+// What the route table lists, in the plan's order: each object with the moments it is
+// reached and left (a sailing-times stop is left when its structure opens).
+struct TTimedObject {
+    IWptRouteObject *Object;
+    TDateTime Reached, Left;
+};
+
+std::vector<TTimedObject> TimedObjects(IWptRoute *route) {
+    std::vector<TTimedObject> out;
+    auto time = [](IWptRouteTimePoint *tp) { return tp ? tp->GetData()->TimeUTC : -1.0; };
+    for (int32_t i = 0; i < route->GetPointCount(); ++i) {
+        IWptPlanPoint *plan = route->GetPoint(i)->GetPlanPoint();
+        IWptRouteObjectList *list = plan ? plan->GetObjects() : nullptr;
+        for (int32_t k = 0; list && k < list->GetCount(); ++k) {
+            IWptRouteObject *o = list->GetItem(k);
+            IWptRouteLeg *leg = o->GetLeg();
+            const int32_t at = o->GetPointIndex();
+            TTimedObject t{o, time(leg && at >= 0 ? leg->GetTimePoint(at) : nullptr), -1.0};
+            t.Left = t.Reached;
+            if (o->GetKind() == WptRouteObjectKind::SailingTimesStop) t.Left = time(leg->GetTimePoint(at + 1));
+            if (o->GetKind() == WptRouteObjectKind::RoutePoint) {
+                t.Reached = time(o->GetPlanPoint()->GetArrival());
+                t.Left = o->GetPlanPoint()->GetDeparture() ? time(o->GetPlanPoint()->GetDeparture()) : t.Reached;
+            }
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+
+// Whatever the hour of departure, the plan's objects come in sailing order with times that
+// never go back: a structure the boat waits for is passed when the stop for its sailing
+// times ends, after that stop, and what follows it is reached after the wait.
+TEST_F(PlannerDemo, ObjectTimesNeverGoBackAndAStructureFollowsItsStop) {
+    const struct {
+        const char *name;
+        QDateTime departure;
+        bool stops;
+    } cases[] = {{"morning", SummerDay(10), false},
+                 {"19:00 UTC, when Millbrook Bridge closes on the waterways", SummerDay(21), true},
+                 {"night", SummerDay(22, 30), true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        IWptRoute *r = MarinaRoute(WptPlanMode::Fastest, c.departure);
+        ASSERT_EQ(Plan(r, TBoatSpec{}).status, WptPlanStatus::Planned);
+        const std::vector<TTimedObject> objects = TimedObjects(r);
+        ASSERT_FALSE(objects.empty());
+        TDateTime last = r->GetPoint(0)->GetPlanPoint()->GetDeparture()->GetData()->TimeUTC;
+        double lastM = 0.0;
+        int stops = 0;
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const TTimedObject &t = objects[i];
+            const int32_t kind = t.Object->GetKind();
+            ASSERT_GE(t.Reached, 0.0) << "object " << i << " of kind " << kind << " has a time";
+            EXPECT_GE(t.Reached, last - 1e-9) << "object " << i << " of kind " << kind;
+            EXPECT_GE(t.Left, t.Reached - 1e-9) << "object " << i;
+            EXPECT_NEAR(t.Object->GetValues()[3], t.Reached, 1e-9) << "object " << i << " of kind " << kind;
+            EXPECT_GE(t.Object->GetValues()[0], lastM - 0.01) << "object " << i;
+            last = t.Left;
+            lastM = t.Object->GetValues()[0];
+            if (kind != WptRouteObjectKind::SailingTimesStop) continue;
+            ++stops;
+            EXPECT_GT(t.Left - t.Reached, 1.0 / 24.0) << "a stop for the night, not a pause";
+            ASSERT_LT(i + 1, objects.size());
+            const TTimedObject &passed = objects[i + 1];
+            ASSERT_EQ(passed.Object->GetKind(), WptRouteObjectKind::Structure);
+            EXPECT_EQ(passed.Object->GetStructPassage(), t.Object->GetStructPassage());
+            EXPECT_NEAR(passed.Reached, t.Left, 1e-9) << "passed when the stop ends";
+        }
+        EXPECT_EQ(stops > 0, c.stops);
+    }
+}
+
 TEST_F(PlannerDemo, NoticeStretchesStopsAndMarinaPointsAsTheRouteTableReadsThem) {
     IWptRoute *night = MarinaRoute(WptPlanMode::Fastest, SummerDay(22, 30));
     const TPlanView v = Plan(night, TBoatSpec{});
@@ -1333,4 +1406,35 @@ TEST_F(PlannerDemo, NoticeStretchesStopsAndMarinaPointsAsTheRouteTableReadsThem)
     ASSERT_EQ(err, KvErr::Ok);
     Plan(night, TBoatSpec{});
     EXPECT_EQ(Q(night->GetPoint(1)->GetPlanPoint()->GetName()), QStringLiteral("Home berth"));
+}
+
+// A planned route is named and measured by its plan: a point without a name of its own set on
+// a marina shows the marina's name, and the route is as long as the way the plan sails. Once
+// a point is moved the plan no longer speaks for it: the point shows only its own name and
+// the route measures the straight legs until it is planned again.
+TEST_F(PlannerDemo, ThePlanNamesAndMeasuresTheRouteUntilAPointMoves) {
+    IWptRoute *r = MarinaRoute(WptPlanMode::Fastest, SummerDay(10));
+    double straight = 0.0;
+    ASSERT_TRUE(r->GetLength(straight));
+    const TPlanView v = Plan(r, TBoatSpec{});
+    ASSERT_EQ(v.status, WptPlanStatus::Planned);
+    ASSERT_GT(v.distanceM, straight * 1.1) << "the river winds";
+    double length = 0.0;
+    EXPECT_TRUE(r->GetLength(length));
+    EXPECT_NEAR(length, v.distanceM, 1e-6);
+    EXPECT_EQ(Q(r->GetPoint(0)->GetDisplayName()), Demo->Marinas[0].Name);
+    EXPECT_EQ(Q(r->GetPoint(1)->GetDisplayName()), Demo->Marinas[1].Name);
+    EXPECT_EQ(Q(r->GetPoint(0)->GetName()), QString()) << "the point keeps no name of its own";
+
+    int32_t err = -1;
+    r->GetPoint(1)->SetName(Rec(QStringLiteral("Home berth")), err);
+    ASSERT_EQ(err, KvErr::Ok);
+    EXPECT_EQ(Q(r->GetPoint(1)->GetDisplayName()), QStringLiteral("Home berth"));
+
+    const TRoutePosition *p = r->GetPoint(0)->GetPosition();
+    r->GetPoint(0)->SetPosition(TGeoPoint{p->Lat + 0.001, p->Lon}, err);
+    ASSERT_EQ(err, KvErr::Ok);
+    EXPECT_EQ(Q(r->GetPoint(0)->GetDisplayName()), QString());
+    ASSERT_TRUE(r->GetLength(length));
+    EXPECT_LT(length, v.distanceM * 0.95);
 }
