@@ -21,7 +21,6 @@
 #include "bench/common/GridNetwork.h"
 #include "chartview/FraNavRouteObjects.h"
 #include "navenv/MarivoNavEnv.h"
-#include "planner/PlannerLandmarks.h"
 #include "planner/PlannerSearch.h"
 
 #include <KvLibNav6/KvBoatDef.h>
@@ -130,7 +129,8 @@ public:
     // The network's junction of each grid junction, and the landmark tables the planner's
     // bound reads (made as the planner makes them).
     std::vector<int32_t> NetJunction;
-    std::vector<kv::plan::TLandmarks::TDist> Landmarks;
+    std::vector<double> Landmarks;
+    int LandmarkCount = 0;
     QString File;
 
 private:
@@ -173,9 +173,9 @@ private:
                                   size_t(Grid.Side * Grid.Side));
         NetJunction.assign(size_t(Grid.Side * Grid.Side), -1);
         for (size_t i = 0; i < Grid.Edges.size(); ++i)
-            kv::plan::SectionJunctions(Sections[i], NetJunction[size_t(Grid.Edges[i].A)],
-                                       NetJunction[size_t(Grid.Edges[i].B)]);
-        Landmarks = kv::plan::LandmarkTables(Net.get());
+            kv::plan::PlannerSectionJunctions(Sections[i], NetJunction[size_t(Grid.Edges[i].A)],
+                                              NetJunction[size_t(Grid.Edges[i].B)]);
+        Landmarks = kv::plan::PlannerLandmarkTables(Net.get(), LandmarkCount);
         if (Landmarks.empty() || std::count(NetJunction.begin(), NetJunction.end(), -1) > 0) {
             Error = QStringLiteral("the landmark tables could not be made");
             return;
@@ -332,25 +332,26 @@ private:
 // distances (the triangle inequality over the planner's landmark tables), shrunk alike.
 class TLandmarkBound : public boost::astar_heuristic<TBoostCsrGraph, double> {
 public:
-    TLandmarkBound(const std::vector<TDouble3> &pos, const std::vector<kv::plan::TLandmarks::TDist> &landmarks,
+    TLandmarkBound(const std::vector<TDouble3> &pos, const std::vector<double> &landmarks, int count,
                    const std::vector<int32_t> &junction, size_t goal)
-        : FPos(pos), FGoal(pos[goal]), FLandmarks(landmarks), FJunction(junction),
-          FGoalDist(landmarks[size_t(junction[goal])]) {}
+        : FPos(pos), FGoal(pos[goal]), FLandmarks(landmarks), FCount(count), FJunction(junction),
+          FGoalDist(&landmarks[size_t(junction[goal]) * size_t(count)]) {}
     double operator()(size_t u) const {
         const TDouble3 &p = FPos[u];
         const double dx = p.X - FGoal.X, dy = p.Y - FGoal.Y, dz = p.Z - FGoal.Z;
         double bound = std::sqrt(dx * dx + dy * dy + dz * dz);
-        const kv::plan::TLandmarks::TDist &d = FLandmarks[size_t(FJunction[u])];
-        for (int l = 0; l < kv::plan::TLandmarks::Count; ++l) bound = std::max(bound, std::abs(FGoalDist.D[l] - d.D[l]));
+        const double *d = &FLandmarks[size_t(FJunction[u]) * size_t(FCount)];
+        for (int l = 0; l < FCount; ++l) bound = std::max(bound, std::abs(FGoalDist[l] - d[l]));
         return bound * (1.0 - 1e-9);
     }
 
 private:
     const std::vector<TDouble3> &FPos;
     TDouble3 FGoal;
-    const std::vector<kv::plan::TLandmarks::TDist> &FLandmarks;
+    const std::vector<double> &FLandmarks;
+    int FCount;
     const std::vector<int32_t> &FJunction;
-    kv::plan::TLandmarks::TDist FGoalDist;
+    const double *FGoalDist;
 };
 
 enum class TBoostSearch { DijkstraToGoal, DijkstraAll, AStar, AStarCsr, AStarCsrLandmarks };
@@ -409,7 +410,7 @@ double TBoostRun::RunAll() {
                     boost::astar_search(w.CsrGraph, from, TLineBound<TBoostCsrGraph>(w.JunctionPos, to), csrParams);
                 else
                     boost::astar_search(w.CsrGraph, from,
-                                        TLandmarkBound(w.JunctionPos, w.Landmarks, w.NetJunction, to), csrParams);
+                                        TLandmarkBound(w.JunctionPos, w.Landmarks, w.LandmarkCount, w.NetJunction, to), csrParams);
                 break;
             }
             }

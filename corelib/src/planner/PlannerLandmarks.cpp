@@ -1,4 +1,5 @@
 #include "planner/PlannerLandmarks.h"
+#include "planner/PlannerSearch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,16 +52,19 @@ TLandmarks::TLandmarks(ww::TWWNetworkImpl &net)
     }
 }
 
-std::vector<TLandmarks::TDist> LandmarkTables(IWWNetwork *net) {
+std::vector<double> PlannerLandmarkTables(IWWNetwork *net, int &landmarkCount) {
+    landmarkCount = TLandmarks::Count;
     auto *impl = dynamic_cast<ww::TWWNetworkImpl *>(net);
     if (!impl) return {};
     const TLandmarks landmarks(*impl);
-    std::vector<TLandmarks::TDist> out(size_t(impl->NodeCount()));
-    for (int32_t n = 0; n < impl->NodeCount(); ++n) out[size_t(n)] = landmarks.Of(n);
+    std::vector<double> out;
+    out.reserve(size_t(impl->NodeCount()) * TLandmarks::Count);
+    for (int32_t n = 0; n < impl->NodeCount(); ++n)
+        out.insert(out.end(), std::begin(landmarks.Of(n).D), std::end(landmarks.Of(n).D));
     return out;
 }
 
-void SectionJunctions(IWWSection *section, int32_t &start, int32_t &end) {
+void PlannerSectionJunctions(IWWSection *section, int32_t &start, int32_t &end) {
     auto *impl = dynamic_cast<ww::TWWSectionImpl *>(section);
     start = impl ? impl->StartNode()->Index : -1;
     end = impl ? impl->EndNode()->Index : -1;

@@ -5,7 +5,6 @@
 // network's sections and lengths: made once per network, kept while the planner resets.
 #pragma once
 
-#include "kernel/TestApi.h"
 #include "network/WWNetwork.h"
 
 #include <cstdint>
@@ -38,11 +37,5 @@ private:
     uint32_t FGeneration = 0;
     int32_t FNodeCount = 0, FSectionCount = 0;
 };
-
-// For benchmarks that give a peer the planner's own bound: the landmark distances of every
-// junction of the network, by junction, made as the planner makes them; and the junctions
-// at the ends of a section (the indices the tables are by).
-KVLIB_TEST_API std::vector<TLandmarks::TDist> LandmarkTables(IWWNetwork *net);
-KVLIB_TEST_API void SectionJunctions(IWWSection *section, int32_t &start, int32_t &end);
 
 }  // namespace kv::plan

@@ -6,7 +6,10 @@
 
 #include "KvLibNav6/KvBoatDef.h"
 #include "KvLibNav6/KvPlanner.h"
+#include "KvLibNav6/KvWWNetwork.h"
 #include "KvLibNav6/KvWaypoints.h"
+
+#include <vector>
 
 namespace kv::plan {
 
@@ -15,5 +18,12 @@ namespace kv::plan {
 // engine): its length in metres, or -1 when there is none or the points are not on the
 // network.
 KVLIB_TEST_API double PlannerSearchOnly(IWptPlanner *planner, ILPBoatDef *boat, IWptRoute *route);
+
+// For peers given the planner's own bound: the landmark distances in metres of every junction
+// of the network, made as the planner makes them, landmarkCount to a junction, junction after
+// junction (a landmark that does not reach a junction gives 1e15); and the junctions at the
+// ends of a section, the indices the distances are by.
+KVLIB_TEST_API std::vector<double> PlannerLandmarkTables(IWWNetwork *net, int &landmarkCount);
+KVLIB_TEST_API void PlannerSectionJunctions(IWWSection *section, int32_t &start, int32_t &end);
 
 }  // namespace kv::plan
