@@ -14,6 +14,7 @@ rm -rf "$WORK" && mkdir -p "$WORK"
 export QT_QPA_PLATFORM=offscreen
 
 # Seeds that are written rather than kept: every track layout, legends and packed pages.
+mkdir -p "$WORK/seeds-trk"
 "$FUZZ/fuzz_trk_seeds" "$WORK/seeds-trk" >/dev/null
 "$FUZZ/fuzz_chartinfo_seeds" "$WORK/seeds-legend" "$WORK/seeds-packed" >/dev/null
 
