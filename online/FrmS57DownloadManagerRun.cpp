@@ -109,6 +109,12 @@ bool SameIdentity(const TS57ChartFolder &a, const TS57ChartFolder &b) {
            Text(a.Water).compare(Text(b.Water), Qt::CaseInsensitive) == 0;
 }
 
+// The folder entry a set has once installed in folder.
+TS57ChartFolder EntryOf(IS57ChartSet *set, const QString &folder) {
+    return {folder.toStdU16String(), true, true, GetS57ChartSetCountryCode(set).toStdU16String(),
+            GetS57ChartSetRegion(set).toStdU16String(), GetS57ChartSetWater(set).toStdU16String()};
+}
+
 // "_all" is the leaf of the sets without water: no region or water may take it.
 bool Reserved(const QString &level) {
     return level.compare(QLatin1String("_all"), Qt::CaseInsensitive) == 0;
@@ -387,10 +393,8 @@ void TFormS57DownloadManager::CompleteSet() {
     DeleteTreeBelow(BaseFolder(), FStagingFolder);
     FStagingFolder.clear();
     // What the set no longer lists goes; what other sets have in or below its folder stays.
-    const TS57ChartFolder self{{}, true, true, GetS57ChartSetCountryCode(FCurrentSet).toStdU16String(),
-                               GetS57ChartSetRegion(FCurrentSet).toStdU16String(),
-                               GetS57ChartSetWater(FCurrentSet).toStdU16String()};
-    for (const QString &rel : S57SetOwnFiles(FSetFolder, true, OtherSets(self), QLatin1String(IdentityFile))) {
+    const std::vector<TS57SetPlace> others = OtherSets(EntryOf(FCurrentSet, FSetFolder));
+    for (const QString &rel : S57SetOwnFiles(FSetFolder, true, others, QLatin1String(IdentityFile))) {
         int32_t err = 0;
         if (!S57ChartSetHasFile(FCurrentSet, rel, err)) QFile::remove(FSetFolder + rel);
     }
@@ -412,12 +416,7 @@ void TFormS57DownloadManager::CompleteSet() {
         FFolders.push_back({});
         entry = &FFolders.back();
     }
-    entry->Folder = FSetFolder.toStdU16String();
-    entry->WithSubfolders = true;
-    entry->IsIENCSet = true;
-    entry->CountryCode = GetS57ChartSetCountryCode(FCurrentSet).toStdU16String();
-    entry->Region = GetS57ChartSetRegion(FCurrentSet).toStdU16String();
-    entry->Water = GetS57ChartSetWater(FCurrentSet).toStdU16String();
+    *entry = EntryOf(FCurrentSet, FSetFolder);
     FCurrentSet->SetState(S57ChartSetState::Installed);
     NextSet();
 }
@@ -522,7 +521,7 @@ std::vector<TS57SetPlace> TFormS57DownloadManager::OtherSets(const TS57ChartFold
     const QString base = BaseFolder();
     for (int32_t i = 0; i < FClient->GetChartSetCount(); ++i) {
         IS57ChartSet *set = FClient->GetChartSet(i);
-        if (!set || SameIdentity(Text(self.CountryCode), Text(self.Region), Text(self.Water), set)) continue;
+        if (!set || SameIdentity(self, set)) continue;
         const QString folder = SetFolder(base, GetS57ChartSetCountryCode(set), GetS57ChartSetRegion(set),
                                          GetS57ChartSetWater(set));
         if (!folder.isEmpty()) places.push_back({folder, set});

@@ -22,6 +22,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -593,8 +594,10 @@ TEST_F(S57DownloadManagerTest, SetsWhoseFoldersMeetAreRefusedAndTheOthersKeepThe
             EXPECT_EQ(folders, QStringList({"NL/Zeeland/Westerschelde/", "NL/Zeeland/_all/", "NL/_all/"}));
             // One archive a set, on the first run only; the second finds every file current.
             EXPECT_EQ(FStub.FieldsOf("ienc/archive").size(), archives + 3);
-            if (run == 0) first = Listing(Base);
-            EXPECT_EQ(Listing(Base), first);
+            // Every file as the first run left it; only the sets' identity files are written anew.
+            const QStringList files = Listing(Base).filter(QRegularExpression(QStringLiteral("^(?!.*ienc\\.json )")));
+            if (run == 0) first = files;
+            EXPECT_EQ(files, first);
         }
     }
 }
