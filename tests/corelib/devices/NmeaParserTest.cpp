@@ -77,19 +77,23 @@ TReference ReadReference(const QString &path) {
     return ref;
 }
 
-QStringList LogNames() {
-    return QDir(testsupport::TestDataPath("nmea")).entryList({"*.log"}, QDir::Files, QDir::Name);
-}
-
-}  // namespace
-
-TEST(NmeaLogs, LastFixMatchesReferenceDecoder) {
-    const QStringList logs = LogNames();
+// Runs check on every recorded log, opened, under its name.
+void ForEachLog(const std::function<void(QFile &log)> &check) {
+    const QStringList logs =
+        QDir(testsupport::TestDataPath("nmea")).entryList({"*.log"}, QDir::Files, QDir::Name);
     ASSERT_FALSE(logs.isEmpty()) << "no recorded NMEA logs in the shared test data";
     for (const QString &name : logs) {
         SCOPED_TRACE(name.toStdString());
         QFile file(testsupport::TestDataPath("nmea/" + name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        check(file);
+    }
+}
+
+}  // namespace
+
+TEST(NmeaLogs, LastFixMatchesReferenceDecoder) {
+    ForEachLog([](QFile &file) {
         const QByteArray bytes = file.readAll();
         const TReference ref = ReadReference(file.fileName() + ".chk");
 
@@ -103,7 +107,7 @@ TEST(NmeaLogs, LastFixMatchesReferenceDecoder) {
         if (!ref.HasFix) {
             EXPECT_FALSE(s.PositionValid);
             EXPECT_TRUE(std::isnan(s.LatRad));
-            continue;
+            return;
         }
         EXPECT_TRUE(s.PositionValid);
         EXPECT_NEAR(s.LatRad * RadToDeg, ref.LatDeg, 1e-7);
@@ -123,7 +127,7 @@ TEST(NmeaLogs, LastFixMatchesReferenceDecoder) {
         if (ref.Time.isValid()) {
             EXPECT_NEAR(s.FixTimeUTC, ToDateTime(ref.Time), 0.001 / 86400.0);
         }
-    }
+    });
 }
 
 namespace {
@@ -151,12 +155,7 @@ std::map<int64_t, bool> ReferenceEpochs(const QString &path) {
 // Not only the last fix: at the end of every epoch the position is valid exactly when the
 // reference decoder reports a fix for it.
 TEST(NmeaLogs, EveryEpochsFixMatchesReferenceDecoder) {
-    const QStringList logs = LogNames();
-    ASSERT_FALSE(logs.isEmpty()) << "no recorded NMEA logs in the shared test data";
-    for (const QString &name : logs) {
-        SCOPED_TRACE(name.toStdString());
-        QFile file(testsupport::TestDataPath("nmea/" + name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ForEachLog([](QFile &file) {
         TNmeaParser parser;
         std::map<int64_t, bool> ours;  // the state after the last sentence of each time
         while (!file.atEnd()) {
@@ -170,17 +169,12 @@ TEST(NmeaLogs, EveryEpochsFixMatchesReferenceDecoder) {
             ASSERT_TRUE(ours.count(epoch));
             EXPECT_EQ(ours[epoch], fix);
         }
-    }
+    });
 }
 
 // The splitter must not depend on where the port cut the stream.
 TEST(NmeaLogs, ByteByByteFeedGivesTheSameState) {
-    const QStringList logs = LogNames();
-    ASSERT_FALSE(logs.isEmpty()) << "no recorded NMEA logs in the shared test data";
-    for (const QString &name : logs) {
-        SCOPED_TRACE(name.toStdString());
-        QFile file(testsupport::TestDataPath("nmea/" + name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ForEachLog([](QFile &file) {
         const QByteArray bytes = file.readAll();
         TNmeaParser whole, bytewise;
         whole.Feed(bytes.constData(), size_t(bytes.size()));
@@ -190,7 +184,7 @@ TEST(NmeaLogs, ByteByByteFeedGivesTheSameState) {
         EXPECT_EQ(whole.State().FixCount, bytewise.State().FixCount);
         EXPECT_EQ(whole.State().Updates, bytewise.State().Updates);
         EXPECT_EQ(whole.State().DateTimeUTC, bytewise.State().DateTimeUTC);
-    }
+    });
 }
 
 namespace {
