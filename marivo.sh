@@ -5,6 +5,8 @@
 #   ./marivo.sh test   install what is missing, build, and run every test
 #   ./marivo.sh sanitize   the same in build-asan/ under AddressSanitizer and UBSan; fails on
 #                      any test failure and on any UBSan report (they do not stop a test)
+#   ./marivo.sh fuzz   install what is missing, build the fuzzers (clang) and run each for
+#                      ten seconds on its seeds; fails when one does not build or finds a fault
 # MARIVO_CMAKE_ARGS adds options to the build's configuration (.ci/run sets a unity build).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -19,6 +21,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3 zlib1g-dev libjpeg62-turbo-dev libexpat1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libzip-dev unzip
+  clang libclang-rt-14-dev
   fonts-dejavu-core socat poppler-utils binutils python3
   xdg-utils xvfb openbox x11-utils locales
 )
@@ -136,8 +139,14 @@ case "${1:-}" in
     fi
     exit "$status"
     ;;
+  fuzz)
+    install_missing
+    build
+    cmake --build "$BUILD" --target fuzzers -j"$(nproc)"
+    "$ROOT/tools/fuzz/run-seeds.sh" "$BUILD" "$(testdata_dir)" "${MARIVO_FUZZ_SECONDS:-10}"
+    ;;
   *)
-    echo "usage: $0 run|test|sanitize" >&2
+    echo "usage: $0 run|test|sanitize|fuzz" >&2
     exit 2
     ;;
 esac

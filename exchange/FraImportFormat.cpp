@@ -184,9 +184,16 @@ bool TFrameImportFormat::LoadFiles(const QStringList &files, QString &failedFile
         if (!file.open(QIODevice::ReadOnly)) {
             error = QFileInfo::exists(name) ? KvErr::AccessDenied : KvErr::NotFound;
             errorText = ErrorToStrA(error);
-        } else if (!TxtImportDecodeText(TxtImportReadFile(file), text, nulLine)) {
-            error = KvErr::BadFormat;
-            errorText = Fill(LanguageText(SNulCharacter), {QString::number(nulLine)});
+        } else {
+            bool tooLarge = false;
+            const QByteArray bytes = TxtImportReadFile(file, tooLarge);
+            if (tooLarge) {
+                error = KvErr::OutOfRange;
+                errorText = Fill(LanguageText(STooLarge), {QString::number(TxtImportMaxFileBytes >> 20)});
+            } else if (!TxtImportDecodeText(bytes, text, nulLine)) {
+                error = KvErr::BadFormat;
+                errorText = Fill(LanguageText(SNulCharacter), {QString::number(nulLine)});
+            }
         }
         if (error != 0) {
             failedFile = name;

@@ -76,5 +76,13 @@ inline const TLanguageStrings SNulCharacter = {
     "The file holds a NUL character in line %d: it is no text file.",
     "Het bestand bevat een NUL-teken in regel %d: het is geen tekstbestand.",
     "", "", "", "", "", ""};
+inline const TLanguageStrings STooLarge = {
+    "The file is larger than %d MB: it is no list of waypoints or routes.",
+    "Het bestand is groter dan %d MB: het is geen lijst met waypoints of routes.",
+    "Die Datei ist größer als %d MB: Sie ist keine Liste von Wegpunkten oder Routen.",
+    "Le fichier dépasse %d Mo : ce n'est pas une liste de waypoints ou de routes.", "",
+    "Il file supera %d MB: non è un elenco di waypoint o di rotte.",
+    "Filen er større end %d MB: den er ikke en liste over waypoints eller ruter.",
+    "Filen är större än %d MB: den är ingen lista med waypoints eller rutter."};
 
 }  // namespace ImportFormatText

@@ -235,7 +235,15 @@ private:
     void End();
     void Characters(const char *text, int size) {
         ++FEvents;
-        if (FStack[FDepth] == TKind::Text) FText->append(text, size_t(size));
+        if (FStack[FDepth] != TKind::Text) return;
+        // The reader hands long text on in pieces (a chunk's end, a comment or a reference
+        // between them), each a token of its own: the element's whole text is held to the
+        // limit of one token.
+        if (qint64(FText->size()) + size > MaxBytesWithoutToken) {
+            Fail(QStringLiteral("The text of an element exceeds %1 MB").arg(MaxBytesWithoutToken >> 20));
+            return;
+        }
+        FText->append(text, size_t(size));
     }
     TKind Child(TKind parent, std::string_view name, const char **attributes);
     bool ReadPosition(std::string_view name, const char **attributes, double &lat, double &lon);

@@ -59,8 +59,16 @@ bool TTextImportSteps::ShowFormatPage(int32_t importType, const QStringList &fil
     QString failed, text;
     int32_t err = 0;
     if (!Format->LoadFiles(files, failed, err, text)) {
-        MsgBox(LanguageText(SCannotOpen).replace(QStringLiteral("%s"), failed).replace(QStringLiteral("%s"), text),
-               mtError, MsgButtons({mbOK}));
+        // The places in order, each searched after the value before it: a file name may hold "%s".
+        QString message = LanguageText(SCannotOpen);
+        qsizetype from = 0;
+        for (const QString &value : {failed, text}) {
+            const qsizetype at = message.indexOf(QStringLiteral("%s"), from);
+            if (at < 0) break;
+            message.replace(at, 2, value);
+            from = at + value.size();
+        }
+        MsgBox(message, mtError, MsgButtons({mbOK}));
         return false;
     }
     FPage = TPage::Format;

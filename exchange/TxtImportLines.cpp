@@ -474,16 +474,36 @@ void TxtImportAdviseHugePages(const void *data, size_t bytes) {
     if (end > begin) madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
 }
 
-QByteArray TxtImportReadFile(QFile &file) {
+namespace {
+
+// Appends what the device still gives, up to the import's limit; False past it.
+bool ReadRest(QIODevice &device, QByteArray &bytes) {
+    for (;;) {
+        const QByteArray chunk = device.read(qint64(1) << 20);
+        if (chunk.isEmpty()) return true;
+        if (bytes.size() + chunk.size() > TxtImportMaxFileBytes) return false;
+        bytes += chunk;
+    }
+}
+
+}  // namespace
+
+QByteArray TxtImportReadFile(QFile &file, bool &tooLarge) {
     const qint64 size = file.size();
-    if (file.isSequential() || size <= 0) return file.readAll();
-    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    TxtImportAdviseHugePages(bytes.constData(), size_t(size));
-    const qint64 read = file.read(bytes.data(), size);
-    bytes.truncate(qsizetype(std::max<qint64>(read, 0)));
-    // What a file grown meanwhile holds beyond its size, as reading it all would give.
-    if (read == size) bytes += file.readAll();
-    return bytes;
+    tooLarge = size > TxtImportMaxFileBytes;
+    if (tooLarge) return {};
+    QByteArray bytes;
+    if (!file.isSequential() && size > 0) {
+        bytes = QByteArray(qsizetype(size), Qt::Uninitialized);
+        TxtImportAdviseHugePages(bytes.constData(), size_t(size));
+        const qint64 read = file.read(bytes.data(), size);
+        bytes.truncate(qsizetype(std::max<qint64>(read, 0)));
+        if (read != size) return bytes;
+    }
+    // A pipe, or what a file grown meanwhile holds beyond its size, as reading it all would
+    // give.
+    tooLarge = !ReadRest(file, bytes);
+    return tooLarge ? QByteArray() : bytes;
 }
 
 bool TxtImportDecodeText(const QByteArray &bytes, TTxtImportText &text, int &nulLine) {

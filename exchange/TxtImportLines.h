@@ -170,8 +170,12 @@ void TxtImportParseText(const TTxtImportText &text, const TTxtImportRules &rules
 bool TxtImportDecodeText(const QByteArray &bytes, TTxtImportText &text, int &nulLine);
 // The same with every line as a string of its own.
 bool TxtImportDecodeLines(const QByteArray &bytes, QStringList &lines, int &nulLine);
-// The whole of an open file, as QIODevice::readAll gives it.
-QByteArray TxtImportReadFile(QFile &file);
+// The largest text file the import reads: far beyond any list of waypoints or routes, and
+// small enough that its text and rows fit in memory.
+inline constexpr qint64 TxtImportMaxFileBytes = qint64(200) << 20;
+// The whole of an open file, as QIODevice::readAll gives it; nothing, with tooLarge set,
+// when it holds more than TxtImportMaxFileBytes (a pipe or a growing file included).
+QByteArray TxtImportReadFile(QFile &file, bool &tooLarge);
 
 // A large block about to be filled at once (the text, the rows) is asked for huge pages
 // where the system gives them on request: a file of a hundred thousand lines otherwise costs

@@ -1,10 +1,14 @@
 #include "objectinfo/FacilityPage.h"
 
 #include "base/strings/KvStrUtils.h"
+#include "base/texts/KvLanguage.h"
+#include "objectinfo/LinkDetailsTexts.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
+
+#include <vector>
 
 namespace {
 
@@ -15,22 +19,45 @@ QString ElementName(QStringView qualified) {
     return name;
 }
 
-// Reads the element the reader stands on, up to its end.
-void ReadElement(QXmlStreamReader &xml, TFacilityElement &e) {
-    e.Name = ElementName(xml.qualifiedName());
-    QString text;
-    while (!xml.atEnd()) {
+// Far beyond any real record (a handful of levels, some hundred elements, a few kilobytes),
+// yet small enough that a file made to exhaust the stack or the memory is refused first.
+constexpr int MaxDepth = 64;
+constexpr int MaxElements = 100000;
+constexpr qint64 MaxFileBytes = 8 * 1024 * 1024;
+
+// Reads the element the reader stands on, up to its end, one level after the other with a
+// stack of its own: the depth a file reaches costs no stack of the program's. False with
+// the reason once the record goes beyond the limits above.
+bool ReadElement(QXmlStreamReader &xml, TFacilityElement &root, QString &reason) {
+    root.Name = ElementName(xml.qualifiedName());
+    // Each element on the path is the last child of the one before it: appending to the top
+    // moves only children that are no longer on the path.
+    std::vector<TFacilityElement *> path{&root};
+    int elements = 1;
+    while (!path.empty() && !xml.atEnd()) {
         xml.readNext();
+        TFacilityElement &e = *path.back();
         if (xml.isStartElement()) {
+            if (int(path.size()) >= MaxDepth) {
+                reason = LanguageText(LinkDetailsStr::FacilityTooDeep).arg(MaxDepth);
+                return false;
+            }
+            if (++elements > MaxElements) {
+                reason = LanguageText(LinkDetailsStr::FacilityTooManyElements).arg(MaxElements);
+                return false;
+            }
             e.Children.emplace_back();
-            ReadElement(xml, e.Children.back());
+            e.Children.back().Name = ElementName(xml.qualifiedName());
+            path.push_back(&e.Children.back());
         } else if (xml.isCharacters() || xml.isEntityReference()) {
-            text += xml.text();
+            e.Text += xml.text();
         } else if (xml.isEndElement()) {
-            break;
+            // The value of an element that holds more than text is empty.
+            if (!e.Children.empty()) e.Text.clear();
+            path.pop_back();
         }
     }
-    if (e.Children.empty()) e.Text = text;
+    return true;
 }
 
 QString Cell(const QString &text) { return HTMLEncode(text); }
@@ -194,20 +221,32 @@ bool ReadFacilityFile(const QString &file, TFacilityElement &root, QString &erro
         error = QStringLiteral("%1 (%2)").arg(file, f.errorString());
         return false;
     }
-    QXmlStreamReader xml(&f);
+    return ReadFacilityRecord(f, file, root, error);
+}
+
+bool ReadFacilityRecord(QIODevice &device, const QString &name, TFacilityElement &root, QString &error) {
+    root = TFacilityElement{};
+    if (device.size() > MaxFileBytes) {
+        error = QStringLiteral("%1 (%2)").arg(name, LanguageText(LinkDetailsStr::FacilityTooLarge).arg(MaxFileBytes >> 20));
+        return false;
+    }
+    QXmlStreamReader xml(&device);
     // Prefixes are part of the name here: "openecdis:" is never declared in these files.
     xml.setNamespaceProcessing(false);
     bool seenRoot = false;
-    while (!xml.atEnd()) {
+    QString reason;
+    while (!xml.atEnd() && reason.isEmpty()) {
         xml.readNext();
         if (xml.isStartElement() && !seenRoot) {
             seenRoot = true;
-            ReadElement(xml, root);
+            ReadElement(xml, root, reason);
         }
     }
-    if (xml.hasError() || !seenRoot) {
-        const QString message = xml.hasError() ? xml.errorString() : QStringLiteral("no root element");
-        error = QStringLiteral("%1 (line %2: %3)").arg(file).arg(xml.lineNumber()).arg(message);
+    if (reason.isEmpty() && (xml.hasError() || !seenRoot))
+        reason = xml.hasError() ? xml.errorString() : QStringLiteral("no root element");
+    if (!reason.isEmpty()) {
+        root = TFacilityElement{};
+        error = QStringLiteral("%1 (line %2: %3)").arg(name).arg(xml.lineNumber()).arg(reason);
         return false;
     }
     return true;

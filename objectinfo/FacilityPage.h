@@ -1,12 +1,16 @@
 // The facility record attached to a chart object (an XML file) as an HTML body of tables:
 // facility data, address, contact, radio communication, remarks and the time schedule.
 // Element names match in any case, with or without the "openecdis:" prefix. The file is
-// read whole with Qt's stream reader: no DTD and no external entity is ever fetched. Every
-// value goes into the page as text. Pure; any thread.
+// read whole with Qt's stream reader: no DTD and no external entity is ever fetched. A record
+// deeper than 64 levels, of more than 100,000 elements or larger than 8 MB is refused (real
+// records are a handful of levels and a few kilobytes). Every value goes into the page as
+// text. Pure; any thread.
 #pragma once
 
 #include <QString>
 #include <vector>
+
+class QIODevice;
 
 // One element of a record: its name in lower case without the prefix, and its text when it
 // holds only text (empty otherwise).
@@ -19,6 +23,8 @@ struct TFacilityElement {
 // Reads the whole file into root. False with error = the file, the line and the parser's
 // message when it is missing or not well-formed.
 bool ReadFacilityFile(const QString &file, TFacilityElement &root, QString &error);
+// The same from an open device; name stands for the file in the error.
+bool ReadFacilityRecord(QIODevice &device, const QString &name, TFacilityElement &root, QString &error);
 
 // The body part of the record's page (tables only); a root other than "facility" gives a
 // closed empty table.

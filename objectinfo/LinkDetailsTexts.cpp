@@ -163,6 +163,21 @@ const TLanguageStrings FacilityUnreadable = {
     "La fiche de l'installation n'a pas pu être lue :", "",
     "Impossibile leggere la scheda della struttura:", "Facilitetsfilen kunne ikke læses:",
     "Anläggningsfilen kunde inte läsas:"};
+const TLanguageStrings FacilityTooDeep = {
+    "The elements are nested deeper than %1 levels.", "De elementen zijn dieper dan %1 niveaus genest.",
+    "Die Elemente sind tiefer als %1 Ebenen verschachtelt.",
+    "Les éléments sont imbriqués sur plus de %1 niveaux.", "",
+    "Gli elementi sono annidati oltre %1 livelli.", "Elementerne er indlejret dybere end %1 niveauer.",
+    "Elementen är nästlade djupare än %1 nivåer."};
+const TLanguageStrings FacilityTooManyElements = {
+    "The record holds more than %1 elements.", "Het bestand bevat meer dan %1 elementen.",
+    "Die Datei enthält mehr als %1 Elemente.", "La fiche contient plus de %1 éléments.", "",
+    "La scheda contiene più di %1 elementi.", "Filen indeholder mere end %1 elementer.",
+    "Filen innehåller mer än %1 element."};
+const TLanguageStrings FacilityTooLarge = {
+    "The file is larger than %1 MB.", "Het bestand is groter dan %1 MB.", "Die Datei ist größer als %1 MB.",
+    "Le fichier dépasse %1 Mo.", "", "Il file supera %1 MB.", "Filen er større end %1 MB.",
+    "Filen är större än %1 MB."};
 const TLanguageStrings AttachmentOutsideChart = {
     "The attachment does not lie in the folder of its chart: %1",
     "De bijlage staat niet in de map van haar kaart: %1",

@@ -71,6 +71,10 @@ extern const TLanguageStrings WindGust;
 
 // The attached-document viewer.
 extern const TLanguageStrings FacilityUnreadable;
+// Why a facility record beyond the reader's limits is refused (%1 the limit).
+extern const TLanguageStrings FacilityTooDeep;
+extern const TLanguageStrings FacilityTooManyElements;
+extern const TLanguageStrings FacilityTooLarge;
 extern const TLanguageStrings AttachmentOutsideChart;
 
 }  // namespace LinkDetailsStr

@@ -33,6 +33,7 @@ class QTreeWidgetItem;
 class QWidget;
 class TMarivoNavEnv;
 struct TNavNotification;
+struct TS57SetPlace;
 
 // Tree row kinds.
 namespace S57DownloadRow {
@@ -84,7 +85,8 @@ public:
     // The folder of a chart set below base (with a trailing "/"): country, region and water,
     // each made file-name safe; a set without water gets the leaf "_all", so that it never
     // holds the folders of its country's or region's other sets. Empty when a field cannot
-    // be one folder level: it holds "/" or "\", is "." or "..", or is empty once cleaned.
+    // be one folder level: it holds "/" or "\", is "." or "..", is empty once cleaned, or is
+    // "_all" (in any case), which would share the folder of a set without water.
     static QString SetFolder(const QString &base, const QString &countryCode,
                              const QString &region, const QString &water);
 
@@ -155,6 +157,11 @@ private:
     bool InArea(const QString &countryCode) const;
     QString CurrentSetName() const;
     bool SafeFileNames(IS57ChartSet *set) const;
+    // The folders of the sets other than self: the installed ones and those the service lists.
+    std::vector<TS57SetPlace> OtherSets(const TS57ChartFolder &self) const;
+    // folder (the current set's) is, or holds, the folder of another set of its country
+    // that the service lists: installing it there would mix the two sets' files.
+    bool HoldsListedSet(const QString &folder) const;
     void RequestSelection();
     void CloseDialog();
     void RefreshBackground();

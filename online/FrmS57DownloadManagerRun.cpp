@@ -9,6 +9,7 @@
 #include "base/strings/KvStrUtils.h"
 #include "base/texts/KvLanguage.h"
 #include "online/FrmS57DownloadManagerTexts.h"
+#include "online/S57SetFiles.h"
 #include "online/SafeFolders.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
@@ -92,10 +93,31 @@ QString SetIdentity(IS57ChartSet *set) {
     return u'"' + parts.join(QStringLiteral(" / ")) + u'"';
 }
 
+bool SameIdentity(const QString &country, const QString &region, const QString &water, IS57ChartSet *set) {
+    return country.compare(GetS57ChartSetCountryCode(set), Qt::CaseInsensitive) == 0 &&
+           region.compare(GetS57ChartSetRegion(set), Qt::CaseInsensitive) == 0 &&
+           water.compare(GetS57ChartSetWater(set), Qt::CaseInsensitive) == 0;
+}
+
 bool SameIdentity(const TS57ChartFolder &f, IS57ChartSet *set) {
-    return Text(f.CountryCode).compare(GetS57ChartSetCountryCode(set), Qt::CaseInsensitive) == 0 &&
-           Text(f.Region).compare(GetS57ChartSetRegion(set), Qt::CaseInsensitive) == 0 &&
-           Text(f.Water).compare(GetS57ChartSetWater(set), Qt::CaseInsensitive) == 0;
+    return SameIdentity(Text(f.CountryCode), Text(f.Region), Text(f.Water), set);
+}
+
+bool SameIdentity(const TS57ChartFolder &a, const TS57ChartFolder &b) {
+    return Text(a.CountryCode).compare(Text(b.CountryCode), Qt::CaseInsensitive) == 0 &&
+           Text(a.Region).compare(Text(b.Region), Qt::CaseInsensitive) == 0 &&
+           Text(a.Water).compare(Text(b.Water), Qt::CaseInsensitive) == 0;
+}
+
+// The folder entry a set has once installed in folder.
+TS57ChartFolder EntryOf(IS57ChartSet *set, const QString &folder) {
+    return {folder.toStdU16String(), true, true, GetS57ChartSetCountryCode(set).toStdU16String(),
+            GetS57ChartSetRegion(set).toStdU16String(), GetS57ChartSetWater(set).toStdU16String()};
+}
+
+// "_all" is the leaf of the sets without water: no region or water may take it.
+bool Reserved(const QString &level) {
+    return level.compare(QLatin1String("_all"), Qt::CaseInsensitive) == 0;
 }
 
 // Deletes folder only when it lies strictly below base, symbolic links resolved: a folder the
@@ -113,7 +135,9 @@ QString TFormS57DownloadManager::SetFolder(const QString &base, const QString &c
     const QString country = FolderLevel(countryCode);
     const QString regionLevel = region.isEmpty() ? QString() : FolderLevel(region);
     const QString waterLevel = water.isEmpty() ? QStringLiteral("_all") : FolderLevel(water);
-    if (country.isEmpty() || (!region.isEmpty() && regionLevel.isEmpty()) || waterLevel.isEmpty()) return QString();
+    if (country.isEmpty() || (!region.isEmpty() && (regionLevel.isEmpty() || Reserved(regionLevel))) ||
+        waterLevel.isEmpty() || (!water.isEmpty() && Reserved(waterLevel)))
+        return QString();
     QString folder = WithSeparator(base) + country + u'/';
     if (!regionLevel.isEmpty()) folder += regionLevel + u'/';
     return folder + waterLevel + u'/';
@@ -184,7 +208,8 @@ void TFormS57DownloadManager::CheckInstalledSets() {
         }
         const QString folder = Text(entry.Folder);
         int64_t sum = 0, newest = -1;
-        const QStringList files = FilesBelow(folder, entry.WithSubfolders);
+        const QStringList files =
+            S57SetOwnFiles(folder, entry.WithSubfolders, OtherSets(entry), QLatin1String(IdentityFile));
         for (const QString &rel : files) {
             const QFileInfo info(QDir(folder).filePath(rel));
             sum += info.size();
@@ -265,8 +290,9 @@ bool TFormS57DownloadManager::ChooseSetFolders() {
     FSetFolder = SetFolder(base, GetS57ChartSetCountryCode(FCurrentSet), GetS57ChartSetRegion(FCurrentSet),
                            GetS57ChartSetWater(FCurrentSet));
     FStagingFolder.clear();
-    if (FSetFolder.isEmpty()) {
+    if (FSetFolder.isEmpty() || HoldsListedSet(FSetFolder)) {
         MsgBox(LanguageText(TextInvalidSetName).arg(SetIdentity(FCurrentSet)), mtError, MsgButtons({mbOK}));
+        FSetFolder.clear();
         return false;
     }
     const QString staging = base + QLatin1String(StagingFolder) + FSetFolder.mid(base.size());
@@ -366,7 +392,9 @@ void TFormS57DownloadManager::CompleteSet() {
     }
     DeleteTreeBelow(BaseFolder(), FStagingFolder);
     FStagingFolder.clear();
-    for (const QString &rel : FilesBelow(FSetFolder, true)) {
+    // What the set no longer lists goes; what other sets have in or below its folder stays.
+    const std::vector<TS57SetPlace> others = OtherSets(EntryOf(FCurrentSet, FSetFolder));
+    for (const QString &rel : S57SetOwnFiles(FSetFolder, true, others, QLatin1String(IdentityFile))) {
         int32_t err = 0;
         if (!S57ChartSetHasFile(FCurrentSet, rel, err)) QFile::remove(FSetFolder + rel);
     }
@@ -388,12 +416,7 @@ void TFormS57DownloadManager::CompleteSet() {
         FFolders.push_back({});
         entry = &FFolders.back();
     }
-    entry->Folder = FSetFolder.toStdU16String();
-    entry->WithSubfolders = true;
-    entry->IsIENCSet = true;
-    entry->CountryCode = GetS57ChartSetCountryCode(FCurrentSet).toStdU16String();
-    entry->Region = GetS57ChartSetRegion(FCurrentSet).toStdU16String();
-    entry->Water = GetS57ChartSetWater(FCurrentSet).toStdU16String();
+    *entry = EntryOf(FCurrentSet, FSetFolder);
     FCurrentSet->SetState(S57ChartSetState::Installed);
     NextSet();
 }
@@ -444,7 +467,8 @@ void TFormS57DownloadManager::DropCountriesOutside() {
         int number = 0;
         const QString code = Text(it->CountryCode);
         if (it->IsIENCSet && CountryCodeToIndex(code, number) && !InArea(code)) {
-            if (FDeleteFolders) DeleteTreeBelow(BaseFolder(), Text(it->Folder));
+            if (FDeleteFolders)
+                S57DeleteSet(BaseFolder(), Text(it->Folder), OtherSets(*it), QLatin1String(IdentityFile));
             it = FFolders.erase(it);
         } else {
             ++it;
@@ -455,7 +479,7 @@ void TFormS57DownloadManager::DropCountriesOutside() {
 void TFormS57DownloadManager::RemoveChartSet(IS57ChartSet *set) {
     for (auto it = FFolders.begin(); it != FFolders.end(); ++it) {
         if (!it->IsIENCSet || !SameIdentity(*it, set)) continue;
-        DeleteTreeBelow(BaseFolder(), Text(it->Folder));
+        S57DeleteSet(BaseFolder(), Text(it->Folder), OtherSets(*it), QLatin1String(IdentityFile));
         FFolders.erase(it);
         set->SetState(S57ChartSetState::NotInstalled);
         return;
@@ -483,4 +507,40 @@ void TFormS57DownloadManager::BackToIdle() {
     BuildTree();
     UpdateButtons();
     RefreshBackground();
+}
+
+std::vector<TS57SetPlace> TFormS57DownloadManager::OtherSets(const TS57ChartFolder &self) const {
+    std::vector<TS57SetPlace> places;
+    const bool listed = FClient && !FListFailed;
+    for (const TS57ChartFolder &f : FFolders)
+        if (f.IsIENCSet && !SameIdentity(f, self))
+            places.push_back({Text(f.Folder), listed ? FindS57ChartSet(FClient, Text(f.CountryCode), Text(f.Region),
+                                                                       Text(f.Water))
+                                                     : nullptr});
+    if (!listed) return places;
+    const QString base = BaseFolder();
+    for (int32_t i = 0; i < FClient->GetChartSetCount(); ++i) {
+        IS57ChartSet *set = FClient->GetChartSet(i);
+        if (!set || SameIdentity(self, set)) continue;
+        const QString folder = SetFolder(base, GetS57ChartSetCountryCode(set), GetS57ChartSetRegion(set),
+                                         GetS57ChartSetWater(set));
+        if (!folder.isEmpty()) places.push_back({folder, set});
+    }
+    return places;
+}
+
+bool TFormS57DownloadManager::HoldsListedSet(const QString &folder) const {
+    // Folder names compare without case: the identities do, and so do some file systems.
+    const QString base = BaseFolder();
+    for (int32_t i = 0; i < FClient->GetChartSetCount(); ++i) {
+        IS57ChartSet *set = FClient->GetChartSet(i);
+        if (!set || set == FCurrentSet ||
+            SameIdentity(GetS57ChartSetCountryCode(FCurrentSet), GetS57ChartSetRegion(FCurrentSet),
+                         GetS57ChartSetWater(FCurrentSet), set))
+            continue;
+        const QString other =
+            SetFolder(base, GetS57ChartSetCountryCode(set), GetS57ChartSetRegion(set), GetS57ChartSetWater(set));
+        if (!other.isEmpty() && other.startsWith(folder, Qt::CaseInsensitive)) return true;
+    }
+    return false;
 }

@@ -30,7 +30,7 @@ public:
     bool ScriptText(const QString &path, int status, const QString &text);
     // The next answer as the control path takes it: {"path", "status", "body" | "text",
     // "declaredLength" (a longer announced length: the connection closes mid-body),
-    // "hang" (no answer at all)}.
+    // "hang" (no answer at all), "location" (a redirect's target)}.
     bool ScriptReply(const QJsonObject &spec);
     // Every request received so far: {"path", "protocol", "fields"} each.
     QJsonArray Record();

@@ -488,6 +488,18 @@ TEST(GPXBadInput, IsRefusedWithAReasonAndNothingAfterTheFault) {
     EXPECT_FALSE(g.Result.Ok);
     EXPECT_TRUE(g.Result.Error.contains(QStringLiteral("MB"))) << g.Result.Error.toStdString();
     EXPECT_FALSE(giant.atEnd());  // refused before the end was read
+    // The text of one element, however the reader hands it on in pieces, is held to the same
+    // limit: plain, split by comments, split by references.
+    for (const QByteArray &unit : {QByteArray("a"), QByteArray("abcdefgh<!---->"), QByteArray("ab&amp;")}) {
+        SCOPED_TRACE(unit.toStdString());
+        TMadeDocument text("<gpx><wpt lat='1' lon='1'><name>", unit, 20LL * 1024 * 1024, "</name></wpt></gpx>");
+        text.open(QIODevice::ReadOnly);
+        const TParsed t = ParseDevice(text, 0x0F);
+        EXPECT_FALSE(t.Result.Ok);
+        EXPECT_EQ(t.Result.Error, QStringLiteral("The text of an element exceeds 8 MB"));
+        EXPECT_TRUE(t.Waypoints.empty());
+        EXPECT_FALSE(text.atEnd());
+    }
     // Many megabytes of space around the root are many tokens, not one.
     TMadeDocument spaced("<?xml version='1.0'?>", " \n", 6LL * 1024 * 1024, "<gpx><wpt lat='1' lon='1'/></gpx>");
     spaced.open(QIODevice::ReadOnly);

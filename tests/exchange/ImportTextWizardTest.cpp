@@ -13,6 +13,7 @@
 #include "exchange/FrmImportText.h"
 #include "exchange/FrmMsgDuplicate.h"
 #include "exchange/TextImportSteps.h"
+#include "exchange/TxtImportLines.h"
 #include "navenv/MarivoNavEnv.h"
 
 #include <QPushButton>
@@ -141,4 +142,26 @@ TEST_F(ImportTextWizard, WaypointsTakeOneNewGroupThenTheGroupQuestionCancelledAb
             EXPECT_EQ(Wizard->CurrentPage(), ImportPage::Type);
         }
     }
+}
+
+// A file beyond the import's size limit (sparse: its size costs no disk) is refused by name
+// when the user goes on from the file list, which stays open.
+TEST_F(ImportTextWizard, AFileLargerThanTheLimitIsRefusedByName) {
+    const QString file = Source + QStringLiteral("huge.txt");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(TxtImportMaxFileBytes + 1));
+    }
+    Wizard->FrameImportType->RadioButtonText->setChecked(true);
+    Wizard->FrameImportType->RadioButtonTextWaypoints->setChecked(true);
+    Wizard->ButtonNext->click();
+    ASSERT_EQ(Wizard->CurrentPage(), ImportPage::Files);
+    Wizard->FrameImportFiles->Files = {file};
+    Wizard->ButtonNext->click();
+    EXPECT_EQ(Wizard->CurrentPage(), ImportPage::Files);
+    EXPECT_EQ(Texts().join(u'|').toStdString(),
+              (QStringLiteral("Cannot open the file '") + file +
+               QStringLiteral("'.\r\n\r\nThe file is larger than 200 MB: it is no list of waypoints or routes."))
+                  .toStdString());
 }

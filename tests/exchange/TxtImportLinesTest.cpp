@@ -432,7 +432,25 @@ TEST(TxtImportLines, ReadFileGivesTheWholeFile) {
         file.write(bytes);
         file.close();
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(TxtImportReadFile(file), bytes) << bytes.size();
+        bool tooLarge = true;
+        EXPECT_EQ(TxtImportReadFile(file, tooLarge), bytes) << bytes.size();
+        EXPECT_FALSE(tooLarge);
         EXPECT_TRUE(file.atEnd());
     }
+}
+
+// A file beyond the limit is refused before anything of it is read (a sparse file: its
+// size costs no disk).
+TEST(TxtImportLines, AFileLargerThanTheLimitIsNotRead) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("huge.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(TxtImportMaxFileBytes + 1));
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    bool tooLarge = false;
+    EXPECT_TRUE(TxtImportReadFile(file, tooLarge).isEmpty());
+    EXPECT_TRUE(tooLarge);
+    EXPECT_EQ(file.pos(), 0);
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 namespace {
 
 QString Fixture(const char *name) {
@@ -104,6 +106,57 @@ TEST(FacilityPage, ExternalEntitiesAreNeverResolvedAndMarkupStaysText) {
     EXPECT_TRUE(html.contains(QStringLiteral("<td>Description</td><td>&lt;script&gt;x&lt;/script&gt;</td>")))
         << html.toStdString();
     EXPECT_FALSE(html.contains(QStringLiteral("<script>")));
+}
+
+}  // namespace
+
+namespace {
+
+// A record of the given depth below the root, each level closed again, with a name after
+// them so that a record read whole shows it.
+QByteArray Nested(int levels) {
+    return "<facility>" + QByteArray("<a>").repeated(levels - 1) + QByteArray("</a>").repeated(levels - 1) +
+           "<name>Deep</name></facility>";
+}
+
+QByteArray ManyElements(int count) {
+    return "<facility>" + QByteArray("<a/>").repeated(count - 2) + "<name>Wide</name></facility>";
+}
+
+TEST(FacilityPage, RecordsBeyondTheLimitsAreRefusedWithTheReason) {
+    const QString dir = testsupport::MakeTempDir(QStringLiteral("facility-limits"));
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        const char *says;  // after the file's name in the error; nullptr: read
+    };
+    const Case cases[] = {
+        {"64 levels", Nested(64), nullptr},
+        {"65 levels", Nested(65), "(line 1: The elements are nested deeper than 64 levels.)"},
+        {"a million levels never closed", QByteArray("<a>").repeated(1000000),
+         "(line 1: The elements are nested deeper than 64 levels.)"},
+        {"100,000 elements", ManyElements(100000), nullptr},
+        {"100,001 elements", ManyElements(100001), "(line 1: The record holds more than 100000 elements.)"},
+        {"larger than 8 MB", "<facility><name>" + QByteArray(8 * 1024 * 1024, 'x') + "</name></facility>",
+         "(The file is larger than 8 MB.)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir + QStringLiteral("/record.xml");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(c.bytes), c.bytes.size());
+        f.close();
+        QString html, error;
+        const bool read = BuildFacilityPage(path, html, error);
+        EXPECT_EQ(read, c.says == nullptr) << error.toStdString();
+        if (c.says) {
+            EXPECT_TRUE(html.isEmpty());
+            EXPECT_EQ(error, path + u' ' + QLatin1String(c.says));
+        } else {
+            EXPECT_TRUE(html.contains(QStringLiteral("<td>Name</td>"))) << html.left(200).toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -217,4 +217,26 @@ TEST_F(S57Attachments, ADamagedRecordOpensTheViewerWithTheReadersMessage) {
     EXPECT_TRUE(Viewed[0].second.contains(QStringLiteral("line 1")));
 }
 
+// A record made to overflow the reader's stack: a million levels of elements, 3 MB, clicked
+// in the details panel like any attachment. The viewer opens with the reason; the program
+// goes on.
+TEST_F(S57Attachments, ARecordNestedAMillionLevelsDeepOpensTheViewerWithTheReason) {
+    const QString dir = testsupport::MakeTempDir(QStringLiteral("deep-record"));
+    const QString file = dir + QStringLiteral("/LOCK.XML");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QByteArray levels = QByteArray("<a>").repeated(1000000);
+    ASSERT_EQ(f.write(levels), levels.size());
+    f.close();
+    const QString href = QUrl::fromLocalFile(file).toString();
+    ASSERT_TRUE(Panel->ShowHTMLText(QStringLiteral("<p><a href=\"%1\">LOCK.XML</a></p>").arg(href), {dir}));
+    ScreenshotName = QStringLiteral("HTMLViewer_deep_record");
+    shelltest::ClickLink(Panel->HTMLViewer, href);
+    ASSERT_EQ(Viewed.size(), 1u);
+    EXPECT_EQ(Viewed[0].first, QStringLiteral("LOCK.XML"));
+    EXPECT_EQ(Viewed[0].second, QStringLiteral("The facility record could not be read: ") + file +
+                                    QStringLiteral(" (line 1: The elements are nested deeper than 64 levels.)"));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('|')).toStdString();
+}
+
 }  // namespace

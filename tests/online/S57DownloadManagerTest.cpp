@@ -22,6 +22,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -547,4 +548,112 @@ TEST_F(S57DownloadManagerTest, SetFoldersNotInsideTheBaseFolderAreOnlyDroppedFro
         for (const QString &f : before)
             EXPECT_TRUE(QFileInfo(FTemp.filePath(f.section(u' ', 0, 0))).isFile()) << f.toStdString();
     }
+}
+
+namespace {
+
+// A cell of the test charts as a set holds it.
+QString Cell(const char *cell) {
+    return QStringLiteral("ENC_ROOT/%1/%1.000").arg(QLatin1String(cell));
+}
+
+// The sets whose folders meet no other set's keep today's layout; the others are refused.
+struct TCollidingSets {
+    const char *folder, *cell;
+};
+const TCollidingSets InstalledBeside[] = {
+    {"NL/Zeeland/Westerschelde/", "US4MD81M"}, {"NL/_all/", "AA400004"}, {"NL/Zeeland/_all/", "AA400006"}};
+const QStringList RefusedBeside = {
+    "The chart set \"NL / Zeeland\" has an invalid name and was not installed.",
+    "The chart set \"NL / _all\" has an invalid name and was not installed.",
+    "The chart set \"NL / Zeeland / _all\" has an invalid name and was not installed."};
+
+}  // namespace
+
+TEST_F(S57DownloadManagerTest, SetsWhoseFoldersMeetAreRefusedAndTheOthersKeepTheirCells) {
+    for (const bool reverse : {false, true}) {
+        SCOPED_TRACE(reverse ? "listed last to first" : "listed first to last");
+        ASSERT_TRUE(QDir(Base).removeRecursively());
+        Folders.clear();
+        Stub("ienc/stub-misbehave", {{"mode", "collide"}, {"reverse", reverse}});
+        const qsizetype archives = FStub.FieldsOf("ienc/archive").size();
+        QStringList first;
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            Messages.clear();
+            Update(1 << 8);
+            ASSERT_EQ(Messages.size(), RefusedBeside.size() + 1) << Messages.join('\n').toStdString();
+            for (const QString &m : RefusedBeside) EXPECT_TRUE(Messages.contains(m)) << m.toStdString();
+            EXPECT_EQ(Messages.last(), "The IENC charts have been updated.");
+            for (const TCollidingSets &s : InstalledBeside)
+                EXPECT_TRUE(QFileInfo(Base + s.folder + Cell(s.cell)).isFile()) << s.folder;
+            QStringList folders;
+            for (const TS57ChartFolder &f : Folders)
+                if (f.IsIENCSet) folders << QString::fromStdU16String(f.Folder).mid(Base.size());
+            folders.sort();
+            EXPECT_EQ(folders, QStringList({"NL/Zeeland/Westerschelde/", "NL/Zeeland/_all/", "NL/_all/"}));
+            // One archive a set, on the first run only; the second finds every file current.
+            EXPECT_EQ(FStub.FieldsOf("ienc/archive").size(), archives + 3);
+            // Every file as the first run left it; only the sets' identity files are written anew.
+            const QStringList files = Listing(Base).filter(QRegularExpression(QStringLiteral("^(?!.*ienc\\.json )")));
+            if (run == 0) first = files;
+            EXPECT_EQ(files, first);
+        }
+    }
+}
+
+// Sets an earlier version installed where they met: water "Zeeland" without region around the
+// region's sets, water "_all" in the whole country's folder. Updates install the others in and
+// beside them without taking their files, and removing them takes only their own.
+TEST_F(S57DownloadManagerTest, SetsInstalledWhereTheyMeetKeepEachOthersFiles) {
+    struct Legacy {
+        const char *folder, *region, *water, *cell;
+    };
+    const Legacy legacy[] = {{"NL/Zeeland/", "", "Zeeland", "AA400001"}, {"NL/_all/", "", "_all", "AA400002"}};
+    for (const Legacy &l : legacy) {
+        const QString folder = Base + l.folder;
+        ASSERT_TRUE(QDir().mkpath(folder + "ENC_ROOT/" + l.cell));
+        ASSERT_TRUE(QFile::copy(testsupport::TestDataPath(QStringLiteral("charts/s57/s58/") + l.cell + u'/' + l.cell +
+                                                          QStringLiteral(".000")),
+                                folder + Cell(l.cell)));
+        QFile identity(folder + "ienc.json");
+        ASSERT_TRUE(identity.open(QIODevice::WriteOnly));
+        identity.write(QJsonDocument(QJsonObject{{"country", "NL"}, {"region", l.region}, {"water", l.water}}).toJson());
+        Folders.push_back({folder.toStdU16String(), true, true, u"NL", QString::fromLatin1(l.region).toStdU16String(),
+                           QString::fromLatin1(l.water).toStdU16String()});
+    }
+    Stub("ienc/stub-misbehave", {{"mode", "collide"}});
+    const qsizetype archives = FStub.FieldsOf("ienc/archive").size();
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        Messages.clear();
+        Update(1 << 8);
+        EXPECT_EQ(Messages.size(), RefusedBeside.size() + 1) << Messages.join('\n').toStdString();
+        for (const TCollidingSets &s : InstalledBeside)
+            EXPECT_TRUE(QFileInfo(Base + s.folder + Cell(s.cell)).isFile()) << s.folder;
+        for (const Legacy &l : legacy) EXPECT_TRUE(QFileInfo(Base + l.folder + Cell(l.cell)).isFile()) << l.folder;
+        EXPECT_EQ(FStub.FieldsOf("ienc/archive").size(), archives + 3);
+    }
+
+    // Remove, in the dialog, the two sets that hold or share the others' folders.
+    Answer = mrYes;
+    Interactive([&](TFormS57DownloadManager &form) {
+        for (const Legacy &l : legacy) {
+            SCOPED_TRACE(l.folder);
+            QTreeWidgetItem *row = NLSetRow(form, QString::fromLatin1(l.region), QString::fromLatin1(l.water));
+            ASSERT_NE(row, nullptr);
+            form.ListView->setCurrentItem(row);
+            ASSERT_TRUE(form.ButtonRemove->isEnabled());
+            form.ButtonRemoveClick();
+        }
+    });
+    Answer = mrOk;
+    for (const Legacy &l : legacy) EXPECT_FALSE(QFileInfo::exists(Base + l.folder + Cell(l.cell))) << l.folder;
+    EXPECT_FALSE(QFileInfo::exists(Base + "NL/Zeeland/ienc.json"));
+    EXPECT_FALSE(QFileInfo::exists(Base + "NL/Zeeland/ENC_ROOT"));
+    for (const TCollidingSets &s : InstalledBeside) {
+        EXPECT_TRUE(QFileInfo(Base + s.folder + Cell(s.cell)).isFile()) << s.folder;
+        EXPECT_TRUE(QFileInfo(Base + s.folder + "ienc.json").isFile()) << s.folder;
+    }
+    EXPECT_EQ(Folders.size(), 3u);
 }

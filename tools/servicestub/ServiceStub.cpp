@@ -15,6 +15,7 @@ constexpr char ControlPrefix[] = "_stub/";
 QByteArray ReasonPhrase(int status) {
     switch (status) {
     case 200: return "OK";
+    case 307: return "Temporary Redirect";
     case 400: return "Bad Request";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
@@ -29,6 +30,7 @@ QByteArray Serialise(const TStubReply &reply) {
                       "\r\nContent-Length: " +
                       QByteArray::number(reply.DeclaredLength >= 0 ? reply.DeclaredLength : reply.Body.size()) +
                       "\r\nConnection: close\r\n";
+    if (!reply.Location.isEmpty()) head += "Location: " + reply.Location + "\r\n";
     if (!reply.FileName.isEmpty())
         head += "Content-Disposition: attachment; filename=\"" + reply.FileName.toUtf8() + "\"\r\n";
     return head + "\r\n" + reply.Body;
@@ -173,6 +175,7 @@ TStubReply TServiceStub::Control(const TStubRequest &request) {
         reply.Status = f.value(QStringLiteral("status")).toInt(200);
         reply.DeclaredLength = qint64(f.value(QStringLiteral("declaredLength")).toDouble(-1));
         reply.Hang = f.value(QStringLiteral("hang")).toBool();
+        reply.Location = f.value(QStringLiteral("location")).toString().toUtf8();
         if (f.contains(QStringLiteral("text"))) {
             reply.ContentType = "text/plain; charset=utf-8";
             reply.Body = f.value(QStringLiteral("text")).toString().toUtf8();

@@ -4,7 +4,8 @@
 // answers of a path, and every request received is recorded.
 //
 // The same server answers a few control paths below /_stub/ (used by a test that runs the
-// stub as a program): POST /_stub/script {"path", "status", "body"|"text"} queues an answer,
+// stub as a program): POST /_stub/script {"path", "status", "body"|"text", "location"} queues
+// an answer,
 // GET /_stub/record returns the requests received, POST /_stub/clear forgets both.
 #pragma once
 
@@ -45,6 +46,8 @@ struct TStubReply {
     // closes after the body), or no answer at all while the connection stays open.
     qint64 DeclaredLength = -1;
     bool Hang = false;
+    // A redirect's target (with a 3xx status).
+    QByteArray Location;
 
     static TStubReply Json(const QJsonObject &object, int status = 200);
     // A failing answer with the service's text in "message".

@@ -17,7 +17,12 @@
 //     or an extra NL set with the NL files whose region and water cannot be folder names:
 //     "name-dot" (".", "."), "name-dotdot" ("..", ".."), "name-water-dotdot" ("", ".."),
 //     "name-slash" ("a/b", "Maas"), "name-empty" ("", "": the whole country, a sound name),
-//     and "name-link" ("Linked", "Maas"), a sound name for a test that links its folder away.
+//     and "name-link" ("Linked", "Maas"), a sound name for a test that links its folder away;
+//     or "collide": NL sets whose folders meet the others', each with a cell of its own:
+//     water "Zeeland" without region (AA400001) around the region "Zeeland" sets, water
+//     "_all" (AA400002) beside the whole country (AA400004), and region "Zeeland" with water
+//     "_all" (AA400002) beside the region alone (AA400006).
+//   With {"reverse": true} the list names the sets in the opposite order.
 #include "ServiceStub.h"
 
 #include <QDir>
@@ -141,8 +146,10 @@ bool BadNameSet(const QString &mode, QString &region, QString &water) {
 struct TIENCState {
     std::vector<TIENCSet> Sets;
     size_t ServiceSets = 0;  // the sets before any a mode adds
+    std::vector<TIENCSet> Colliding;
     TIENCFile Common;
     QString Mode;
+    bool Reverse = false;
     QTemporaryDir Scratch;
 
     void Load(const QString &testData) {
@@ -157,6 +164,15 @@ struct TIENCState {
         TIENCSet at{QStringLiteral("AT"), QStringLiteral("Donau"), QString(), {}, {}};
         Sets = {nl, de, xx, at};
         ServiceSets = Sets.size();
+        static const struct {
+            const char *Region, *Water, *Cell;
+        } colliding[] = {{"", "Zeeland", "AA400001"}, {"", "_all", "AA400002"}, {"", "", "AA400004"},
+                         {"Zeeland", "_all", "AA400002"}, {"Zeeland", "", "AA400006"}};
+        for (const auto &c : colliding) {
+            TIENCSet set{QStringLiteral("NL"), QString::fromLatin1(c.Region), QString::fromLatin1(c.Water), {}, {}};
+            AddCell(set, QDir(s57).filePath(QStringLiteral("s58/") + QLatin1String(c.Cell)));
+            Colliding.push_back(set);
+        }
         Common = {QStringLiteral("Common/ienc-catalogue.txt"),
                   "Inland ENC chart sets of the service stand-in.\n", BaseDate};
         Rebuild();
@@ -179,7 +195,12 @@ struct TIENCState {
     TStubReply List() const {
         if (Mode == u"list500") return TStubReply::Failure(500, QStringLiteral("Internal error"));
         QJsonArray sets;
-        for (const TIENCSet &set : Sets) sets.append(Describe(set));
+        for (const TIENCSet &set : Sets) {
+            if (Reverse)
+                sets.prepend(Describe(set));
+            else
+                sets.append(Describe(set));
+        }
         return TStubReply::Json({{QStringLiteral("result"), 0},
                                  {QStringLiteral("chartsets"), sets},
                                  {QStringLiteral("common"),
@@ -236,9 +257,11 @@ struct TIENCState {
 
     TStubReply Misbehave(const TStubRequest &request) {
         Mode = request.Fields.value(QStringLiteral("mode")).toString();
+        Reverse = request.Fields.value(QStringLiteral("reverse")).toBool();
         Sets.resize(ServiceSets);
         TIENCSet bad = Sets.front();
         if (BadNameSet(Mode, bad.Region, bad.Water)) Sets.push_back(bad);
+        if (Mode == u"collide") Sets.insert(Sets.end(), Colliding.begin(), Colliding.end());
         Rebuild();
         return TStubReply::Json({{QStringLiteral("result"), 0}});
     }

@@ -560,10 +560,10 @@ TNmeaResult TNmeaParser::ApplyRMC(const TNmeaSentence &s) {
     if (ew == 'W') var = -var;
     bool fix = status == 'A' && NmeaKnown(lat) && NmeaKnown(lon);
     if (ModeMeansNoFix(opt.OneOf(s.Field(11), ModeLetters))) fix = false;
-    // NMEA 4.1 navigational status: V, not valid for navigation, is no fix; its speed and
-    // course are kept for display and the last fix's position stays. S safe, C caution and
-    // U unsafe leave the fix alone.
-    const bool notForNavigation = opt.OneOf(s.Field(12), "SCUV") == 'V';
+    // NMEA 4.1 navigational status (S safe, C caution, U unsafe, V none given) is checked,
+    // never used: the fix rests on the status and the mode alone. Current receivers send V
+    // in every RMC while they hold a 3D fix.
+    opt.OneOf(s.Field(12), "SCUV");
 
     if (NmeaKnown(date)) {
         FDate = date;
@@ -575,10 +575,7 @@ TNmeaResult TNmeaParser::ApplyRMC(const TNmeaSentence &s) {
         SetTimeOfDay(tod, false);  // the day of the last date seen
     }
     if (fix) {
-        if (notForNavigation)
-            FState.PositionValid = false;
-        else
-            SetFix(lat, lon, tod);
+        SetFix(lat, lon, tod);
         FState.SOGKn = sog;
         FState.COGTrueDeg = cog;
         if (NmeaKnown(var)) FState.MagVariationDeg = var;

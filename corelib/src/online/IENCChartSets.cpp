@@ -3,6 +3,7 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <limits>
 
 namespace kv {
 
@@ -12,9 +13,16 @@ QString Text(const QJsonObject &o, const char *key) {
     return o.value(QLatin1String(key)).toString().trimmed();
 }
 
-int64_t Int64(const QJsonObject &o, const char *key, int64_t def = 0) {
+// Sizes up to what a JSON number holds exactly, times as the 32-bit seconds they are kept in.
+constexpr int64_t MaxBytes = int64_t(1) << 53;
+constexpr int64_t MaxTime = std::numeric_limits<int32_t>::max();
+
+// A whole number of the answer in [0, max]; def when it is missing, not a whole number or out
+// of range: a service's "size": 1e300 is refused before anything converts it.
+int64_t Whole(const QJsonObject &o, const char *key, int64_t def, int64_t max) {
     const QJsonValue v = o.value(QLatin1String(key));
-    return v.isDouble() ? int64_t(v.toDouble()) : def;
+    const qint64 n = v.isDouble() ? v.toInteger(-1) : -1;
+    return n >= 0 && n <= max ? n : def;
 }
 
 }  // namespace
@@ -56,15 +64,15 @@ bool TS57ChartSet::Read(const QJsonObject &o) {
         const QJsonObject f = v.toObject();
         const QString name = Text(f, "name");
         if (name.isEmpty()) continue;
-        const auto date = int32_t(Int64(f, "date"));
-        const int64_t size = Int64(f, "size");
+        const auto date = int32_t(Whole(f, "date", 0, MaxTime));
+        const int64_t size = Whole(f, "size", 0, MaxBytes);
         FFiles.push_back(std::make_unique<TS57ChartFile>(name, date, size));
-        sum += size;
+        sum = std::min(sum + size, MaxBytes);
         newest = std::max(newest, date);
     }
-    FDate = int32_t(Int64(o, "date", newest));
-    FSize = Int64(o, "size", sum);
-    FArchiveSize = Int64(o, "archive", -1);
+    FDate = int32_t(Whole(o, "date", newest, MaxTime));
+    FSize = Whole(o, "size", sum, MaxBytes);
+    FArchiveSize = Whole(o, "archive", -1, MaxBytes);
     FVersion = QStringLiteral("%1/%2/%3/%4").arg(FDate).arg(FSize).arg(FArchiveSize).arg(FFiles.size());
     return !FCountry.isEmpty();
 }
@@ -107,8 +115,8 @@ TS57ChartSet *TS57ChartSetStore::Take(const QJsonObject &o) {
 void TS57ChartSetStore::ReadCommon(const QJsonObject &answer) {
     const QJsonObject c = answer.value(QStringLiteral("common")).toObject();
     FCommonName = Text(c, "name");
-    FCommonDate = int32_t(Int64(c, "date"));
-    FCommonSize = Int64(c, "size");
+    FCommonDate = int32_t(Whole(c, "date", 0, MaxTime));
+    FCommonSize = Whole(c, "size", 0, MaxBytes);
 }
 
 bool TS57ChartSetStore::ReadList(const QJsonObject &answer) {

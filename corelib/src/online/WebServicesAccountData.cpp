@@ -7,8 +7,9 @@ namespace kv {
 
 namespace {
 
+// Whole numbers only: a value no 64-bit integer holds (1e300, say) is 0, never converted.
 uint32_t Unsigned(const QJsonObject &o, const char *name) {
-    return uint32_t(int64_t(o.value(QLatin1String(name)).toDouble()));
+    return uint32_t(o.value(QLatin1String(name)).toInteger());
 }
 
 int32_t Int(const QJsonObject &o, const char *name, int32_t def = 0) {
@@ -58,7 +59,7 @@ std::vector<std::unique_ptr<TAvailableChartSet>> ReadChartSetOffer(const QJsonAr
         set->Category = Int(o, "category", MRCCategory::Charts);
         set->Group = Int(o, "group", MRCGroupGeneral);
         set->Edition = Int(o, "edition");
-        set->Size = int64_t(o.value(QLatin1String("size")).toDouble());
+        set->Size = o.value(QLatin1String("size")).toInteger();
         set->Purchased = o.value(QLatin1String("purchased")).toDouble() / 86400.0 + 25569.0;
         result.push_back(std::move(set));
     }
@@ -79,7 +80,7 @@ std::vector<std::unique_ptr<TChartSetRecord>> ReadChartSetRecords(const QJsonArr
         record->Requested = o.value(QLatin1String("requested")).toBool(true);
         for (const QJsonValue &f : o.value(QLatin1String("files")).toArray()) {
             const QJsonObject fo = f.toObject();
-            record->Files.push_back({Text(fo, "name"), int64_t(fo.value(QLatin1String("size")).toDouble()),
+            record->Files.push_back({Text(fo, "name"), fo.value(QLatin1String("size")).toInteger(),
                                      Int(fo, "time"), fo.value(QLatin1String("addon")).toBool()});
         }
         result.push_back(std::move(record));

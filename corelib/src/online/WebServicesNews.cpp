@@ -111,10 +111,11 @@ bool TNewsLists::Read(const QByteArray &body) {
     for (const QJsonValue &v : answer.value(QStringLiteral("files")).toArray()) {
         const QJsonObject o = v.toObject();
         const QString path = Normalised(o.value(QStringLiteral("path")).toString());
-        const double size = o.value(QStringLiteral("size")).toDouble(-1);
+        // Whole numbers only: a size no 64-bit integer holds is refused, never converted.
+        const qint64 size = o.value(QStringLiteral("size")).toInteger(-1);
         if (!PlainRelativePath(path) || size < 0 || !o.value(QStringLiteral("time")).isDouble()) return false;
         lists->Files.push_back(
-            std::make_unique<TRemoteFile>(path, o.value(QStringLiteral("time")).toInt(), int64_t(size)));
+            std::make_unique<TRemoteFile>(path, o.value(QStringLiteral("time")).toInt(), size));
     }
     for (const QJsonValue &v : answer.value(QStringLiteral("versions")).toArray()) {
         const QJsonObject o = v.toObject();

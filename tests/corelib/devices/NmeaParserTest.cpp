@@ -11,10 +11,12 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTime>
 #include <QTimeZone>
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -75,19 +77,23 @@ TReference ReadReference(const QString &path) {
     return ref;
 }
 
-QStringList LogNames() {
-    return QDir(testsupport::TestDataPath("nmea")).entryList({"*.log"}, QDir::Files, QDir::Name);
-}
-
-}  // namespace
-
-TEST(NmeaLogs, LastFixMatchesReferenceDecoder) {
-    const QStringList logs = LogNames();
+// Runs check on every recorded log, opened, under its name.
+void ForEachLog(const std::function<void(QFile &log)> &check) {
+    const QStringList logs =
+        QDir(testsupport::TestDataPath("nmea")).entryList({"*.log"}, QDir::Files, QDir::Name);
     ASSERT_FALSE(logs.isEmpty()) << "no recorded NMEA logs in the shared test data";
     for (const QString &name : logs) {
         SCOPED_TRACE(name.toStdString());
         QFile file(testsupport::TestDataPath("nmea/" + name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        check(file);
+    }
+}
+
+}  // namespace
+
+TEST(NmeaLogs, LastFixMatchesReferenceDecoder) {
+    ForEachLog([](QFile &file) {
         const QByteArray bytes = file.readAll();
         const TReference ref = ReadReference(file.fileName() + ".chk");
 
@@ -101,7 +107,7 @@ TEST(NmeaLogs, LastFixMatchesReferenceDecoder) {
         if (!ref.HasFix) {
             EXPECT_FALSE(s.PositionValid);
             EXPECT_TRUE(std::isnan(s.LatRad));
-            continue;
+            return;
         }
         EXPECT_TRUE(s.PositionValid);
         EXPECT_NEAR(s.LatRad * RadToDeg, ref.LatDeg, 1e-7);
@@ -121,17 +127,54 @@ TEST(NmeaLogs, LastFixMatchesReferenceDecoder) {
         if (ref.Time.isValid()) {
             EXPECT_NEAR(s.FixTimeUTC, ToDateTime(ref.Time), 0.001 / 86400.0);
         }
+    });
+}
+
+namespace {
+
+// Time of day in hundredths of a second, the key of an epoch.
+int64_t EpochKey(double secondsOfDay) { return std::llround(secondsOfDay * 100.0); }
+
+// The reference decoder's verdict on each epoch: the last report of that time has a fix.
+std::map<int64_t, bool> ReferenceEpochs(const QString &path) {
+    std::map<int64_t, bool> epochs;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return epochs;
+    while (!file.atEnd()) {
+        const QJsonObject o = QJsonDocument::fromJson(file.readLine().trimmed()).object();
+        if (o.value("class").toString() != QLatin1String("TPV") || !o.contains("time")) continue;
+        const QTime t = QDateTime::fromString(o.value("time").toString(), Qt::ISODateWithMs).time();
+        epochs[EpochKey(t.msecsSinceStartOfDay() / 1000.0)] =
+            o.value("mode").toInt() >= 2 && o.contains("lat") && o.value("status").toInt(1) != 8;
     }
+    return epochs;
+}
+
+}  // namespace
+
+// Not only the last fix: at the end of every epoch the position is valid exactly when the
+// reference decoder reports a fix for it.
+TEST(NmeaLogs, EveryEpochsFixMatchesReferenceDecoder) {
+    ForEachLog([](QFile &file) {
+        TNmeaParser parser;
+        std::map<int64_t, bool> ours;  // the state after the last sentence of each time
+        while (!file.atEnd()) {
+            const QByteArray line = file.readLine();
+            parser.Feed(line.constData(), size_t(line.size()));
+            if (kv::NmeaKnown(parser.State().TimeOfDaySec))
+                ours[EpochKey(parser.State().TimeOfDaySec)] = parser.State().PositionValid;
+        }
+        for (const auto &[epoch, fix] : ReferenceEpochs(file.fileName() + ".chk")) {
+            SCOPED_TRACE(epoch);
+            ASSERT_TRUE(ours.count(epoch));
+            EXPECT_EQ(ours[epoch], fix);
+        }
+    });
 }
 
 // The splitter must not depend on where the port cut the stream.
 TEST(NmeaLogs, ByteByByteFeedGivesTheSameState) {
-    const QStringList logs = LogNames();
-    ASSERT_FALSE(logs.isEmpty()) << "no recorded NMEA logs in the shared test data";
-    for (const QString &name : logs) {
-        SCOPED_TRACE(name.toStdString());
-        QFile file(testsupport::TestDataPath("nmea/" + name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ForEachLog([](QFile &file) {
         const QByteArray bytes = file.readAll();
         TNmeaParser whole, bytewise;
         whole.Feed(bytes.constData(), size_t(bytes.size()));
@@ -141,7 +184,7 @@ TEST(NmeaLogs, ByteByByteFeedGivesTheSameState) {
         EXPECT_EQ(whole.State().FixCount, bytewise.State().FixCount);
         EXPECT_EQ(whole.State().Updates, bytewise.State().Updates);
         EXPECT_EQ(whole.State().DateTimeUTC, bytewise.State().DateTimeUTC);
-    }
+    });
 }
 
 namespace {
@@ -633,9 +676,8 @@ TEST(NmeaDecode, ProprietaryAndUnknownSentencesAreValidButUnused) {
 }
 
 // After the fix is lost a receiver's placeholders make the values unknown rather than leave
-// the last fix's; satellites repeated under another talker count once; an RMC that says its
-// position is not valid for navigation is no fix, the last position staying for display.
-TEST(NmeaDecode, LostFixRepeatedSatellitesAndNavigationalStatus) {
+// the last fix's; satellites repeated under another talker count once.
+TEST(NmeaDecode, LostFixAndRepeatedSatellites) {
     const std::string fix = "GPGGA,120000,5200.000,N,00500.000,E,1,08,0.9,1.0,M,46.0,M,,";
     const std::string gsa = "GPGSA,A,3,03,07,08,10,16,21,27,30,,,,,1.8,0.9,1.5";
     RunDecodeCases({
@@ -659,18 +701,48 @@ TEST(NmeaDecode, LostFixRepeatedSatellitesAndNavigationalStatus) {
         {"the same numbers in two systems are two satellites",
          {"GNGSA,A,3,04,05,09,,,,,,,,,,1.5,1.3,1.0,1", "GNGSA,A,3,04,05,,,,,,,,,,,1.5,1.3,1.0,3"},
          [](const kv::TNmeaNavState &s) { EXPECT_EQ(s.SatellitesInUse, 5); }},
-        {"RMC navigational status V is no fix; the last position stays, speed and course show",
-         {"GNRMC,120000,A,5200.000,N,00500.000,E,0.0,0.0,310722,,,A,S",
-          "GNRMC,120001,A,5201.000,N,00501.000,E,4.5,90.0,310722,,,D,V"},
-         [](const kv::TNmeaNavState &s) {
-             EXPECT_FALSE(s.PositionValid);
-             EXPECT_EQ(s.FixCount, 1u);
-             EXPECT_NEAR(s.LatRad * RadToDeg, 52.0, 1e-12);
-             EXPECT_DOUBLE_EQ(s.SOGKn, 4.5);
-             EXPECT_DOUBLE_EQ(s.COGTrueDeg, 90.0);
-         }},
-        {"RMC navigational status S, C and U keep the fix",
-         {"GNRMC,120001,A,5201.000,N,00501.000,E,0.0,0.0,310722,,,D,U"},
-         [](const kv::TNmeaNavState &s) { EXPECT_TRUE(s.PositionValid); }},
     });
+}
+
+// The NMEA 4.1 navigational status says nothing about the position: receivers send V (no
+// status given) in every RMC while they hold a 3D fix. Two epochs of each kind of receiver,
+// the fix valid after every sentence from the first fix on, a 3D fix at each epoch's end.
+TEST(NmeaDecode, NavigationalStatusLeavesTheFixAlone) {
+    struct Case {
+        const char *name;
+        std::vector<std::string> epoch;  // "%T" the time, "%M" the mode letter, "%S" the status
+    };
+    const Case cases[] = {
+        {"RMC first, GGA and GSA after it",
+         {"GNRMC,%T,A,4717.11437,N,00833.91522,E,0.004,77.52,091202,,,%M,%S", "GNVTG,77.52,T,,M,0.004,N,0.008,K,%M",
+          "GNGGA,%T,4717.11437,N,00833.91522,E,1,12,0.99,499.6,M,48.0,M,,",
+          "GNGSA,A,3,05,07,13,14,15,17,19,21,24,30,,,1.72,0.99,1.41,1",
+          "GNGLL,4717.11437,N,00833.91522,E,%T,A,%M"}},
+        {"RMC last",
+         {"GNGGA,%T,4717.11437,N,00833.91522,E,1,12,0.99,499.6,M,48.0,M,,",
+          "GNGSA,A,3,05,07,13,14,15,17,19,21,24,30,,,1.72,0.99,1.41,1",
+          "GPGSV,1,1,04,05,40,083,46,07,23,302,41,13,56,142,44,14,05,012,30,1",
+          "GNRMC,%T,A,4717.11437,N,00833.91522,E,0.004,77.52,091202,,,%M,%S"}},
+    };
+    for (const Case &c : cases)
+        for (const char *mode : {"A", "D"})
+            for (const char *status : {"V", "S"}) {
+                SCOPED_TRACE(std::string(c.name) + ", mode " + mode + ", navigational status " + status);
+                TNmeaParser parser;
+                bool fixSeen = false;
+                for (const char *time : {"083559.00", "083600.00"}) {
+                    for (std::string body : c.epoch) {
+                        for (auto [from, to] : {std::pair{"%T", time}, {"%M", mode}, {"%S", status}})
+                            for (size_t at; (at = body.find(from)) != std::string::npos;) body.replace(at, 2, to);
+                        EXPECT_EQ(parser.ParseSentence(Sentence(body)), TNmeaResult::Applied) << body;
+                        fixSeen = fixSeen || parser.State().PositionValid;
+                        EXPECT_EQ(parser.State().PositionValid, fixSeen) << body;
+                    }
+                    const kv::TNmeaNavState &s = parser.State();
+                    EXPECT_TRUE(s.PositionValid);
+                    EXPECT_EQ(s.FixType, 3);
+                    EXPECT_NEAR(s.LatRad * RadToDeg, 47 + 17.11437 / 60, 1e-9);
+                }
+                EXPECT_EQ(parser.Stats().OddFields, 0u);
+            }
 }

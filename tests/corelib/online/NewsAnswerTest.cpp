@@ -42,6 +42,8 @@ TEST(NewsAnswer, ReadWholeOrKeepThePreviousLists) {
         {"path leaving the folder", R"({"files":[{"path":"../x.htm","time":1,"size":1}]})"},
         {"absolute path", R"({"files":[{"path":"/etc/x","time":1,"size":1}]})"},
         {"negative size", R"({"files":[{"path":"x.htm","time":1,"size":-1}]})"},
+        {"size no integer holds", R"({"files":[{"path":"x.htm","time":1,"size":1e300}]})"},
+        {"size in parts", R"({"files":[{"path":"x.htm","time":1,"size":4.5}]})"},
         {"message without number", R"({"news":[{"title":"t"}]})"},
     };
     for (const auto &b : bad) {

@@ -10,6 +10,8 @@
 #include <KvLibNav6/KvNavEnv.h>
 #include <KvLibNav6/KvWebServices.h>
 
+#include "online/WebServicesTransport.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -321,4 +323,60 @@ TEST_F(WebServices, AnAnswerOutlivingItsClientIsHarmless) {
     FlushPosted();
     ASSERT_EQ(FAnswers.Got.size(), 1u);
     EXPECT_EQ(FAnswers.Got[0].P1, id) << "subscribers only compare P1 with their own client";
+}
+
+namespace {
+
+// A service that answers every request with one document.
+class TAnsweringTransport final : public kv::IWebTransport {
+public:
+    explicit TAnsweringTransport(QByteArray body) : FBody(std::move(body)) {}
+    void Start(const kv::TWebRequest &, TProgress, TDone done) override {
+        kv::TWebAnswer answer;
+        answer.HttpStatus = 200;
+        answer.Body = FBody;
+        done(answer);
+    }
+
+private:
+    QByteArray FBody;
+};
+
+}  // namespace
+
+// Sizes and times of the Inland ENC list that no whole number of their kind holds are
+// unknown (0; a set's own size and date then come from its files), never converted.
+TEST_F(WebServices, IENCNumbersBeyondTheirRangeAreNeverConverted) {
+    struct Case {
+        const char *value;
+        int64_t read;  // every size and time of the answer
+    };
+    const Case cases[] = {{"4096", 4096},  {"1e300", 0}, {"-1e300", 0},           {"-5", 0},
+                          {"12.5", 0},     {"\"7\"", 0}, {"9007199254740993", 0}, {"1e19", 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        const QByteArray v(c.value);
+        kv::SetWebTransport(std::make_shared<TAnsweringTransport>(
+            R"({"result": 0, "chartsets": [{"country": "NL", "region": "R", "water": "W", "date": )" + v +
+            R"(, "size": )" + v + R"(, "archive": )" + v + R"(, "files": [{"name": "ENC_ROOT/A/A.000", "date": )" + v +
+            R"(, "size": )" + v + R"(}]}], "common": {"name": "c.txt", "date": )" + v + R"(, "size": )" + v + "}}"));
+        int32_t err = 0;
+        FIENC->RequestChartSetList(err);
+        FlushPosted();
+        ASSERT_EQ(FIENC->GetLastResult(), 0);
+        ASSERT_EQ(FIENC->GetChartSetCount(), 1);
+        IS57ChartSet *set = FIENC->GetChartSet(0);
+        ASSERT_EQ(set->GetFileCount(), 1);
+        EXPECT_EQ(set->GetFile(0)->GetSize(), c.read);
+        EXPECT_EQ(set->GetFile(0)->GetDate(), c.read);
+        EXPECT_EQ(set->GetSize(), c.read);
+        EXPECT_EQ(set->GetDate(), c.read);
+        Owned<IStrW> name(StrWCreate(u"", 0));
+        int32_t time = -1;
+        int64_t size = -1;
+        EXPECT_TRUE(FIENC->GetCommonFileInfo(name.get(), time, size));
+        EXPECT_EQ(size, c.read);
+        EXPECT_EQ(time, c.read);
+    }
+    kv::SetWebTransport(nullptr);
 }

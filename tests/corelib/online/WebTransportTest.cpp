@@ -123,6 +123,47 @@ TEST_F(WebTransport, ADownloadIsWrittenToItsFile) {
     EXPECT_FALSE(QFile::exists(r.TargetFile));
 }
 
+// A redirect is followed only where the request was sent: the login and password never go
+// to another host or port, which hears nothing; a request and a download alike.
+TEST_F(WebTransport, ARedirectIsFollowedOnlyToTheSameOrigin) {
+    testsupport::TServiceStubProcess other;
+    ASSERT_TRUE(other.Start());
+    const QString folder = testsupport::MakeTempDir(QStringLiteral("webredirect"));
+    struct Case {
+        const char *name;
+        QString location;  // of account/login
+        bool followed;
+    };
+    const Case cases[] = {
+        {"same origin", FStub.BaseUrl() + QStringLiteral("/account/login"), true},
+        {"another host", QStringLiteral("http://localhost:%1/account/login").arg(other.Port()), false},
+        {"another port", other.BaseUrl() + QStringLiteral("/account/login"), false},
+    };
+    for (const bool download : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (download ? ", download" : ", request"));
+            const qsizetype before = FStub.FieldsOf(QStringLiteral("account/login")).size();
+            ASSERT_TRUE(FStub.ScriptReply(
+                {{"path", "account/login"}, {"status", 307}, {"location", c.location}, {"body", QJsonObject()}}));
+            TWebRequest r = Login(QStringLiteral("zeiler@example.nl"));
+            if (download) r.TargetFile = folder + QStringLiteral("/answer.json");
+            QFile::remove(r.TargetFile);
+            const TWebAnswer a = Run(r);
+            EXPECT_EQ(a.Error == KvErr::Ok, c.followed) << a.Error << " " << a.StatusText.toStdString();
+            // Followed, the request arrives a second time, its fields with it.
+            const QList<QJsonObject> logins = FStub.FieldsOf(QStringLiteral("account/login"));
+            ASSERT_EQ(logins.size(), before + (c.followed ? 2 : 1));
+            if (c.followed) {
+                EXPECT_EQ(logins.last().value("password").toString(), QStringLiteral("a&b = é"));
+            }
+            if (download) {
+                EXPECT_EQ(QFile::exists(r.TargetFile), c.followed);
+            }
+            EXPECT_EQ(other.Record().size(), 0);
+        }
+    }
+}
+
 TEST_F(WebTransport, NoServerIsStatusZeroWithTheNetworkText) {
     FStub.Stop();
     const TWebAnswer a = Run(Login(QStringLiteral("x@example.nl")));
