@@ -6,6 +6,7 @@
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/dialogs/KvMsgBox.h"
+#include "base/web/KvWBContainer.h"
 #include "chartview/FraViewer.h"
 #include "chartview/NavViewerControl.h"
 #include "platform/ShellOpener.h"
@@ -27,6 +28,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -225,6 +227,52 @@ TEST_F(MainWindowInterface, ALinkNoProgramOpensIsReportedWithItsAddress) {
     Messages.clear();
     main.MenuItem("MenuItemHelpLinkHomepage")->trigger();
     EXPECT_TRUE(Messages.isEmpty());
+    kv::SetShellOpener(old);
+}
+
+// Help -> "Release history": the desktop gets the page installed beside the program (at its
+// Dutch part in the Dutch interface); without the page the user reads which file is missing.
+TEST_F(MainWindowInterface, ReleaseHistoryOpensTheInstalledPageOrSaysWhichFileIsMissing) {
+    TFormMarivo6Main &main = MakeRunning();
+    QList<QUrl> opened;
+    const kv::TShellOpener old = kv::SetShellOpener({[&](const QUrl &url) {
+                                                         opened << url;
+                                                         return true;
+                                                     },
+                                                     {}});
+    QAction *entry = main.MenuItem("MenuItemHelpLinkReleaseHistory");
+    ASSERT_TRUE(Shown(entry));
+    entry->trigger();
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+    ASSERT_EQ(opened.size(), 1);
+    const QString page = opened.front().toLocalFile();
+    EXPECT_EQ(QFileInfo(page).fileName(), QStringLiteral("Release History.html"));
+    EXPECT_TRUE(opened.front().fragment().isEmpty());
+    // The page as a browser shows it.
+    TWBContainer view(nullptr);
+    ASSERT_TRUE(view.NavigateFile(page));
+    EXPECT_TRUE(view.toPlainText().startsWith(QStringLiteral("Release history"))) << view.toPlainText().toStdString();
+    view.resize(640, 360);
+    shelltest::SaveScreenshot(&view, QStringLiteral("ReleaseHistory"));
+
+    shelltest::SwitchLanguage(main, QStringLiteral("Nederlands"));
+    opened.clear();
+    main.MenuItem("MenuItemHelpLinkReleaseHistory")->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.front().fragment(), QStringLiteral("NL"));
+    shelltest::SwitchLanguage(main, QStringLiteral("English"));
+
+    {
+        const shelltest::TShellScope noPage(shelltest::ProgramFolderWithout({QStringLiteral("Release History.html")}));
+        opened.clear();
+        Messages.clear();
+        main.MenuItem("MenuItemHelpLinkReleaseHistory")->trigger();
+        EXPECT_TRUE(opened.isEmpty());
+        ASSERT_EQ(Messages.size(), 1);
+        EXPECT_TRUE(Messages.front().startsWith(QStringLiteral("The release history is not installed.")))
+            << Messages.front().toStdString();
+        EXPECT_TRUE(Messages.front().contains(QStringLiteral("Release History.html")));
+    }
     kv::SetShellOpener(old);
 }
 
