@@ -2,8 +2,6 @@
 // made in it), in the running window on the demo data: the route table built again for the
 // ship, the user report's chart sets after the chart manager, the route-navigation list after
 // an import, and the S-57 settings kept. The news centre's check has its own test.
-#include "CoreTestSupport.h"
-#include "DemoData.h"
 #include "MainWindowScope.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
@@ -85,21 +83,8 @@ protected:
 // File -> Properties -> Ship..., a new height, OK: the route table marks at once whether the
 // opening bridge must open for the ship.
 TEST_F(MainWindowDialogOk, ShipOkBuildsTheRouteTableAgainForTheNewHeight) {
-    const demo::TNetwork net = demo::BuildDemoNetwork();
-    IWptRoute *route = Env().UserDatabase->NewRoute(45000.0);
-    int32_t err = 0;
-    for (const char *name : {"Saltmere Yacht Haven", "Dunmeer Marina"})
-        for (const demo::TMarina &m : net.Marinas) {
-            int32_t index = -1;
-            if (m.Name == QLatin1String(name) && Env().WaterwayNetwork->FindSection(testsupport::Guid(m.Section), index))
-                route->AddNetworkPoint(Env().WaterwayNetwork->GetSection(index), m.SectionPosition, 0, err);
-        }
-    ASSERT_EQ(err, 0);
-    route->SetStartTime(45000.0);
-    Env().RouteList->Add(route);
-    Env().Post(NavNotify::RouteChanged, reinterpret_cast<intptr_t>(route));
-    Env().RecalculateRoute(route, false);
-    Flush();
+    IWptRoute *route = MarinaRoute("Saltmere Yacht Haven", "Dunmeer Marina");
+    ASSERT_NE(route, nullptr);
     Main->SelectRoute(route);
     Choose("MenuItemRouteOverview");
     auto *table = FrameIn<TFrameRoutes>("DockablePanelRoute");

@@ -1,7 +1,6 @@
 // What the running main window hands the chart and the status bar: the home port, the chart
 // colours and the planner's water level once the start has read them, the clock on the
 // loop's fast tick, and the object the core library asks to be highlighted.
-#include "CoreTestSupport.h"
 #include "DemoData.h"
 #include "MainWindowScope.h"
 #include "ShellTestSupport.h"
@@ -125,19 +124,8 @@ TEST_F(MainWindowHandOver, TheStatusBarClockFollowsTheFastTick) {
 // drawn in the selected route's colour until 161 ends the highlight.
 TEST_F(MainWindowHandOver, ARouteTheLibraryHighlightsIsDrawnInTheSelectedColour) {
     MakeRunning();
-    const demo::TNetwork net = demo::BuildDemoNetwork();
-    IWptRoute *route = Env().UserDatabase->NewRoute(45000.0);
-    int32_t err = 0;
-    for (const char *name : {"Saltmere Yacht Haven", "Dunmeer Marina"})
-        for (const demo::TMarina &m : net.Marinas) {
-            int32_t index = -1;
-            if (m.Name == QLatin1String(name) && Env().WaterwayNetwork->FindSection(testsupport::Guid(m.Section), index))
-                route->AddNetworkPoint(Env().WaterwayNetwork->GetSection(index), m.SectionPosition, 0, err);
-        }
-    ASSERT_EQ(err, 0);
-    ASSERT_EQ(route->GetPointCount(), 2);
-    Env().RouteList->Add(route);
-    Env().RecalculateRoute(route, false);
+    IWptRoute *route = MarinaRoute("Saltmere Yacht Haven", "Dunmeer Marina");
+    ASSERT_NE(route, nullptr);
     Viewer()->ZoomToRoute(route);
     Flush();
     ASSERT_EQ(Env().SelectedRoute, nullptr);
