@@ -423,12 +423,8 @@ void TFrameViewer::ApplyRouteExploreMode() {
                              FViewerState == ViewerStateIndex::Overview);
 }
 
-void TFrameViewer::SetHomeAndWaterLevels(double homeLatDeg, double homeLonDeg, float napLevel,
-                                         float levelA, float levelB) {
-    // (10, 10) is "no home" in degrees and in the viewer's radians alike.
-    const bool none = homeLatDeg == 10.0 && homeLonDeg == 10.0;
-    const TGeoPoint home = none ? TGeoPoint{10.0, 10.0}
-                                : TGeoPoint{homeLatDeg * M_PI / 180.0, homeLonDeg * M_PI / 180.0};
+void TFrameViewer::SetHomeAndWaterLevels(const TGeoPoint &home, float napLevel, float levelA,
+                                         float levelB) {
     FViewer->SetHomePosition(home);
     FViewer->SetNAPWaterLevel(napLevel);
     FViewer->SetPlannerParam2(levelA);

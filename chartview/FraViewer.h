@@ -106,9 +106,8 @@ public:
     // After a RestoreView made before the own ship's state was read: a view fitted to a chart
     // (none was stored) is centred on the ship, where RestoreView would have put it.
     void CentreUnstoredViewOnOwnShip();
-    // home in degrees ((10, 10) = none); the three planner water levels in metres.
-    void SetHomeAndWaterLevels(double homeLatDeg, double homeLonDeg, float napLevel,
-                               float levelA, float levelB);
+    // home in radians ((10, 10) = none); the three planner water levels in metres.
+    void SetHomeAndWaterLevels(const TGeoPoint &home, float napLevel, float levelA, float levelB);
     void UpdateTracking();
     void UpdateSecond();
     void ReloadChartSet(IChartCatalogueEntry *const *rasterEntries, int32_t rasterCount,

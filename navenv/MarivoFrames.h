@@ -85,6 +85,10 @@ public:
     virtual void UpdateEverySecond() = 0;
     // Planner values for the viewer's water level and two further planner values.
     virtual void SetPlannerValues(float waterLevel, float value400, float value401) = 0;
+    // The home position (radians; (10, 10) = none) with the planner's values, as the start
+    // hands them over.
+    virtual void SetHomeAndPlannerValues(const TGeoPoint &home, float waterLevel, float value400,
+                                         float value401) = 0;
 };
 
 class IFrameRoutes : public IMarivoFrame {
@@ -281,6 +285,9 @@ public:
     virtual bool AutoShowSuppressed() = 0;
     // Loads the last built page and shows the window modally.
     virtual void ShowModal() = 0;
+    // Shows the window at once, not modally, with the page it holds: the waiting page while
+    // a check runs, the built page once the check has ended.
+    virtual void ShowNonModal() = 0;
     // Starts a check of the account; the page is announced through OnPageReady.
     virtual void StartCheck(bool background, bool waitForCharts) { (void)background, (void)waitForCharts; }
     virtual bool IsChecking() { return false; }

@@ -190,7 +190,8 @@ QString WebLinkAddress(TWebLink link, int32_t language, int32_t programVersion,
         if (!QFileInfo::exists(file)) return QString();
         QUrl url = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
         if (language == KvLang::Dutch) url.setFragment(QStringLiteral("NL"));
-        return url.toString();
+        // Encoded: the file's name holds a blank, which no strict reader of an address takes.
+        return url.toString(QUrl::FullyEncoded);
     }
     }
     return QString();

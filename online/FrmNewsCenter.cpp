@@ -239,6 +239,13 @@ void TFormNewsCenter::ShowModal() {
         exec();
 }
 
+void TFormNewsCenter::ShowNonModal() {
+    FLastShown = KvCalendar::FromQDateTime(QDate::currentDate());
+    show();
+    raise();
+    activateWindow();
+}
+
 void TFormNewsCenter::ShowPage() {
     if (FPage.isEmpty()) return;
     Browser->LoadFromString(FPage);

@@ -33,6 +33,7 @@ public:
     bool ChartUpdateRequested() override { return FChartUpdateRegular; }
     bool AutoShowSuppressed() override;
     void ShowModal() override;
+    void ShowNonModal() override;
     void StartCheck(bool background, bool waitForCharts) override;
     bool IsChecking() override { return FCheck.Checking(); }
 

@@ -19,6 +19,7 @@
 #include "shell/MarivoSailingAreas.h"
 
 #include <KvLibNav6/KvLib.h>
+#include <KvLibNav6/KvPlanner.h>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -357,6 +358,9 @@ void TFormMarivo6Main::WMDeferredStart() {
     if (FNavEnv) {
         uint8_t communicationMode = 0;
         FNavEnv->Start(communicationMode);
+        // The full set-up comes before the panels and the viewer get the environment's
+        // values: it clears the viewer's home position, which the panels' step sets again.
+        InitInterface(true);
         // The connection that was open at the last close is opened again.
         if (communicationMode == 1 && !FNavEnv->StartNavigation(false))
             FNavEnv->StopNavigation(QString(), true);
@@ -369,6 +373,7 @@ void TFormMarivo6Main::WMDeferredStart() {
         // be found only now.
         RestoreSelectedRoute();
         if (FNavRoute) FNavRoute->UpdateValues();
+        ApplyViewerColors();
         if (FNavCurrent) {
             FNavCurrent->UpdateValues(false);
             FNavCurrent->UpdateAll();
@@ -378,9 +383,12 @@ void TFormMarivo6Main::WMDeferredStart() {
         // The view was restored for the window's first frame, before the own ship's state
         // was read.
         if (FViewer && FViewer->Frame()) FViewer->Frame()->CentreUnstoredViewOnOwnShip();
+        if (FViewer && FNavEnv->Planner)
+            FViewer->SetHomeAndPlannerValues(FNavEnv->HomeLocation, FNavEnv->Planner->GetNAPWaterLevel(),
+                                             FNavEnv->Planner->GetParam2(), FNavEnv->Planner->GetParam3());
+        ApplyRouteExploreMode();
         if (FNMEAMonitor) FNMEAMonitor->UpdatePortLists();
         if (FZichtOpScheepvaart) FZichtOpScheepvaart->UpdateControls();
-        InitInterface(true);
         UpdateStatusBar(nullptr, 1);
         UpdateStatusBar(nullptr, 5);
         FFullInterface = true;

@@ -17,6 +17,7 @@
 #include <KvLibNav6/KvLanguage.h>
 
 #include <QAction>
+#include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QToolBar>
@@ -65,6 +66,15 @@ const TLanguageStrings SNoProgramForLink = {
     "Nessun programma su questo computer ha potuto aprire il collegamento:\n%1",
     "Intet program p\u00E5 denne computer kunne \u00E5bne linket:\n%1",
     "Inget program p\u00E5 den h\u00E4r datorn kunde \u00F6ppna l\u00E4nken:\n%1"};
+const TLanguageStrings SReleaseHistoryMissing = {
+    "The release history is not installed. It belongs in this file:\n%1",
+    "De versiegeschiedenis is niet ge\u00EFnstalleerd. Die hoort in dit bestand:\n%1",
+    "Der Versionsverlauf ist nicht installiert. Er geh\u00F6rt in diese Datei:\n%1",
+    "L'historique des versions n'est pas install\u00E9. Il doit se trouver dans ce fichier :\n%1",
+    "El historial de versiones no est\u00E1 instalado. Debe estar en este archivo:\n%1",
+    "La cronologia delle versioni non \u00E8 installata. Deve trovarsi in questo file:\n%1",
+    "Versionshistorikken er ikke installeret. Den h\u00F8rer til i denne fil:\n%1",
+    "Versionshistoriken \u00E4r inte installerad. Den h\u00F6r hemma i den h\u00E4r filen:\n%1"};
 const TLanguageStrings SNotFound = {"Not found: ", "Niet gevonden: ", "Nicht gefunden: ",
                                     "Introuvable : ", "", "Non trovato: ", "Ikke fundet: ",
                                     "Hittades inte: "};
@@ -188,6 +198,12 @@ void TFormMarivo6Main::OpenLink(TWebLink link) {
     QString address;
     if (!OpenWebLink(this, link, address))
         MsgBox(LanguageText(SNoProgramForLink).arg(address), mtWarning, MsgButtons({mbOK}));
+    // Only the release history is a file of the installation, and a click on its entry that
+    // does nothing would leave the user guessing.
+    else if (address.isEmpty() && link == TWebLink::ReleaseHistory)
+        MsgBox(LanguageText(SReleaseHistoryMissing)
+                   .arg(QDir::toNativeSeparators(QDir(ProgInfoGetProgDir()).filePath(QStringLiteral("Release History.html")))),
+               mtInformation, MsgButtons({mbOK}));
 }
 
 void TFormMarivo6Main::ShowKeyboardOverview() {
@@ -212,6 +228,13 @@ void TFormMarivo6Main::OpenNewsCenter() {
     if (!FNewsCenter) {
         FNewsCenter = MakeFrame(FFactories.NewsCenter, nullptr);
         WireNewsCenter();
+    }
+    // The user sees the window before the check starts: a slow service shows its waiting
+    // page, and the page that ends the check (at once when it cannot start) lands in a window
+    // that is already there instead of one shown modally.
+    if (IFormNewsCenter *news = NewsCenterForm()) {
+        MarkNewsCenterShown();
+        news->ShowNonModal();
     }
     FDialogs.NewsCenter(this, *FNavEnv);
 }

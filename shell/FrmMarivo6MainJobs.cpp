@@ -126,10 +126,7 @@ void TFormMarivo6Main::OnNewsCenterReady(bool offerUpdate, bool showNews) {
     } else if ((offerUpdate || FNewsCenterRequested || (showNews && news && !news->AutoShowSuppressed())) &&
                news && !news->Widget()->isVisible()) {
         const TFPUMaskScope masks;
-        int32_t err = 0;
-        RegWriteDateTime(GetAppReg(), Root, QStringLiteral("Desktop\\NewsCenter"), RegName(u"LastShown"),
-                         KvCalendar::FromQDateTime(QDate::currentDate()), err);
-        RaiseIfError(err);
+        MarkNewsCenterShown();
         news->ShowModal();
         ReleaseLater(this, std::move(FNewsCenter));
     }
@@ -140,6 +137,13 @@ void TFormMarivo6Main::OnNewsCenterReady(bool offerUpdate, bool showNews) {
         RaiseIfError(err);
     }
     if (FNewsCenter && !FNewsCenter->Widget()->isVisible()) ReleaseLater(this, std::move(FNewsCenter));
+}
+
+void TFormMarivo6Main::MarkNewsCenterShown() {
+    int32_t err = 0;
+    RegWriteDateTime(GetAppReg(), Root, QStringLiteral("Desktop\\NewsCenter"), RegName(u"LastShown"),
+                     KvCalendar::FromQDateTime(QDate::currentDate()), err);
+    RaiseIfError(err);
 }
 
 void TFormMarivo6Main::OnNewsChartUpdate() {

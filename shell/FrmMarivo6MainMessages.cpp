@@ -110,6 +110,9 @@ QString Formatted(const TLanguageStrings &table, const QString &value) {
 void TFormMarivo6Main::OnFastTick(const TLoopRecord &) {
     // The environment steps the blink phase just before; the phase is the picture's index.
     if (FNavEnv) SetActionImage(Action("ActionInstrumentsCommunication"), FNavEnv->BlinkPhase);
+    // On the fast tick the seconds turn over with the clock, not up to a second late; an
+    // unchanged text costs nothing.
+    UpdateStatusBar(nullptr, 1);
 }
 
 void TFormMarivo6Main::OnTick(const TLoopRecord &rec, uint32_t flags) {
@@ -132,7 +135,6 @@ void TFormMarivo6Main::OnUiTick(const TLoopRecord &rec, uint32_t changeFlags) {
         if (FRoutes) FRoutes->UpdateValues(rec);
     }
     if (FViewer) FViewer->UpdateEverySecond();
-    UpdateStatusBar(nullptr, 1);
 }
 
 // ---- notifications --------------------------------------------------------------------------
@@ -186,7 +188,10 @@ void TFormMarivo6Main::OnEnvNotification(TNavNotification &n) {
         InvalidateViewers();
         break;
     case 33: case 43: case 81: case 82: case 160: case 161: case 0x2000002A:
-        if (n.Code == 161 && FViewer) FViewer->SetHighlightObject(nullptr);
+        // The object to highlight comes with the notification, as the one whose highlight
+        // ends does.
+        if ((n.Code == 160 || n.Code == 161) && FViewer)
+            FViewer->SetHighlightObject(n.Code == 160 ? reinterpret_cast<NavObject *>(n.P1) : nullptr);
         InvalidateViewers();
         UpdateActionStates();
         break;

@@ -119,6 +119,10 @@ public:
         V()->SetPlannerParam2(value400);
         V()->SetPlannerParam3(value401);
     }
+    void SetHomeAndPlannerValues(const TGeoPoint &home, float waterLevel, float value400,
+                                 float value401) override {
+        if (FFrame) FFrame->SetHomeAndWaterLevels(home, waterLevel, value400, value401);
+    }
 
 private:
     TNavViewerControl *V() const { return FFrame ? FFrame->Viewer() : nullptr; }

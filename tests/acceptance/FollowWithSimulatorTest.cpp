@@ -17,6 +17,7 @@
 #include "chartview/NavXTEAlarm.h"
 #include "shell/FrmMarivo6Main.h"
 #include "navenv/MarivoNavEnv.h"
+#include "environment/NotificationCenter.h"
 
 #include <KvLibNav6/KvGeodesy.h>
 #include <KvLibNav6/KvNavBoat.h>
@@ -138,8 +139,8 @@ int ShownAlong(const QImage &image, const QPolygonF &line, QRgb colour, const st
 }
 
 // The cross-track alarm as the skipper meets it: the alarm sound, heard through a spy in
-// the program's sound object, and the alarm's notification, sampled on every poll, each
-// raising and each withdrawal counted.
+// the program's sound object, and the alarm's notification among those the chart draws,
+// sampled on every poll, each raising and each withdrawal counted.
 class TSoundSpy final : public ISound {
 public:
     explicit TSoundSpy(ISound *real) : FReal(real) {}
@@ -170,14 +171,20 @@ struct TXTEAlarmWatch {
         Spy = nullptr;
     }
     void Sample(TFormMarivo6Main &main) {
-        TFrameNavInfo *info = NavInfo(main);
-        const bool up = info && info->RouteOpenBlock() && info->RouteOpenBlock()->Alarm().AlarmShown();
+        bool up = false;
+        for (const kv::TNotificationItem &item : kv::NotificationCenterItems(main.NavEnv()->NotificationCenter))
+            if (item.Kind == NavUserNotify::CrossTrackAlarm) {
+                up = true;
+                Shown = item;
+            }
         Raised += up && !Up;
         Withdrawn += !up && Up;
         Up = up;
     }
     int Sounds() const { return Spy ? Spy->Plays : 0; }
     TSoundSpy *Spy = nullptr;
+    // The alarm's notification as last drawn.
+    kv::TNotificationItem Shown;
     bool Up = false;
     int Raised = 0, Withdrawn = 0;
 };
@@ -260,6 +267,12 @@ TEST(Acceptance, FollowingThePlannedRouteWithTheSimulatorAtSixKnots) {
                  return watch.Raised == 1 && watch.Sounds() >= 1;
              },
              [&watch](TFormMarivo6Main &main) {
+                 // What the chart shows: the alarm's text, drawn as an alarm, with its sound
+                 // button showing the sound on.
+                 EXPECT_EQ(watch.Shown.Text, QStringLiteral("Cross-track error too large"));
+                 EXPECT_EQ(watch.Shown.Severity, kv::TNotificationSeverity::Alarm);
+                 EXPECT_TRUE(watch.Shown.HasSoundButton);
+                 EXPECT_TRUE(watch.Shown.SoundOn);
                  TFrameNavInfoRouteOpen *next = NavInfo(main)->RouteOpenBlock();
                  EXPECT_FALSE(next->XTE().isEmpty());
                  EXPECT_TRUE(next->Alarm().Valid());
@@ -274,6 +287,7 @@ TEST(Acceptance, FollowingThePlannedRouteWithTheSimulatorAtSixKnots) {
              [&watch](TFormMarivo6Main &main) {
                  EXPECT_EQ(watch.Raised, 1) << "one notification for the whole excursion";
                  EXPECT_EQ(watch.Withdrawn, 0);
+                 EXPECT_TRUE(watch.Shown.SoundOn) << "nobody silenced it";
                  watch.Stop(*main.NavEnv());
              });
     run.When(QStringLiteral("the recorded track is drawn on the chart"),

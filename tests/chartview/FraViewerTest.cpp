@@ -576,13 +576,13 @@ TEST_F(FrameViewer, ViewerEventsReachTheFrameAndAFailingHandlerIsReported) {
         EXPECT_EQ(&frame, Frame);
         kinds.push_back(ev.Kind);
     };
-    Frame->SetHomeAndWaterLevels(52.9, 4.6, 0.1f, 0.2f, 0.3f);
+    Frame->SetHomeAndWaterLevels(TGeoPoint{0.9233, 0.0803}, 0.1f, 0.2f, 0.3f);
     EXPECT_EQ(kinds, std::vector<int32_t>{ViewerEventKind::HomePositionSet});
     testsupport::TExpectReports reports;
     Frame->OnViewerEvent = [](TFrameViewer &, const TViewerEvent &) {
         throw std::runtime_error("handler failed");
     };
-    Frame->SetHomeAndWaterLevels(10.0, 10.0, 0.0f, 0.0f, 0.0f);
+    Frame->SetHomeAndWaterLevels(TGeoPoint{10.0, 10.0}, 0.0f, 0.0f, 0.0f);
     EXPECT_EQ(reports.Count(), 1);
 }
 

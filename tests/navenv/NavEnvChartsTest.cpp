@@ -194,7 +194,10 @@ TEST(NavEnvCompanions, WebLinks) {
         int32_t language;
         QString address;
     };
-    const QString file = QUrl::fromLocalFile(folder + QStringLiteral("/Release History.html")).toString();
+    const QString file =
+        QUrl::fromLocalFile(folder + QStringLiteral("/Release History.html")).toString(QUrl::FullyEncoded);
+    // The address the desktop opener gets: a strict reader takes it, the blank encoded.
+    EXPECT_TRUE(file.endsWith(QStringLiteral("/Release%20History.html")));
     const Case cases[] = {
         {TWebLink::Forum, KvLang::English, QStringLiteral("https://www.korvane.example/forum")},
         {TWebLink::Help, KvLang::English, QStringLiteral("https://help.korvane.example/varnock14/")},
@@ -210,6 +213,7 @@ TEST(NavEnvCompanions, WebLinks) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.address.toStdString());
         EXPECT_EQ(WebLinkAddress(c.link, c.language, version, folder), c.address);
+        EXPECT_TRUE(QUrl(c.address, QUrl::StrictMode).isValid());
     }
     EXPECT_TRUE(file.startsWith(QStringLiteral("file:///")));
     EXPECT_FALSE(file.startsWith(QStringLiteral("file:////")));

@@ -79,6 +79,9 @@ public:
     }
     void UpdateEverySecond() override { Rec(QStringLiteral("UpdateEverySecond")); }
     void SetPlannerValues(float, float, float) override { Rec(QStringLiteral("SetPlannerValues")); }
+    void SetHomeAndPlannerValues(const TGeoPoint &, float, float, float) override {
+        Rec(QStringLiteral("SetHomeAndPlannerValues"));
+    }
 
     bool ShowTrackActive = false;
     TGeoPoint Centre{0.9, 0.09};

@@ -6,6 +6,7 @@
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/dialogs/KvMsgBox.h"
+#include "base/web/KvWBContainer.h"
 #include "chartview/FraViewer.h"
 #include "chartview/NavViewerControl.h"
 #include "platform/ShellOpener.h"
@@ -27,6 +28,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -68,8 +70,11 @@ protected:
     }
 };
 
-// The menus of this edition once the interface is set up in full: every entry the set-up
-// and the action states name, with whether the user sees it and may choose it.
+// The menus of this edition once the interface is set up in full: every entry the program
+// builds into the menu bar, with whether the user sees it and may choose it. The table and
+// the menus hold the same names, so a renamed or dropped entry fails here. The entries the
+// set-up hides but the program never builds (backups, AIS, GRIB, video, the extra viewers
+// and the like) are not in the menus at all and so not in the table.
 TEST_F(MainWindowInterface, EveryNamedMenuEntryAndToolbarButtonAsTheSetUpLeavesIt) {
     TFormMarivo6Main &main = MakeRunning();
     enum T { Hidden, Disabled, Enabled };
@@ -79,66 +84,70 @@ TEST_F(MainWindowInterface, EveryNamedMenuEntryAndToolbarButtonAsTheSetUpLeavesI
     };
     const Case menus[] = {
         // File
-        {"MenuItemFileBackupCreate", Hidden}, {"MenuItemFileBackupRestore", Hidden}, {"MenuItemFileExport", Hidden},
-        {"MenuItemFileImport", Enabled}, {"MenuItemFilePropertiesShip", Enabled},
-        {"MenuItemFilePropertiesSimulator", Hidden}, {"MenuItemFilePropertiesPlanner", Enabled},
-        {"MenuItemFilePropertiesLocale", Enabled}, {"MenuItemFilePropertiesVideo", Hidden},
-        {"MenuItemFilePropertiesShipManager", Hidden}, {"MenuItemFilePropertiesSailingArea", Hidden},
-        {"MenuItemFileExtensionManager", Hidden}, {"MenuItemFilePrint", Enabled}, {"MenuItemFileExit", Enabled},
+        {"MenuItemFile", Enabled}, {"MenuItemFileImport", Enabled}, {"MenuItemFileProperties", Enabled},
+        {"MenuItemFilePropertiesLocale", Enabled}, {"MenuItemFilePropertiesShip", Enabled},
+        {"MenuItemFilePropertiesPlanner", Enabled}, {"MenuItemFilePrint", Enabled}, {"MenuItemFileExit", Enabled},
         // Charts
-        {"MenuItemChartSelect", Enabled}, {"MenuItemChartSelectCollection", Hidden},
-        {"MenuItemChartManagerMulti", Hidden}, {"MenuItemChartManagerSingle", Enabled},
-        {"MenuItemChartManagerExtra1", Hidden}, {"MenuItemChartManagerExtra2", Hidden},
-        {"MenuItemChartUpdate", Hidden}, {"MenuItemS57ChartUpdate", Hidden}, {"MenuItemChartBuyCharts", Enabled},
-        {"MenuItemChartInformation", Enabled}, {"MenuItemChartLegend", Enabled},
+        {"MenuItemCharts", Enabled}, {"MenuItemChartInformation", Enabled}, {"MenuItemChartLegend", Enabled},
+        {"MenuItemChartStatus", Enabled}, {"MenuItemChartManagerSingle", Enabled}, {"MenuItemChartSelect", Enabled},
+        {"MenuItemChartBuyCharts", Enabled},
         // GPS
-        {"MenuItemInstrumentsProperties", Enabled}, {"MenuItemInstrumentsCommunication", Enabled},
-        {"MenuItemInstrumentsDownload", Hidden}, {"MenuItemInstrumentsGPS", Hidden}, {"MenuItemInstrumentsAIS", Hidden},
-        {"MenuItemInstrumentsTextMessages", Hidden}, {"MenuItemInstrumentsSounder", Hidden},
-        {"MenuItemInstrumentsUpload", Hidden}, {"MenuItemInstrumentsGPSUpload", Hidden},
-        {"MenuItemInstrumentsCommunicationSimulator", Hidden}, {"MenuItemInstrumentsInfo", Hidden},
-        {"MenuItemInstrumentsCoVadem", Hidden}, {"MenuItemAISProgram", Hidden}, {"MenuItemAISTargetInfoSelf", Hidden},
+        {"MenuItemInstruments", Enabled}, {"MenuItemInstrumentsCommunication", Enabled},
+        {"MenuItemInstrumentsProperties", Enabled}, {"MenuItemInstrumentsNMEAMonitor", Enabled},
         // Navigation
+        {"MenuItemNavigation", Enabled}, {"MenuItemNavigationInformation", Enabled},
         {"MenuItemNavigationDistance", Enabled}, {"MenuItemNavigationDistanceClear", Enabled},
-        {"MenuItemNavigationFTMManager", Hidden}, {"MenuItemNavigationPolar", Hidden},
-        {"MenuItemNavigationPolarManager", Hidden}, {"MenuItemNavigationTides", Hidden},
-        {"MenuItemNavigationTideStationManager", Hidden}, {"MenuItemNavigationPolygonEdit", Hidden},
-        {"MenuItemNavigationPolygonManager", Hidden}, {"MenuItemNavigationPolygonNew", Hidden},
-        {"MenuItemNavigationGRIBControl", Hidden}, {"MenuItemNavigationGRIBManager", Hidden},
-        {"MenuItemNavigationGRIBMeteostation", Hidden}, {"MenuItemNavigationZoS", Hidden},
-        {"MenuItemNavigationBICS", Hidden}, {"MenuItemNavRouteWWInfo", Hidden},
-        // Waypoints
-        {"MenuItemWaypointGroupManager", Hidden}, {"MenuItemWaypointTypeManager", Hidden},
-        {"MenuItemWaypointManager", Hidden}, {"MenuItemWaypointMarkPosition", Hidden},
-        {"MenuItemWaypointMarkProperties", Hidden}, {"MenuItemWaypointEdit", Enabled},
-        // Routes
-        {"MenuItemRouteNavigateTo", Enabled}, {"MenuItemRouteNew", Enabled}, {"MenuItemRouteCurrentStop", Disabled},
-        {"MenuItemRouteDefaultEnabled", Hidden}, {"MenuItemRouteExplore", Hidden}, {"MenuItemRouteManager", Enabled},
+        // Waypoints: the bridges and locks layer stays on the toolbar only.
+        {"MenuItemWaypoints", Enabled}, {"MenuItemWaypointEdit", Enabled}, {"MenuItemViewStructures", Hidden},
+        {"MenuItemWaypointTypeEdit", Enabled},
+        // Routes: nothing to start or stop yet.
+        {"MenuItemRoutes", Enabled}, {"MenuItemRouteEdit", Enabled}, {"MenuItemRouteNew", Enabled},
+        {"MenuItemRouteOverview", Enabled}, {"MenuItemRouteStart", Disabled}, {"MenuItemRouteCurrentStop", Disabled},
+        {"MenuItemRouteManager", Enabled}, {"MenuItemRouteSettingsDefault", Enabled},
+        {"MenuItemRouteNavigateTo", Enabled},
         // Tracks
-        {"MenuItemTrackSettings", Enabled}, {"MenuItemTrackToggleTracking", Hidden}, {"MenuItemTrackReplay", Hidden},
-        {"MenuItemTrackDownload", Hidden}, {"MenuItemTrackManager", Enabled},
-        // View
-        {"MenuItemViewWaypoints", Hidden}, {"MenuItemViewWaypointLabels", Hidden},
-        {"MenuItemViewRouteNetwork", Hidden}, {"MenuItemViewMainGRIB", Hidden}, {"MenuItemViewBlauweGolf", Hidden},
-        {"MenuItemViewStructures", Hidden}, {"MenuItemViewStructureNames", Hidden}, {"MenuItemViewFind", Hidden},
-        {"MenuItemViewFTM", Hidden}, {"MenuItemViewWRM", Hidden}, {"MenuItemViewNightScreen", Hidden},
-        {"MenuItemViewNightDarken", Hidden}, {"MenuItemViewNightLighten", Hidden}, {"MenuItemViewVideo1", Hidden},
-        {"MenuItemViewVideo2", Hidden}, {"MenuItemViewIPHub", Hidden}, {"MenuItemViewVideoSOAD", Hidden},
-        {"MenuItemViewViewerExtra1", Hidden}, {"MenuItemViewViewerExtra2", Hidden},
-        {"MenuItemViewToolbarTime", Hidden}, {"MenuItemViewToolbarS57", Hidden},
-        {"MenuItemViewToolbarMainEdit", Hidden}, {"MenuItemViewToolbarAISAProgram", Hidden},
-        {"MenuItemViewAllChartBounds", Enabled}, {"MenuItemViewRoutes", Enabled}, {"MenuItemViewTracks", Enabled},
-        {"MenuItemViewProperties", Enabled}, {"MenuItemViewFullscreen", Enabled},
-        // Whole sub-menus and menus
-        {"MenuItemLogbook", Hidden}, {"MenuItemS57", Hidden}, {"MenuItemS57DisplayCategory", Hidden},
+        {"MenuItemTracks", Enabled}, {"MenuItemTrackManager", Enabled}, {"MenuItemTrackSettings", Enabled},
+        // The logbook and S-57 menus, hidden whole.
+        {"MenuItemLogbook", Hidden}, {"MenuItemLogbookActiveClose", Hidden}, {"MenuItemLogbookActiveStart", Hidden},
+        {"MenuItemLogbookActiveStop", Hidden}, {"MenuItemS57", Hidden}, {"MenuItemS57ColorScheme", Hidden},
+        {"MenuItemS57ColorSchemeDay", Hidden}, {"MenuItemS57ColorSchemeDusk", Hidden},
+        {"MenuItemS57ColorSchemeNight", Hidden}, {"MenuItemS57DisplayCategory", Hidden},
+        {"MenuItemS57DisplayCatBoundsOnly", Hidden}, {"MenuItemS57DisplayCatBASE", Hidden},
+        {"MenuItemS57DisplayCatSTANDARD", Hidden}, {"MenuItemS57DisplayCatOTHER", Hidden},
+        {"MenuItemS57LandFeatures", Hidden}, {"MenuItemS57NoticeMarks", Hidden}, {"MenuItemS57Settings", Hidden},
+        // View: the waypoint and waterway layers stay on the toolbar only.
+        {"MenuItemView", Enabled}, {"MenuItemSound", Enabled}, {"MenuItemViewWaypoints", Hidden},
+        {"MenuItemViewWaypointLabels", Hidden}, {"MenuItemViewRouteNetwork", Hidden}, {"MenuItemViewRoutes", Enabled},
+        {"MenuItemViewTracks", Enabled}, {"MenuItemViewSmartLabeling", Enabled}, {"MenuItemViewBlauweGolf", Hidden},
+        {"MenuItemViewMainGRIB", Hidden}, {"MenuItemViewMainTide", Enabled}, {"MenuItemViewFullscreen", Enabled},
+        {"MenuItemViewProperties", Enabled}, {"MenuItemViewResetPanels", Enabled}, {"MenuItemViewToolbarMain", Enabled},
+        {"MenuItemViewToolbarChart", Enabled}, {"MenuItemViewToolbarLock", Enabled},
+        {"MenuItemViewAllChartBounds", Enabled},
         // Help: the online help is Dutch only.
-        {"MenuItemHelpContentsOnline", Hidden}, {"MenuItemHelpLinkHomepage", Enabled}, {"MenuItemHelpAbout", Enabled}};
+        {"MenuItemHelp", Enabled}, {"MenuItemHelpContents", Enabled}, {"MenuItemHelpKeyboard", Enabled},
+        {"MenuItemHelpContentsOnline", Hidden}, {"MenuItemHelpLinkHomepage", Enabled},
+        {"MenuItemHelpLinkReleaseHistory", Enabled}, {"MenuItemHelpLinkShop", Enabled},
+        {"MenuItemHelpTeamViewer", Enabled}, {"MenuItemHelpUpdate", Enabled}, {"MenuItemHelpNewsCenter", Enabled},
+        {"MenuItemHelpStartUp", Enabled}, {"MenuItemHelpUserReport", Enabled}, {"MenuItemHelpAbout", Enabled}};
+    QStringList named;
     for (const Case &c : menus) {
         SCOPED_TRACE(c.item);
+        named << QString::fromLatin1(c.item);
         QAction *entry = main.MenuItem(c.item);
+        ASSERT_NE(entry, nullptr) << "named but not built";
         const T seen = !Shown(entry) ? Hidden : entry->isEnabled() ? Enabled : Disabled;
         EXPECT_EQ(seen, c.state);
     }
+    QStringList built;
+    for (QAction *a : main.menuBar()->actions())
+        if (!a->objectName().isEmpty()) built << a->objectName();
+    for (QMenu *menu : main.menuBar()->findChildren<QMenu *>())
+        for (QAction *a : menu->actions())
+            if (a->objectName().startsWith(QStringLiteral("MenuItem")) && !built.contains(a->objectName()))
+                built << a->objectName();
+    named.sort();
+    built.sort();
+    EXPECT_EQ(built, named) << "built: " << built.join(u' ').toStdString();
     // The chart's own commands, from the menus.
     EXPECT_EQ(main.MenuItem("MenuItemChartSelect")->text(), QStringLiteral("Select chart"));
     EXPECT_EQ(main.MenuItem("MenuItemNavigationDistanceClear")->text(), QStringLiteral("Clear distance calculation"));
@@ -225,6 +234,52 @@ TEST_F(MainWindowInterface, ALinkNoProgramOpensIsReportedWithItsAddress) {
     Messages.clear();
     main.MenuItem("MenuItemHelpLinkHomepage")->trigger();
     EXPECT_TRUE(Messages.isEmpty());
+    kv::SetShellOpener(old);
+}
+
+// Help -> "Release history": the desktop gets the page installed beside the program (at its
+// Dutch part in the Dutch interface); without the page the user reads which file is missing.
+TEST_F(MainWindowInterface, ReleaseHistoryOpensTheInstalledPageOrSaysWhichFileIsMissing) {
+    TFormMarivo6Main &main = MakeRunning();
+    QList<QUrl> opened;
+    const kv::TShellOpener old = kv::SetShellOpener({[&](const QUrl &url) {
+                                                         opened << url;
+                                                         return true;
+                                                     },
+                                                     {}});
+    QAction *entry = main.MenuItem("MenuItemHelpLinkReleaseHistory");
+    ASSERT_TRUE(Shown(entry));
+    entry->trigger();
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+    ASSERT_EQ(opened.size(), 1);
+    const QString page = opened.front().toLocalFile();
+    EXPECT_EQ(QFileInfo(page).fileName(), QStringLiteral("Release History.html"));
+    EXPECT_TRUE(opened.front().fragment().isEmpty());
+    // The page as a browser shows it.
+    TWBContainer view(nullptr);
+    ASSERT_TRUE(view.NavigateFile(page));
+    EXPECT_TRUE(view.toPlainText().startsWith(QStringLiteral("Release history"))) << view.toPlainText().toStdString();
+    view.resize(640, 360);
+    shelltest::SaveScreenshot(&view, QStringLiteral("ReleaseHistory"));
+
+    shelltest::SwitchLanguage(main, QStringLiteral("Nederlands"));
+    opened.clear();
+    main.MenuItem("MenuItemHelpLinkReleaseHistory")->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.front().fragment(), QStringLiteral("NL"));
+    shelltest::SwitchLanguage(main, QStringLiteral("English"));
+
+    {
+        const shelltest::TShellScope noPage(shelltest::ProgramFolderWithout({QStringLiteral("Release History.html")}));
+        opened.clear();
+        Messages.clear();
+        main.MenuItem("MenuItemHelpLinkReleaseHistory")->trigger();
+        EXPECT_TRUE(opened.isEmpty());
+        ASSERT_EQ(Messages.size(), 1);
+        EXPECT_TRUE(Messages.front().startsWith(QStringLiteral("The release history is not installed.")))
+            << Messages.front().toStdString();
+        EXPECT_TRUE(Messages.front().contains(QStringLiteral("Release History.html")));
+    }
     kv::SetShellOpener(old);
 }
 

@@ -54,6 +54,10 @@ public:
     bool ChartUpdateRequested() override { return ChartUpdate; }
     bool AutoShowSuppressed() override { return Suppressed; }
     void ShowModal() override { Rec(QStringLiteral("ShowModal")); }
+    void ShowNonModal() override {
+        Rec(QStringLiteral("ShowNonModal"));
+        Widget()->show();
+    }
 
     static inline bool Help = false, Install = false, Images = false, ChartUpdate = false,
                        Suppressed = false;
@@ -124,7 +128,8 @@ TEST_F(MainWindowJobs, NewsCenterReadyOffersTheNetworkUpdateOnlyForAnotherEditio
         {"other edition, OK: the update runs", other, true, false, false, false, mrOk, true, true, false},
         {"news, not suppressed: shown", other, false, true, false, false, mrOk, false, false, true},
         {"news, suppressed: not shown", current, false, true, true, false, mrOk, false, false, false},
-        {"asked by the user: no question, shown", other, true, false, true, true, mrOk, false, false, true},
+        // The command showed the window already, and the page ends up in it.
+        {"asked by the user: no question, not shown again", other, true, false, true, true, mrOk, false, false, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,7 +140,10 @@ TEST_F(MainWindowJobs, NewsCenterReadyOffersTheNetworkUpdateOnlyForAnotherEditio
         TMainDialogs dialogs = main.Dialogs();
         dialogs.NewsCenter = [](QWidget *, TMarivoNavEnv &) {};
         main.SetMainDialogs(dialogs);
-        if (c.userAsked) main.Action("ActionHelpNewsCenter")->trigger();
+        if (c.userAsked) {
+            main.Action("ActionHelpNewsCenter")->trigger();
+            EXPECT_EQ(Log.Count(QStringLiteral("NewsCenter.ShowNonModal")), 1) << "shown at the click";
+        }
         TFakeNewsCenter::Suppressed = c.suppressed;
         Answer = c.answer;
         Messages.clear();
@@ -152,8 +160,9 @@ TEST_F(MainWindowJobs, NewsCenterReadyOffersTheNetworkUpdateOnlyForAnotherEditio
         EXPECT_EQ(Log.Count(QStringLiteral("NewsCenter.ShowModal")), c.shown ? 1 : 0);
         const double lastShown = RegReadDateTimeDef(GetAppReg(), Root, QStringLiteral("Desktop\\NewsCenter"),
                                                     RegName(u"LastShown"), 0.0);
-        EXPECT_EQ(lastShown, c.shown ? double(QDate(1899, 12, 30).daysTo(QDate::currentDate())) : 0.0);
-        EXPECT_EQ(Log.Count(QStringLiteral("NewsCenter.Released")), 1) << "shown or hidden, it goes";
+        EXPECT_EQ(lastShown, c.shown || c.userAsked ? double(QDate(1899, 12, 30).daysTo(QDate::currentDate())) : 0.0);
+        // Shown modally or never, it goes; the window the user opened stays open.
+        EXPECT_EQ(Log.Count(QStringLiteral("NewsCenter.Released")), c.userAsked ? 0 : 1);
         EXPECT_EQ(StoredEdition(), current) << "the network is there";
         Main.reset();
     }

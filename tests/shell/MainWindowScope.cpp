@@ -1,5 +1,8 @@
 #include "MainWindowScope.h"
 
+#include "CoreTestSupport.h"
+#include "DemoData.h"
+
 #include "base/files/KvFiles.h"
 #include "chartview/NavViewerControl.h"
 #include "navenv/MarivoFrames.h"
@@ -10,6 +13,9 @@
 #include "shell/FrmSettingsView.h"
 
 #include <KvLibNav6/KvLanguage.h>
+#include <KvLibNav6/KvNavEnv.h>
+#include <KvLibNav6/KvWWNetwork.h>
+#include <KvLibNav6/KvWaypoints.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,6 +24,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 
 namespace shelltest {
 
@@ -71,6 +78,29 @@ void TMainWindowScope::Flush() {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+}
+
+IWptRoute *TMainWindowScope::MarinaRoute(const char *from, const char *to) {
+    const demo::TNetwork net = demo::BuildDemoNetwork();
+    const TDateTime start = 45000.0;
+    IWptRoute *route = Env().UserDatabase->NewRoute(start);
+    for (const char *name : {from, to}) {
+        const auto marina = std::find_if(net.Marinas.begin(), net.Marinas.end(),
+                                         [name](const demo::TMarina &m) { return m.Name == QLatin1String(name); });
+        int32_t index = -1, err = 0;
+        if (marina == net.Marinas.end() || !Env().WaterwayNetwork->FindSection(testsupport::Guid(marina->Section), index)) {
+            ADD_FAILURE() << name << " is not on the demo network";
+            return nullptr;
+        }
+        route->AddNetworkPoint(Env().WaterwayNetwork->GetSection(index), marina->SectionPosition, 0, err);
+        EXPECT_EQ(err, 0) << name;
+    }
+    route->SetStartTime(start);
+    Env().RouteList->Add(route);
+    Env().Post(NavNotify::RouteChanged, reinterpret_cast<intptr_t>(route));
+    Env().RecalculateRoute(route, false);
+    Flush();
+    return route;
 }
 
 void TMainWindowTest::SetUp() {

@@ -21,6 +21,7 @@
 #include <type_traits>
 #include <vector>
 
+class IWptRoute;
 class QAction;
 class TNavViewerControl;
 
@@ -71,6 +72,10 @@ public:
     TMarivoNavEnv &Env();
     // Lets posted events and what they start run.
     void Flush();
+    // A route of the user database from the first demo marina named to the second, set on
+    // their places on the network, listed, announced and planned, not selected; nullptr (and
+    // a failure) when a marina is not on the network.
+    IWptRoute *MarinaRoute(const char *from, const char *to);
 
     testsupport::TPrivateSettingsStore Store;
     TShellScope Shell;

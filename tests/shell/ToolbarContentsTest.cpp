@@ -11,6 +11,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
@@ -372,14 +374,52 @@ TEST_F(ToolbarEditor, CancelLeavesTheContentsAsTheyWere) {
     EXPECT_EQ(Names(Contents.Current), QStringList({"ActionSound", "ActionRouteEdit"}));
 }
 
+// The editor as the user sees it: the toolbar's two buttons by caption, the second selected
+// with only the moves it allows, the available actions without them; then, both deleted,
+// the empty list's message and both buttons back among the available actions.
 TEST_F(ToolbarEditor, Screenshot) {
     TFormToolbarEdit form(Contents);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     SelectContents(form, 1);
+    TToolbarTree *list = form.ListViewContents;
+    QStringList captions;
+    for (int r = 0; r < form.ContentsModel->rowCount(); ++r)
+        captions << form.ContentsModel->index(r, 0).data().toString();
+    EXPECT_EQ(captions, QStringList({"Sound", "Edit route"}));
+    EXPECT_EQ(list->currentIndex().row(), 1);
+    EXPECT_TRUE(form.ButtonItemUp->isEnabled());
+    EXPECT_FALSE(form.ButtonItemDown->isEnabled());
+    EXPECT_TRUE(form.ButtonItemDelete->isEnabled());
+    EXPECT_FALSE(form.VisibleAvailable().contains(QStringLiteral("  Sound")));
+    EXPECT_FALSE(form.VisibleAvailable().contains(QStringLiteral("  Edit route")));
+    const QImage rows = list->viewport()->grab().toImage();
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r);
+        const QRect at = list->visualRect(form.ContentsModel->index(r, 0));
+        ASSERT_TRUE(list->viewport()->rect().contains(at));
+        EXPECT_GT(shelltest::DrawnPixels(rows.copy(at)), 20) << "the caption is drawn";
+    }
     shelltest::SaveScreenshot(&form, QStringLiteral("toolbar-editor"));
-    form.ContentsModel->SetItems({});
-    form.ListViewContents->viewport()->repaint();
+
+    Answer = mrYes;
+    for (int r : {1, 0}) {
+        SelectContents(form, r);
+        form.ButtonItemDelete->click();
+    }
+    ASSERT_EQ(form.ContentsModel->rowCount(), 0);
+    EXPECT_FALSE(form.ButtonItemDelete->isEnabled());
+    EXPECT_FALSE(form.ButtonItemUp->isEnabled());
+    EXPECT_TRUE(form.VisibleAvailable().contains(QStringLiteral("  Sound")));
+    EXPECT_TRUE(form.VisibleAvailable().contains(QStringLiteral("  Edit route")));
+    EXPECT_EQ(list->EmptyTitle, QStringLiteral("No buttons added"));
+    EXPECT_EQ(list->EmptyText, QStringLiteral("Add buttons by dragging them from the item list"));
+    // The message stands on both sides of the line across the middle of the empty list.
+    const QImage empty = list->viewport()->grab().toImage();
+    const int middle = empty.height() / 2;
+    EXPECT_GT(shelltest::DrawnPixels(empty.copy(0, middle - 30, empty.width(), 26)), 50) << "the title";
+    EXPECT_GT(shelltest::DrawnPixels(empty.copy(0, middle + 4, empty.width(), 26)), 50) << "the hint";
+    EXPECT_EQ(shelltest::DrawnPixels(empty.copy(0, 0, empty.width(), middle / 2)), 0) << "no row above it";
     shelltest::SaveScreenshot(&form, QStringLiteral("toolbar-editor-empty"));
     form.reject();
 }

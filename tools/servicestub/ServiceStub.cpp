@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <utility>
 
 namespace servicestub {
 
@@ -144,9 +145,33 @@ void TServiceStub::Read(QTcpSocket *socket) {
         return;
     }
     if (reply.Hang) return;
+    if (!control && FHeldPaths.contains(request.Path)) {
+        FHeld.append({socket, reply, request.Path});
+        return;
+    }
+    Send(socket, reply, control ? QString() : request.Path);
+}
+
+void TServiceStub::Send(QTcpSocket *socket, const TStubReply &reply, const QString &path) {
     socket->write(Serialise(reply));
     socket->disconnectFromHost();
-    if (!control) emit RequestAnswered(request.Path);
+    if (!path.isEmpty()) emit RequestAnswered(path);
+}
+
+void TServiceStub::Hold(const QString &path) {
+    if (!FHeldPaths.contains(path)) FHeldPaths.append(path);
+}
+
+void TServiceStub::Release(const QString &path) {
+    FHeldPaths.removeAll(path);
+    const QList<THeld> held = std::exchange(FHeld, {});
+    for (const THeld &h : held) {
+        // A client that gave up meanwhile has closed its connection: nothing to send to.
+        if (h.Path != path)
+            FHeld.append(h);
+        else if (FBuffers.contains(h.Socket))
+            Send(h.Socket, h.Reply, h.Path);
+    }
 }
 
 TStubReply TServiceStub::Answer(const TStubRequest &request) {

@@ -16,6 +16,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QTcpServer;
@@ -73,6 +74,10 @@ public:
     bool HasHandler(const QString &path) const { return FHandlers.contains(path); }
     // Answers the next request of path with reply instead of its handler (in order).
     void Script(const QString &path, const TStubReply &reply);
+    // A slow service: the answers of path wait, each ready, until Release sends them;
+    // requests after the release are answered at once again.
+    void Hold(const QString &path);
+    void Release(const QString &path);
     const QList<TStubRequest> &Requests() const { return FRequests; }
     // Requests received on one path.
     QList<TStubRequest> RequestsOf(const QString &path) const;
@@ -85,6 +90,7 @@ signals:
 private:
     void Accept();
     void Read(QTcpSocket *socket);
+    void Send(QTcpSocket *socket, const TStubReply &reply, const QString &path);
     TStubReply Answer(const TStubRequest &request);
     TStubReply Control(const TStubRequest &request);
 
@@ -93,6 +99,13 @@ private:
     QHash<QString, QList<TStubReply>> FScripted;
     QList<TStubRequest> FRequests;
     QHash<QTcpSocket *, QByteArray> FBuffers;
+    struct THeld {
+        QTcpSocket *Socket;
+        TStubReply Reply;
+        QString Path;
+    };
+    QStringList FHeldPaths;
+    QList<THeld> FHeld;
 };
 
 // The handlers of every service and operation the core library's clients use, answering

@@ -5,6 +5,7 @@
 // are drawn by RenderOverlay*.cpp; the display options the settings dialogs set are kept by
 // TNavViewerOptions.
 #include "viewer/ViewerNavOptions.h"
+#include "viewer/ViewerProbe.h"
 
 #include "environment/NotificationCenter.h"
 #include "geodesy/GeodesyEngine.h"
@@ -157,6 +158,16 @@ public:
     void SetHighlightObject(NavObject *obj) override {
         FHighlight = obj;
         FCore.Invalidate();
+    }
+    void Handed(TNavViewerHanded &out) const {
+        out.Home = FHome;
+        out.NAPWaterLevel = FNAPWaterLevel;
+        out.PlannerParam2 = FPlannerParam2;
+        out.PlannerParam3 = FPlannerParam3;
+        out.ClearColour = FCore.FClearColour;
+        out.ColourGPSFix = FColorGPSFix;
+        out.ColourGPSNoFix = FColorGPSNoFix;
+        out.Highlight = FHighlight;
     }
 
     // ---- selection ----
@@ -1123,6 +1134,13 @@ protected:
 };
 
 }  // namespace
+
+bool kv::render::NavViewerHanded(INavViewer *viewer, TNavViewerHanded &out) {
+    auto *nav = dynamic_cast<TNavViewer *>(viewer);
+    if (!nav) return false;
+    nav->Handed(out);
+    return true;
+}
 
 INavViewer *NavViewerCreate(IS3D *, WindowHandle wnd, void *, int32_t viewerIndex, IS3DTileManager *,
                             IS3DOSMTileManager *, IS57ChartLoader *loader, IS3DChartDataCache *cache) {
