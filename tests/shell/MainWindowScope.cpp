@@ -5,6 +5,7 @@
 
 #include "base/files/KvFiles.h"
 #include "chartview/NavViewerControl.h"
+#include "navenv/FrmHelp.h"
 #include "navenv/MarivoFrames.h"
 #include "navenv/MarivoNavEnv.h"
 #include "shell/FraSettingsViewer.h"
@@ -41,6 +42,9 @@ TMainWindowScope::TMainWindowScope(const QString &name, int answer)
 
 TMainWindowScope::~TMainWindowScope() {
     Main.reset();
+    // The help window outlives the main window as it does in the program, where both go with
+    // the process: a run after this one starts without it, as a new process would.
+    if (HelpManagerCreated()) FreeHelpManager();
     for (auto it = FRestore.rbegin(); it != FRestore.rend(); ++it) (*it)();
     SetCurrentLanguage(KvLang::English);
     SetApplicationTerminated(false);
