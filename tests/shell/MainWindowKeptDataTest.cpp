@@ -13,7 +13,6 @@
 #include "routes/TrackManagerModel.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
-#include <KvLibNav6/KvLogbook.h>
 
 #include <QDir>
 #include <QFile>
@@ -74,6 +73,11 @@ TEST_F(MainWindowKeptData, ACutTrackOpensWithItsPointsAndANoticeNamingTheFile) {
         QStringLiteral("The track file \"%1\" was cut short; the 120 points before the cut were kept.").arg(file);
     MakeRunning();
     Messages.clear();
+    UseMessageBoxes([this](TMessageForm &form) {
+        Messages << form.MessageLabel()->text();
+        if (Messages.size() == 1) shelltest::SaveScreenshot(&form, QStringLiteral("cut-track-notice"));
+        return Answer;
+    });
     int shown = 0;
     Prompt<TFormTrackManager>([&](TFormTrackManager &form) {
         ++shown;
@@ -114,15 +118,12 @@ TEST_F(MainWindowKeptData, AnActiveLogbookThatCannotBeOpenedIsNamedAtStartAndSta
     }
     RegWriteActiveLogbook(logbook);
     RegWriteActiveLogbookStarted(true);
-    int32_t expectedErr = 0;
-    TNavPtr<INavLogbook> probe(NavLogbookLoad(logbook, nullptr, expectedErr));
-    ASSERT_NE(expectedErr, 0);
     MakeRunning();
     ASSERT_FALSE(Messages.isEmpty());
     EXPECT_EQ(Messages[0], QStringLiteral("The active logbook \"%1\" could not be opened: %2\n\nNothing is recorded "
                                           "in it during this run. It stays the active logbook, and the next start "
                                           "tries to open it again.")
-                               .arg(logbook, ErrorToStrA(expectedErr)));
+                               .arg(logbook, ErrorToStrA(KvErr::BadFormat)));
     EXPECT_EQ(Env().Boat->GetLogbook(), nullptr);
     Main.reset();
     QString stored;
@@ -181,20 +182,22 @@ TEST_F(MainWindowKeptData, TheSubstituteIsOfferedForMergeOnceTheUserDatabaseRead
 
     // Accepted, the taken name kept twice.
     Messages.clear();
-    int asked = 0;
     UseMessageBoxes([&](TMessageForm &form) {
         Messages << form.MessageLabel()->text();
         if (Messages.size() == 1) shelltest::SaveScreenshot(&form, QStringLiteral("substitute-merge-offer"));
         return int(mrYes);
     });
+    // The type every database starts with is the one already there; the waypoint is a
+    // second one of that name.
+    QList<TDuplicateKind> asked;
     Prompt<TFormMsgDuplicate>([&](TFormMsgDuplicate &form) {
-        ++asked;
-        form.RadioButtonActionDuplicate->click();
+        asked << form.Kind();
+        (form.Kind() == dkWaypointType ? form.RadioButtonActionKeep : form.RadioButtonActionDuplicate)->click();
         form.ButtonOk->click();
         return form.result();
     });
     MakeRunning();
-    EXPECT_EQ(asked, 1) << "the one name both hold";
+    EXPECT_EQ(asked, (QList<TDuplicateKind>{dkWaypointType, dkWaypoint})) << "the names both hold";
     ASSERT_EQ(Messages.size(), 2);
     EXPECT_EQ(Messages[0], offer);
     const QStringList kept = QDir(Options.DataFolder).entryList({QStringLiteral("Waypoints (substitute).db.merged-*")});
