@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -254,6 +255,56 @@ TEST_F(MainWindowKeptData, AReadableBackupIsOfferedWhenTheUserDatabaseCannotBeRe
     EXPECT_TRUE(QFileInfo::exists(substitute));
     Main.reset();
     EXPECT_EQ(testsupport::FileBytes(bak), bakBytes) << "the backup is only read";
+}
+
+// A track renamed in the track manager while its folder cannot be synced: the new name is
+// in the file and kept in the list, and the skipper is told it may not be on disk yet.
+TEST_F(MainWindowKeptData, ARenamedTrackSavedButNotSyncedIsToldAndKeepsItsName) {
+    const QString file = DataFile(QStringLiteral("Tracks/Harbour.trk"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    {
+        INavTrack *t = NavTrackCreateNew(file, false);
+        int32_t err = 0;
+        for (int i = 0; i < 5; ++i) t->AddPoint(45000.5 + i / 86400.0, TGeoPoint3{0.92 + i * 1e-6, 0.08, 0.0}, err);
+        NavTrackSaveToFile(t, file, err);
+        ObjectDelete(t);
+        ASSERT_EQ(err, 0);
+    }
+    MakeRunning();
+    Messages.clear();
+    Hook(&kv::SetDiskSync, kv::TDiskSync{{}, [](const QString &) { return false; }});
+    QString shownName;
+    Prompt<TFormTrackManager>([&](TFormTrackManager &form) {
+        form.show();
+        int row = -1;
+        for (size_t i = 0; i < form.Model()->Rows().size(); ++i)
+            if (form.Model()->Rows()[i]->FileName == file) row = int(i);
+        EXPECT_GE(row, 0);
+        if (row < 0) return int(QDialog::Rejected);
+        form.ListView->setFocus();
+        form.ListView->setCurrentIndex(form.Model()->index(row, TrackColumn::Name));
+        QTest::keyClick(form.ListView, Qt::Key_F2);
+        auto *editor = form.ListView->viewport()->findChild<QLineEdit *>();
+        EXPECT_NE(editor, nullptr) << "F2 edits the name";
+        if (editor) {
+            editor->selectAll();
+            QTest::keyClicks(editor, QStringLiteral("Evening harbour"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            // The view takes the text in once the key has been handled.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !Messages.isEmpty(); }, 10000));
+        }
+        shownName = form.Model()->Row(row)->Name;
+        form.ButtonClose->click();
+        return form.result();
+    });
+    UserAction(*Main, "ActionTrackManager")->trigger();
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("The track was saved, but may not be on disk yet: its folder could "
+                                                   "not be synced.")});
+    EXPECT_EQ(shownName, QStringLiteral("Evening harbour")) << "the file took the name";
+    TTrackFileInfo info;
+    int32_t err = 0;
+    NavTrackGetFileInfo(file, info, err);
+    EXPECT_EQ(info.Name, QStringLiteral("Evening harbour"));
 }
 
 // A save whose folder cannot be synced is told as such when the program ends, not taken for
