@@ -260,6 +260,24 @@ void ExpectPopulated(IWptDatabase *db) {
     EXPECT_EQ(r2->GetPoint(2)->GetWaypoint(), w[1]);
 }
 
+// A database of Populate saved at file, then with one more waypoint saved again: the first
+// state is the backup. The database stays open in m.
+IWptDatabase *SavedTwice(IWptManager *m, const QString &file) {
+    IWptDatabase *db = NewDb(m, kDbName);
+    Populate(db);
+    EXPECT_EQ(Save(db, file), KvErr::Ok);
+    AddWaypoint(db, QStringLiteral("later"), 2.0, 2.0);
+    EXPECT_EQ(Save(db, file), KvErr::Ok);
+    return db;
+}
+
+// The file turned into something that is no database at all.
+void WriteGarbage(const QString &file) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("garbage that is no database at all");
+}
+
 class WptDatabase : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -591,16 +609,8 @@ TEST_F(WptDatabase, ChangesReachTheFileWithoutAnExplicitSave) {
 
 TEST_F(WptDatabase, RecoverRenamesADamagedFileAsideAndFallsBackToTheBackup) {
     auto m = MakeManager();
-    IWptDatabase *db = NewDb(m.get(), kDbName);
-    Populate(db);
-    ASSERT_EQ(Save(db, FFile), KvErr::Ok);
-    AddWaypoint(db, QStringLiteral("later"), 2.0, 2.0);
-    ASSERT_EQ(Save(db, FFile), KvErr::Ok);  // the first state is now the backup
-    db->Close();
-    QFile f(FFile);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write("garbage that is no database at all");
-    f.close();
+    SavedTwice(m.get(), FFile)->Close();
+    WriteGarbage(FFile);
 
     IStrW *name = StrWCreate(nullptr, 0);
     int32_t notice = 0, err = -1;
@@ -638,24 +648,14 @@ TEST_F(WptDatabase, AFileThatCannotBeReadIsNeitherOpenedNorReplacedAndItsBackupS
         {"a folder in its place",
          [](const QString &file) { ASSERT_TRUE(testsupport::PutFolderInPlaceOf(file)); },
          KvErr::ReadFailed, KvErr::ReadFailed},
-        {"damaged",
-         [](const QString &file) {
-             QFile f(file);
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-             f.write("garbage that is no database at all");
-         },
-         KvErr::BadFormat, KvErr::Ok},
+        {"damaged", WriteGarbage, KvErr::BadFormat, KvErr::Ok},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString dir = testsupport::MakeTempDir(QStringLiteral("unreadable"));
         const QString file = dir + QStringLiteral("/Waypoints.db"), bak = file + QStringLiteral(".bak");
         auto m = MakeManager();
-        IWptDatabase *db = NewDb(m.get(), kDbName);
-        Populate(db);
-        ASSERT_EQ(Save(db, file), KvErr::Ok);
-        AddWaypoint(db, QStringLiteral("later"), 2.0, 2.0);
-        ASSERT_EQ(Save(db, file), KvErr::Ok);  // the first state is now the backup
+        IWptDatabase *db = SavedTwice(m.get(), file);
         const QByteArray bakBefore = bytes(bak);
         c.spoil(file);
         const QByteArray spoilt = bytes(file);
@@ -694,29 +694,15 @@ TEST_F(WptDatabase, ABackupThatCannotBeReadIsKeptAsideNeverSavedOver) {
     };
     const Case cases[] = {
         {"mode 000", [](const QString &bak) { ASSERT_TRUE(testsupport::ClearPermissions(bak)); }},
-        {"damaged",
-         [](const QString &bak) {
-             QFile f(bak);
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-             f.write("garbage that is no database at all");
-         }},
+        {"damaged", WriteGarbage},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString dir = testsupport::MakeTempDir(QStringLiteral("lastcopy"));
         const QString file = dir + QStringLiteral("/Waypoints.db"), bak = file + QStringLiteral(".bak");
         auto m = MakeManager();
-        IWptDatabase *db = NewDb(m.get(), kDbName);
-        Populate(db);
-        ASSERT_EQ(Save(db, file), KvErr::Ok);
-        AddWaypoint(db, QStringLiteral("later"), 2.0, 2.0);
-        ASSERT_EQ(Save(db, file), KvErr::Ok);  // the first state is now the backup
-        db->Close();
-        {
-            QFile f(file);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write("garbage that is no database at all");
-        }
+        SavedTwice(m.get(), file)->Close();
+        WriteGarbage(file);
         c.spoil(bak);
         if (::testing::Test::HasFatalFailure()) return;
         QFile::setPermissions(bak, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
