@@ -91,3 +91,24 @@ int32_t ImportMergeObjects(IWptDatabase *database, const TImportObjectLists &lis
     }
     return err;
 }
+
+int32_t MergeDatabaseObjects(IWptDatabase *target, IWptDatabase *source, TMarivoNavEnv *env,
+                             QString &report) {
+    TNavPtr<IWptWaypointTypeList> types(WptWaypointTypeListCreate(0));
+    TNavPtr<IWptWaypointList> waypoints(WptWaypointListCreate(0));
+    TNavPtr<IWptWaypointGroupList> groups(WptWaypointGroupListCreate(0));
+    TNavPtr<IWptPolygonList> polygons(WptPolygonListCreate(0));
+    TNavPtr<IWptRouteList> routes(WptRouteListCreate(0));
+    for (int32_t i = 0; i < source->GetWaypointTypeCount(); ++i) types->Add(source->GetWaypointType(i));
+    IWptManager *manager = source->GetManager();
+    for (int32_t i = 0; i < manager->GetWaypointCount(); ++i)
+        if (IWptWaypoint *w = manager->GetWaypoint(i); w->GetDatabase() == source) waypoints->Add(w);
+    for (int32_t i = 0; i < source->GetWaypointGroupCount(); ++i) groups->Add(source->GetWaypointGroup(i));
+    for (int32_t i = 0; i < source->GetPolygonCount(); ++i) polygons->Add(source->GetPolygon(i));
+    for (int32_t i = 0; i < source->GetRouteCount(); ++i) routes->Add(source->GetRoute(i));
+    TImportMergeContext context;
+    context.Env = env;
+    context.ImportType = 1;
+    return ImportMergeObjects(target, {types.get(), waypoints.get(), groups.get(), polygons.get(), routes.get()},
+                              context, report);
+}

@@ -35,3 +35,9 @@ struct TImportMergeContext {
 // another failure.
 int32_t ImportMergeObjects(IWptDatabase *database, const TImportObjectLists &lists,
                            const TImportMergeContext &context, QString &report);
+
+// Every object of source (types, waypoints, groups, alarm zones, routes) merged into target
+// as a data-file import merges them, with the same questions and report lines. source's
+// manager holds source alone (a manager of its own, as the import's).
+int32_t MergeDatabaseObjects(IWptDatabase *target, IWptDatabase *source, TMarivoNavEnv *env,
+                             QString &report);

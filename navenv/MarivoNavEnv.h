@@ -132,6 +132,11 @@ struct TNavEnvEvents {
     std::function<void()> OnGPSErrorCleared;
     std::function<void(int32_t value)> OnRoutePointReached;
     std::function<void(int32_t number)> OnObjectUpdateEvent;
+    // Copies every object of source into target the way an import does, asking about each
+    // name already taken; appends the report lines. Returns the library's error value
+    // (Cancelled: a question was cancelled, what was merged before stays).
+    std::function<int32_t(IWptDatabase *target, IWptDatabase *source, QString &report)>
+        OnMergeDatabase;
 };
 
 // Routes and navigate-to
@@ -512,6 +517,11 @@ public:
     // Closes and reopens "Waypoints.db"; a damaged file is put aside, one that cannot be read
     // is left alone and a substitute beside it (UserDatabaseFile) is used, after saying so.
     void OpenUserDatabase();
+    // When "Waypoints.db" is in use and a substitute of an earlier run lies beside it: says
+    // so and offers to bring its waypoints and routes in (Events.OnMergeDatabase). A merged
+    // substitute is kept under a name of its own; one not merged stays, and the offer comes
+    // again.
+    void OfferSubstituteMerge();
     // Warns (for seconds) when the first installed chart in use has a newer edition to
     // order.
     void CheckOutdatedCharts(int32_t seconds);
@@ -544,6 +554,8 @@ public:
     std::function<void()> OnAddOnDatabaseReplacing;
 
 private:
+    // Brings the objects of a substitute of the user database into it (OfferSubstituteMerge).
+    void MergeSubstitute(const QString &substitute);
     IWptRoute *FollowedRoute();
     bool Ask(uint8_t kind, intptr_t param);
     void StartFollowing(IWptRoutePoint *point, bool flag, double dogRoute, TDateTime startTime);

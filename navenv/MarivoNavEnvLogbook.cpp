@@ -37,21 +37,22 @@ void DetachLogbook(INavBoat *boat) {
 
 }  // namespace
 
+// A logbook that cannot be opened stays the active one: a file out of reach for a while (a
+// disk not mounted, permissions) is opened again at the next start, and recording goes on in
+// it then. Forgetting it would stop the recording for good, without a word.
 void TMarivoNavEnv::OpenLogbook(const QString &fileName, int32_t &error) {
     error = 0;
     DetachLogbook(Boat);
-    QString file = fileName;
-    if (!file.isEmpty()) {
-        INavLogbook *logbook = NavLogbookLoad(file, Boat, error);
+    if (!fileName.isEmpty()) {
+        INavLogbook *logbook = NavLogbookLoad(fileName, Boat, error);
         if (error != KvErr::Ok || !logbook) {
             if (logbook) ObjectDelete(logbook);
             if (error == KvErr::Ok) error = KvErr::Failed;
-            file.clear();
         } else {
             Boat->AttachLogbook(logbook);
         }
     }
-    RegWriteActiveLogbook(file);
+    RegWriteActiveLogbook(fileName);
     FireStatusBarUpdate(2);
 }
 

@@ -2,6 +2,7 @@
 // dialogs call. Every setter hands its value on and stores it at once.
 #include "navenv/MarivoNavEnv.h"
 
+#include "base/dialogs/KvMsgBox.h"
 #include "base/kvlib/KvErrors.h"
 #include "base/kvlib/KvExceptions.h"
 #include "base/math/KvMath.h"
@@ -14,6 +15,7 @@
 #include "base/waypoints/KvWaypoints.h"
 #include "base/graphics/KvNightScreen.h"
 #include "navenv/MarivoNavEnvServiceTexts.h"
+#include "navenv/MarivoNavEnvTexts.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
 #include <KvLibNav6/KvGeodesy.h>
@@ -102,6 +104,9 @@ void TMarivoNavEnv::LoadSettings(uint8_t &communicationMode) {
     RegReadActiveLogbook(logbook);
     int32_t err = 0;
     OpenLogbook(logbook, err);
+    if (err != KvErr::Ok)
+        MsgBox(LanguageText(NavEnvText::LogbookNotOpened).arg(logbook, ErrorToStrA(err)), mtWarning,
+               MsgButtons({mbOK}));
     if (Boat->GetLogbook() && RegReadActiveLogbookStarted()) StartLogbook(false);
 
     RegReadWptDBsVisible(WaypointManager);

@@ -160,6 +160,169 @@ const TLanguageStrings SubstituteDatabaseUsed = {
     /*it*/ "Finch\u00E9 non sar\u00E0 leggibile, waypoint e rotte vengono salvati in \"%1\".",
     /*da*/ "Indtil den kan l\u00E6ses, gemmes dine waypoints og ruter i \"%1\".",
     /*sv*/ "Tills den kan l\u00E4sas sparas dina waypoints och rutter i \"%1\"."};
+const TLanguageStrings LogbookNotOpened = {
+    "The active logbook \"%1\" could not be opened: %2\n\nNothing is recorded in it during this "
+    "run. It stays the active logbook, and the next start tries to open it again.",
+    /*nl*/
+    "Het actieve logboek \"%1\" kon niet worden geopend: %2\n\nTijdens deze sessie wordt er "
+    "niets in vastgelegd. Het blijft het actieve logboek; bij de volgende start wordt opnieuw "
+    "geprobeerd het te openen.",
+    /*de*/
+    "Das aktive Logbuch \"%1\" konnte nicht ge\u00F6ffnet werden: %2\n\nIn dieser Sitzung wird "
+    "nichts darin aufgezeichnet. Es bleibt das aktive Logbuch; beim n\u00E4chsten Start wird "
+    "erneut versucht, es zu \u00F6ffnen.",
+    /*fr*/
+    "Le journal de bord actif \"%1\" n'a pas pu \u00EAtre ouvert : %2\n\nRien n'y est "
+    "enregistr\u00E9 pendant cette session. Il reste le journal de bord actif ; le prochain "
+    "d\u00E9marrage tentera de l'ouvrir \u00E0 nouveau.",
+    /*es*/ "",
+    /*it*/
+    "Impossibile aprire il giornale di bordo attivo \"%1\": %2\n\nIn questa sessione non vi "
+    "viene registrato nulla. Resta il giornale di bordo attivo; al prossimo avvio si "
+    "tenter\u00E0 di nuovo di aprirlo.",
+    /*da*/
+    "Den aktive logbog \"%1\" kunne ikke \u00E5bnes: %2\n\nDer registreres intet i den under "
+    "denne k\u00F8rsel. Den forbliver den aktive logbog, og ved n\u00E6ste start fors\u00F8ges "
+    "den \u00E5bnet igen.",
+    /*sv*/
+    "Den aktiva loggboken \"%1\" kunde inte \u00F6ppnas: %2\n\nInget registreras i den under "
+    "den h\u00E4r k\u00F6rningen. Den f\u00F6rblir den aktiva loggboken, och vid n\u00E4sta "
+    "start g\u00F6rs ett nytt f\u00F6rs\u00F6k att \u00F6ppna den."};
+const TLanguageStrings BackupOffered = {
+    "Its backup \"%1\" can be read. Do you want to use the waypoints and routes of the backup?",
+    /*nl*/
+    "De reservekopie \"%1\" kan wel worden gelezen. Wilt u de waypoints en routes uit de "
+    "reservekopie gebruiken?",
+    /*de*/
+    "Die Sicherungskopie \"%1\" kann gelesen werden. M\u00F6chten Sie die Wegpunkte und Routen "
+    "der Sicherungskopie verwenden?",
+    /*fr*/
+    "Sa copie de sauvegarde \"%1\" peut \u00EAtre lue. Voulez-vous utiliser les waypoints et "
+    "routes de la copie de sauvegarde ?",
+    /*es*/ "",
+    /*it*/
+    "La sua copia di backup \"%1\" \u00E8 leggibile. Usare i waypoint e le rotte della copia di "
+    "backup?",
+    /*da*/
+    "Sikkerhedskopien \"%1\" kan l\u00E6ses. Vil du bruge waypoints og ruter fra "
+    "sikkerhedskopien?",
+    /*sv*/
+    "S\u00E4kerhetskopian \"%1\" kan l\u00E4sas. Vill du anv\u00E4nda waypoints och rutter "
+    "fr\u00E5n s\u00E4kerhetskopian?"};
+const TLanguageStrings DatabaseReadableAgain = {
+    "The waypoint database \"%1\" can be read again. While it could not be read, your waypoints "
+    "and routes were kept in \"%2\".",
+    /*nl*/
+    "De waypointdatabase \"%1\" kan weer worden gelezen. Zolang dat niet kon, werden uw "
+    "waypoints en routes bewaard in \"%2\".",
+    /*de*/
+    "Die Wegpunktdatenbank \"%1\" kann wieder gelesen werden. Solange das nicht ging, wurden "
+    "Ihre Wegpunkte und Routen in \"%2\" gespeichert.",
+    /*fr*/
+    "La base de donn\u00E9es de waypoints \"%1\" peut de nouveau \u00EAtre lue. En attendant, "
+    "vos waypoints et routes ont \u00E9t\u00E9 conserv\u00E9s dans \"%2\".",
+    /*es*/ "",
+    /*it*/
+    "Il database dei waypoint \"%1\" \u00E8 di nuovo leggibile. Nel frattempo waypoint e rotte "
+    "sono stati salvati in \"%2\".",
+    /*da*/
+    "Waypointdatabasen \"%1\" kan l\u00E6ses igen. S\u00E5 l\u00E6nge den ikke kunne "
+    "l\u00E6ses, blev dine waypoints og ruter gemt i \"%2\".",
+    /*sv*/
+    "Waypointdatabasen \"%1\" kan l\u00E4sas igen. S\u00E5 l\u00E4nge den inte kunde l\u00E4sas "
+    "sparades dina waypoints och rutter i \"%2\"."};
+const TLanguageStrings MergeSubstituteQuestion = {
+    "Do you want to bring them into your waypoint database now? If not, they stay in that file "
+    "and you are asked again at the next start.",
+    /*nl*/
+    "Wilt u ze nu in uw waypointdatabase overnemen? Zo niet, dan blijven ze in dat bestand en "
+    "wordt het u bij de volgende start opnieuw gevraagd.",
+    /*de*/
+    "M\u00F6chten Sie sie jetzt in Ihre Wegpunktdatenbank \u00FCbernehmen? Wenn nicht, bleiben "
+    "sie in dieser Datei, und Sie werden beim n\u00E4chsten Start erneut gefragt.",
+    /*fr*/
+    "Voulez-vous les reprendre maintenant dans votre base de donn\u00E9es de waypoints ? Sinon, "
+    "ils restent dans ce fichier et la question sera repos\u00E9e au prochain d\u00E9marrage.",
+    /*es*/ "",
+    /*it*/
+    "Trasferirli ora nel database dei waypoint? In caso contrario restano in quel file e la "
+    "domanda verr\u00E0 riproposta al prossimo avvio.",
+    /*da*/
+    "Vil du overf\u00F8re dem til din waypointdatabase nu? Hvis ikke, bliver de i den fil, og "
+    "du bliver spurgt igen ved n\u00E6ste start.",
+    /*sv*/
+    "Vill du f\u00F6ra \u00F6ver dem till din waypointdatabas nu? Om inte stannar de i den "
+    "filen och du f\u00E5r fr\u00E5gan igen vid n\u00E4sta start."};
+const TLanguageStrings SubstituteMerged = {
+    "The waypoints and routes of \"%1\" are now in your waypoint database. The file was kept as "
+    "\"%2\".",
+    /*nl*/
+    "De waypoints en routes uit \"%1\" staan nu in uw waypointdatabase. Het bestand is bewaard "
+    "als \"%2\".",
+    /*de*/
+    "Die Wegpunkte und Routen aus \"%1\" sind jetzt in Ihrer Wegpunktdatenbank. Die Datei wurde "
+    "als \"%2\" aufbewahrt.",
+    /*fr*/
+    "Les waypoints et routes de \"%1\" sont maintenant dans votre base de donn\u00E9es de "
+    "waypoints. Le fichier a \u00E9t\u00E9 conserv\u00E9 sous le nom \"%2\".",
+    /*es*/ "",
+    /*it*/
+    "I waypoint e le rotte di \"%1\" sono ora nel database dei waypoint. Il file \u00E8 stato "
+    "conservato come \"%2\".",
+    /*da*/ "Waypoints og ruter fra \"%1\" er nu i din waypointdatabase. Filen er gemt som \"%2\".",
+    /*sv*/
+    "Waypoints och rutter fr\u00E5n \"%1\" finns nu i din waypointdatabas. Filen har sparats "
+    "som \"%2\"."};
+const TLanguageStrings SubstituteNotMerged = {
+    "The waypoints and routes of \"%1\" could not be brought into your waypoint database: %2 "
+    "The file stays as it is.",
+    /*nl*/
+    "De waypoints en routes uit \"%1\" konden niet in uw waypointdatabase worden overgenomen: "
+    "%2 Het bestand blijft zoals het is.",
+    /*de*/
+    "Die Wegpunkte und Routen aus \"%1\" konnten nicht in Ihre Wegpunktdatenbank "
+    "\u00FCbernommen werden: %2 Die Datei bleibt unver\u00E4ndert.",
+    /*fr*/
+    "Les waypoints et routes de \"%1\" n'ont pas pu \u00EAtre repris dans votre base de "
+    "donn\u00E9es de waypoints : %2 Le fichier est laiss\u00E9 tel quel.",
+    /*es*/ "",
+    /*it*/
+    "Impossibile trasferire i waypoint e le rotte di \"%1\" nel database dei waypoint: %2 Il "
+    "file resta invariato.",
+    /*da*/
+    "Waypoints og ruter fra \"%1\" kunne ikke overf\u00F8res til din waypointdatabase: %2 Filen "
+    "forbliver u\u00E6ndret.",
+    /*sv*/
+    "Waypoints och rutter fr\u00E5n \"%1\" kunde inte f\u00F6ras \u00F6ver till din "
+    "waypointdatabas: %2 Filen l\u00E4mnas som den \u00E4r."};
+const TLanguageStrings DatabaseNotOnDisk = {
+    "The waypoint database \"%1\" was saved, but may not be on disk yet: its folder could not "
+    "be synced. A power cut now could bring back the previous state.",
+    /*nl*/
+    "De waypointdatabase \"%1\" is opgeslagen, maar staat mogelijk nog niet op de schijf: de "
+    "map kon niet worden gesynchroniseerd. Bij een stroomstoring nu kan de vorige toestand "
+    "terugkeren.",
+    /*de*/
+    "Die Wegpunktdatenbank \"%1\" wurde gespeichert, ist aber m\u00F6glicherweise noch nicht "
+    "auf dem Datentr\u00E4ger: ihr Ordner konnte nicht synchronisiert werden. Ein Stromausfall "
+    "jetzt k\u00F6nnte den vorigen Stand zur\u00FCckbringen.",
+    /*fr*/
+    "La base de donn\u00E9es de waypoints \"%1\" a \u00E9t\u00E9 enregistr\u00E9e, mais n'est "
+    "peut-\u00EAtre pas encore sur le disque : son dossier n'a pas pu \u00EAtre "
+    "synchronis\u00E9. Une coupure de courant maintenant pourrait ramener l'\u00E9tat "
+    "pr\u00E9c\u00E9dent.",
+    /*es*/ "",
+    /*it*/
+    "Il database dei waypoint \"%1\" \u00E8 stato salvato, ma potrebbe non essere ancora sul "
+    "disco: non \u00E8 stato possibile sincronizzare la sua cartella. Un'interruzione di "
+    "corrente ora potrebbe riportare lo stato precedente.",
+    /*da*/
+    "Waypointdatabasen \"%1\" er gemt, men er m\u00E5ske endnu ikke p\u00E5 disken: dens mappe "
+    "kunne ikke synkroniseres. Et str\u00F8msvigt nu kan bringe den tidligere tilstand tilbage.",
+    /*sv*/
+    "Waypointdatabasen \"%1\" har sparats, men finns kanske inte p\u00E5 disken \u00E4n: dess "
+    "mapp kunde inte synkroniseras. Ett str\u00F6mavbrott nu kan f\u00F6ra tillbaka det "
+    "tidigare l\u00E4get."};
 const TLanguageStrings OSMTileManagerFailed = {
     "Could not create osm tile manager.", /*nl*/ "Kan de osm-tegelbeheerder niet aanmaken.",
     /*de*/ "Die OSM-Kachelverwaltung konnte nicht erstellt werden.",

@@ -33,6 +33,20 @@ extern const TLanguageStrings DatabaseSaveFailed;
 extern const TLanguageStrings DatabaseUnreadable;
 // %1 the file used instead.
 extern const TLanguageStrings SubstituteDatabaseUsed;
+// %1 the logbook file, %2 the error text.
+extern const TLanguageStrings LogbookNotOpened;
+// A question: %1 the backup file of the user database that cannot be read.
+extern const TLanguageStrings BackupOffered;
+// %1 the user database, %2 the substitute; followed by MergeSubstituteQuestion when the
+// substitute can be merged.
+extern const TLanguageStrings DatabaseReadableAgain;
+extern const TLanguageStrings MergeSubstituteQuestion;
+// %1 the substitute, %2 the name it was kept under.
+extern const TLanguageStrings SubstituteMerged;
+// %1 the substitute, %2 the error text.
+extern const TLanguageStrings SubstituteNotMerged;
+// %1 the file: saved, but its folder could not be synced.
+extern const TLanguageStrings DatabaseNotOnDisk;
 extern const TLanguageStrings OSMTileManagerFailed;
 extern const TLanguageStrings TileManagerFailed;
 extern const TLanguageStrings S57ChartLoaderFailed;

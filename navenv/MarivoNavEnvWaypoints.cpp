@@ -13,8 +13,10 @@
 
 #include <KvLibNav6/KvErrorCodes.h>
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -68,10 +70,47 @@ private:
 
 // Where the user's data goes while the user database cannot be read: a file beside it,
 // "Waypoints (substitute).db", then "Waypoints (substitute 2).db", ...
+constexpr int MaxSubstitutes = 99;
+
 QString SubstituteName(const QString &file, int n) {
     const QFileInfo fi(file);
     const QString tag = n == 1 ? QStringLiteral("substitute") : QStringLiteral("substitute %1").arg(n);
     return fi.dir().filePath(QStringLiteral("%1 (%2).%3").arg(fi.completeBaseName(), tag, fi.suffix()));
+}
+
+// A fresh substitute with the waypoints and routes of the home file's ".bak", when the user
+// wants them; nullptr when there is no readable backup, the user declines, or it cannot be
+// saved as the substitute (the backup itself is only read). The question also says that the
+// home file cannot be read (unreadable: that message) and where the data goes; asked tells
+// whether it was put.
+IWptDatabase *OfferBackup(IWptManager *manager, const QString &home, const QString &substitute,
+                          const QString &unreadable, bool &asked) {
+    asked = false;
+    const QString bak = home + QStringLiteral(".bak");
+    if (!QFileInfo::exists(bak)) return nullptr;
+    int32_t err = 0;
+    IWptDatabase *backup = WptManagerOpenDatabase(manager, bak, 0, err);
+    if (!backup || err != KvErr::Ok) {
+        if (backup) backup->Close();
+        return nullptr;
+    }
+    asked = true;
+    using namespace NavEnvText;
+    if (MsgBox(unreadable + QStringLiteral("\n\n") + Line(BackupOffered, bak), mtConfirmation,
+               MsgButtons({mbYes, mbNo})) != mrYes) {
+        backup->Close();
+        return nullptr;
+    }
+    // From here on the database is the substitute: saving it never writes the backup.
+    WptDatabaseSaveToFile(backup, substitute, err);
+    if (err != KvErr::Ok && err != KvErr::NotDurable) {
+        backup->Close();
+        MsgBox(Line(DatabaseSaveFailed, ErrorToStrA(err)), mtError, MsgButtons({mbOK}));
+        return nullptr;
+    }
+    if (err == KvErr::NotDurable)
+        MsgBox(Line(DatabaseNotOnDisk, substitute), mtWarning, MsgButtons({mbOK}));
+    return backup;
 }
 
 // The user database of home, a damaged file put aside (and its ".bak" loaded when there is
@@ -102,7 +141,7 @@ IWptDatabase *OpenUserDatabaseAt(IWptManager *manager, const QString &home, QStr
         ReportUserDatabaseLoad(loadError, renamedTo, backupNotice);
         return db;
     }
-    for (int n = 1; n < 100; ++n) {
+    for (int n = 1; n <= MaxSubstitutes; ++n) {
         file = SubstituteName(home, n);
         int32_t err = 0;
         db = WptManagerOpenDatabase(manager, file, 0, err);
@@ -112,10 +151,23 @@ IWptDatabase *OpenUserDatabaseAt(IWptManager *manager, const QString &home, QStr
         db = nullptr;
     }
     using namespace NavEnvText;
-    MsgBox(LanguageText(DatabaseUnreadable).arg(home, ErrorToStrA(loadError)) +
-               QStringLiteral("\n\n") + Line(SubstituteDatabaseUsed, file),
-           mtWarning, MsgButtons({mbOK}));
+    const QString unreadable = LanguageText(DatabaseUnreadable).arg(home, ErrorToStrA(loadError)) +
+                               QStringLiteral("\n\n") + Line(SubstituteDatabaseUsed, file);
+    // A substitute of an earlier run holds what the user did since: it goes on. A new one
+    // may start from the backup.
+    bool asked = false;
+    if (!db) db = OfferBackup(manager, home, file, unreadable, asked);
+    if (!asked) MsgBox(unreadable, mtWarning, MsgButtons({mbOK}));
     return db;
+}
+
+// Saved, or saved whose folder could not be synced (told); false after any other error.
+bool ReportDatabaseSave(int32_t err, const QString &file) {
+    using namespace NavEnvText;
+    if (err == KvErr::NotDurable) MsgBox(Line(DatabaseNotOnDisk, file), mtWarning, MsgButtons({mbOK}));
+    if (err == KvErr::Ok || err == KvErr::NotDurable) return true;
+    MsgBox(Line(DatabaseSaveFailed, ErrorToStrA(err)), mtError, MsgButtons({mbOK}));
+    return false;
 }
 
 }  // namespace
@@ -158,11 +210,7 @@ void TMarivoNavEnv::OpenUserDatabase() {
         // first, and a database that cannot be saved stays open rather than be lost.
         int32_t err = 0;
         WptDatabaseSaveToFile(UserDatabase, UserDatabaseFile, err);
-        if (err != KvErr::Ok) {
-            MsgBox(LanguageText(NavEnvText::DatabaseSaveFailed).arg(ErrorToStrA(err)), mtError,
-                   MsgButtons({mbOK}));
-            return;
-        }
+        if (!ReportDatabaseSave(err, UserDatabaseFile)) return;
         UserDatabase->Close();
     }
     UserDatabase = nullptr;
@@ -173,22 +221,79 @@ void TMarivoNavEnv::OpenUserDatabase() {
                                           UserDatabaseFile);
     }
     if (!UserDatabase) CreateUserDatabase();
+    OfferSubstituteMerge();
+}
+
+void TMarivoNavEnv::OfferSubstituteMerge() {
+    const QString home = DataFolder + UserDatabaseFileName;
+    if (!UserDatabase || UserDatabaseFile != home) return;
+    using namespace NavEnvText;
+    for (int n = 1; n <= MaxSubstitutes; ++n) {
+        const QString substitute = SubstituteName(home, n);
+        if (!QFileInfo::exists(substitute)) continue;
+        const QString told = LanguageText(DatabaseReadableAgain).arg(home, substitute);
+        if (!Events.OnMergeDatabase) {
+            MsgBox(told, mtInformation, MsgButtons({mbOK}));
+            continue;
+        }
+        if (MsgBox(told + QStringLiteral("\n\n") + LanguageText(MergeSubstituteQuestion),
+                   mtConfirmation, MsgButtons({mbYes, mbNo})) != mrYes)
+            continue;
+        MergeSubstitute(substitute);
+    }
+}
+
+// Through a manager of its own, as an import: the substitute's objects never mix with the
+// environment's lists, and closing it leaves the user's database alone.
+void TMarivoNavEnv::MergeSubstitute(const QString &substitute) {
+    using namespace NavEnvText;
+    int32_t err = 0;
+    TNavPtr<IWptManager> scratch(
+        CreateWptManagerLike(WaypointManager, nullptr, nullptr, nullptr, nullptr, err));
+    IWptDatabase *source = scratch ? WptManagerOpenDatabase(scratch.get(), substitute, 0, err) : nullptr;
+    if (!source || err != KvErr::Ok) {
+        if (err == KvErr::Ok) err = KvErr::Failed;
+        MsgBox(LanguageText(SubstituteNotMerged).arg(substitute, ErrorToStrA(err)), mtError,
+               MsgButtons({mbOK}));
+        return;
+    }
+    QString report;
+    err = Events.OnMergeDatabase(UserDatabase, source, report);
+    // A cancelled question keeps what was merged before it; the substitute stays for the
+    // rest, and the offer comes again.
+    if (err != KvErr::Ok) {
+        if (err != KvErr::Cancelled)
+            MsgBox(LanguageText(SubstituteNotMerged).arg(substitute, ErrorToStrA(err)), mtError,
+                   MsgButtons({mbOK}));
+        return;
+    }
+    WptDatabaseSaveToFile(UserDatabase, UserDatabaseFile, err);
+    if (!ReportDatabaseSave(err, UserDatabaseFile)) return;
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString kept = substitute + QStringLiteral(".merged-") + stamp;
+    for (int n = 2; QFileInfo::exists(kept); ++n)
+        kept = substitute + QStringLiteral(".merged-%1-%2").arg(stamp).arg(n);
+    // Its objects are in the user's database now; a file that cannot be renamed is offered
+    // again, and its names then come up as duplicates.
+    if (!QFile::rename(substitute, kept)) kept = substitute;
+    ApplyWaypointVisibility();
+    for (auto it = Viewers.rbegin(); it != Viewers.rend(); ++it) (*it)->UpdateObjects();
+    MsgBox(LanguageText(SubstituteMerged).arg(substitute, kept) + report, mtInformation,
+           MsgButtons({mbOK}));
 }
 
 void TMarivoNavEnv::CreateUserDatabase() {
     UserDatabase = WptManagerNewDatabase(WaypointManager, UserDatabaseName);
     int32_t err = 0;
     WptDatabaseSaveToFile(UserDatabase, UserDatabaseFile, err);
-    if (err != KvErr::Ok)
-        MsgBox(Line(NavEnvText::DatabaseSaveFailed, ErrorToStrA(err)), mtError, MsgButtons({mbOK}));
+    ReportDatabaseSave(err, UserDatabaseFile);
 }
 
 void TMarivoNavEnv::CheckWaypointDatabase() {
     if (!UserDatabase) return;
     int32_t err = 0;
     UserDatabase->GetSaveResult(err);
-    if (err != KvErr::Ok)
-        MsgBox(Line(NavEnvText::DatabaseSaveFailed, ErrorToStrA(err)), mtError, MsgButtons({mbOK}));
+    if (err != KvErr::Ok) ReportDatabaseSave(err, UserDatabaseFile);
 }
 
 void TMarivoNavEnv::SaveVisibleLists() {

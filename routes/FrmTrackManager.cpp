@@ -276,6 +276,10 @@ bool TFormTrackManager::RewriteTrack(const QString &file, const std::function<vo
     change(track);
     NavTrackSaveToFile(track, file, err);
     ObjectDelete(track);
+    if (err == KvErr::NotDurable) {
+        MsgBox(LanguageText(T::SavedNotOnDisk), mtWarning, MsgButtons({mbOK}));
+        return true;
+    }
     if (err != 0) {
         Report(LanguageText(T::SaveFailed) + u'\n' + ErrorToStrA(err));
         return false;

@@ -83,6 +83,29 @@ const TLanguageStrings SaveFailed = {
     /*it*/ "Impossibile salvare la traccia.",
     /*da*/ "Sporet kunne ikke gemmes.",
     /*sv*/ "Sp\u00E5ret kunde inte sparas."};
+const TLanguageStrings SavedNotOnDisk = {
+    "The track was saved, but may not be on disk yet: its folder could not be synced.",
+    /*nl*/
+    "Het spoor is opgeslagen, maar staat mogelijk nog niet op de schijf: de map kon niet worden "
+    "gesynchroniseerd.",
+    /*de*/
+    "Der Track wurde gespeichert, ist aber m\u00F6glicherweise noch nicht auf dem "
+    "Datentr\u00E4ger: sein Ordner konnte nicht synchronisiert werden.",
+    /*fr*/
+    "La trace a \u00E9t\u00E9 enregistr\u00E9e, mais n'est peut-\u00EAtre pas encore sur le "
+    "disque : son dossier n'a pas pu \u00EAtre synchronis\u00E9.",
+    /*es*/
+    "El track se guard\u00F3, pero puede que a\u00FAn no est\u00E9 en el disco: no se pudo "
+    "sincronizar su carpeta.",
+    /*it*/
+    "La traccia \u00E8 stata salvata, ma potrebbe non essere ancora sul disco: non \u00E8 stato "
+    "possibile sincronizzare la sua cartella.",
+    /*da*/
+    "Sporet er gemt, men er m\u00E5ske endnu ikke p\u00E5 disken: dets mappe kunne ikke "
+    "synkroniseres.",
+    /*sv*/
+    "Sp\u00E5ret har sparats, men finns kanske inte p\u00E5 disken \u00E4n: dess mapp kunde "
+    "inte synkroniseras."};
 const TLanguageStrings DeleteCaption = {
     "Delete tracks",
     /*nl*/ "Sporen verwijderen",

@@ -11,6 +11,7 @@
 #include "base/strings/KvStrUtils.h"
 #include "base/texts/KvLanguage.h"
 #include "chartview/FraViewer.h"
+#include "exchange/ImportMergeObjects.h"
 #include "shell/FrmMsgDisclaimer.h"
 #include "shell/FrmSplash.h"
 #include "shell/KvAppInit.h"
@@ -149,6 +150,9 @@ TFormMarivo6Main::TFormMarivo6Main(const TStartOptions &options, QWidget *owner)
     events.OnObjectUpdateEvent = [this](int32_t n) { OnEnvEvent(n); };
     events.OnChartSetsChanged = [this](int32_t index, intptr_t data) {
         OnChartSetsChanged(index, data);
+    };
+    events.OnMergeDatabase = [this](IWptDatabase *target, IWptDatabase *source, QString &report) {
+        return MergeDatabaseObjects(target, source, FNavEnv.get(), report);
     };
     FNavEnv = std::make_unique<TMarivoNavEnv>(failed, this, FDataFolder, FSharedFolder, 1,
                                               std::move(events));

@@ -1,8 +1,61 @@
 #include "base/waypoints/KvWaypoints.h"
 
+#include "base/dialogs/KvMsgBox.h"
 #include "base/kvlib/KvStrings.h"
+#include "base/texts/KvLanguage.h"
 
 #include <KvLibNav6/KvGraphics.h>
+
+namespace {
+
+// What opening a track file could not take is told where the file is opened.
+const TLanguageStrings TextTrackCut = {
+    "The track file \"%1\" was cut short; the %2 points before the cut were kept.",
+    /*nl*/
+    "Het spoorbestand \"%1\" is afgekapt; de %2 punten v\u00F3\u00F3r de breuk zijn behouden.",
+    /*de*/
+    "Die Trackdatei \"%1\" ist abgeschnitten; die %2 Punkte vor dem Abbruch wurden "
+    "\u00FCbernommen.",
+    /*fr*/
+    "Le fichier de trace \"%1\" est tronqu\u00E9 ; les %2 points pr\u00E9c\u00E9dant la coupure "
+    "ont \u00E9t\u00E9 conserv\u00E9s.",
+    /*es*/
+    "El archivo de track \"%1\" est\u00E1 truncado; se conservaron los %2 puntos anteriores al "
+    "corte.",
+    /*it*/
+    "Il file della traccia \"%1\" \u00E8 troncato; i %2 punti precedenti al taglio sono stati "
+    "mantenuti.",
+    /*da*/ "Sporfilen \"%1\" er afkortet; de %2 punkter f\u00F8r afbrydelsen er bevaret.",
+    /*sv*/
+    "Sp\u00E5rfilen \"%1\" \u00E4r avkortad; de %2 punkterna f\u00F6re avbrottet har "
+    "beh\u00E5llits."};
+const TLanguageStrings TextJournalSkipped = {
+    "The recording journal of the track \"%1\" was damaged: %2 bytes that could not be read "
+    "were skipped. The %3 points before and after them were kept.",
+    /*nl*/
+    "Het opnamejournaal van het spoor \"%1\" was beschadigd: %2 bytes die niet konden worden "
+    "gelezen zijn overgeslagen. De %3 punten ervoor en erna zijn behouden.",
+    /*de*/
+    "Das Aufzeichnungsjournal des Tracks \"%1\" war besch\u00E4digt: %2 nicht lesbare Bytes "
+    "wurden \u00FCbersprungen. Die %3 Punkte davor und danach wurden \u00FCbernommen.",
+    /*fr*/
+    "Le journal d'enregistrement de la trace \"%1\" \u00E9tait endommag\u00E9 : %2 octets "
+    "illisibles ont \u00E9t\u00E9 ignor\u00E9s. Les %3 points situ\u00E9s avant et apr\u00E8s "
+    "ont \u00E9t\u00E9 conserv\u00E9s.",
+    /*es*/
+    "El diario de grabaci\u00F3n del track \"%1\" estaba da\u00F1ado: se omitieron %2 bytes que "
+    "no se pod\u00EDan leer. Se conservaron los %3 puntos anteriores y posteriores.",
+    /*it*/
+    "Il giornale di registrazione della traccia \"%1\" era danneggiato: %2 byte illeggibili "
+    "sono stati saltati. I %3 punti prima e dopo sono stati mantenuti.",
+    /*da*/
+    "Optagejournalen for sporet \"%1\" var beskadiget: %2 byte, der ikke kunne l\u00E6ses, blev "
+    "sprunget over. De %3 punkter f\u00F8r og efter er bevaret.",
+    /*sv*/
+    "Inspelningsjournalen f\u00F6r sp\u00E5ret \"%1\" var skadad: %2 byte som inte kunde "
+    "l\u00E4sas hoppades \u00F6ver. De %3 punkterna f\u00F6re och efter har beh\u00E5llits."};
+
+}  // namespace
 
 uint8_t FontStylesToWpt(TFontStyles styles) {
     return styles & 0x0F;
@@ -222,7 +275,15 @@ INavTrack *NavTrackCreateNew(const QString &file, bool compress) {
 }
 
 INavTrack *NavTrackCreateFromFile(const QString &file, int32_t &err) {
-    return NavTrackCreate3(StrW(file), err);
+    INavTrack *track = NavTrackCreate3(StrW(file), err);
+    if (!track || err != 0) return track;
+    if (track->IsCut())
+        MsgBox(LanguageText(TextTrackCut).arg(file).arg(track->GetPointCount()), mtWarning,
+               MsgButtons({mbOK}));
+    if (const int64_t skipped = track->GetSkippedJournalBytes(); skipped > 0)
+        MsgBox(LanguageText(TextJournalSkipped).arg(file).arg(skipped).arg(track->GetPointCount()),
+               mtWarning, MsgButtons({mbOK}));
+    return track;
 }
 
 void NavTrackGetFileInfo(const QString &file, TTrackFileInfo &info, int32_t &err) {

@@ -106,6 +106,9 @@ QString PolarDiagramGetName(IPolarDiagram *diagram);
 
 // Tracks.
 INavTrack *NavTrackCreateNew(const QString &file, bool compress);
+// The track of a ".trk" file. A file cut short, or a recording journal beside it with parts
+// that did not read, opens with what could be read and a warning box that names the file and
+// says what was kept. GUI thread.
 INavTrack *NavTrackCreateFromFile(const QString &file, int32_t &err);
 struct TTrackFileInfo {
     QString Name;

@@ -3,6 +3,7 @@
 #include "NavEnvFixture.h"
 
 #include "base/files/KvFiles.h"
+#include "base/kvlib/KvErrors.h"
 #include "base/marina/KvMarinaGuide.h"
 #include "base/registry/KvRegistry.h"
 #include "base/settings/KvRegBoat.h"
@@ -62,7 +63,7 @@ protected:
 
 }  // namespace
 
-TEST_F(NavEnvServices, ALogbookThatCannotBeLoadedLeavesNone) {
+TEST_F(NavEnvServices, ALogbookThatCannotBeLoadedIsNotAttachedButStaysTheActiveOne) {
     const QString good = WriteLogbook(QStringLiteral("good.kvlog"));
     const QString bad = QDir(FData).filePath(QStringLiteral("bad.kvlog"));
     ASSERT_TRUE(WriteBytes(bad, "this is no logbook"));
@@ -77,19 +78,36 @@ TEST_F(NavEnvServices, ALogbookThatCannotBeLoadedLeavesNone) {
     env->OpenLogbook(bad, err);
     EXPECT_NE(err, KvErr::Ok);
     EXPECT_EQ(env->Boat->GetLogbook(), nullptr);
-    EXPECT_EQ(StoredLogbook(), QString());
+    EXPECT_EQ(StoredLogbook(), bad) << "the next start tries it again";
     EXPECT_EQ(parts, (std::vector<int>{2, 2}));
 }
 
-TEST_F(NavEnvServices, ADamagedLogbookAtStartIsForgotten) {
+// A damaged logbook at the start is named with the reason and stays set; once it reads again,
+// the next start opens it and recording goes on as it was left.
+TEST_F(NavEnvServices, ADamagedLogbookAtStartIsToldAndTriedAgainAtTheNextStart) {
     const QString bad = QDir(FData).filePath(QStringLiteral("bad.kvlog"));
     ASSERT_TRUE(WriteBytes(bad, "KvNavLogbook\tnine\n"));
     RegWriteActiveLogbook(bad);
     RegWriteActiveLogbookStarted(true);
-    auto env = Started();
-    EXPECT_EQ(env->Boat->GetLogbook(), nullptr);
-    EXPECT_EQ(StoredLogbook(), QString());
+    {
+        auto env = Started();
+        EXPECT_EQ(env->Boat->GetLogbook(), nullptr);
+        ASSERT_EQ(Messages.size(), 1);
+        EXPECT_EQ(Messages[0], QStringLiteral("The active logbook \"%1\" could not be opened: %2\n\nNothing is "
+                                              "recorded in it during this run. It stays the active logbook, and "
+                                              "the next start tries to open it again.")
+                                   .arg(bad, ErrorToStrA(KvErr::BadFormat)));
+        env->Shutdown();
+    }
+    EXPECT_EQ(StoredLogbook(), bad);
+    EXPECT_TRUE(RegReadActiveLogbookStarted());
     EXPECT_TRUE(QFileInfo::exists(bad));
+    ASSERT_TRUE(WriteBytes(bad, "KvNavLogbook\t1\nUTCOffset\t0\nEnd\t0\n"));
+    Messages.clear();
+    auto env = Started();
+    ASSERT_NE(env->Boat->GetLogbook(), nullptr);
+    EXPECT_TRUE(env->Boat->GetLogbook()->IsRecording());
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
 }
 
 TEST_F(NavEnvServices, RecordingStartsAndStopsOnceAndResumesAtTheNextStart) {

@@ -247,6 +247,10 @@ TEST_F(MainWindowStartUp, AnUnreadableUserDatabaseIsToldAndNeitherItNorItsBackup
                            "as it is.\n\nUntil it can be read, your waypoints and routes are kept "
                            "in \"%3\".")
                 .arg(file, c.reason, substitute);
+        // The first run offers the readable backup, which is declined.
+        const QString offer = QStringLiteral("\n\nIts backup \"%1\" can be read. Do you want to use the waypoints "
+                                             "and routes of the backup?")
+                                  .arg(bak);
 
         // Two runs: the first makes the substitute and saves a group into it, the second
         // finds the group there.
@@ -272,7 +276,7 @@ TEST_F(MainWindowStartUp, AnUnreadableUserDatabaseIsToldAndNeitherItNorItsBackup
             SetApplicationTerminated(false);  // as after a run of its own
             EXPECT_EQ(groups, run == 1 ? 0 : 1) << "the second run works on the first's data";
             ASSERT_FALSE(Messages.isEmpty());
-            EXPECT_EQ(Messages[0], expected) << Messages[0].toStdString();
+            EXPECT_EQ(Messages[0], run == 1 ? expected + offer : expected) << Messages[0].toStdString();
             Answer = mrOk;
         }
         EXPECT_TRUE(QFileInfo::exists(substitute));

@@ -19,6 +19,10 @@ inline constexpr int32_t ReadFailed = 0x10003;
 inline constexpr int32_t WriteFailed = 0x10004;
 inline constexpr int32_t ImageDecode = 0x10005;   // an image (JPEG) could not be decoded
 inline constexpr int32_t DiskFull = 0x10006;
+// The file was written and renamed into place, but the folder holding its name could not
+// be synced: it is there, and a power cut before the system writes the folder may bring the
+// previous file back.
+inline constexpr int32_t NotDurable = 0x10007;
 inline constexpr int32_t OutOfRange = 0x10022;    // index or value out of range
 inline constexpr int32_t PortFirst = 0x30000;     // serial-port errors $30000..$3000D
 inline constexpr int32_t PortNotFound = 0x30000;

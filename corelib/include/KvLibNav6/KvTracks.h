@@ -58,6 +58,14 @@ public:
     virtual uint32_t GetColor() = 0;                                                 // slot —
     // Speed (m/s) and course (rad) of the leg that contains time t (UTC).
     virtual void GetMotionAt(TDateTime t, float &speed, float &course) = 0;          // slot —
+    // What loading the file could not take, for the opener to tell. True when the file was
+    // cut short (a copy or a disk that lost its end): the track holds the points before the
+    // cut. False for a track not loaded from a file.
+    virtual bool IsCut() = 0;                                                        // slot —
+    // The bytes of the journal of a recording cut short that did not read (a power cut
+    // leaves blocks of zeros) and were skipped; the points before and after them are in the
+    // track. 0 when there was no journal or it read whole.
+    virtual int64_t GetSkippedJournalBytes() = 0;                                    // slot —
 };
 
 // A list of tracks; from NavTrackListCreate (caller-owned). It holds references unless
@@ -82,7 +90,10 @@ KVLIB_API INavTrack *NavTrackCreate1();
 // caller made; compress = the environment's track-compression setting (how the file is
 // compressed is the library's own).
 KVLIB_API INavTrack *NavTrackCreate2(const TStrWRec &file, bool compress);
-// The track of a ".trk" file.
+// The track of a ".trk" file, with the points of the journal a recording cut short left
+// beside it (taken into the file). A file cut short opens with the points before the cut
+// (IsCut). Saving a track returns NotDurable when the file is in place but its folder could
+// not be synced.
 KVLIB_API INavTrack *NavTrackCreate3(const TStrWRec &file, int32_t &err);
 // flag: 1 from the environment, 0 from dialogs; a hint, not ownership (SetOwnsObjects).
 KVLIB_API INavTrackList *NavTrackListCreate(int32_t flag);

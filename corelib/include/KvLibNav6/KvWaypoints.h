@@ -338,6 +338,7 @@ public:
     virtual void Close() = 0;                                                       // slot 51
     // The error of the last automatic save (0 = none).
     virtual void GetSaveResult(int32_t &err) = 0;                                   // slot 53
+    // Both give NotDurable for a file saved whose folder could not be synced.
     virtual void SaveToFile(const TStrWRec &file, int32_t &err) = 0;                // slot 54
     virtual void SetSelected(bool selected) = 0;                                    // slot 55
 

@@ -126,11 +126,12 @@ TCheck SetUpWritable(sqlite3 *db, QString &problem, int &rc) {
     // commit reach the disk before the call returns. A file system without WAL support
     // keeps the rollback journal, which is as durable.
     //
-    // The log is copied into the file every 64 commits instead of SQLite's 1000: the log then
-    // starts over within a file already that long, and a commit overwrites blocks in place,
-    // which the file system makes durable with one flush. A log that grows takes a journal
-    // commit of the file system as well, which made each write half again as slow. The extra
-    // copy costs one sync per 64 writes; the store is small, so the copy is too.
+    // The log is copied into the file once it holds 64 pages instead of SQLite's 1000 (a
+    // commit here writes about two pages, so some 30 commits): the log then starts over
+    // within a file already that long, and a commit overwrites blocks in place, which the
+    // file system makes durable with one flush. A log that grows takes a journal commit of
+    // the file system as well, which made each write half again as slow. The extra copy
+    // costs one sync per 64 log pages; the store is small, so the copy is too.
     QString mode;
     rc = QueryText(db, "PRAGMA journal_mode=WAL", mode);
     if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous=FULL");

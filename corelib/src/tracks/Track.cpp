@@ -70,8 +70,10 @@ public:
         err = Serialise(Header(), FPoints, image);
         // A track that cannot be packed leaves its file as it was.
         if (err == KvErr::Ok) err = WriteFileAtomic(target, image);
-        if (err == KvErr::Ok) {
-            if (FRecording) FJournal.Discard(kv::ToQString(*FFileName.Get()));
+        if (err == KvErr::Ok || err == KvErr::NotDurable) {
+            // A file that may not be on disk yet keeps the journal beside it: after a power
+            // cut the previous file and the journal still hold every point.
+            if (FRecording && err == KvErr::Ok) FJournal.Discard(kv::ToQString(*FFileName.Get()));
             FFileName.Set(target);
             FDirty = false;
         }
@@ -133,6 +135,8 @@ public:
         FDirty = true;
     }
     uint32_t GetColor() override { return ArgbToLibraryRgb(FHeader.ColorArgb); }
+    bool IsCut() override { return FHeader.Cut; }
+    int64_t GetSkippedJournalBytes() override { return FSkippedJournalBytes; }
     void GetMotionAt(TDateTime t, float &speed, float &course) override {
         speed = 0.0f;
         course = 0.0f;
@@ -186,12 +190,15 @@ public:
     bool FDirty = false;
     TJournalWriter FJournal;
     bool FJournalFailed = false;
+    int64_t FSkippedJournalBytes = 0;
 };
 
 // The track of a ".trk" file with the points of its journal, if a recording was cut short.
 // They go into the file and the journal goes; a file that cannot be written keeps its
-// journal for the next reader, and the points come back all the same.
-std::unique_ptr<TNavTrack> Load(const QString &path, int32_t &err) {
+// journal for the next reader, and the points come back all the same. A journal with parts
+// that did not read is taken in only when the track is opened (forInfo false): whoever opens
+// it tells the user what was skipped, which a look at the file's header cannot.
+std::unique_ptr<TNavTrack> Load(const QString &path, int32_t &err, bool forInfo) {
     auto t = std::make_unique<TNavTrack>();
     err = ReadFile(path, t->FHeader, t->FPoints);
     if (err != KvErr::Ok) return nullptr;
@@ -201,9 +208,13 @@ std::unique_ptr<TNavTrack> Load(const QString &path, int32_t &err) {
     const TJournal journal = ReadJournal(path, t->GetPointCount());
     if (!journal.Exists) return t;
     t->FPoints.insert(t->FPoints.end(), journal.Points.begin(), journal.Points.end());
-    if (journal.Live) return t;
+    // A live journal may end in the line being written: nothing of it is lost.
+    if (!journal.Live) t->FSkippedJournalBytes = journal.SkippedBytes;
+    if (journal.Live || (forInfo && journal.SkippedBytes > 0)) return t;
     int32_t saved = KvErr::Ok;
     if (!journal.Points.empty()) t->SaveToFile(TStrWRec{}, saved);
+    // A file that may not be on disk yet keeps the journal, whose points the next reader
+    // finds in the file already.
     if (saved == KvErr::Ok)
         RemoveJournal(path);
     else
@@ -237,7 +248,7 @@ INavTrack *NavTrackCreate2(const TStrWRec &file, bool compress) {
 }
 
 INavTrack *NavTrackCreate3(const TStrWRec &file, int32_t &err) {
-    return kv::trk::Load(kv::ToQString(file), err).release();
+    return kv::trk::Load(kv::ToQString(file), err, false).release();
 }
 
 INavTrackList *NavTrackListCreate(int32_t) {
@@ -252,7 +263,7 @@ void NavTrackGetInfoFromFile(const TStrWRec &file, IStrW *nameOut, bool &hasTime
     kv::trk::THeader h;
     // A journal beside the file: a recording cut short, read whole so its points count.
     if (QFileInfo::exists(kv::trk::JournalName(path))) {
-        const auto track = kv::trk::Load(path, err);
+        const auto track = kv::trk::Load(path, err, true);
         if (track) h = track->Header();
     } else {
         err = kv::trk::ReadHeader(path, h);

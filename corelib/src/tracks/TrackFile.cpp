@@ -1,6 +1,7 @@
 #include "tracks/TrackFile.h"
 
 #include "kernel/KvInternal.h"
+#include "platform/DiskSync.h"
 
 #include "KvLibNav6/KvErrorCodes.h"
 
@@ -332,13 +333,9 @@ int32_t WriteFileAtomic(const QString &file, const QByteArray &image) {
         ::unlink(tempName.constData());
         return err;
     }
-    const QByteArray dir = QFile::encodeName(QFileInfo(file).absolutePath());
-    const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return KvErr::Ok;
+    // The new name is in place; until its folder is on disk a power cut may bring the old
+    // file back, which the caller must know rather than take the save for done.
+    return SyncFolder(QFileInfo(file).absolutePath()) ? KvErr::Ok : KvErr::NotDurable;
 }
 
 }  // namespace kv::trk

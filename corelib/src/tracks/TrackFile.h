@@ -48,7 +48,8 @@ int32_t Parse(const QByteArray &data, THeader &h, std::vector<TTrackPoint> *poin
 int32_t Serialise(const THeader &h, const std::vector<TTrackPoint> &points, QByteArray &out);
 // A finite time and a position on the globe.
 bool ValidPoint(const TTrackPoint &p);
-// Written to "<file>.saving", synced and renamed over file.
+// Written to "<file>.saving", synced and renamed over file. NotDurable: the file is in place
+// but its folder could not be synced.
 int32_t WriteFileAtomic(const QString &file, const QByteArray &image);
 
 // The line width a track of this library was given (SetWidth, pixels); 0 for a track made

@@ -1,8 +1,13 @@
 #include "tracks/TrackJournal.h"
 
+#include "platform/DiskSync.h"
 #include "tracks/TrackFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <QTimer>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -14,8 +19,8 @@ namespace kv::trk {
 namespace {
 
 // One complete line; false for a line that does not read.
-bool ParseLine(const QByteArray &line, int32_t &index, TTrackPoint &p) {
-    const QList<QByteArray> fields = line.split(' ');
+bool ParseLine(QByteArrayView line, int32_t &index, TTrackPoint &p) {
+    const QList<QByteArray> fields = line.toByteArray().split(' ');
     if (fields.size() != 4) return false;
     bool ok[4] = {};
     index = fields[0].toInt(&ok[0]);
@@ -35,6 +40,12 @@ QString JournalName(const QString &trackFile) {
     return trackFile + QStringLiteral(".journal");
 }
 
+TJournalWriter::TJournalWriter() = default;
+
+TJournalWriter::~TJournalWriter() {
+    Close();
+}
+
 bool TJournalWriter::Append(const QString &trackFile, int32_t index, const TTrackPoint &p) {
     if (FFd >= 0 && FPath != trackFile) Close();
     if (FFd < 0) {
@@ -43,6 +54,8 @@ bool TJournalWriter::Append(const QString &trackFile, int32_t index, const TTrac
         // Held while the program lives: readers leave a live journal in place.
         ::flock(FFd, LOCK_EX | LOCK_NB);
         FPath = trackFile;
+        FLines = 0;
+        FFolderSynced = false;
     }
     char line[96];
     const int n = std::snprintf(line, sizeof line, "%d %.17g %d %d\n", int(index), p.Time, int(p.Lat), int(p.Lon));
@@ -51,18 +64,47 @@ bool TJournalWriter::Append(const QString &trackFile, int32_t index, const TTrac
     ssize_t done;
     do done = ::write(FFd, line, size_t(n));
     while (done < 0 && errno == EINTR);
-    return done == n;
+    if (done != n) return false;
+    FUnsynced = true;
+    if (++FLines % SyncEveryLines == 0) return Sync();
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) return true;
+    if (!FSyncTimer) {
+        FSyncTimer = std::make_unique<QTimer>();
+        FSyncTimer->setSingleShot(true);
+        FSyncTimer->setInterval(SyncAfterMs);
+        QObject::connect(FSyncTimer.get(), &QTimer::timeout, [this] { Sync(); });
+    }
+    // Counted from the oldest line not on disk: a boat that stops still has its last
+    // points on disk within the interval.
+    if (!FSyncTimer->isActive()) FSyncTimer->start();
+    return true;
+}
+
+bool TJournalWriter::Sync() {
+    if (FSyncTimer) FSyncTimer->stop();
+    if (FFd < 0 || !FUnsynced) return true;
+    if (!SyncFileData(FFd)) return false;
+    FUnsynced = false;
+    // A new journal's name lives in its folder: without it the synced lines are not found.
+    if (!FFolderSynced) FFolderSynced = SyncFolder(QFileInfo(FPath).absolutePath());
+    return FFolderSynced;
 }
 
 void TJournalWriter::Discard(const QString &trackFile) {
     // Removed before the lock goes: no reader finds an unlocked journal of a recording.
     RemoveJournal(trackFile);
     if (FPath != trackFile) RemoveJournal(FPath);
+    FUnsynced = false;  // nothing left worth a sync
     Close();
 }
 
 void TJournalWriter::Close() {
-    if (FFd >= 0) ::close(FFd);
+    if (FFd >= 0) {
+        Sync();
+        ::close(FFd);
+    }
+    if (FSyncTimer) FSyncTimer->stop();
     FFd = -1;
     FPath.clear();
 }
@@ -77,17 +119,29 @@ TJournal ReadJournal(const QString &trackFile, int32_t have) {
     QByteArray data;
     if (f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) data = f.readAll();
     ::close(fd);
-    QList<QByteArray> lines = data.split('\n');
-    lines.removeLast();  // empty, or a line the kill cut short
     int32_t next = have;
-    for (const QByteArray &line : lines) {
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= data.size(); ++i) {
+        const char c = i < data.size() ? data[i] : '\0';
+        if (c != '\n' && c != '\0') continue;
+        const QByteArrayView line(data.constData() + start, i - start);
+        start = i + 1;
+        // A zero is a byte the disk lost; the end of the data is no line end either.
+        if (c == '\0') {
+            j.SkippedBytes += line.size() + (i < data.size() ? 1 : 0);
+            continue;
+        }
+        if (line.isEmpty()) continue;
         int32_t index = 0;
         TTrackPoint p;
-        if (!ParseLine(line, index, p)) break;
-        if (index < next) continue;  // in the track file already
-        if (index > next) break;     // a gap: what follows does not belong here
+        if (!ParseLine(line, index, p)) {
+            j.SkippedBytes += line.size() + 1;
+            continue;
+        }
+        if (index < next) continue;  // in the track file already, or a line twice
+        // Past a gap (lines the disk lost) the points still belong to this recording.
         j.Points.push_back(p);
-        ++next;
+        next = index + 1;
     }
     return j;
 }

@@ -246,7 +246,8 @@ void TDatabase::SaveIfModified() {
     if (FAutoSave) FAutoSave->stop();
     if (!FModified || FHeader.Protected || FFileName.Get()->Length == 0) return;
     FSaveResult = StoreSave(*this, kv::ToQString(*FFileName.Get()));
-    if (FSaveResult == KvErr::Ok) FModified = false;
+    // NotDurable: saved, and told through the save result all the same.
+    if (FSaveResult == KvErr::Ok || FSaveResult == KvErr::NotDurable) FModified = false;
 }
 
 void TDatabase::SaveToFile(const TStrWRec &file, int32_t &err) {
@@ -257,7 +258,7 @@ void TDatabase::SaveToFile(const TStrWRec &file, int32_t &err) {
     }
     err = StoreSave(*this, target);
     FSaveResult = err;
-    if (err == KvErr::Ok) {
+    if (err == KvErr::Ok || err == KvErr::NotDurable) {
         SetFileName(target);
         FModified = false;
     }

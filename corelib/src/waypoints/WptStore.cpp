@@ -8,6 +8,8 @@
 // newest copy the user has.
 #include "waypoints/WptModel.h"
 
+#include "platform/DiskSync.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -666,22 +668,29 @@ void CheckIntegrity(TDb &db) {
 }
 
 // The state before this save becomes the ".bak": linked under a scratch name first and
-// renamed over the old one, so a failing link leaves the old ".bak" in place.
+// renamed over the old one, so a failing link leaves the old ".bak" in place. A ".bak" that
+// is no readable database of ours (unreadable, damaged) may be the last copy the user has of
+// a file put aside as damaged: it is kept aside under a name of its own first, or, when that
+// fails, left where it is and not replaced.
 void RotateBackup(const QByteArray &fileName, const QString &file) {
-    const QByteArray bak = QFile::encodeName(file + QStringLiteral(".bak"));
+    const QString bakPath = file + QStringLiteral(".bak");
+    const QByteArray bak = QFile::encodeName(bakPath);
     const QByteArray fresh = bak + ".new";
     ::unlink(fresh.constData());
+    const int32_t present = ProbeReadable(bakPath);
+    if (present != KvErr::NotFound && (present != KvErr::Ok || !IsOurDatabase(bakPath)) &&
+        ::rename(bak.constData(), QFile::encodeName(DamagedName(bakPath)).constData()) != 0)
+        return;
     // File systems without hard links keep the old ".bak": it is a convenience, not a must.
     if (::link(fileName.constData(), fresh.constData()) != 0) return;
     if (::rename(fresh.constData(), bak.constData()) != 0) ::unlink(fresh.constData());
 }
 
-// A file's data (with the size and blocks that find it, as fdatasync promises) or a folder's
-// entries on disk.
-bool SyncPath(const QByteArray &path, bool directory) {
-    const int fd = ::open(path.constData(), directory ? O_RDONLY | O_DIRECTORY : O_RDONLY);
+// A file's data on disk, with the size and blocks that find it, as fdatasync promises.
+bool SyncData(const QByteArray &path) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool ok = (directory ? ::fsync(fd) : ::fdatasync(fd)) == 0;
+    const bool ok = SyncFileData(fd);
     ::close(fd);
     return ok;
 }
@@ -733,7 +742,7 @@ int32_t StoreSave(TDatabase &db, const QString &file) {
             WriteAll(out, db);
             out.Exec("COMMIT");
         }
-        if (!SyncPath(tempName, false)) throw TStoreError{KvErr::WriteFailed};
+        if (!SyncData(tempName)) throw TStoreError{KvErr::WriteFailed};
     } catch (const TStoreError &e) {
         QFile::remove(temp);
         return e.Err;
@@ -755,8 +764,9 @@ int32_t StoreSave(TDatabase &db, const QString &file) {
         return e == ENOSPC ? KvErr::DiskFull : e == EACCES || e == EPERM ? KvErr::AccessDenied
                                                                         : KvErr::WriteFailed;
     }
-    SyncPath(QFile::encodeName(QFileInfo(file).absolutePath()), true);
-    return KvErr::Ok;
+    // The new name is in place; until its folder is on disk a power cut may bring the old
+    // file back, which the caller must know rather than take the save for done.
+    return SyncFolder(QFileInfo(file).absolutePath()) ? KvErr::Ok : KvErr::NotDurable;
 }
 
 int32_t StoreLoad(TDatabase &db, const QString &file) {

@@ -438,6 +438,8 @@ public:
     MOCK_METHOD(void, SetHasTimes, (bool hasTimes), (override));
     MOCK_METHOD(uint32_t, GetColor, (), (override));
     MOCK_METHOD(void, GetMotionAt, (TDateTime t, float &speed, float &course), (override));
+    MOCK_METHOD(bool, IsCut, (), (override));
+    MOCK_METHOD(int64_t, GetSkippedJournalBytes, (), (override));
 };
 
 class MockWWNetwork : public IWWNetwork {

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "platform/DiskSync.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
 #include <KvLibNav6/KvLib.h>
@@ -15,6 +16,8 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -117,6 +120,8 @@ TEST_F(Track, RoundTripKeepsPointsNameColourWidthAndTimes) {
         }
         EXPECT_EQ(back->GetPoint(10000), nullptr);
         EXPECT_EQ(back->GetPoint(-1), nullptr);
+        EXPECT_FALSE(back->IsCut());
+        EXPECT_EQ(back->GetSkippedJournalBytes(), 0);
         EXPECT_TRUE(back->HasTimes());
         EXPECT_EQ(back->GetColor(), 0x00FF00u);  // library RGB
         EXPECT_DOUBLE_EQ(back->GetStartTime(), kStart);
@@ -199,6 +204,7 @@ TEST_F(Track, ACutFileKeepsThePointsBeforeTheCutAndCountsThem) {
             TrackPtr back(NavTrackCreate3(R(file), err));
             ASSERT_EQ(err, KvErr::Ok);
             ASSERT_NE(back, nullptr);
+            EXPECT_TRUE(back->IsCut()) << "the opener is told";
             const int kept = back->GetPointCount();
             EXPECT_GE(kept, compress ? c.packedAtLeast : c.plainPoints);
             EXPECT_LE(kept, compress ? Points : c.plainPoints);
@@ -218,6 +224,7 @@ TEST_F(Track, ACutFileKeepsThePointsBeforeTheCutAndCountsThem) {
             TrackPtr again(NavTrackCreate3(R(file), err));
             ASSERT_EQ(err, KvErr::Ok);
             EXPECT_EQ(again->GetPointCount(), kept);
+            EXPECT_FALSE(again->IsCut());
             EXPECT_EQ(GetInfo(file).Count, kept);
         }
     }
@@ -430,9 +437,112 @@ TEST_F(Track, KillDuringRecordingKeepsEveryRecordedPoint) {
     EXPECT_DOUBLE_EQ(info.End, back->GetEndTime());
 }
 
-// A journal as a kill leaves it, damaged in the ways a kill or a crash can: the points it
-// holds come back up to the first line that does not read, and the track still opens.
-TEST_F(Track, DamagedJournalsGiveThePointsBeforeTheDamage) {
+// The other process of the power-cut test: records a point a millisecond, and tells the
+// size of its journal each time the journal has been put on disk.
+TEST(TrackChild, DISABLED_RecordsWithSyncsUntilKilled) {
+    const QString file = qEnvironmentVariable("MARIVO_TRACK_CHILD_FILE");
+    if (file.isEmpty()) GTEST_SKIP() << "runs only as the child process of the power-cut test";
+    kv::SetDiskSync({[](int fd) {
+                         if (::fdatasync(fd) != 0) return false;
+                         struct stat st {};
+                         ::fstat(fd, &st);
+                         testsupport::TellParent(QByteArray("size " + QByteArray::number(qint64(st.st_size))).constData());
+                         testsupport::TellParent("synced");
+                         return true;
+                     },
+                     {}});
+    TrackPtr t(NavTrackCreate2(R(file), false));
+    for (int i = 0; i < 60000; ++i) {  // ends by itself should its parent be gone
+        int32_t err = -1;
+        t->AddPoint(kStart + i * kSecond, PointAt(i), err);
+        ASSERT_EQ(err, KvErr::Ok);
+        QThread::usleep(1000);
+    }
+}
+
+// A recording killed right after its journal reached the disk, and the disk then losing
+// what was written after that as a power cut does: every point before the sync comes back,
+// whatever became of the tail.
+TEST_F(Track, APowerCutKeepsEveryPointBeforeTheLastSync) {
+    const QString file = File("powercut.trk");
+    testsupport::TChildProcess child(QStringLiteral("TrackChild.DISABLED_RecordsWithSyncsUntilKilled"),
+                                     {{QStringLiteral("MARIVO_TRACK_CHILD_FILE"), file}});
+    ASSERT_TRUE(child.WaitForLine("synced", 3)) << child.Output().constData();
+    ASSERT_TRUE(child.Kill()) << "the child stopped on its own:\n" << child.Output().constData();
+    // The size told before the third "synced": what is on disk for certain.
+    qsizetype synced = -1;
+    int syncs = 0;
+    for (const QByteArray &line : child.Output().split('\n')) {
+        if (line.startsWith("size ")) synced = line.mid(5).toLongLong();
+        if (line == "synced" && ++syncs == 3) break;
+    }
+    ASSERT_GT(synced, 0);
+    const QByteArray trk = ReadAll(file), written = ReadAll(file + QStringLiteral(".journal"));
+    ASSERT_GE(written.size(), synced);
+    const int32_t onDisk = int32_t(written.left(synced).count('\n'));
+    EXPECT_EQ(onDisk, 3 * 10) << "a sync every ten points";
+    const qsizetype tail = written.size() - synced;
+    struct Case {
+        const char *name;
+        QByteArray journal;
+    };
+    const Case cases[] = {
+        {"the tail cut off", written.left(synced)},
+        {"the tail's blocks lost, its size kept", written.left(synced) + QByteArray(tail, '\0')},
+        {"half the tail written", written.left(synced + tail / 2) + QByteArray(tail - tail / 2, '\0')},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString copy = File("after-the-cut.trk");
+        WriteAll(copy, trk);
+        WriteAll(copy + QStringLiteral(".journal"), c.journal);
+        int32_t err = -1;
+        TrackPtr back(NavTrackCreate3(R(copy), err));
+        ASSERT_EQ(err, KvErr::Ok);
+        ASSERT_GE(back->GetPointCount(), onDisk);
+        for (int32_t i = 0; i < back->GetPointCount(); ++i) {
+            const TTrackPoint *p = back->GetPoint(i);
+            ASSERT_EQ(p->Lon, std::lround(PointAt(i).Lon * TrackPointUnitsPerRadian)) << i;
+            ASSERT_DOUBLE_EQ(p->Time, kStart + i * kSecond) << i;
+        }
+    }
+}
+
+// A save whose folder cannot be synced is in place but not reported done; a recording keeps
+// its journal until a save is on disk.
+TEST_F(Track, ASaveWhoseFolderIsNotSyncedIsToldAndTheJournalStays) {
+    const QString file = File("unsynced.trk");
+    TrackPtr rec(NavTrackCreate2(R(file), false));
+    for (int i = 0; i < 5; ++i) {
+        int32_t err = -1;
+        rec->AddPoint(kStart + i * kSecond, PointAt(i), err);
+    }
+    const QString journal = file + QStringLiteral(".journal");
+    ASSERT_TRUE(QFileInfo::exists(journal));
+    QStringList asked;
+    kv::TDiskSync previous = kv::SetDiskSync({{}, [&asked](const QString &folder) {
+                                                  asked << folder;
+                                                  return false;
+                                              }});
+    int32_t err = -1;
+    rec->SaveToFile(TStrWRec{}, err);
+    EXPECT_EQ(err, KvErr::NotDurable);
+    EXPECT_EQ(asked, QStringList{QFileInfo(file).absolutePath()});
+    EXPECT_EQ(GetInfo(file).Count, 5) << "the file is in place";
+    EXPECT_TRUE(QFileInfo::exists(journal)) << "its points stay in the journal as well";
+    TrackPtr copy = MakeTrack(3, QStringLiteral("copy"));
+    copy->SaveToFile(R(File("copy.trk")), err);
+    EXPECT_EQ(err, KvErr::NotDurable);
+    kv::SetDiskSync(std::move(previous));
+    rec->SaveToFile(TStrWRec{}, err);
+    EXPECT_EQ(err, KvErr::Ok);
+    EXPECT_FALSE(QFileInfo::exists(journal));
+}
+
+// A journal as a kill or a power cut leaves it: a line cut short, garbage, a line lost, a
+// block of zeros where lines were. What does not read is skipped and counted; every point
+// before and after it comes back, and the track still opens.
+TEST_F(Track, DamagedJournalsSkipOnlyWhatDoesNotRead) {
     const QString recording = File("live.trk");
     TrackPtr live(NavTrackCreate2(R(recording), true));
     for (int i = 0; i < 10; ++i) {
@@ -447,39 +557,68 @@ TEST_F(Track, DamagedJournalsGiveThePointsBeforeTheDamage) {
     ASSERT_TRUE(QFileInfo::exists(journal));
     const QByteArray trk = ReadAll(recording), lines = ReadAll(journal);
     ASSERT_EQ(lines.count('\n'), 10);
-    const qsizetype third = lines.indexOf('\n', lines.indexOf('\n', lines.indexOf('\n') + 1) + 1) + 1;
+    std::vector<qsizetype> at{0};  // where each line starts, and the end
+    for (qsizetype i = lines.indexOf('\n'); i >= 0; i = lines.indexOf('\n', i + 1)) at.push_back(i + 1);
+    const auto line = [&](int i) { return lines.mid(at[size_t(i)], at[size_t(i) + 1] - at[size_t(i)]); };
     QByteArray gap = lines;
-    gap.replace(third, gap.indexOf('\n', third) + 1 - third, QByteArray());
+    gap.remove(at[3], at[4] - at[3]);
+    // Zeros from inside the third line to inside the time of the sixth: the sixth's tail
+    // does not read either.
+    QByteArray zeroed = lines;
+    const qsizetype zerosFrom = at[2] + 5, zerosTo = at[5] + 8;
+    zeroed.replace(zerosFrom, zerosTo - zerosFrom, QByteArray(zerosTo - zerosFrom, '\0'));
+    const QByteArray block(4096, '\0');
 
     struct Case {
         const char *name;
         QByteArray journal;
-        int32_t points;
+        std::vector<int> points;  // the recorded points that come back
+        qsizetype skipped;
+    };
+    const auto range = [](int from, int to) {
+        std::vector<int> r;
+        for (int i = from; i < to; ++i) r.push_back(i);
+        return r;
+    };
+    const auto join = [](std::vector<int> a, const std::vector<int> &b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
     };
     const Case cases[] = {
-        {"whole", lines, 10},
-        {"last line cut", lines.left(lines.size() - 7), 9},
-        {"last line without its end", lines.chopped(1), 9},
-        {"nothing but a cut line", lines.left(5), 0},
-        {"empty", QByteArray(), 0},
-        {"zeros after the lines", lines + QByteArray(30, '\0') + "\n", 10},
-        {"garbage in the fourth line", lines.left(third) + "7 x\n" + lines.mid(third), 3},
-        {"the fourth point missing", gap, 3},
-        {"a line twice", lines.left(third) + lines.mid(lines.indexOf('\n') + 1), 10},
+        {"whole", lines, range(0, 10), 0},
+        {"last line cut", lines.left(lines.size() - 7), range(0, 9), line(9).size() - 7},
+        {"last line without its end", lines.chopped(1), range(0, 9), line(9).size() - 1},
+        {"nothing but a cut line", lines.left(5), {}, 5},
+        {"empty", QByteArray(), {}, 0},
+        {"zeros after the lines", lines + QByteArray(30, '\0') + "\n", range(0, 10), 30},
+        {"garbage in the fourth line", lines.left(at[3]) + "7 x\n" + lines.mid(at[3]), range(0, 10), 4},
+        {"the fourth point missing", gap, join(range(0, 3), range(4, 10)), 0},
+        {"a line twice", lines.left(at[3]) + lines.mid(at[1]), range(0, 10), 0},
+        {"zeros in the middle", zeroed, join(range(0, 2), range(6, 10)), at[6] - at[2]},
+        {"a block of zeros between lines", lines.left(at[4]) + block + lines.mid(at[4]), range(0, 10),
+         block.size()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = File("cut.trk");
         WriteAll(file, trk);
         WriteAll(file + QStringLiteral(".journal"), c.journal);
+        // A look at the file counts what its journal gives but leaves a damaged journal for
+        // whoever opens the track, who tells what was skipped.
+        EXPECT_EQ(GetInfo(file).Count, int32_t(c.points.size()));
+        EXPECT_EQ(QFileInfo::exists(file + QStringLiteral(".journal")), c.skipped > 0);
         int32_t err = -1;
         TrackPtr back(NavTrackCreate3(R(file), err));
         ASSERT_EQ(err, KvErr::Ok);
-        ASSERT_EQ(back->GetPointCount(), c.points);
-        for (int32_t i = 0; i < c.points; ++i)
-            EXPECT_EQ(std::memcmp(back->GetPoint(i), live->GetPoint(i), sizeof(TTrackPoint)), 0) << i;
+        EXPECT_EQ(back->GetSkippedJournalBytes(), c.skipped);
+        EXPECT_FALSE(back->IsCut());
+        ASSERT_EQ(back->GetPointCount(), int32_t(c.points.size()));
+        for (size_t i = 0; i < c.points.size(); ++i)
+            EXPECT_EQ(std::memcmp(back->GetPoint(int32_t(i)), live->GetPoint(c.points[i]), sizeof(TTrackPoint)), 0)
+                << i;
+        // Taken into the file: the journal goes, and the points stay.
         EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".journal")));
-        EXPECT_EQ(GetInfo(file).Count, c.points);
+        EXPECT_EQ(GetInfo(file).Count, int32_t(c.points.size()));
         EXPECT_EQ(Q(back->GetName()), QStringLiteral("live"));
     }
     // The live recording was not disturbed: its journal goes once the file holds every point.

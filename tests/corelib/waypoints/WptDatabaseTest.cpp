@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "platform/DiskSync.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
 #include <KvLibNav6/KvGraphics.h>
@@ -257,6 +258,24 @@ void ExpectPopulated(IWptDatabase *db) {
     EXPECT_EQ(r2->GetPoint(1)->GetStay()->Kind, RouteStayKind::StayFor);
     EXPECT_EQ(r2->GetPoint(1)->GetStay()->Duration, 5400);
     EXPECT_EQ(r2->GetPoint(2)->GetWaypoint(), w[1]);
+}
+
+// A database of Populate saved at file, then with one more waypoint saved again: the first
+// state is the backup. The database stays open in m.
+IWptDatabase *SavedTwice(IWptManager *m, const QString &file) {
+    IWptDatabase *db = NewDb(m, kDbName);
+    Populate(db);
+    EXPECT_EQ(Save(db, file), KvErr::Ok);
+    AddWaypoint(db, QStringLiteral("later"), 2.0, 2.0);
+    EXPECT_EQ(Save(db, file), KvErr::Ok);
+    return db;
+}
+
+// The file turned into something that is no database at all.
+void WriteGarbage(const QString &file) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("garbage that is no database at all");
 }
 
 class WptDatabase : public ::testing::Test {
@@ -590,16 +609,8 @@ TEST_F(WptDatabase, ChangesReachTheFileWithoutAnExplicitSave) {
 
 TEST_F(WptDatabase, RecoverRenamesADamagedFileAsideAndFallsBackToTheBackup) {
     auto m = MakeManager();
-    IWptDatabase *db = NewDb(m.get(), kDbName);
-    Populate(db);
-    ASSERT_EQ(Save(db, FFile), KvErr::Ok);
-    AddWaypoint(db, QStringLiteral("later"), 2.0, 2.0);
-    ASSERT_EQ(Save(db, FFile), KvErr::Ok);  // the first state is now the backup
-    db->Close();
-    QFile f(FFile);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write("garbage that is no database at all");
-    f.close();
+    SavedTwice(m.get(), FFile)->Close();
+    WriteGarbage(FFile);
 
     IStrW *name = StrWCreate(nullptr, 0);
     int32_t notice = 0, err = -1;
@@ -637,24 +648,14 @@ TEST_F(WptDatabase, AFileThatCannotBeReadIsNeitherOpenedNorReplacedAndItsBackupS
         {"a folder in its place",
          [](const QString &file) { ASSERT_TRUE(testsupport::PutFolderInPlaceOf(file)); },
          KvErr::ReadFailed, KvErr::ReadFailed},
-        {"damaged",
-         [](const QString &file) {
-             QFile f(file);
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-             f.write("garbage that is no database at all");
-         },
-         KvErr::BadFormat, KvErr::Ok},
+        {"damaged", WriteGarbage, KvErr::BadFormat, KvErr::Ok},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString dir = testsupport::MakeTempDir(QStringLiteral("unreadable"));
         const QString file = dir + QStringLiteral("/Waypoints.db"), bak = file + QStringLiteral(".bak");
         auto m = MakeManager();
-        IWptDatabase *db = NewDb(m.get(), kDbName);
-        Populate(db);
-        ASSERT_EQ(Save(db, file), KvErr::Ok);
-        AddWaypoint(db, QStringLiteral("later"), 2.0, 2.0);
-        ASSERT_EQ(Save(db, file), KvErr::Ok);  // the first state is now the backup
+        IWptDatabase *db = SavedTwice(m.get(), file);
         const QByteArray bakBefore = bytes(bak);
         c.spoil(file);
         const QByteArray spoilt = bytes(file);
@@ -678,6 +679,86 @@ TEST_F(WptDatabase, AFileThatCannotBeReadIsNeitherOpenedNorReplacedAndItsBackupS
         EXPECT_FALSE(QFileInfo::exists(bak + QStringLiteral(".new")));
         db->Close();
     }
+}
+
+// The user database is damaged and put aside, and its backup cannot be read: the backup may
+// be the last copy of what the user had. The new database's saves keep it, aside under a
+// name of its own, and only then start a backup of their own.
+TEST_F(WptDatabase, ABackupThatCannotBeReadIsKeptAsideNeverSavedOver) {
+    testsupport::TNoPermissionOverride asUser;
+    ASSERT_TRUE(asUser.Active());
+    const auto bytes = testsupport::FileBytes;
+    struct Case {
+        const char *name;
+        std::function<void(const QString &bak)> spoil;
+    };
+    const Case cases[] = {
+        {"mode 000", [](const QString &bak) { ASSERT_TRUE(testsupport::ClearPermissions(bak)); }},
+        {"damaged", WriteGarbage},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dir = testsupport::MakeTempDir(QStringLiteral("lastcopy"));
+        const QString file = dir + QStringLiteral("/Waypoints.db"), bak = file + QStringLiteral(".bak");
+        auto m = MakeManager();
+        SavedTwice(m.get(), file)->Close();
+        WriteGarbage(file);
+        c.spoil(bak);
+        if (::testing::Test::HasFatalFailure()) return;
+        QFile::setPermissions(bak, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QByteArray lastCopy = bytes(bak);
+        c.spoil(bak);
+
+        IStrW *name = StrWCreate(nullptr, 0);
+        int32_t notice = -1, err = -1;
+        Rec f(file);
+        IWptDatabase *fresh = m->OpenDatabaseRecover(f, 0, name, notice, err);
+        StrWDelete(name);
+        ASSERT_EQ(err, KvErr::Ok);
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(notice, 0) << "the backup could not be loaded";
+        EXPECT_EQ(fresh->GetObjectCount(), 0);
+        for (int save = 1; save <= 3; ++save) {
+            SCOPED_TRACE(save);
+            AddWaypoint(fresh, QStringLiteral("new %1").arg(save), 3.0, 3.0 + save);
+            ASSERT_EQ(Save(fresh, file), KvErr::Ok);
+            const QStringList aside = QDir(dir).entryList({QStringLiteral("Waypoints.db.bak.damaged-*")});
+            // The first save has no file of its own to keep; the second keeps the last copy
+            // aside before its state becomes the backup; the third moves the backup on.
+            ASSERT_EQ(aside.size(), save == 1 ? 0 : 1);
+            if (save == 1) continue;
+            const QString kept = dir + u'/' + aside[0];
+            QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            EXPECT_EQ(bytes(kept), lastCopy) << "the last copy as it was";
+            Owned<IWptManager> other = MakeManager();
+            IWptDatabase *backup = Open(other.get(), bak, err);
+            ASSERT_EQ(err, KvErr::Ok);
+            EXPECT_EQ(backup->GetObjectCount(), save - 1) << "the backup is the state before this save";
+        }
+        EXPECT_FALSE(QFileInfo::exists(bak + QStringLiteral(".new")));
+        fresh->Close();
+    }
+}
+
+// A save whose folder cannot be synced: the file is there, and the caller is told it may not
+// be on disk yet instead of taking it for done.
+TEST_F(WptDatabase, ASaveWhoseFolderIsNotSyncedIsTold) {
+    auto m = MakeManager();
+    IWptDatabase *db = NewDb(m.get(), kDbName);
+    Populate(db);
+    kv::TDiskSync previous = kv::SetDiskSync({{}, [](const QString &) { return false; }});
+    const int32_t saved = Save(db, FFile);
+    kv::SetDiskSync(std::move(previous));
+    EXPECT_EQ(saved, KvErr::NotDurable);
+    int32_t err = -1;
+    db->GetSaveResult(err);
+    EXPECT_EQ(err, KvErr::NotDurable) << "asked later, the same answer";
+    EXPECT_EQ(Q(db->GetFileName()), FFile);
+    auto other = MakeManager();
+    IWptDatabase *back = Open(other.get(), FFile, err);
+    ASSERT_EQ(err, KvErr::Ok);
+    EXPECT_EQ(back->GetObjectCount(), 3) << "the file is in place";
+    db->Close();
 }
 
 TEST_F(WptDatabase, AnEmbeddedDatabaseMustFitWhatIsLeftOfItsFile) {
