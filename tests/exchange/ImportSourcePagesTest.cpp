@@ -106,7 +106,7 @@ TEST_F(ImportFilePage, ChosenFileSurvivesTheSameTypeAndANewTypeForgetsIt) {
     page.resize(664, 300);
     page.show();
     page.SetImportType(2);
-    EXPECT_EQ(page.LabelInformation->text(), QStringLiteral("Select the GPS exchange file file you wish to import"));
+    EXPECT_EQ(page.LabelInformation->text(), QStringLiteral("Select the GPS exchange file you wish to import"));
     EXPECT_EQ(page.LabelFilename->text(), QStringLiteral("GPS exchange file:"));
     const QString gpx = Source + QStringLiteral("walk.gpx");
     WriteBytes(gpx, "<gpx/>");
@@ -152,14 +152,15 @@ TEST_F(ImportFilePage, ValidateRefusesNoFileAndAFileThatIsGone) {
     }
 }
 
-TEST_F(ImportFilePage, CancelledDialogChangesNothingAndAStoredFolderThatIsGoneOpensTheProgramFolder) {
+TEST_F(ImportFilePage, CancelledDialogChangesNothingAndAStoredFolderThatIsGoneOpensTheDocumentsFolder) {
     TFrameImportFile page(nullptr);
     page.SetImportType(2);
     WriteFolder(QStringLiteral("Folder"), Dir.filePath(QStringLiteral("no-such-folder")));
     Chosen.clear();
     page.ButtonBrowse->click();
     ASSERT_EQ(Requests.size(), 1u);
-    EXPECT_EQ(Requests[0].Folder, ProgInfoGetProgDir());
+    EXPECT_EQ(Requests[0].Folder, ImportDefaultFolder());
+    EXPECT_NE(QDir(Requests[0].Folder), QDir(ProgInfoGetProgDir()));
     EXPECT_TRUE(page.FileName.isEmpty());
     EXPECT_EQ(ReadFolder(QStringLiteral("Folder")), Dir.filePath(QStringLiteral("no-such-folder")));
 }
