@@ -40,6 +40,8 @@ public:
     QString EmptyCaption, EmptyHint;  // empty = the tree has rows to show
     QPersistentModelIndex HotNode;    // the link under the mouse
     std::function<void(const QModelIndex &)> OnLinkClicked;
+    // Rows are measured again at the next layout (the title wraps in the value column).
+    void RelayoutRows() { scheduleDelayedItemsLayout(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
