@@ -203,6 +203,11 @@ public:
         FFrame->RebuildRows();
         FFrame->InvalidateTable();
     }
+    void UpdateTexts() override {
+        if (!FFrame) return;
+        FFrame->UpdateTexts();
+        ApplyUnitSettings();
+    }
 
 private:
     QPointer<TFrameRoutes> FFrame;  // a child of its panel; deleted with the adapter
