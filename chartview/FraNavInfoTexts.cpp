@@ -56,8 +56,9 @@ const TLanguageStrings BridgeLetter = {"B", /*nl*/ "B", /*de*/ "B", /*fr*/ "P", 
                                        /*it*/ "P", /*da*/ "B", /*sv*/ "B"};
 const TLanguageStrings LockLetter = {"L", /*nl*/ "S", /*de*/ "S", /*fr*/ "E", /*es*/ "",
                                      /*it*/ "C", /*da*/ "S", /*sv*/ "S"};
-const TLanguageStrings Fuel = {"FUEL", /*nl*/ "BRANDSTOF", /*de*/ "KRAFTSTOFF", /*fr*/ "CARBURANT",
-                               /*es*/ "", /*it*/ "CARBURANTE", /*da*/ "BR\u00C6NDSTOF", /*sv*/ "BR\u00C4NSLE"};
+// Short enough for the caption of a value panel.
+const TLanguageStrings Fuel = {"FUEL", /*nl*/ "BRANDST.", /*de*/ "KRAFTST.", /*fr*/ "CARBUR.",
+                               /*es*/ "", /*it*/ "CARBUR.", /*da*/ "BR\u00C6NDST.", /*sv*/ "BR\u00C4NSLE"};
 const TLanguageStrings Energy = {"ENERGY", /*nl*/ "ENERGIE", /*de*/ "ENERGIE", /*fr*/ "\u00C9NERGIE",
                                  /*es*/ "", /*it*/ "ENERGIA", /*da*/ "ENERGI", /*sv*/ "ENERGI"};
 }  // namespace NavInfoText
