@@ -38,6 +38,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -232,6 +233,41 @@ TEST_F(MainWindowDetails, ThePickReportCaptionFollowsTheLanguage) {
     SetCurrentLanguage(KvLang::English);
     main.LoadLanguage();
     EXPECT_EQ(panel->windowTitle(), QStringLiteral("S57 pick report"));
+}
+
+// A pick made after the switch to German through the regional settings reports in German:
+// the chart row and the object's class name.
+TEST_F(MainWindowDetails, APickAfterTheSwitchToGermanReportsInGerman) {
+    TFormMarivo6Main &main = MakeRunning();
+    IChartManager *manager = Env().ChartManager;
+    ASSERT_GT(manager->GetChartCount(), 0);
+    Viewer()->ZoomToS57Chart(manager->GetChart(0));
+    Viewer()->SetS57PickEnabled(true);
+    QCoreApplication::processEvents();
+    const QPoint at(Viewer()->width() / 2, Viewer()->height() / 2);
+    auto pick = [&] {
+        Details()->ShowHTMLText(QString(), {});
+        return QTest::qWaitFor(
+            [&] {
+                QTest::mouseClick(Viewer(), Qt::LeftButton, {}, at);
+                return Details()->ContentType() == LinkContent::HTMLText && !Details()->CurrentPage().isEmpty();
+            },
+            10000);
+    };
+    ASSERT_TRUE(pick());
+    const QString english = Details()->CurrentPage();
+    shelltest::SwitchLanguage(main, QStringLiteral("Deutsch"));
+    ASSERT_TRUE(pick());
+    const QString german = Details()->CurrentPage();
+    EXPECT_TRUE(english.contains(QStringLiteral("<td>Chart</td>"))) << english.toStdString();
+    EXPECT_TRUE(german.contains(QStringLiteral("<td>Karte</td>"))) << german.toStdString();
+    const QRegularExpression header(QStringLiteral("<p class=\"header\">([^<]*) \\(([^<]*)\\)</p>"));
+    const QRegularExpressionMatch en = header.match(english), de = header.match(german);
+    ASSERT_TRUE(en.hasMatch() && de.hasMatch());
+    ASSERT_EQ(en.captured(2), de.captured(2)) << "the same object";
+    EXPECT_NE(en.captured(1), de.captured(1)) << en.captured(1).toStdString();
+    EXPECT_EQ(Dock("DockablePanelLinkDetails")->windowTitle(), QStringLiteral("S57-Auswahlbericht"));
+    shelltest::SaveScreenshot(Dock("DockablePanelLinkDetails"), QStringLiteral("details-pick-report-german"));
 }
 
 // The harbour office's waypoint on the chart names the object service's weather station at
