@@ -9,6 +9,7 @@
 
 #include <QAbstractItemModel>
 #include <QTreeView>
+#include <functional>
 
 class QPushButton;
 class TFrameHTMLViewer;
@@ -63,6 +64,9 @@ public:
     void UpdateTexts();
     // What a click on the link row does (the mouse handler's work, for tests too).
     void OpenLink(const QModelIndex &index);
+    // After the user chose a chart with "Select chart": its GUID (null for an S-57 cell) and
+    // the cell's file (empty for a raster chart), so that the legend can follow.
+    std::function<void(const TGUID &guid, const QString &s57File)> OnChartChosen;
 
     QWidget *PanelContents = nullptr;
     TChartInfoTreeView *ListView = nullptr;

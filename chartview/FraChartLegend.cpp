@@ -322,6 +322,14 @@ void TFrameChartLegend::Rebuild() {
 }
 
 void TFrameChartLegend::ChartSelectClicked() {
-    ChooseChart(FEnv.ChartManager, this, [this](const TGUID &guid) { SelectChart(guid); },
-                [this](const QString &file) { SelectS57Chart(file); });
+    ChooseChart(
+        FEnv.ChartManager, this,
+        [this](const TGUID &guid) {
+            SelectChart(guid);
+            if (OnChartChosen) OnChartChosen(guid, QString());
+        },
+        [this](const QString &file) {
+            SelectS57Chart(file);
+            if (OnChartChosen) OnChartChosen(TGUID{}, file);
+        });
 }

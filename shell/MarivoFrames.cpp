@@ -384,7 +384,11 @@ protected:
 class TChartLegendAdapter : public TOwnedFrame<IFrameChartLegend, TFrameChartLegend> {
 public:
     TChartLegendAdapter(QWidget *host, TMarivoNavEnv &env)
-        : TOwnedFrame(new TFrameChartLegend(host, env)) {}
+        : TOwnedFrame(new TFrameChartLegend(host, env)) {
+        FFrame->OnChartChosen = [this](const TGUID &guid, const QString &file) {
+            if (OnChartChosen) OnChartChosen(guid, file);
+        };
+    }
     void UpdateLegend() override {
         if (FFrame) FFrame->UpdateLegend();
     }
@@ -424,7 +428,11 @@ public:
 class TChartInfoAdapter : public TOwnedFrame<IFrameChartInfo, TFrameChartInfo> {
 public:
     TChartInfoAdapter(QWidget *host, TMarivoNavEnv &env)
-        : TOwnedFrame(new TFrameChartInfo(host, env)) {}
+        : TOwnedFrame(new TFrameChartInfo(host, env)) {
+        FFrame->OnChartChosen = [this](const TGUID &guid, const QString &file) {
+            if (OnChartChosen) OnChartChosen(guid, file);
+        };
+    }
     void SetHTMLViewer(IMarivoFrame *viewer) override {
         if (FFrame)
             FFrame->SetHTMLViewer(viewer ? qobject_cast<TFrameHTMLViewer *>(viewer->Widget()) : nullptr);
