@@ -254,6 +254,10 @@ QChar kv::DecimalSeparator() {
     return point.isEmpty() ? QChar(u'.') : point.at(0);
 }
 
+QString kv::FixedText(double value, int decimals) {
+    return QString::number(value, 'f', decimals).replace(u'.', DecimalSeparator());
+}
+
 void _DayToStr(IStrW *out, int32_t day) {
     kv::SetStrW(out, DayName(day, LanguageIndex(GetCurrentLanguage()), false));
 }
