@@ -36,25 +36,6 @@ constexpr uint32_t MagellanCapabilities = 0x77;
 
 TFormGPSDownload *Wizard(void *data) { return static_cast<TFormGPSDownload *>(data); }
 
-// Whether the transfer device reads its maker's binary protocol: asked without a connection,
-// and the device keeps its own protocol.
-bool ReadsBinaryProtocol(INavMsgGPSDevice *device) {
-    const int32_t own = device->GetProtocol();
-    int32_t err = 0;
-    device->SetProtocol(NavMsgProtocol::VendorBinary, err);
-    if (err != 0) return false;
-    device->GetCapabilities(err);
-    int32_t restored = 0;
-    device->SetProtocol(own, restored);
-    return err != KvErr::PortUnsupported;
-}
-
-// Whether storage-card receivers can be read here at all: without a reader every drive
-// answers "not available", an existing reader only refuses the empty drive.
-bool ReadsStorageDevices() {
-    return MagellanReadData(QString(), nullptr, 0) != KvErr::NotImplemented;
-}
-
 // The device calls back through plain functions; nothing may escape into the library.
 template <typename F> void Guarded(F &&f) noexcept {
     try {
@@ -128,7 +109,6 @@ TFormGPSDownload::TFormGPSDownload(TMarivoNavEnv &env, INavMsgGPSDevice *device,
     FrameProperties = new TFrameDownloadProperties(nullptr, FUserDatabase);
     FrameSelectDevice = new TFrameTransferSelectDevice(2, FDevice);
     if (TimexAvailable()) FrameSelectDevice->UpdateChoices(true);
-    OfferReadableSources();
     FrameTimex = new TFrameDownloadTimex();
     for (QWidget *page : std::initializer_list<QWidget *>{FrameDataSelect, FrameDataSelectOther, FrameGPSInfo,
                                                           FrameProgress, FrameProperties, FrameSelectDevice,
@@ -151,25 +131,6 @@ TFormGPSDownload::~TFormGPSDownload() {
 bool TFormGPSDownload::TimexAvailable() {
     const TLoggerDriver &d = TimexDriver();
     return d.ConnectToDevice && d.GetDeviceData;
-}
-
-void TFormGPSDownload::OfferReadableSources() {
-    FReadsBinary = ReadsBinaryProtocol(FDevice);
-    // The page would ask a Garmin in NMEA to switch to the Garmin protocol; here it keeps NMEA.
-    if (!FReadsBinary && !FrameSelectDevice->PanelGarmin->isHidden())
-        FrameSelectDevice->LabelGarminNote->setText(LanguageText(SKeepNMEA));
-    const uint8_t choices = FrameSelectDevice->Choices();
-    if ((choices & TransferChoice::Magellan) && !ReadsStorageDevices()) {
-        FrameSelectDevice->ShowChoices(choices & ~TransferChoice::Magellan);
-        if (!FrameSelectDevice->HasChoices()) {
-            // Nothing else is on the page: the information grows to hold the whole text.
-            QLabel *label = FrameSelectDevice->LabelInformation;
-            label->setText(LanguageText(SStorageUnreadable));
-            label->resize(label->width(), label->heightForWidth(label->width()));
-            QWidget *panel = FrameSelectDevice->PanelInformation;
-            panel->resize(panel->width(), std::max(panel->height(), label->y() + label->height() + 8));
-        }
-    }
 }
 
 bool TFormGPSDownload::HasObjects() const {
@@ -334,12 +295,7 @@ void TFormGPSDownload::DeviceNext() {
     FChosenModel = 0;
     switch (FrameSelectDevice->GetChoice()) {
     case 0: {
-        if (!FReadsBinary && FDevice->GetProtocol() != NavMsgProtocol::NMEA) {
-            MsgBox(LanguageText(SBinaryUnreadable), mtInformation, MsgButtons({mbOK}));
-            if (FPage != PageDevice) CloseWizard();
-            return;
-        }
-        if (FReadsBinary && FrameSelectDevice->NeedsGarminProtocol()) {
+        if (FrameSelectDevice->NeedsGarminProtocol()) {
             int32_t err = 0;
             FDevice->SetProtocol(NavMsgProtocol::VendorBinary, err);
             if (err == 0) {
@@ -381,8 +337,7 @@ void TFormGPSDownload::DeviceConnected() {
     int32_t err = 0;
     FCapabilities = FDevice->GetCapabilities(err);
     if (err != 0) {
-        MsgBox(err == KvErr::PortUnsupported ? LanguageText(SBinaryUnreadable) : ErrorToStrA(err), mtError,
-               MsgButtons({mbOK}));
+        MsgBox(ErrorToStrA(err), mtError, MsgButtons({mbOK}));
         CloseWizard();
         return;
     }
@@ -443,8 +398,9 @@ void TFormGPSDownload::StartDownload() {
     ProgressStageInit(&FProgress, 0, 0, ProgressProcOf, this, 1.0f);
     FTracks->Clear();
     if (FMagellanDevice) {
-        if (const int32_t readErr = MagellanReadData(FMagellanDevice->Drive, FDownloadDatabase, flags)) {
-            MsgBox(ErrorToStrA(readErr), mtError, MsgButtons({mbOK}));
+        if (const int32_t readErr = MagellanReadData(FMagellanDevice->Drive, FDownloadDatabase, flags, FTracks.get())) {
+            MsgBox(readErr == KvErr::DeviceDataLayout ? LanguageText(SOlderStorageFiles) : ErrorToStrA(readErr),
+                   mtError, MsgButtons({mbOK}));
             ShowPage(PageInfo);
             return;
         }
@@ -481,9 +437,10 @@ void TFormGPSDownload::TransferProgress(const TNavMsgTransferStatus &status) {
             PortError(FDevice->GetPort(), status.Error, false);
             return;
         }
-        MsgBox(status.Error == KvErr::GPSSilent ? LanguageText(SNotResponding).arg(ProgInfoGetTitle())
-                                                : ErrorToStrA(status.Error),
-               mtError, MsgButtons({mbOK}));
+        QString text = ErrorToStrA(status.Error);
+        if (status.Error == KvErr::GPSSilent) text = LanguageText(SNotResponding).arg(ProgInfoGetTitle());
+        if (status.Error == KvErr::DeviceDataLayout) text = LanguageText(SUnknownLayout);
+        MsgBox(text, mtError, MsgButtons({mbOK}));
         CloseWizard();
         return;
     }

@@ -94,9 +94,6 @@ private:
     // result: what Download returned after its last report.
     void DownloadEnded(int32_t result);
     void CloseWizard();
-    // What the transfer device and this computer cannot read is not offered, and the Garmin
-    // note says how to send NMEA instead of asking for a protocol that is not read here.
-    void OfferReadableSources();
     // Waypoints or routes arrived.
     bool HasObjects() const;
     bool HasTracks() const;
@@ -131,5 +128,4 @@ private:
     bool FErrorShown = false;
     // The device reported the end of the transfer.
     bool FTransferEnded = false;
-    bool FReadsBinary = false;
 };

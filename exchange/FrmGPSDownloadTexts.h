@@ -171,76 +171,51 @@ inline const TLanguageStrings SDetachFailed = {
     "Non è stato possibile staccare il GPS dalla navigazione: %1",
     "GPS'en kunne ikke tages fra navigationen: %1",
     "GPS:en kunde inte kopplas från navigeringen: %1"};
-// Instead of asking a Garmin GPS in NMEA to switch to a protocol this computer cannot read.
-inline const TLanguageStrings SKeepNMEA = {
-    "Your Garmin GPS is set to the NMEA protocol, which is the one this program reads here: keep "
-    "that setting. Once the download has started, send the waypoints and routes from the GPS "
-    "(tracks cannot be sent this way).",
-    "Uw Garmin-GPS staat op het NMEA-protocol, en dat is het protocol dat dit programma hier leest: "
-    "laat die instelling staan. Verstuur de waypoints en routes vanaf de GPS zodra het downloaden is "
-    "begonnen (tracks kunnen zo niet worden verstuurd).",
-    "Ihr Garmin-GPS ist auf das NMEA-Protokoll eingestellt, und dieses Protokoll liest das Programm "
-    "hier: Lassen Sie die Einstellung so. Senden Sie die Wegpunkte und Routen vom GPS, sobald der "
-    "Download begonnen hat (Tracks lassen sich so nicht senden).",
-    "Votre GPS Garmin est réglé sur le protocole NMEA, celui que ce programme lit ici : gardez ce "
-    "réglage. Une fois le téléchargement commencé, envoyez les waypoints et les routes depuis le GPS "
-    "(les traces ne peuvent pas être envoyées ainsi).",
+// A receiver in its maker's protocol whose record layout is not known here.
+inline const TLanguageStrings SUnknownLayout = {
+    "Your GPS sends its waypoints, routes or tracks in a record layout that this program does not "
+    "know, so nothing could be downloaded. Set the GPS to the NMEA protocol to send its waypoints "
+    "and routes instead.",
+    "Uw GPS verstuurt zijn waypoints, routes of tracks in een recordindeling die dit programma niet "
+    "kent; er kon daarom niets worden gedownload. Zet de GPS op het NMEA-protocol om in plaats "
+    "daarvan de waypoints en routes te versturen.",
+    "Ihr GPS sendet seine Wegpunkte, Routen oder Tracks in einem Datensatzformat, das dieses "
+    "Programm nicht kennt; deshalb konnte nichts heruntergeladen werden. Stellen Sie das GPS auf das "
+    "NMEA-Protokoll um, um stattdessen die Wegpunkte und Routen zu senden.",
+    "Votre GPS envoie ses waypoints, routes ou traces dans un format d'enregistrement que ce "
+    "programme ne connaît pas ; rien n'a donc pu être téléchargé. Réglez le GPS sur le protocole NMEA "
+    "pour envoyer plutôt ses waypoints et ses routes.",
     "",
-    "Il GPS Garmin è impostato sul protocollo NMEA, quello che questo programma legge qui: mantenere "
-    "questa impostazione. Una volta iniziato il download, inviare i waypoint e le rotte dal GPS (le "
-    "tracce non possono essere inviate in questo modo).",
-    "Din Garmin-GPS er indstillet til NMEA-protokollen, som er den, dette program læser her: behold "
-    "den indstilling. Send waypoints og ruter fra GPS'en, når overførslen er startet (spor kan ikke "
-    "sendes på denne måde).",
-    "Din Garmin-GPS är inställd på NMEA-protokollet, som är det detta program läser här: behåll "
-    "inställningen. Skicka waypoints och rutter från GPS:en när nedladdningen har börjat (spår kan "
-    "inte skickas på det sättet)."};
-inline const TLanguageStrings SBinaryUnreadable = {
-    "Your GPS is set to its maker's own protocol, which cannot be read on this computer.\n\n"
-    "Switch the GPS to the NMEA protocol (see its manual) and choose NMEA in the GPS settings of "
-    "this program, then download again and send the waypoints and routes from the GPS.",
-    "Uw GPS staat op het eigen protocol van de fabrikant, dat op deze computer niet kan worden "
-    "gelezen.\n\nZet de GPS op het NMEA-protocol (zie de handleiding) en kies NMEA in de "
-    "GPS-instellingen van dit programma; download daarna opnieuw en verstuur de waypoints en routes "
-    "vanaf de GPS.",
-    "Ihr GPS ist auf das eigene Protokoll des Herstellers eingestellt, das auf diesem Computer nicht "
-    "gelesen werden kann.\n\nStellen Sie das GPS auf das NMEA-Protokoll um (siehe Handbuch) und "
-    "wählen Sie NMEA in den GPS-Einstellungen dieses Programms; laden Sie dann erneut herunter und "
-    "senden Sie die Wegpunkte und Routen vom GPS.",
-    "Votre GPS est réglé sur le protocole propre à son fabricant, qui ne peut pas être lu sur cet "
-    "ordinateur.\n\nPassez le GPS au protocole NMEA (voir son manuel) et choisissez NMEA dans les "
-    "réglages GPS de ce programme, puis relancez le téléchargement et envoyez les waypoints et les "
-    "routes depuis le GPS.",
+    "Il GPS invia i waypoint, le rotte o le tracce in un formato di record che questo programma non "
+    "conosce, quindi non è stato possibile scaricare nulla. Impostare il GPS sul protocollo NMEA per "
+    "inviare invece i waypoint e le rotte.",
+    "Din GPS sender sine waypoints, ruter eller spor i et postformat, som dette program ikke kender, "
+    "så intet kunne hentes. Indstil GPS'en til NMEA-protokollen for i stedet at sende dens waypoints "
+    "og ruter.",
+    "Din GPS skickar sina waypoints, rutter eller spår i ett postformat som det här programmet inte "
+    "känner till, så ingenting kunde laddas ned. Ställ in GPS:en på NMEA-protokollet för att skicka "
+    "dess waypoints och rutter i stället."};
+// A storage-card receiver of the older kind, whose own text files are not GPX.
+inline const TLanguageStrings SOlderStorageFiles = {
+    "This Magellan device keeps its data in the older text files (.upt, .rte, .log) and holds no GPX "
+    "files; this program reads only GPX files from a storage device. Nothing was read.",
+    "Dit Magellan-apparaat bewaart zijn gegevens in de oudere tekstbestanden (.upt, .rte, .log) en "
+    "bevat geen GPX-bestanden; dit programma leest van een opslagapparaat alleen GPX-bestanden. Er is "
+    "niets gelezen.",
+    "Dieses Magellan-Gerät speichert seine Daten in den älteren Textdateien (.upt, .rte, .log) und "
+    "enthält keine GPX-Dateien; dieses Programm liest von einem Speichergerät nur GPX-Dateien. Es "
+    "wurde nichts gelesen.",
+    "Cet appareil Magellan conserve ses données dans les anciens fichiers texte (.upt, .rte, .log) et "
+    "ne contient aucun fichier GPX ; ce programme ne lit que les fichiers GPX d'un périphérique de "
+    "stockage. Rien n'a été lu.",
     "",
-    "Il GPS è impostato sul protocollo proprio del produttore, che non può essere letto su questo "
-    "computer.\n\nImpostare il GPS sul protocollo NMEA (vedere il manuale) e scegliere NMEA nelle "
-    "impostazioni GPS di questo programma, quindi ripetere il download e inviare i waypoint e le "
-    "rotte dal GPS.",
-    "Din GPS er indstillet til producentens egen protokol, som ikke kan læses på denne computer.\n\n"
-    "Skift GPS'en til NMEA-protokollen (se manualen), og vælg NMEA i dette programs GPS-indstillinger; "
-    "hent derefter igen, og send waypoints og ruter fra GPS'en.",
-    "Din GPS är inställd på tillverkarens eget protokoll, som inte kan läsas på den här datorn.\n\n"
-    "Ställ om GPS:en till NMEA-protokollet (se handboken) och välj NMEA i programmets "
-    "GPS-inställningar; ladda sedan ned igen och skicka waypoints och rutter från GPS:en."};
-inline const TLanguageStrings SStorageUnreadable = {
-    "A Magellan USB mass storage device cannot be read on this computer. Set the GPS to send NMEA, "
-    "choose a Magellan model that sends NMEA in the GPS settings of this program, and download again.",
-    "Een Magellan USB-massaopslagapparaat kan op deze computer niet worden gelezen. Laat de GPS NMEA "
-    "versturen, kies in de GPS-instellingen van dit programma een Magellan-model dat NMEA verstuurt en "
-    "download opnieuw.",
-    "Ein Magellan-USB-Massenspeichergerät kann auf diesem Computer nicht gelesen werden. Lassen Sie das "
-    "GPS NMEA senden, wählen Sie in den GPS-Einstellungen dieses Programms ein Magellan-Modell, das "
-    "NMEA sendet, und laden Sie erneut herunter.",
-    "Un périphérique de stockage de masse USB Magellan ne peut pas être lu sur cet ordinateur. Faites "
-    "envoyer du NMEA au GPS, choisissez dans les réglages GPS de ce programme un modèle Magellan qui "
-    "envoie du NMEA, puis relancez le téléchargement.",
-    "",
-    "Un dispositivo di archiviazione di massa USB Magellan non può essere letto su questo computer. "
-    "Fare inviare NMEA al GPS, scegliere nelle impostazioni GPS di questo programma un modello "
-    "Magellan che invia NMEA e ripetere il download.",
-    "En Magellan USB-masselagerenhed kan ikke læses på denne computer. Lad GPS'en sende NMEA, vælg en "
-    "Magellan-model, der sender NMEA, i dette programs GPS-indstillinger, og hent igen.",
-    "En Magellan USB-masslagringsenhet kan inte läsas på den här datorn. Låt GPS:en skicka NMEA, välj "
-    "en Magellan-modell som skickar NMEA i programmets GPS-inställningar och ladda ned igen."};
+    "Questo dispositivo Magellan conserva i dati nei vecchi file di testo (.upt, .rte, .log) e non "
+    "contiene file GPX; questo programma legge da un dispositivo di archiviazione solo file GPX. Non è "
+    "stato letto nulla.",
+    "Denne Magellan-enhed gemmer sine data i de ældre tekstfiler (.upt, .rte, .log) og indeholder "
+    "ingen GPX-filer; dette program læser kun GPX-filer fra en lagerenhed. Intet blev læst.",
+    "Den här Magellan-enheten sparar sina data i de äldre textfilerna (.upt, .rte, .log) och "
+    "innehåller inga GPX-filer; det här programmet läser bara GPX-filer från en lagringsenhet. "
+    "Ingenting lästes."};
 
 }  // namespace GPSDownloadText

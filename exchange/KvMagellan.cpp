@@ -1,9 +1,84 @@
 #include "exchange/KvMagellan.h"
 
+#include "base/kvlib/KvErrors.h"
+#include "base/units/KvUnitsTime.h"
 #include "base/kvlib/KvStrings.h"
 #include "base/texts/KvLanguage.h"
+#include "base/waypoints/KvWaypoints.h"
+#include "exchange/KvGPX.h"
+#include "exchange/KvGPXParser.h"
+
+#include <KvLibNav6/KvErrorCodes.h>
+#include <KvLibNav6/KvLib.h>
+#include <KvLibNav6/KvTracks.h>
+#include <KvLibNav6/KvUnits.h>
+#include <KvLibNav6/KvWaypoints.h>
+
+#include <QLoggingCategory>
+#include <QTemporaryDir>
 
 namespace {
+
+Q_LOGGING_CATEGORY(LogMagellan, "marivo.magellan")
+
+// What a read of one drive collects besides the database: its tracks, read through track
+// files in a folder of its own.
+struct TStorageRead {
+    INavTrackList *Tracks = nullptr;
+    QString Folder;
+};
+
+struct TListDeleter {
+    void operator()(NavObject *o) const { ObjectDelete(o); }
+};
+
+// One GPX file of the drive into db and the track list; the core library calls it for each
+// file it finds. Nothing escapes into the library: a file that cannot be read is an error
+// value, and what the file held is dropped whole.
+int32_t ReadStorageFile(void *data, const TStrWRec &fileRec, IWptDatabase *db, uint32_t flags) noexcept {
+    const auto *read = static_cast<const TStorageRead *>(data);
+    const QString file = StrWToWide(&fileRec);
+    IWptDatabase *scratch = nullptr;
+    try {
+        using namespace NavMsgTransfer;
+        uint8_t options = 0;
+        if (flags & (RequestWaypoints | RequestProximityWaypoints)) options |= GPXOption::Waypoints;
+        if (flags & RequestRoutes) options |= GPXOption::RoutesAsRoutes;
+        if ((flags & RequestTracks) && read->Tracks) options |= GPXOption::Tracks;
+        IWptManager *manager = db->GetManager();
+        scratch = WptManagerNewDatabase(manager, QStringLiteral("Storage card file"));
+        QStringList trackFiles;
+        int32_t invalid = 0;
+        ReadGPXFile(file, manager, scratch, GlobalGPSClock()->GetDateTimeUTC(),
+                    read->Folder + QLatin1Char('/'), trackFiles, invalid, options);
+        std::unique_ptr<IWptWaypointList, TListDeleter> waypoints(WptWaypointListCreate(0));
+        std::unique_ptr<IWptRouteList, TListDeleter> routes(WptRouteListCreate(0));
+        for (int32_t i = 0; i < manager->GetWaypointCount(); ++i)
+            if (manager->GetWaypoint(i)->GetDatabase() == scratch) waypoints->Add(manager->GetWaypoint(i));
+        for (int32_t i = 0; i < scratch->GetRouteCount(); ++i) routes->Add(scratch->GetRoute(i));
+        // Waypoints of one name on two files are both kept: nobody is asked here, the user
+        // chooses on the next page.
+        int32_t err = 0;
+        db->MergeObjects(nullptr, nullptr, nullptr, waypoints.get(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr, routes.get(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr, err);
+        scratch->Close();
+        scratch = nullptr;
+        if (err != 0) return err;
+        for (const QString &trackFile : trackFiles) {
+            INavTrack *track = NavTrackCreateFromFile(trackFile, err);
+            if (err != 0) return err;
+            read->Tracks->Add(track);
+        }
+        return KvErr::Ok;
+    } catch (const Exception &e) {
+        qCWarning(LogMagellan, "%s: %s", qUtf8Printable(file), qUtf8Printable(e.Message()));
+    } catch (const std::exception &e) {
+        qCWarning(LogMagellan, "%s: %s", qUtf8Printable(file), e.what());
+    }
+    if (scratch) scratch->Close();
+    return KvErr::BadFormat;
+}
 
 TMglDeviceListFactory &Factory() {
     static TMglDeviceListFactory factory;
@@ -54,9 +129,15 @@ TMagellanDeviceInfo MagellanGetDeviceInfo(IMglDeviceList *list, int32_t index) {
     return info;
 }
 
-int32_t MagellanReadData(const QString &drive, IWptDatabase *db, uint32_t requestFlags) {
+int32_t MagellanReadData(const QString &drive, IWptDatabase *db, uint32_t requestFlags, INavTrackList *tracks) {
     const std::u16string text = drive.toStdU16String();
     TMglDriveRec rec;
     rec.Root = TStrWRec{int32_t(text.size()), text.c_str()};
-    return MglReadData(rec, db, requestFlags);
+    const QTemporaryDir folder;
+    if (!folder.isValid()) return KvErr::WriteFailed;
+    TStorageRead read{tracks, folder.path()};
+    MglSetFileReader(ReadStorageFile, &read);
+    const int32_t err = MglReadData(rec, db, requestFlags);
+    MglSetFileReader(nullptr, nullptr);
+    return err;
 }

@@ -1,6 +1,8 @@
 // Storage-card GPS receivers mounted as drives: the record that describes one, its memory
-// names, and reading one into a waypoint database. The device list comes from a factory that
-// tests replace; by default the core library's list. GUI thread only.
+// names, and reading one into a waypoint database and a track list. The device list comes
+// from a factory that tests replace; by default the core library's list. The core library
+// finds the receiver's files; they are read with the program's own GPX reader. GUI thread
+// only.
 #pragma once
 
 #include <KvLibNav6/KvDevices.h>
@@ -10,6 +12,7 @@
 #include <functional>
 
 class IWptDatabase;
+class INavTrackList;
 
 struct TMagellanDeviceInfo {
     QString Drive;  // root folder of the device's storage
@@ -31,5 +34,8 @@ IMglDeviceList *MagellanDeviceListCreate();
 // "internal flash memory", "SD card", "CF card", "disk" for 1..4; empty otherwise.
 QString MagellanMemoryTypeName(int32_t memoryType);
 TMagellanDeviceInfo MagellanGetDeviceInfo(IMglDeviceList *list, int32_t index);
-// Reads the requested kinds (NavMsgTransfer::Request…) into db; returns the library's error.
-int32_t MagellanReadData(const QString &drive, IWptDatabase *db, uint32_t requestFlags);
+// Reads the requested kinds (NavMsgTransfer::Request…): waypoints and routes into db, tracks
+// into tracks (which may be nullptr when no tracks are requested). Returns the library's
+// error; a file that cannot be read is BadFormat, and nothing of that file is kept.
+int32_t MagellanReadData(const QString &drive, IWptDatabase *db, uint32_t requestFlags,
+                         INavTrackList *tracks = nullptr);

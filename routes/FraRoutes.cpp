@@ -34,6 +34,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -166,7 +167,12 @@ void TFrameRoutes::BuildControls() {
             [this](const QModelIndex &current) { RowFocused(current); });
     connect(FTree, &QTreeView::doubleClicked, this, [this](const QModelIndex &i) { RowDoubleClicked(i); });
     connect(FHeader, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
-        if (!FLoadingColumns && column > 0) RouteWriteColumnWidth(column, width);
+        if (FLoadingColumns || column <= 0) return;
+        // A width the user sets is kept: the column no longer follows its contents.
+        FFitColumn[size_t(column)] = false;
+        if (column == 1) FNameWidth = width;
+        RouteWriteColumnWidth(column, width);
+        FillTableWidth();
     });
     connect(FHeader, &QHeaderView::sectionMoved, this, [this] { ColumnMoved(); });
     connect(FHeader, &QWidget::customContextMenuRequested, this,
@@ -244,8 +250,10 @@ void TFrameRoutes::ApplyColumnLayout(const TRouteColumnLayout &layout) {
         FHeader->moveSection(FHeader->visualIndex(s.Column), place);
         FHeader->resizeSection(s.Column, s.Width);
         FHeader->setSectionHidden(s.Column, !s.Visible);
+        if (s.Column == 1) FNameWidth = s.Width;
     }
     FLoadingColumns = false;
+    FillTableWidth();
 }
 
 void TFrameRoutes::ColumnMoved() {
@@ -262,7 +270,8 @@ void TFrameRoutes::SelectColumns() {
         const int column = FHeader->logicalIndex(place);
         if (column == 0 || !RouteColumnAvailable(column)) continue;
         list.Add(FModel->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), column,
-                 FHeader->sectionSize(column), column == 1, !FHeader->isSectionHidden(column));
+                 column == 1 ? OverviewWidth(1) : FHeader->sectionSize(column), column == 1,
+                 !FHeader->isSectionHidden(column));
     }
     const TRestoreDefaults defaults = [](int index, bool &visible, int &width) {
         const TRouteColumnDef def = RouteColumnDef(index);
@@ -278,8 +287,11 @@ void TFrameRoutes::SelectColumns() {
         FHeader->setSectionHidden(d.Index, !state.Visible);
         FHeader->resizeSection(d.Index, d.Width);
         RouteWriteColumn(state);
+        FFitColumn[size_t(d.Index)] = false;
+        if (d.Index == 1) FNameWidth = d.Width;
     }
     FLoadingColumns = false;
+    FillTableWidth();
 }
 
 void TFrameRoutes::UpdateTexts() {
@@ -377,6 +389,7 @@ void TFrameRoutes::BuildRows(IWptRoutePoint *selectPoint) {
     c.BoatDef = FEnv.ActiveBoatDef;
     c.NAPWaterLevel = FEnv.Planner ? FEnv.Planner->GetNAPWaterLevel() : 0.0f;
     c.Mask = FFilterMask;
+    c.NoticeValidity = NoticeValidity;
     {
         const QSignalBlocker block(FTree->selectionModel());
         FModel->SetRows(RteBuildRows(c));
@@ -386,24 +399,36 @@ void TFrameRoutes::BuildRows(IWptRoutePoint *selectPoint) {
     const int heading = c.Followed ? HeadingForRow() : -1;
     if (heading >= 0) FTree->scrollTo(FModel->index(heading, 0), QAbstractItemView::PositionAtTop);
     if ((FFilterMask & 0x001) && selectPoint) SelectPointRow(selectPoint);
-    if (!FColumnsFitted && route && FModel->rowCount() > 0) FitColumnsToContents();
+    if (route && FModel->rowCount() > 0) FitColumnsToContents();
     UpdateControls();
 }
 
 void TFrameRoutes::FitColumnsToContents() {
-    FColumnsFitted = true;
     FLoadingColumns = true;
     // Every row counts, not only those the view has laid out yet.
     const auto &rows = FModel->Rows();
     for (int column = 0; column < FHeader->count(); ++column) {
         if (!FFitColumn[size_t(column)] || FHeader->isSectionHidden(column)) continue;
-        int fit = std::max(FHeader->sectionSize(column), FHeader->sectionSizeHint(column));
+        int fit = std::max(column == 1 ? OverviewWidth(1) : FHeader->sectionSize(column),
+                           FHeader->sectionSizeHint(column));
         for (int row = 0; row < int(rows.size()); ++row)
             if (rows[size_t(row)].Visible)
                 fit = std::max(fit, TRouteRowDelegate::ContentWidth(FTree->font(), CellText(row, column), column));
         FHeader->resizeSection(column, fit);
+        if (column == 1) FNameWidth = fit;
     }
     FLoadingColumns = false;
+    FillTableWidth();
+}
+
+void TFrameRoutes::FillTableWidth() {
+    if (FHeader->isSectionHidden(1) || FNameWidth <= 0) return;
+    const int others = FHeader->length() - FHeader->sectionSize(1);
+    const int width = std::max(FNameWidth, FTree->viewport()->width() - others);
+    if (width == FHeader->sectionSize(1)) return;
+    const bool loading = std::exchange(FLoadingColumns, true);
+    FHeader->resizeSection(1, width);
+    FLoadingColumns = loading;
 }
 
 TRouteCellContext TFrameRoutes::CellContext() {
@@ -607,6 +632,7 @@ bool TFrameRoutes::eventFilter(QObject *watched, QEvent *event) {
     if (watched == FTree && event->type() == QEvent::KeyPress && KeyPressed(static_cast<QKeyEvent *>(event)))
         return true;
     if (watched == FTree->viewport()) {
+        if (event->type() == QEvent::Resize) FillTableWidth();
         if (event->type() == QEvent::Paint && !EmptyCaption().isEmpty()) {
             PaintEmptyMessage();
             return true;

@@ -95,6 +95,8 @@ public:
     std::function<IWptRoutePoint *()> SelectedRoutePoint;
     // The title of a fairway and traffic notice by its number.
     std::function<QString(int32_t)> NoticeTitle;
+    // The validity of a fairway and traffic notice by its number (TRteBuildContext).
+    std::function<bool(int32_t, TDateTime &, TDateTime &)> NoticeValidity;
 
     // Editing while the environment edits the shown route (route choice hidden).
     bool CanEdit(int row, int column);
@@ -188,11 +190,14 @@ private:
     int FFontSize = 10;
     bool FSuppressSelect = false;
     bool FLoadingColumns = false;
-    // Columns whose width no one chose yet take the width of their contents the first time
-    // the table shows rows.
+    // Columns whose width no one chose grow to the width of their contents whenever the rows
+    // are built: times to go and arrival times get longer while a route is followed.
     std::array<bool, RouteColumnCount> FFitColumn{};
-    bool FColumnsFitted = false;
     void FitColumnsToContents();
+    // The name column takes the width the other columns leave in the panel, never less than
+    // its own width (stored, fitted or set by the user), which is what is kept and printed.
+    int FNameWidth = 0;
+    void FillTableWidth();
 
     QWidget *FChoicePanel = nullptr;
     QLabel *FRouteLabel = nullptr;

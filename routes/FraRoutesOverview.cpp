@@ -46,8 +46,10 @@ double PointsToDots(double points, double dpi) { return points / 72.0 * dpi; }
 double CmToDots(double cm, double dpi) { return cm / 2.54 * dpi; }
 }  // namespace
 
-// The table's width of a column; a column hidden in the table keeps its stored width.
+// The table's width of a column; a column hidden in the table keeps its stored width, and
+// the name column its own width, not what it takes to fill the panel.
 int TFrameRoutes::OverviewWidth(int column) const {
+    if (column == 1 && !FHeader->isSectionHidden(column) && FNameWidth > 0) return FNameWidth;
     if (!FHeader->isSectionHidden(column)) return FHeader->sectionSize(column);
     return RouteLoadColumns()[size_t(column)].Width;
 }

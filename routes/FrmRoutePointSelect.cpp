@@ -54,9 +54,23 @@ QString Bracketed(const TLanguageStrings &t) { return QLatin1Char('<') + Languag
 
 }  // namespace
 
+// The label lies over its point's button and answers the click itself: a press it passed on
+// would reach the button as well and toggle the point a second time.
 void TClickLabel::mousePressEvent(QMouseEvent *event) {
-    if (event->button() == Qt::LeftButton && isEnabled()) emit clicked();
-    QLabel::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton) {
+        QLabel::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void TClickLabel::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton) {
+        QLabel::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    if (isEnabled() && rect().contains(event->position().toPoint())) emit clicked();
 }
 
 void TClickLabel::SetFullText(const QString &text) {

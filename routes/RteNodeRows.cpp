@@ -4,9 +4,13 @@
 #include "base/waypoints/KvRouteNodes.h"
 
 #include <KvLibNav6/KvNavBoat.h>
+#include <KvLibNav6/KvObjectUpdate.h>
 #include <KvLibNav6/KvPlanner.h>
 #include <KvLibNav6/KvWWNetwork.h>
 #include <KvLibNav6/KvWaypoints.h>
+
+#include <algorithm>
+#include <set>
 
 namespace {
 
@@ -152,6 +156,7 @@ private:
                 ObjectRow(o, notice ? RteNodeKind::Notice : RteNodeKind::Marina, planIndex, k);
             row.State = 0;
             Single(o, row, at >= 0 ? TimePoint(o, at) : nullptr, false);
+            if (notice) Rows.back().Suppressed = !ListNotice(o, Rows.back(), planIndex, k);
             break;
         }
         case WptRouteObjectKind::Turn: {
@@ -174,6 +179,43 @@ private:
         default:
             break;
         }
+    }
+
+    // A notice is listed once for the route, where the route enters the stretch it holds over,
+    // and only when it is valid at some moment between entering and leaving that stretch.
+    bool ListNotice(IWptRouteObject *o, const TRteNodeData &row, int32_t planIndex, int32_t k) {
+        const int32_t id = o->GetIntervalId();
+        if (o->GetIntervalEdge() == WptIntervalEdge::Closes || Listed.count(id)) return false;
+        TDateTime from = 0.0, until = 0.0;
+        if (!C.NoticeValidity || !C.NoticeValidity(id, from, until) || !row.Arrival) {
+            Listed.insert(id);
+            return true;
+        }
+        const TDateTime enters = row.Arrival->TimeUTC;
+        const TDateTime leaves = std::max(enters, LeavesStretch(id, planIndex, k));
+        const bool valid = (from == FTMNoDate || from <= leaves) && (until == FTMNoDate || until >= enters);
+        if (valid) Listed.insert(id);
+        return valid;
+    }
+
+    // When the route leaves the notice's stretch: the time of its closing edge after object k
+    // of plan point planIndex; 0 when the plan gives none.
+    TDateTime LeavesStretch(int32_t id, int32_t planIndex, int32_t k) const {
+        for (int32_t i = planIndex; i < C.Route->GetPointCount(); ++i) {
+            IWptRoutePoint *p = C.Route->GetPoint(i);
+            IWptPlanPoint *plan = p ? p->GetPlanPoint() : nullptr;
+            IWptRouteObjectList *list = plan ? plan->GetObjects() : nullptr;
+            for (int32_t j = i == planIndex ? k + 1 : 0; list && j < list->GetCount(); ++j) {
+                IWptRouteObject *o = list->GetItem(j);
+                if (!o || o->GetKind() != WptRouteObjectKind::NoticeInterval || o->GetIntervalId() != id ||
+                    o->GetIntervalEdge() != WptIntervalEdge::Closes)
+                    continue;
+                IWptRouteTimePoint *tp = TimePoint(o, o->GetPointIndex());
+                const TTimePointData *d = tp ? tp->GetData() : nullptr;
+                return d ? d->TimeUTC : 0.0;
+            }
+        }
+        return 0.0;
     }
 
     // A route point met on the way keeps its place in the plan for the heading-for test.
@@ -207,6 +249,7 @@ private:
 
     const TRteBuildContext &C;
     std::vector<TRteNodeData> &Rows;
+    std::set<int32_t> Listed;  // notices the table lists already
 };
 
 }  // namespace
@@ -236,6 +279,7 @@ IWptRoutePoint *RteLivePoint(const TRteNodeData &row, IWptRoute *route) {
 }
 
 bool RteRowVisible(const TRteNodeData &row, uint16_t mask) {
+    if (row.Suppressed) return false;
     const bool blocks = row.Blocks();
     switch (row.Kind) {
     case RteNodeKind::RoutePoint: return mask & 0x001;

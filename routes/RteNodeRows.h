@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -87,6 +88,10 @@ struct TRteNodeData {
     // Route-point rows: the direct leg's course (radians) when the plan gives one.
     std::optional<float> Course;
 
+    // A notice row that stays out of sight whatever the filter: the stretch's closing edge,
+    // a notice the table already lists for the route, or one not valid while the route
+    // passes it. It keeps its place for the row the ship heads for.
+    bool Suppressed = false;
     bool Visible = true;
 
     bool Blocks() const { return HasItem && BlockReason > 0; }
@@ -103,6 +108,9 @@ struct TRteBuildContext {
     ILPBoatDef *BoatDef = nullptr;
     float NAPWaterLevel = 0.0f;
     uint16_t Mask = 0x01FF;
+    // The validity of a fairway and traffic notice by its number (UTC, FTMNoDate for an open
+    // end); false when the notice is not known, which lists it wherever the route meets it.
+    std::function<bool(int32_t number, TDateTime &from, TDateTime &until)> NoticeValidity;
 };
 
 std::vector<TRteNodeData> RteBuildRows(const TRteBuildContext &context);

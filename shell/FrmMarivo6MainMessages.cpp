@@ -243,7 +243,7 @@ void TFormMarivo6Main::OnCoreQuestion(int kind, intptr_t param, bool &answer) {
         break;
     case 2: {
         auto *point = reinterpret_cast<IWptRoutePoint *>(param);
-        QString name = WptRoutePointGetName(point);
+        QString name = WptRoutePointGetDisplayName(point);
         if (name.isEmpty()) name = QString::number(point->GetIndex() + 1);
         text = Formatted(SDeleteRoutePoint, name);
         break;
@@ -310,6 +310,8 @@ void TFormMarivo6Main::OnEnvEvent(int32_t number) {
         if (FNavEnv) FNavEnv->RefreshRoutes(true, true, true, false);
     } else if (number == 13) {
         if (FViewer) FViewer->UpdateObjects();
+        // The route table lists the notices that are valid while the route passes them.
+        if (FRoutes) FRoutes->RebuildRows();
         QDockWidget *panel = Panel(QStringLiteral("DockablePanelLinkDetails"));
         if (FLinkDetails && panel && !panel->isHidden() && FLinkDetails->ContentType() == 7)
             FLinkDetails->RefreshPage();

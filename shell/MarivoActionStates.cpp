@@ -144,6 +144,9 @@ void RouteStartStates(TStateWriter &w, const TActionSnapshot &s) {
     start.Caption = followed ? &SStopCurrentRoute : &SStartSelectedRoute;
     w.Enabled("ActionRouteStart", s.HasSelectedRoute || followed);
     w.Enabled("ActionRouteStop", followed);
+    // While a route is followed the start entry of the Routes menu stops it: the stop entry
+    // would repeat its caption.
+    w.Visible("ActionRouteStop", !followed);
     w.Checked("ActionRouteOverview", Shown(s, TStatePanel::Route));
 }
 

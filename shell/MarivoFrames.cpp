@@ -174,6 +174,14 @@ public:
             INavObjectUpdateManager *m = env.ObjectUpdateManager;
             return FTMNoticeGetTitle(m ? m->FindNotice(number) : nullptr);
         };
+        FFrame->NoticeValidity = [&env](int32_t number, TDateTime &from, TDateTime &until) {
+            INavObjectUpdateManager *m = env.ObjectUpdateManager;
+            IFTMNotice *n = m ? m->FindNotice(number) : nullptr;
+            if (!n) return false;
+            from = n->GetValidFrom();
+            until = n->GetValidUntil();
+            return true;
+        };
         FFrame->SelectedRoutePoint = [this]() -> IWptRoutePoint * {
             return SelectedRoutePoint ? SelectedRoutePoint() : nullptr;
         };

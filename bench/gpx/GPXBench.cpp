@@ -1,9 +1,16 @@
 // GPX files read per second: a generated file of about 100 MB (10,000 waypoints, 200 routes
-// of 50 points, 20 tracks of 50,000 points with ele and time) read as the import wizard reads
-// it (routes and tracks into track files in a temporary folder), and gpsbabel reading the same
-// file with no output in the same run, interleaved with ours, with the ratio printed (found
-// through the GPSBABEL variable or the PATH; skipped with the reason when absent). The parser
-// alone is measured too; peak resident memory growth is reported.
+// of 50 points, 20 tracks of 50,000 points with ele and time). gpsbabel is found through the
+// GPSBABEL variable or the PATH; its figures are skipped with the reason when absent.
+// - BM_GPXParse, BM_GPXParseFile: the parser alone in this process, on 1 to 8 workers.
+// - BM_ReadGPXFile: the import wizard's read in this process (waypoints into a database,
+//   routes and tracks into track files); peak resident memory growth is reported.
+// - BM_ReadProcessVsGpsbabel: whole process against whole process, in turns: our small reader
+//   (tools/gpximport --read: every record into memory by one reader, the waypoints listed)
+//   and "gpsbabel -i gpx -f <file>" (the same, its own listing), both to /dev/null; prints the
+//   ratio (gpsbabel's time over ours).
+// - BM_ImportProcess: the wizard's whole import as a process of its own (tools/gpximport
+//   --import, start and tear-down included, a cold first read). No peer does that work, so
+//   no ratio.
 #include "base/kvlib/KvLib.h"
 #include "base/waypoints/KvWaypoints.h"
 #include "exchange/KvGPX.h"
@@ -14,6 +21,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -184,44 +192,71 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// The whole import (machine's choice of workers) and gpsbabel's read-only run of the same
-// file, in interleaved pairs so that both see the same load: the medians and gpsbabel's time
-// over ours (the goal is 3 or more). The reported time is ours.
-void BM_ImportVsGpsbabel(benchmark::State &state) {
-    const QString program = GpsbabelProgram();
-    if (program.isEmpty()) {
-        state.SkipWithError("gpsbabel not installed (nor named by GPSBABEL): nothing to compare with");
+QString GpxImportProgram() {
+    const QString exeDir = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
+    const QString program = QDir(exeDir).filePath(QStringLiteral("../tools/gpximport/marivo-gpximport"));
+    return QFileInfo(program).isExecutable() ? program : QString();
+}
+
+// Seconds of one run with the arguments, its standard output thrown away; < 0 on failure.
+double ProcessSeconds(const QString &program, const QStringList &args) {
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(program, args);
+    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return -1.0;
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+void BM_ReadProcessVsGpsbabel(benchmark::State &state) {
+    const QString babel = GpsbabelProgram(), ours = GpxImportProgram();
+    if (babel.isEmpty() || ours.isEmpty()) {
+        state.SkipWithError("gpsbabel (or GPSBABEL) or marivo-gpximport not found: nothing to compare with");
         return;
     }
-    BenchFile();  // written before the clocks start
-    TImportTarget to;
-    std::vector<double> ours, theirs;
+    const TBenchFile &f = BenchFile();  // written before the clocks start
+    std::vector<double> mine, theirs;
     for (auto _ : state) {
         for (int pair = 0; pair < int(state.range(0)); ++pair) {
-            const QTemporaryDir target;  // its removal is not timed
-            QElapsedTimer t;
-            t.start();
-            const bool imported = Import(to, 0, target);
-            ours.push_back(double(t.nsecsElapsed()) / 1e9);
-            theirs.push_back(GpsbabelSeconds(program));
-            if (!imported) state.SkipWithError("unexpected number of waypoints or track files");
-            else if (theirs.back() < 0.0) state.SkipWithError("gpsbabel failed on the file");
-            if (state.error_occurred()) break;
+            mine.push_back(ProcessSeconds(ours, {QStringLiteral("--read"), f.File}));
+            theirs.push_back(GpsbabelSeconds(babel));
+            if (mine.back() < 0.0 || theirs.back() < 0.0) {
+                state.SkipWithError("a reader failed on the file");
+                return;
+            }
         }
-        state.SetIterationTime(Median(ours));
+        state.SetIterationTime(Median(mine));
     }
-    if (state.error_occurred()) return;
-    const double ourMs = Median(ours) * 1e3, theirMs = Median(theirs) * 1e3;
+    const double ourMs = Median(mine) * 1e3, theirMs = Median(theirs) * 1e3;
     state.counters["ours_ms"] = ourMs;
     state.counters["gpsbabel_ms"] = theirMs;
     state.counters["ratio"] = theirMs / ourMs;
-    state.SetLabel(QStringLiteral("import %1 ms, gpsbabel read-only %2 ms: %3x")
-                       .arg(ourMs, 0, 'f', 0)
-                       .arg(theirMs, 0, 'f', 0)
-                       .arg(theirMs / ourMs, 0, 'f', 2)
-                       .toStdString());
+    state.SetLabel("whole processes, each reading every record and listing the waypoints");
+    state.SetBytesProcessed(int64_t(mine.size()) * f.Size);
 }
-BENCHMARK(BM_ImportVsGpsbabel)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadProcessVsGpsbabel)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ImportProcess(benchmark::State &state) {
+    const QString ours = GpxImportProgram();
+    if (ours.isEmpty()) {
+        state.SkipWithError("marivo-gpximport not found");
+        return;
+    }
+    const TBenchFile &f = BenchFile();
+    for (auto _ : state) {
+        const QTemporaryDir target;  // its removal is not timed
+        const double seconds = ProcessSeconds(ours, {QStringLiteral("--import"), f.File, target.path()});
+        if (seconds < 0.0) {
+            state.SkipWithError("the import failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.SetBytesProcessed(state.iterations() * f.Size);
+}
+BENCHMARK(BM_ImportProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -1,20 +1,30 @@
-// NMEA sentences decoded per second over the recorded receiver logs: our decoder, and
-// gpsd's gpsdecode on the same bytes in the same run for comparison (found through the
-// GPSDECODE variable or the PATH; skipped when absent). The logs are read from
-// MARIVO_NMEA_LOGS, else from the shared test data next to the source tree.
+// NMEA sentences decoded per second over the recorded receiver logs. The logs are read from
+// MARIVO_NMEA_LOGS, else from the shared test data next to the source tree; gpsd's gpsdecode
+// is found through the GPSDECODE variable or the PATH (its figures are skipped when absent).
+// - BM_NmeaParser: our decoder in this process, warm, no output. No peer does that work.
+// - BM_Gpsdecode: a whole gpsdecode process (start, decode, JSON out), alone.
+// - BM_DecodeProcessVsGpsdecode: whole process against whole process, in turns: our small
+//   decoder program (tools/nmeadecode) and gpsdecode, each reading the same file from its
+//   standard input and writing JSON reports to /dev/null; prints the ratio (gpsdecode's time
+//   over ours). gpsdecode writes one report per epoch with its error estimates and satellite
+//   list, ours one per position or satellite sentence: the work is alike, not the same.
 #include "devices/NmeaParser.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
 #include <QDir>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -93,6 +103,59 @@ void BM_Gpsdecode(benchmark::State &state) {
     state.SetBytesProcessed(state.iterations() * c.Bytes.size());
 }
 BENCHMARK(BM_Gpsdecode)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Seconds of one run of program with the file as its standard input and its standard output
+// thrown away; < 0 when it failed.
+double ProcessSeconds(const QString &program, const QString &input) {
+    QProcess p;
+    p.setStandardInputFile(input);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(program, {});
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return -1.0;
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+void BM_DecodeProcessVsGpsdecode(benchmark::State &state) {
+    const TCorpus &c = Corpus();
+    QString gpsdecode = qEnvironmentVariable("GPSDECODE");
+    if (gpsdecode.isEmpty()) gpsdecode = QStandardPaths::findExecutable(QStringLiteral("gpsdecode"));
+    const QString exeDir = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
+    const QString ours = QDir(exeDir).filePath(QStringLiteral("../tools/nmeadecode/marivo-nmeadecode"));
+    if (c.Bytes.isEmpty() || gpsdecode.isEmpty() || !QFileInfo(ours).isExecutable()) {
+        state.SkipWithError("gpsdecode, marivo-nmeadecode or the NMEA logs not found");
+        return;
+    }
+    QTemporaryFile input;
+    if (!input.open() || input.write(c.Bytes) != c.Bytes.size() || !input.flush()) {
+        state.SkipWithError("cannot write the input file");
+        return;
+    }
+    std::vector<double> mine, theirs;
+    for (auto _ : state) {
+        for (int pair = 0; pair < 5; ++pair) {
+            mine.push_back(ProcessSeconds(ours, input.fileName()));
+            theirs.push_back(ProcessSeconds(gpsdecode, input.fileName()));
+            if (mine.back() < 0 || theirs.back() < 0) {
+                state.SkipWithError("a decoder failed");
+                return;
+            }
+        }
+        state.SetIterationTime(mine.back());
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double o = median(mine) * 1e3, g = median(theirs) * 1e3;
+    state.counters["ours_ms"] = o;
+    state.counters["gpsdecode_ms"] = g;
+    state.counters["ratio"] = g / o;
+    state.SetLabel("whole processes, both writing JSON");
+    state.SetItemsProcessed(state.iterations() * 5 * c.Sentences);
+}
+BENCHMARK(BM_DecodeProcessVsGpsdecode)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

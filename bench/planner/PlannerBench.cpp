@@ -1,18 +1,28 @@
 // Route planner speed: shortest and fastest routes on generated grids of canals (100 × 100
 // and 224 × 224 junctions, about 20,000 and 100,000 sections), next to Boost Graph Library's
-// Dijkstra and A* on the same graph (same lengths; A* with the straight line to the goal as
-// its bound), A* on both Boost's adjacency list and its compressed sparse row graph, the
-// faster of the two and so the one to beat; and one query on the demo network. The planner's
-// own bound also takes network distances to a few landmark junctions, worked out on a new
-// planner's first query: BM_PlannerFirstQuery times that query.
-// BM_PlannerVsBoostCSR runs ours and the CSR A* interleaved on the same query pairs and
-// prints the ratio. The network is written as a real
-// network file and loaded through the library, so the planner runs with every rule it
-// applies to real data (speed limits, structures with clearances, operating times).
-// BM_PlannerShortestMatchesBoost checks that the planner's shortest routes for the same
-// queries have Boost's lengths.
+// Dijkstra and A* on the same graph, and one query on the demo network. The network is
+// written as a real network file and loaded through the library, so the planner runs with
+// every rule it applies to real data (speed limits, structures with clearances, operating
+// times).
+// - BM_PlannerShortest, BM_PlannerFastest: the warm engine, 64 queries a round.
+// - BM_PlannerProgramPath: one route calculation as the program runs it while a route is
+//   edited (the navigation environment's RecalculateRoute: reset, then calculate), on the
+//   environment over the grid; "rebuilt" is the same with the search engine made again before
+//   each calculation, as a reset did before.
+// - BM_PlannerVsBoostCSR: our search alone (no plan made) and Boost's A* on the compressed
+//   sparse row graph, both bounded by the same landmark distances (the planner's own tables)
+//   and the straight line, run interleaved on the same queries; prints the ratio (Boost's
+//   time over ours). Boost's A* without landmarks (BM_BoostAStarCSR) is timed alone and
+//   given no ratio: it does other work.
+// - BM_PlannerFirstQuery: a new planner's first query, which makes the landmark tables.
+// - BM_PlannerShortestMatchesBoost checks that the planner's shortest routes for the same
+//   queries have Boost's lengths.
+#include "bench/common/BenchEnv.h"
 #include "bench/common/GridNetwork.h"
 #include "chartview/FraNavRouteObjects.h"
+#include "navenv/MarivoNavEnv.h"
+#include "planner/PlannerLandmarks.h"
+#include "planner/PlannerSearch.h"
 
 #include <KvLibNav6/KvBoatDef.h>
 #include <KvLibNav6/KvErrorCodes.h>
@@ -31,6 +41,7 @@
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -116,10 +127,16 @@ public:
     IWptDatabase *Db = nullptr;
     Owned<IWptPlanner> Planner;
     Owned<ILPBoatDef> Boat;
+    // The network's junction of each grid junction, and the landmark tables the planner's
+    // bound reads (made as the planner makes them).
+    std::vector<int32_t> NetJunction;
+    std::vector<kv::plan::TLandmarks::TDist> Landmarks;
+    QString File;
 
 private:
     explicit TWorld(int side) : Grid(side) {
         const QString file = QDir(FDir.path()).filePath(QStringLiteral("grid.kvwwn"));
+        File = file;
         if (!WriteGrid(Grid, file, Error)) return;
         int32_t err = -1;
         Net.reset(WWNetworkCreateFromFile(Rec(file), nullptr, err));
@@ -154,6 +171,15 @@ private:
         }
         CsrGraph = TBoostCsrGraph(boost::edges_are_unsorted_multi_pass, arcs.begin(), arcs.end(), arcLengths.begin(),
                                   size_t(Grid.Side * Grid.Side));
+        NetJunction.assign(size_t(Grid.Side * Grid.Side), -1);
+        for (size_t i = 0; i < Grid.Edges.size(); ++i)
+            kv::plan::SectionJunctions(Sections[i], NetJunction[size_t(Grid.Edges[i].A)],
+                                       NetJunction[size_t(Grid.Edges[i].B)]);
+        Landmarks = kv::plan::LandmarkTables(Net.get());
+        if (Landmarks.empty() || std::count(NetJunction.begin(), NetJunction.end(), -1) > 0) {
+            Error = QStringLiteral("the landmark tables could not be made");
+            return;
+        }
         QRandomGenerator rng(77);
         for (int q = 0; q < 64; ++q) {
             const int a = int(rng.bounded(int(Sections.size()))), b = int(rng.bounded(int(Sections.size())));
@@ -204,6 +230,12 @@ public:
     // One re-planning of every route, as a user's re-planning does.
     void PlanAll() {
         for (IWptRoute *r : FRoutes) FWorld.Planner->Calculate(FWorld.Boat.get(), r, 0, false, false, false);
+    }
+    // The search alone for every route, as a peer that makes no plan does; metres in all.
+    double SearchAll() {
+        double metres = 0;
+        for (IWptRoute *r : FRoutes) metres += kv::plan::PlannerSearchOnly(FWorld.Planner.get(), FWorld.Boat.get(), r);
+        return metres;
     }
     double AverageKm() const {
         double metres = 0;
@@ -296,7 +328,32 @@ private:
     TDouble3 FGoal;
 };
 
-enum class TBoostSearch { DijkstraToGoal, DijkstraAll, AStar, AStarCsr };
+// The planner's own bound for Boost's A*: the larger of the straight line and the landmark
+// distances (the triangle inequality over the planner's landmark tables), shrunk alike.
+class TLandmarkBound : public boost::astar_heuristic<TBoostCsrGraph, double> {
+public:
+    TLandmarkBound(const std::vector<TDouble3> &pos, const std::vector<kv::plan::TLandmarks::TDist> &landmarks,
+                   const std::vector<int32_t> &junction, size_t goal)
+        : FPos(pos), FGoal(pos[goal]), FLandmarks(landmarks), FJunction(junction),
+          FGoalDist(landmarks[size_t(junction[goal])]) {}
+    double operator()(size_t u) const {
+        const TDouble3 &p = FPos[u];
+        const double dx = p.X - FGoal.X, dy = p.Y - FGoal.Y, dz = p.Z - FGoal.Z;
+        double bound = std::sqrt(dx * dx + dy * dy + dz * dz);
+        const kv::plan::TLandmarks::TDist &d = FLandmarks[size_t(FJunction[u])];
+        for (int l = 0; l < kv::plan::TLandmarks::Count; ++l) bound = std::max(bound, std::abs(FGoalDist.D[l] - d.D[l]));
+        return bound * (1.0 - 1e-9);
+    }
+
+private:
+    const std::vector<TDouble3> &FPos;
+    TDouble3 FGoal;
+    const std::vector<kv::plan::TLandmarks::TDist> &FLandmarks;
+    const std::vector<int32_t> &FJunction;
+    kv::plan::TLandmarks::TDist FGoalDist;
+};
+
+enum class TBoostSearch { DijkstraToGoal, DijkstraAll, AStar, AStarCsr, AStarCsrLandmarks };
 
 // Boost's searches over all queries, with their arrays made once as Boost's users do.
 class TBoostRun {
@@ -340,15 +397,19 @@ double TBoostRun::RunAll() {
                                     params.rank_map(boost::make_iterator_property_map(cost.begin(), index))
                                         .visitor(TAStarStopAtGoal(to)));
                 break;
-            case TBoostSearch::AStarCsr: {
+            case TBoostSearch::AStarCsr:
+            case TBoostSearch::AStarCsrLandmarks: {
                 const auto csrIndex = boost::get(boost::vertex_index, w.CsrGraph);
-                boost::astar_search(
-                    w.CsrGraph, from, TLineBound<TBoostCsrGraph>(w.JunctionPos, to),
-                    boost::predecessor_map(boost::make_iterator_property_map(pred.begin(), csrIndex))
-                        .distance_map(boost::make_iterator_property_map(dist.begin(), csrIndex))
-                        .rank_map(boost::make_iterator_property_map(cost.begin(), csrIndex))
-                        .weight_map(boost::get(&TCsrArc::Length, w.CsrGraph))
-                        .visitor(TAStarStopAtGoal(to)));
+                auto csrParams = boost::predecessor_map(boost::make_iterator_property_map(pred.begin(), csrIndex))
+                                     .distance_map(boost::make_iterator_property_map(dist.begin(), csrIndex))
+                                     .rank_map(boost::make_iterator_property_map(cost.begin(), csrIndex))
+                                     .weight_map(boost::get(&TCsrArc::Length, w.CsrGraph))
+                                     .visitor(TAStarStopAtGoal(to));
+                if (search == TBoostSearch::AStarCsr)
+                    boost::astar_search(w.CsrGraph, from, TLineBound<TBoostCsrGraph>(w.JunctionPos, to), csrParams);
+                else
+                    boost::astar_search(w.CsrGraph, from,
+                                        TLandmarkBound(w.JunctionPos, w.Landmarks, w.NetJunction, to), csrParams);
                 break;
             }
             }
@@ -423,10 +484,15 @@ void BM_BoostDijkstraToGoal(benchmark::State &state) { BoostQueries(state, TBoos
 void BM_BoostDijkstraAll(benchmark::State &state) { BoostQueries(state, TBoostSearch::DijkstraAll); }
 void BM_BoostAStar(benchmark::State &state) { BoostQueries(state, TBoostSearch::AStar); }
 void BM_BoostAStarCSR(benchmark::State &state) { BoostQueries(state, TBoostSearch::AStarCsr); }
+void BM_BoostAStarCSRLandmarks(benchmark::State &state) { BoostQueries(state, TBoostSearch::AStarCsrLandmarks); }
 
-// Ours (shortest mode) and Boost's A* on the compressed sparse row graph, one round each in
+// Our search (shortest mode, no plan made) and Boost's A* on the compressed sparse row graph
+// with the same bound (straight line and the planner's landmark tables), one round each in
 // turn so that both see the same load; the medians of the rounds and their ratio (Boost's
-// time over ours: above 1, ours is faster).
+// time over ours: above 1, ours is faster). Both sides are warm: ours keeps its engine, Boost
+// its arrays and graph. Ours still searches from a point along a section to another and
+// applies every rule of the network's sections and structures; Boost goes from junction to
+// junction over lengths alone.
 void BM_PlannerVsBoostCSR(benchmark::State &state) {
     TWorld &w = TWorld::Get(int(state.range(0)));
     if (!w.Ok) {
@@ -434,8 +500,8 @@ void BM_PlannerVsBoostCSR(benchmark::State &state) {
         return;
     }
     TPlannerRoutes routes(w, WptPlanMode::Shortest);
-    TBoostRun boost(w, TBoostSearch::AStarCsr);
-    routes.PlanAll();  // both warm
+    TBoostRun boost(w, TBoostSearch::AStarCsrLandmarks);
+    routes.SearchAll();  // both warm
     boost.RunAll();
     using TClock = std::chrono::steady_clock;
     auto ms = [](TClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
@@ -443,7 +509,7 @@ void BM_PlannerVsBoostCSR(benchmark::State &state) {
     for (auto _ : state) {
         for (int round = 0; round < 3; ++round) {
             const auto t0 = TClock::now();
-            routes.PlanAll();
+            benchmark::DoNotOptimize(routes.SearchAll());
             const auto t1 = TClock::now();
             benchmark::DoNotOptimize(boost.RunAll());
             const auto t2 = TClock::now();
@@ -457,10 +523,118 @@ void BM_PlannerVsBoostCSR(benchmark::State &state) {
     };
     const double o = median(ours), p = median(peer);
     state.counters["ours_ms"] = o;
-    state.counters["boost_csr_ms"] = p;
+    state.counters["boost_csr_landmarks_ms"] = p;
     state.counters["ratio"] = p / o;
+    state.SetLabel("search alone, both bounded by the planner's landmarks");
     state.SetItemsProcessed(int64_t(ours.size() * routes.Count()));
 }
+
+// The navigation environment on the demo data with the grid as its waterway network, and the
+// benchmark's queries as routes of the user's database.
+class TProgramWorld {
+public:
+    static TProgramWorld &Get(int side) {
+        std::unique_ptr<TProgramWorld> &w = Worlds()[side];
+        if (!w) w.reset(new TProgramWorld(side));
+        return *w;
+    }
+    // Kept until the end of the program: the environment goes before the application does.
+    static void ReleaseAll() { Worlds().clear(); }
+    bool Ok = false;
+    QString Error;
+    std::unique_ptr<TMarivoNavEnv> Env;
+    std::vector<IWptRoute *> Routes;
+
+private:
+    static std::map<int, std::unique_ptr<TProgramWorld>> &Worlds();
+    explicit TProgramWorld(int side) {
+        TWorld &grid = TWorld::Get(side);
+        if (!grid.Ok) {
+            Error = grid.Error;
+            return;
+        }
+        const QString data = benchenv::DemoData(FDir);
+        if (data.isEmpty()) {
+            Error = QStringLiteral("demo data not found (set MARIVO_DATA_DIR)");
+            return;
+        }
+        const QString network = QDir(data).filePath(QStringLiteral("Waterway Network/WaterwayNetwork.kvwwn"));
+        QFile::remove(network);
+        if (!QFile::copy(grid.File, network)) {
+            Error = QStringLiteral("the grid could not take the demo network's place");
+            return;
+        }
+        bool failed = true;
+        Env = std::make_unique<TMarivoNavEnv>(failed, nullptr, data + QLatin1Char('/'), data + QLatin1Char('/'), 1,
+                                              TNavEnvEvents{});
+        if (failed || !Env->WaterwayNetwork) {
+            Error = QStringLiteral("the environment could not be created on the grid");
+            return;
+        }
+        uint8_t mode = 0;
+        Env->Start(mode);
+        Env->Loop->SetManualClock(true);
+        Env->Loop->SetOn(false);
+        for (const TQueryPair &p : grid.Queries) {
+            int32_t a = -1, b = -1;
+            if (!Env->WaterwayNetwork->FindSection(ToGuid(QUuid(SectionGuid(p.FromSection))), a) ||
+                !Env->WaterwayNetwork->FindSection(ToGuid(QUuid(SectionGuid(p.ToSection))), b)) {
+                Error = QStringLiteral("the environment's network lacks the grid's sections");
+                return;
+            }
+            IWptRoute *r = Env->UserDatabase->NewRoute(SummerNoonUtc());
+            int32_t err = -1;
+            r->SetPlanMode(WptPlanMode::Shortest, err);
+            r->AddNetworkPoint(Env->WaterwayNetwork->GetSection(a), p.FromPos, 0, err);
+            r->AddNetworkPoint(Env->WaterwayNetwork->GetSection(b), p.ToPos, 0, err);
+            Routes.push_back(r);
+        }
+        Env->RecalculateRoute(Routes.front(), false);
+        IWptPlanPoint *end = Routes.front()->GetLastPoint()->GetPlanPoint();
+        if (!end || end->GetStatus() != WptPlanStatus::Planned) {
+            Error = QStringLiteral("the environment did not plan the first route");
+            return;
+        }
+        QCoreApplication::processEvents();
+        Ok = true;
+    }
+    QTemporaryDir FDir;
+};
+std::map<int, std::unique_ptr<TProgramWorld>> &TProgramWorld::Worlds() {
+    static std::map<int, std::unique_ptr<TProgramWorld>> worlds;
+    return worlds;
+}
+
+// One route calculation a round through the environment, one route after another; the
+// notifications it posts are handed out between rounds, outside the clock. The median of the
+// rounds is printed, as a user dragging a route point meets it round after round.
+void PlannerProgramPath(benchmark::State &state, bool rebuilt) {
+    TProgramWorld &w = TProgramWorld::Get(int(state.range(0)));
+    if (!w.Ok) {
+        state.SkipWithError(w.Error.toStdString().c_str());
+        return;
+    }
+    using TClock = std::chrono::steady_clock;
+    std::vector<double> ms;
+    size_t next = 0;
+    for (auto _ : state) {
+        IWptRoute *r = w.Routes[next++ % w.Routes.size()];
+        if (rebuilt) w.Env->Planner->Refresh();
+        const auto t0 = TClock::now();
+        w.Env->RecalculateRoute(r, false);
+        const auto t1 = TClock::now();
+        const double sec = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(sec);
+        ms.push_back(sec * 1000.0);
+        if (next % 16 == 0) QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    std::nth_element(ms.begin(), ms.begin() + std::ptrdiff_t(ms.size() / 2), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+void BM_PlannerProgramPath(benchmark::State &state) { PlannerProgramPath(state, false); }
+void BM_PlannerProgramPathRebuilt(benchmark::State &state) { PlannerProgramPath(state, true); }
 
 // The demo network: written by the generator next to this program's build, or named by
 // MARIVO_DEMO_NETWORK.
@@ -558,6 +732,9 @@ BENCHMARK(BM_PlannerQueryAfterReset)->Arg(100)->Arg(224)->Unit(benchmark::kMilli
 BENCHMARK(BM_PlannerFastest)->Arg(100)->Arg(224)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoostAStar)->Arg(100)->Arg(224)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoostAStarCSR)->Arg(100)->Arg(224)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlannerProgramPath)->Arg(100)->Arg(224)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlannerProgramPathRebuilt)->Arg(100)->Arg(224)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoostAStarCSRLandmarks)->Arg(100)->Arg(224)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlannerVsBoostCSR)->Arg(100)->Arg(224)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoostDijkstraToGoal)->Arg(100)->Arg(224)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoostDijkstraAll)->Arg(100)->Arg(224)->Unit(benchmark::kMillisecond);
@@ -566,4 +743,6 @@ BENCHMARK(BM_PlannerShortestMatchesBoost)->Arg(100)->Arg(224)->Iterations(1)->Un
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    return benchenv::RunBenchmarks(argc, argv, {}, [] { TProgramWorld::ReleaseAll(); });
+}

@@ -1,8 +1,10 @@
 // Settings store throughput in wall time: durable writes (each one on disk before the call
 // returns, with the fsyncs that cost) and reads, through the registry helpers the program
 // uses. Runs in a private temporary folder. BM_DurableWriteVsSqlite runs the store's durable
-// writes in turn with a plain SQLite write of one value (one table, WAL, synchronous=FULL)
-// and prints the ratio (SQLite's time over ours: above 1, ours is faster).
+// writes in turn with a plain SQLite write of one value (one table, WAL, synchronous=FULL,
+// the log copied into the file every 64 pages as the store copies its own) and prints the
+// ratio (SQLite's time over ours: above 1, ours is faster). BM_IntegerReadVsSqlite: the
+// store's read, answered from its key cache, against a prepared SQLite read of the same value.
 #include "base/kvlib/KvLib.h"
 #include "base/kvlib/KvStrings.h"
 #include "base/registry/KvRegistry.h"
@@ -218,7 +220,8 @@ double Mean(const std::vector<double> &v) {
 }
 
 // The peer: one value written to a one-table SQLite file in WAL mode with synchronous=FULL,
-// as durable as the store's write.
+// as durable as the store's write, and checkpointed as often (every 64 log pages): with
+// SQLite's default of 1,000 pages the peer would skip most of the copies the store pays for.
 class TPlainSqlite {
 public:
     explicit TPlainSqlite(const QString &file) {
@@ -226,7 +229,7 @@ public:
                             nullptr) != SQLITE_OK)
             return;
         FOk = sqlite3_exec(FDb,
-                           "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                           "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=64;"
                            " CREATE TABLE IF NOT EXISTS kv(name TEXT PRIMARY KEY, value)",
                            nullptr, nullptr, nullptr) == SQLITE_OK &&
               sqlite3_prepare_v2(FDb,

@@ -2,8 +2,12 @@
 // next to GDAL burning the same S-57 features into a raster of the same size and GDAL's
 // warped VRT showing the same BSB window.
 //
-// `bench_viewer --compare [passes]` runs ours and the peer interleaved instead and prints a
-// table of medians with the ratios.
+// `bench_viewer --compare [passes]` runs ours and the peer in turns instead and prints a
+// table of medians with the ratios. Each pass is one side alone, after untimed frames that
+// bring its caches back to the state they have when it runs alone: a pass that follows the
+// other side's starts cold otherwise, and the peer's warped VRT took half again as long so.
+// The S-57 peer draws another picture (flat fills in longitude and latitude, where ours
+// draws the S-52 presentation in Mercator): its ratio is an order of magnitude only.
 #include "KvLibNav6/KvCharts.h"
 #include "KvLibNav6/KvGeodesy.h"
 #include "KvLibNav6/KvGraphics.h"
@@ -362,8 +366,10 @@ void BM_GdalWarpedVrtBsb(benchmark::State &state) {
 }
 BENCHMARK(BM_GdalWarpedVrtBsb)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Milliseconds per frame: the median over frames of one pass.
+// Milliseconds per frame: the median over frames of one pass, after untimed warm-up frames.
 template <class F> double PassMs(F &&frame, int frames) {
+    constexpr int WarmUp = 5;
+    for (int i = 0; i < WarmUp; ++i) frame();
     std::vector<double> ms;
     ms.reserve(size_t(frames));
     QElapsedTimer t;
@@ -396,12 +402,12 @@ int Compare(int passes, int frames) {
         std::fprintf(stderr, "test charts missing or unreadable\n");
         return 1;
     }
-    TFigure full{"S-57 full redraw (ms) vs GDAL rasterize", {}, {}};
+    TFigure full{"S-57 full redraw (ms) vs GDAL rasterize, not the same picture", {}, {}};
     TFigure pan{"S-57 pan redraw (ms)", {}, {}};
     TFigure raster{"BSB full redraw (ms) vs GDAL warped VRT", {}, {}};
     TFigure rasterPan{"BSB pan redraw (ms)", {}, {}};
     // The same redraws on the viewer's thread alone, beside the same peer passes.
-    TFigure fullOne{"S-57 full redraw, one thread", {}, {}};
+    TFigure fullOne{"S-57 full redraw, one thread, not the same picture", {}, {}};
     TFigure rasterOne{"BSB full redraw, one thread", {}, {}};
     auto oneThread = [](auto &&frame) {
         return [&frame] {
@@ -422,7 +428,7 @@ int Compare(int passes, int frames) {
     }
     fullOne.Peer = full.Peer;
     rasterOne.Peer = raster.Peer;
-    std::printf("%-42s %20s %20s %8s\n", "figure, 1920x1080", "ours", "peer", "peer/ours");
+    std::printf("%-62s %20s %20s %8s\n", "figure, 1920x1080", "ours", "peer", "peer/ours");
     for (const TFigure *f : {&full, &fullOne, &pan, &raster, &rasterOne, &rasterPan}) {
         auto range = [](const std::vector<double> &v) {
             if (v.empty()) return std::string("-");
@@ -433,7 +439,7 @@ int Compare(int passes, int frames) {
         };
         char ratio[16] = "-";
         if (!f->Peer.empty()) std::snprintf(ratio, sizeof ratio, "%.2fx", Median(f->Peer) / Median(f->Ours));
-        std::printf("%-42s %20s %20s %8s\n", f->Name, range(f->Ours).c_str(), range(f->Peer).c_str(), ratio);
+        std::printf("%-62s %20s %20s %8s\n", f->Name, range(f->Ours).c_str(), range(f->Peer).c_str(), ratio);
     }
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "exchange/FraTransferGPSInfo.h"
 #include "exchange/FraTransferProgress.h"
 #include "exchange/FraTransferSelectDevice.h"
+#include "exchange/FraTransferSelectDeviceTexts.h"
 #include "exchange/FrmGPSDownloadTexts.h"
 #include "base/registry/KvRegistry.h"
 #include "base/units/KvNavMsgDevices.h"
@@ -271,19 +272,20 @@ TEST_F(GPSDownloadPty, RoutesAloneArriveInTheUserDatabase) {
     EXPECT_NEAR(route->GetPoint(1)->GetPosition()->Lat, 52.2 * M_PI / 180, 1e-9);
 }
 
-// The receiver reads NMEA only here: a Garmin in NMEA is kept on NMEA instead of being told to
-// switch, one set to the Garmin protocol hears before anything is sent how to send NMEA, and a
-// storage-card model is not offered a drive that cannot be read.
-TEST_F(GPSDownloadPty, SourcesThatCannotBeReadHereAreNotOfferedOrSaySoBeforeTheTransfer) {
+// Every source is offered as the receiver's settings say: a Garmin in NMEA is told to switch
+// to its maker's protocol and then asked in it, one set to that protocol is asked at once,
+// and a storage-card model gets the drive list. The line here answers no binary request:
+// the information page says that the GPS does not respond, and nothing else is said.
+TEST_F(GPSDownloadPty, GarminAndStorageSourcesAreOfferedAndTheGarminProtocolIsAskedOnTheLine) {
     struct Case {
         const char *name;
         int32_t brand, model, protocol;
-        const TLanguageStrings *said;  // the message, or nullptr
+        bool devicePage;  // the device page is shown (not a single choice)
     };
     const Case cases[] = {
-        {"Garmin in NMEA", NavMsgBrand::Garmin, 0, NavMsgProtocol::NMEA, nullptr},
-        {"Garmin protocol", NavMsgBrand::Garmin, 0, NavMsgProtocol::VendorBinary, &GPSDownloadText::SBinaryUnreadable},
-        {"Magellan storage model", NavMsgBrand::Magellan, 2, NavMsgProtocol::NMEA, nullptr},
+        {"Garmin in NMEA", NavMsgBrand::Garmin, 0, NavMsgProtocol::NMEA, true},
+        {"Garmin protocol", NavMsgBrand::Garmin, 0, NavMsgProtocol::VendorBinary, false},
+        {"Magellan storage model", NavMsgBrand::Magellan, 2, NavMsgProtocol::NMEA, true},
     };
     const QString key = QStringLiteral("NavMsgDeviceManager\\Devices\\GPS");
     for (const Case &c : cases) {
@@ -302,38 +304,35 @@ TEST_F(GPSDownloadPty, SourcesThatCannotBeReadHereAreNotOfferedOrSaySoBeforeTheT
         Env->Boat->GetGPS()->SetPort(Env->DeviceManager->GetPort(0), err);
         ASSERT_EQ(err, 0);
         Messages.clear();
-        bool pageShown = false;
         Run([&](TFormGPSDownload &f) {
             TFormGPSDownload *w = &f;
             ASSERT_TRUE(WaitFor([w] { return w->CurrentPage() >= 0 || !w->isVisible(); }));
-            if (c.said) {
-                EXPECT_TRUE(WaitFor([w] { return !w->isVisible(); }));
-                return;
-            }
-            pageShown = true;
-            ASSERT_EQ(f.CurrentPage(), W::PageDevice);
             TFrameTransferSelectDevice *page = f.FrameSelectDevice;
-            shelltest::SaveScreenshot(&f, QStringLiteral("gps-download-device-") + QString::number(c.brand));
+            if (c.devicePage) {
+                ASSERT_EQ(f.CurrentPage(), W::PageDevice);
+                shelltest::SaveScreenshot(&f, QStringLiteral("gps-download-device-") + QString::number(c.brand));
+            }
             if (c.brand == NavMsgBrand::Magellan) {
-                EXPECT_FALSE(page->HasChoices());
-                EXPECT_EQ(page->LabelInformation->text(), LanguageText(GPSDownloadText::SStorageUnreadable));
-                EXPECT_FALSE(f.ButtonNext->isEnabled());
+                EXPECT_TRUE(page->HasChoices());
+                EXPECT_FALSE(page->PanelMagellan->isHidden());
                 f.ButtonClose->click();
                 return;
             }
-            EXPECT_FALSE(page->PanelGarmin->isHidden());
-            EXPECT_EQ(page->LabelGarminNote->text(), LanguageText(GPSDownloadText::SKeepNMEA));
-            f.ButtonNext->click();
-            // The receiver stays on NMEA and its waypoint comes down.
-            ASSERT_TRUE(Download(f, NmeaSentence("GPWPL,5206.000,N,00506.000,E,ALPHA"),
-                                 [](TFormGPSDownload &x) { return Counts(x, "1"); }));
-            EXPECT_EQ(f.CurrentPage(), W::PageWaypoints);
-            EXPECT_EQ(Names(f.DownloadDatabase()), QStringList({"ALPHA"}));
+            if (c.devicePage) {
+                EXPECT_FALSE(page->PanelGarmin->isHidden());
+                EXPECT_EQ(page->LabelGarminNote->text(), LanguageText(SelectDeviceText::SGarminNote));
+                f.ButtonNext->click();
+            }
+            // Asked in the Garmin protocol at 9600 Bd, no flow control, one stop bit.
+            EXPECT_EQ(Env->DeviceManager->GetGPSDevice()->GetProtocol(), NavMsgProtocol::VendorBinary);
+            INavMsgPort *port = Env->DeviceManager->GetPort(0);
+            EXPECT_EQ(port->GetBaudRate(), 9600);
+            EXPECT_EQ(port->GetFlowControl(), 0);
+            ASSERT_TRUE(WaitFor([w] { return w->FrameGPSInfo->LabelModelPrefix->text() == "The GPS does not respond."; }));
+            EXPECT_FALSE(f.ButtonNext->isEnabled());
             f.ButtonClose->click();
         });
-        EXPECT_EQ(pageShown, c.said == nullptr);
-        EXPECT_EQ(Messages, c.said ? QStringList{LanguageText(*c.said)} : QStringList());
-        EXPECT_FALSE(Messages.contains("This kind of port is not supported."));
+        EXPECT_EQ(Messages, QStringList());
     }
 }
 

@@ -5,6 +5,8 @@
 #include "DownloadScreens.h"
 #include "FakeGPSDevice.h"
 #include "base/units/KvNavMsgDevices.h"
+#include "devices/MglDevices.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -131,13 +133,14 @@ TEST_F(TransferSelectDevicePage, StorageDevicesListedFromTheLastWithInternalFlas
     EXPECT_EQ(page.GetSelectedMagellanDevice(), nullptr);
 }
 
-TEST_F(TransferSelectDevicePage, LibraryListIsEmptyOnThisPlatform) {
+TEST_F(TransferSelectDevicePage, LibraryListWithoutAMountedReceiverOffersNone) {
     SetMglDeviceListFactory({});
+    kv::SetMglMountList(testsupport::MakeTempDir(QStringLiteral("no-mounts")) + QStringLiteral("/mounts"));
     TFrameTransferSelectDevice &page = Open(4, 2);
+    kv::SetMglMountList(QString());
     EXPECT_EQ(page.ComboBoxMagellanDevices->itemText(0), "<No Magellan device found>");
     EXPECT_EQ(page.GetSelectedMagellanDevice(), nullptr);
-    EXPECT_EQ(MagellanReadData("/media/x", nullptr, NavMsgTransfer::RequestWaypoints),
-              KvErr::NotImplemented);
+    EXPECT_EQ(MagellanReadData("/media/x-not-mounted", nullptr, NavMsgTransfer::RequestWaypoints), KvErr::NotFound);
 }
 
 TEST_F(TransferSelectDevicePage, PanelsShareTheSpaceBelowTheInformation) {

@@ -51,7 +51,12 @@ TEST_F(RoutesFixture, FreshSettingsShowTheDefaultColumns) {
     StartRun();
     TFrameRoutes &f = MakeFrame();
     EXPECT_EQ(VisibleHeader(f), (std::vector<int>{0, 1, 4, 6, 7, 22, 24, 25, 26}));
-    EXPECT_EQ(f.Tree()->header()->sectionSize(1), 150);
+    // The name column fills the room the panel leaves; its own width stays the default.
+    QHeaderView *h = f.Tree()->header();
+    EXPECT_GE(h->sectionSize(1), 150);
+    EXPECT_EQ(h->length(), f.Tree()->viewport()->width());
+    EXPECT_EQ(RouteLoadColumns()[1].Width, 150);
+    EXPECT_FALSE(RouteLoadColumns()[1].StoredWidth);
     EXPECT_EQ(f.Tree()->header()->sectionSize(25), 100);
     EXPECT_EQ(RouteColumnKey(7), "Desktop\\ToolWindowRoutes\\Columns\\07");
 }

@@ -210,7 +210,13 @@ TEST_F(RoutesFixture, FilterIsStoredAndReadBackAtCreation) {
     EXPECT_EQ(stored(), 3);
     Frame->FilterAction(RteFilter::All)->trigger();
     EXPECT_EQ(stored(), 0);
-    EXPECT_EQ(VisibleKinds().size(), Frame->Rows().size());
+    // Every row, but for a notice's closing edge and repeats: the notice is listed once.
+    size_t listed = 0;
+    for (const TRteNodeData &r : Frame->Rows()) {
+        if (!r.Suppressed) ++listed;
+        else EXPECT_EQ(r.Kind, RteNodeKind::Notice);
+    }
+    EXPECT_EQ(VisibleKinds().size(), listed);
     Frame->FilterAction(RteFilter::RoutePointsOnly)->trigger();
     EXPECT_EQ(VisibleKinds(), (std::vector<int32_t>{RteNodeKind::RoutePoint, RteNodeKind::RoutePoint}));
     for (int i = 0; i < int(Frame->Rows().size()); ++i)

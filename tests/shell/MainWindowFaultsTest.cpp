@@ -57,15 +57,24 @@ TEST_F(MainWindowFaults, AFreshStartShowsTheUsersOwnWaypointsOnTheChart) {
     for (IWptWaypoint *w : own) {
         SCOPED_TRACE(WptObjectGetName(w).toStdString());
         EXPECT_GE(env.WaypointList->IndexOf(w), 0) << "in the list the chart shows";
-        // The mouse over its place on the chart finds it there.
+        // The mouse over its place on the chart finds it there. The window may still be laid
+        // out when the chart is first drawn, and a new size moves what lies under the mouse:
+        // the place is found again until the chart holds still.
         const TGeoPoint geo{w->GetPosition()->Lat, w->GetPosition()->Lon};
-        const TDouble2 centre{Viewer()->width() / 2.0 - 0.5, Viewer()->height() / 2.0 - 0.5};
-        Viewer()->Zoom100At(&geo, &centre);
-        TDouble2 px{};
-        Viewer()->GetCalibration()->GeoToPixel(px, geo);
-        QTest::mouseMove(Viewer(), QPoint(qRound(px.X), qRound(px.Y)));
-        QCoreApplication::processEvents();
-        EXPECT_EQ(Viewer()->GetWaypointAtMouse(), w);
+        const bool found = QTest::qWaitFor(
+            [&] {
+                const TDouble2 centre{Viewer()->width() / 2.0 - 0.5, Viewer()->height() / 2.0 - 0.5};
+                Viewer()->Zoom100At(&geo, &centre);
+                TDouble2 px{};
+                Viewer()->GetCalibration()->GeoToPixel(px, geo);
+                // Away first: a move to where the mouse already is would not be told.
+                QTest::mouseMove(Viewer(), QPoint(2, 2));
+                QTest::mouseMove(Viewer(), QPoint(qRound(px.X), qRound(px.Y)));
+                QCoreApplication::processEvents();
+                return Viewer()->GetWaypointAtMouse() == w;
+            },
+            15000);
+        EXPECT_TRUE(found) << "the mouse over the waypoint finds it";
     }
 }
 

@@ -11,10 +11,15 @@
 #include "base/files/KvFiles.h"
 #include "chartview/NavViewerControl.h"
 #include "base/controls/KvCalendarEx.h"
+#include "base/units/KvUnitsTime.h"
 #include "base/waypoints/KvRouteNodes.h"
 #include "objectinfo/FraLinkDetails.h"
+#include "chartview/FraNavInfoRouteOpen.h"
+#include "chartview/FraNavRoute.h"
 #include "routes/FraRoutes.h"
+#include "routes/FrmRouteManager.h"
 #include "routes/FrmRoutePointSelect.h"
+#include "routes/RouteManagerModel.h"
 #include "shell/FrmMarivo6Main.h"
 #include "navenv/MarivoNavEnv.h"
 
@@ -30,11 +35,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 #include <QtMath>
 
@@ -129,6 +138,16 @@ protected:
     }
 };
 
+// The table shows the route, its first row named after the yacht haven and its last after
+// the marina at Dunmeer.
+void ExpectMarinaToMarina(TFrameRoutes &table, IWptRoute *route) {
+    ASSERT_EQ(table.Route(), route);
+    const auto &rows = table.Rows();
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(table.CellText(0, 1), QStringLiteral("Saltmere Yacht Haven"));
+    EXPECT_EQ(table.CellText(int(rows.size()) - 1, 1), QStringLiteral("Dunmeer Marina"));
+}
+
 // An evening in the summer season: the Millbrook Bridge closes at 21:00 local time.
 TDateTime EveningStart() {
     const QDateTime local(QDate(2026, 6, 10), QTime(19, 0), Qt::LocalTime);
@@ -167,12 +186,7 @@ TEST_F(MainWindowRouteTable, ANewRouteFromMarinaToMarinaPlansWithTheProgramsOwnS
         EXPECT_EQ(route->GetPoint(i)->GetPlanPoint()->GetStatus(), WptPlanStatus::Planned) << i;
 
     // The table names the points after the marinas they were set on.
-    TFrameRoutes &table = Table();
-    ASSERT_EQ(table.Route(), route);
-    const auto &rows = table.Rows();
-    ASSERT_GE(rows.size(), 3u);
-    EXPECT_EQ(table.CellText(0, 1), QStringLiteral("Saltmere Yacht Haven"));
-    EXPECT_EQ(table.CellText(int(rows.size()) - 1, 1), QStringLiteral("Dunmeer Marina"));
+    ASSERT_NO_FATAL_FAILURE(ExpectMarinaToMarina(Table(), route));
 }
 
 TEST_F(MainWindowRouteTable, EachKindOfRowCentresTheChartOnWhatItShows) {
@@ -328,4 +342,245 @@ TEST_F(MainWindowRouteTable, TheNightsStopIsLeftWhenTheBridgeOpensOnTheComputers
     else
         qputenv("TZ", oldZone);
     GetTimeZones()->Refresh();
+}
+
+namespace {
+
+// A click where the window system would deliver it: to the widget that lies uppermost at the
+// point of the widget given.
+void ClickAt(QWidget *widget, QPoint at) {
+    QWidget *target = widget->childAt(at);
+    if (target)
+        at = target->mapFrom(widget, at);
+    else
+        target = widget;
+    QTest::mouseClick(target, Qt::LeftButton, {}, at);
+}
+
+// The captions a menu shows, without the accelerator marks.
+QStringList ShownCaptions(QMenu *menu) {
+    QStringList captions;
+    for (QAction *a : menu->actions())
+        if (a->isVisible() && !a->isSeparator() && !a->text().isEmpty()) captions << a->text().remove(u'&');
+    return captions;
+}
+
+// Rows of the table whose times go back: a row reached before the row above it was left.
+QStringList RowsBackInTime(TFrameRoutes &table) {
+    QStringList back;
+    const auto &rows = table.Rows();
+    TDateTime left = -1.0;
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const TRteNodeData &r = rows[size_t(i)];
+        if (!r.Visible) continue;
+        const auto &reached = r.Arrival ? r.Arrival : r.Departure;
+        if (!reached) continue;
+        if (reached->TimeUTC < left - 1e-9 || (r.Departure && r.Departure->TimeUTC < reached->TimeUTC - 1e-9))
+            back << QStringLiteral("%1 %2 %3").arg(i).arg(table.CellText(i, 1), table.CellText(i, 25));
+        left = r.Departure ? r.Departure->TimeUTC : reached->TimeUTC;
+    }
+    return back;
+}
+
+// The cells of the table whose column is narrower than their text.
+QStringList CutCells(TFrameRoutes &table) {
+    QStringList cut;
+    QTreeView *tree = table.Tree();
+    const QFontMetrics fm(tree->font());
+    for (int c = 1; c < tree->header()->count(); ++c) {
+        if (tree->header()->isSectionHidden(c)) continue;
+        for (int i = 0; i < int(table.Rows().size()); ++i)
+            if (table.Rows()[size_t(i)].Visible &&
+                tree->header()->sectionSize(c) <= fm.horizontalAdvance(table.CellText(i, c)) + 8)
+                cut << QStringLiteral("row %1 column %2: %3").arg(i).arg(c).arg(table.CellText(i, c));
+    }
+    return cut;
+}
+
+// The visible notice rows of the table.
+std::vector<int> NoticeRows(TFrameRoutes &table) {
+    std::vector<int> out;
+    for (int i = 0; i < int(table.Rows().size()); ++i)
+        if (table.Rows()[size_t(i)].Kind == RteNodeKind::Notice && table.Rows()[size_t(i)].Visible) out.push_back(i);
+    return out;
+}
+
+// Each point button clicked in its middle or on its border strip, as the steps say; the
+// dialog shown, so that the click meets what lies uppermost there.
+void PressEachPoint(TFormRoutePointSelect &f) {
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    using F = TFormRoutePointSelect;
+    QToolButton *buttons[] = {f.ButtonLocationFrom, f.ButtonLocationTo, f.ButtonLocationVia};
+    const QColor prompt[] = {Qt::red, QColor(0, 128, 0), Qt::blue};
+    const struct {
+        const char *name;
+        int slot;
+        bool middle;
+        int pressed;  // the point chosen after the click, -1 none
+    } steps[] = {{"start, middle", F::SlotFrom, true, F::SlotFrom},
+                 {"destination, middle", F::SlotTo, true, F::SlotTo},
+                 {"start, border", F::SlotFrom, false, F::SlotFrom},
+                 {"the chosen start again, middle", F::SlotFrom, true, -1},
+                 {"via, middle", F::SlotVia, true, F::SlotVia},
+                 {"destination, border", F::SlotTo, false, F::SlotTo},
+                 {"via, border", F::SlotVia, false, F::SlotVia}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.slot == F::SlotVia && !f.CheckUseVia->isChecked()) {
+            ClickAt(f.CheckUseVia, QPoint(8, f.CheckUseVia->height() / 2));
+            ASSERT_TRUE(f.CheckUseVia->isChecked());
+            ClickAt(buttons[F::SlotTo], buttons[F::SlotTo]->rect().center());  // the via point is chosen by ticking
+            ASSERT_TRUE(buttons[F::SlotTo]->isChecked());
+        }
+        QToolButton *button = buttons[step.slot];
+        ASSERT_TRUE(button->isEnabled());
+        ClickAt(button, step.middle ? button->rect().center() : QPoint(2, button->height() / 2));
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(buttons[i]->isChecked(), i == step.pressed) << "button " << i;
+        EXPECT_EQ(f.Tree1->isEnabled(), step.pressed >= 0);
+        EXPECT_EQ(f.ComboSearch1->isEnabled(), step.pressed >= 0);
+        if (step.pressed >= 0)
+            EXPECT_EQ(f.LabelSelectRoutePoint->palette().color(QPalette::WindowText), prompt[step.pressed]);
+        if (step.pressed == F::SlotFrom && step.middle)
+            shelltest::SaveScreenshot(&f, QStringLiteral("route-planner-start-pressed"));
+    }
+}
+
+}  // namespace
+
+// Routes -> "Route planner": each point button presses on a click in its middle (on the name
+// it shows) as well as on its border strip, and once: the point is chosen and the list opens
+// for it. A click on the chosen start again leaves no point chosen.
+TEST_F(MainWindowRouteTable, ThePlannersPointButtonsPressOnceWhereverTheyAreClicked) {
+    int shown = 0;
+    Prompt<TFormRoutePointSelect>([&](TFormRoutePointSelect &f) {
+        ++shown;
+        PressEachPoint(f);
+        return int(QDialog::Rejected);
+    });
+    QAction *entry = Main->MenuItem("MenuItemRouteNavigateTo");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->isVisible() && entry->isEnabled());
+    entry->trigger();
+    EXPECT_EQ(shown, 1);
+}
+
+// Leaving at 19:00 the boat meets Millbrook Bridge closed and stops for the night: the rows
+// run in sailing order with times that never go back, the bridge after the stop it waits in,
+// and the works at the bridge are listed once, where the route enters their stretch, on a day
+// they hold and not on a day before they begin.
+TEST_F(MainWindowRouteTable, AtSevenInTheEveningTheRowsRunInTimeAndTheWorksShowOnceWhileValid) {
+    LoadDemoObjects();
+    IFTMNotice *works = Env().ObjectUpdateManager->FindNotice(demo::MillbrookWorksNotice);
+    ASSERT_NE(works, nullptr);
+    const struct {
+        const char *name;
+        QDate day;
+        bool listed;
+    } cases[] = {{"summer, while the works go on", QDate(2026, 6, 10), true},
+                 {"winter, before the works begin", QDate(2026, 3, 18), false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QDateTime local(c.day, QTime(19, 0), Qt::LocalTime);
+        IWptRoute *route = DemoRoute(KvCalendar::FromQDateTime(local.toUTC().date(), local.toUTC().time()));
+        ASSERT_TRUE(route);
+        ASSERT_TRUE(RouteCheckAllPoints(route));
+        TFrameRoutes &table = Table();
+        ASSERT_EQ(table.Route(), route);
+        const auto &rows = table.Rows();
+        EXPECT_TRUE(RowsBackInTime(table).isEmpty()) << RowsBackInTime(table).join(QStringLiteral(" | ")).toStdString();
+        int stop = -1;
+        for (int i = 0; i < int(rows.size()); ++i)
+            if (rows[size_t(i)].Kind == RteNodeKind::SailingStop) stop = i;
+        ASSERT_GE(stop, 0) << "the bridge is closed at night";
+        ASSERT_LT(stop + 1, int(rows.size()));
+        EXPECT_EQ(table.CellText(stop + 1, 1), QStringLiteral("Millbrook Bridge")) << "passed when the stop ends";
+        EXPECT_EQ(rows[size_t(stop + 1)].Arrival->TimeUTC, rows[size_t(stop)].Departure->TimeUTC);
+
+        const std::vector<int> notices = NoticeRows(table);
+        ASSERT_EQ(notices.size(), c.listed ? 1u : 0u);
+        if (!c.listed) continue;
+        const TRteNodeData &notice = rows[size_t(notices[0])];
+        EXPECT_EQ(table.CellText(notices[0], 1), QStringLiteral("Works at Millbrook Bridge"));
+        EXPECT_LT(notices[0], stop) << "the route enters the works' stretch before it reaches the bridge";
+        ASSERT_TRUE(notice.Arrival);
+        EXPECT_GE(notice.Arrival->TimeUTC, works->GetValidFrom());
+        EXPECT_LE(notice.Arrival->TimeUTC, works->GetValidUntil());
+        QTreeView *tree = table.Tree();
+        tree->scrollTo(tree->model()->index(notices[0], 1), QAbstractItemView::PositionAtTop);
+        Flush();
+        Screenshot(QStringLiteral("route-table-seven-in-the-evening"));
+    }
+}
+
+// A skipper plans the demo route with Routes -> "Route planner", reads it in the route table
+// and the route manager and follows it: every panel names the points after the marinas they
+// were set on, the manager gives the planned length, and no menu shows a caption twice.
+TEST_F(MainWindowRouteTable, APlannedRouteIsNamedAndMeasuredAlikeEverywhere) {
+    testsupport::TWorkingMorningClock morning;
+    LoadDemoObjects();
+    Prompt<TFormRoutePointSelect>([](TFormRoutePointSelect &f) {
+        return shelltest::AnswerRoutePlanner(f, QStringLiteral("Saltmere Yacht Haven"), QStringLiteral("Dunmeer Marina"),
+                                             QStringLiteral("route-planner-haven-to-dunmeer"));
+    });
+    auto duplicates = [this] {
+        QStringList found;
+        for (QMenu *menu : Main->findChildren<QMenu *>()) {
+            const QStringList captions = ShownCaptions(menu);
+            for (const QString &c : captions)
+                if (captions.count(c) > 1 && !found.contains(c)) found << menu->title().remove(u'&') + QStringLiteral(": ") + c;
+        }
+        return found;
+    };
+    EXPECT_TRUE(duplicates().isEmpty()) << duplicates().join(u'|').toStdString();
+    Main->MenuItem("MenuItemRouteNavigateTo")->trigger();
+    Flush();
+    IWptRoute *route = Env().SelectedRoute;
+    ASSERT_NE(route, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RouteCheckAllPoints(route); }, 10000));
+    TFrameRoutes &table = Table();
+    ASSERT_NO_FATAL_FAILURE(ExpectMarinaToMarina(table, route));
+    const auto &rows = table.Rows();
+    EXPECT_TRUE(RowsBackInTime(table).isEmpty()) << RowsBackInTime(table).join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(NoticeRows(table).size(), 1u) << "the works hold while the demo is used";
+    // The table's columns fill the panel it has, and none cuts what it shows.
+    QTreeView *tree = table.Tree();
+    Flush();
+    EXPECT_GE(tree->header()->length(), tree->viewport()->width() - 1);
+    EXPECT_TRUE(CutCells(table).isEmpty()) << CutCells(table).join(u'|').toStdString();
+    Screenshot(QStringLiteral("route-table-planned-by-the-skipper"));
+
+    // The route manager: the length the plan sails, in the table's unit and format.
+    const double plannedM = rows.back().Arrival->DistanceM;
+    QString length;
+    Prompt<TFormRouteManager>([&](TFormRouteManager &f) {
+        length = f.Model()->FindRoute(*route->GetGUID()).siblingAtColumn(RouteManagerColumn::Length).data().toString();
+        return int(QDialog::Rejected);
+    });
+    shelltest::UserAction(*Main, "ActionRouteManager")->trigger();
+    const double shownLength = UnitConvert(plannedM, KvUnit::Metre, Env().UnitDistanceLarge);
+    EXPECT_EQ(length, QString::number(shownLength, 'f', 2) + u' ' + UnitToStr(Env().UnitDistanceLarge))
+        << "for " << plannedM << " m";
+
+    // The planner's route is followed at once: the blocks and lists of the navigation panels
+    // name the points as the table does.
+    ASSERT_EQ(Env().GetActiveRoute(), route);
+    for (const char *name : {"DockablePanelNavInfo", "DockablePanelNavInfoRoute"})
+        Main->SetPanelVisible(QString::fromLatin1(name), true);
+    Flush();
+    auto *block = Main->Panel(QStringLiteral("DockablePanelNavInfo"))->findChild<TFrameNavInfoRouteOpen *>();
+    auto *window = Main->Panel(QStringLiteral("DockablePanelNavInfoRoute"))->findChild<TFrameNavRoute *>();
+    ASSERT_TRUE(block && window);
+    const QStringList names = {QStringLiteral("1: Saltmere Yacht Haven"), QStringLiteral("2: Dunmeer Marina")};
+    for (QComboBox *combo : {block->PointCombo(), window->PointCombo()}) {
+        ASSERT_NE(combo, nullptr);
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+        EXPECT_EQ(items, names);
+    }
+    EXPECT_TRUE(names.contains(block->PointButton()->text())) << block->PointButton()->text().toStdString();
+    shelltest::SaveScreenshot(Main->Panel(QStringLiteral("DockablePanelNavInfo")),
+                              QStringLiteral("next-route-point-block-demo-route"));
+    EXPECT_TRUE(duplicates().isEmpty()) << duplicates().join(u'|').toStdString();
+    EXPECT_TRUE(ShownCaptions(Main->Menu("MenuItemRoutes")).contains(QStringLiteral("Stop current route")));
 }

@@ -355,7 +355,7 @@ public:
 };
 
 // Storage-card GPS receivers mounted as drives. From MglDeviceListCreate; caller-owned.
-// Empty unless a recognisable volume is mounted.
+// Empty unless a volume holding such a receiver's folders is mounted.
 class KVLIB_API IMglDeviceList : public NavObject {
 public:
     virtual int32_t GetCount() = 0;                                                  // slot —
@@ -382,6 +382,16 @@ KVLIB_API INavMsgDetectSettings *NavMsgDetectSettingsCreate();
 KVLIB_API int32_t NavMsgGetDeviceModelCount(int32_t brand);
 KVLIB_API IMglDeviceList *MglDeviceListCreate();
 // Reads the requested kinds (NavMsgTransfer::Request…) of a storage-card receiver into
-// db. Returns the error value.
+// db: every data file the receiver keeps goes through the file reader the program set.
+// Returns the error value: NotImplemented without a reader, NotFound for a missing drive,
+// DeviceDataLayout when the drive holds only files of a kind the reader cannot take, else
+// the reader's first error.
 KVLIB_API int32_t MglReadData(const TMglDriveRec &drive, IWptDatabase *db,
                               uint32_t requestFlags);
+// How MglReadData reads one data file (full path) of a storage-card receiver into db; the
+// program reads the exchange format itself and hands its reader in, with data passed back
+// unchanged. Called on the thread that called MglReadData. Returns the error value.
+using MglFileReaderProc = int32_t (*)(void *data, const TStrWRec &file, IWptDatabase *db,
+                                      uint32_t requestFlags);
+// Replaces the reader; nullptr removes it. GUI thread.
+KVLIB_API void MglSetFileReader(MglFileReaderProc reader, void *data);

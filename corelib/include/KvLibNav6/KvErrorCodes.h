@@ -41,6 +41,9 @@ inline constexpr int32_t NameTooLong = 0xC0029;
 inline constexpr int32_t PointAttached = 0xC0032; // the waypoint is used by a route
 inline constexpr int32_t NoGPSPort = 0xD000F;     // no GPS port configured
 inline constexpr int32_t GPSNotConnected = 0xD0010;
+// The receiver sends its waypoints, routes or tracks in a record layout the library cannot
+// read; nothing of that transfer is kept.
+inline constexpr int32_t DeviceDataLayout = 0xD0011;
 inline constexpr int32_t ImageFormat = 0x280000;  // unknown image format
 inline constexpr int32_t ImageSize = 0x280001;    // image too large or empty
 inline constexpr int32_t NetworkFailed = 0x400000; // no connection to the service

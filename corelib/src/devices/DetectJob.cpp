@@ -2,6 +2,7 @@
 // own; the manager's port object lets go of the device for the run and takes it back after.
 #include "devices/DetectJob.h"
 
+#include "devices/GarminData.h"
 #include "devices/SerialPort.h"
 
 #include "KvLibNav6/KvErrorCodes.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr qint64 GarbageLimit = 1500;
 // Checksum-valid sentences that make a port an NMEA talker; one could be chance in noise.
 constexpr uint32_t SentencesToRecognise = 2;
+// A receiver may miss a request sent while it was busy: asked again after this long.
+constexpr qint64 RequestAgainMs = 1000;
 
 }  // namespace
 
@@ -48,8 +51,64 @@ void TDetectJob::Start(bool test) {
 }
 
 void TDetectJob::CloseLine() {
+    if (FLine && FBinary && FRecognised) {
+        // The receiver was asked for positions: it is left quiet for whoever opens it next.
+        Send(garmin::EncodePacket(garmin::Pid::CommandData, {uint8_t(garmin::Cmnd::StopPvtData), 0}));
+        FLine->waitForBytesWritten(200);
+    }
     if (FLine) FLine->close();
     FLine.reset();
+}
+
+void TDetectJob::Send(const std::string &frame) {
+    if (FLine) FLine->write(frame.data(), qint64(frame.size()));
+}
+
+bool TDetectJob::StepBinary(const QByteArray &data) {
+    FDecoder.Feed(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()),
+                  [this](garmin::TPacketDecoder::TResult r, const garmin::TPacket &p) {
+                      if (r != garmin::TPacketDecoder::TResult::Packet) {
+                          Send(garmin::EncodeAck(false, p.Id));
+                          return;
+                      }
+                      if (p.Id == garmin::Pid::Ack || p.Id == garmin::Pid::Nak) return;
+                      Send(garmin::EncodeAck(true, p.Id));
+                      garmin::TProduct product;
+                      if (!FRecognised && p.Id == garmin::Pid::ProductData &&
+                          garmin::ParseProduct(p.Data, product)) {
+                          FRecognised = true;
+                          FState = 3;
+                          FClock.restart();
+                          FDeviceName.Set(QString::fromLatin1(product.Description.c_str()).trimmed());
+                          Send(garmin::EncodePacket(garmin::Pid::CommandData,
+                                                    {uint8_t(garmin::Cmnd::StartPvtData), 0}));
+                      } else if (FRecognised && p.Id == garmin::Pid::PvtData) {
+                          FPositionSeen = true;
+                      }
+                  });
+    const double elapsed = double(FClock.elapsed()) / 1000.0;
+    if (!FRecognised) {
+        if (elapsed >= FCurrent->Limit1()) {
+            NextSet();
+            return !FDone;
+        }
+        if (FLastRequest.elapsed() >= RequestAgainMs) {
+            Send(garmin::EncodePacket(garmin::Pid::ProductRqst, {}));
+            FLastRequest.restart();
+        }
+        FProgress = (float(FNext - 1) + std::min(1.0f, float(elapsed) / std::max(0.1f, FCurrent->Limit1()))) /
+                    float(FSets.size());
+        return true;
+    }
+    if (FPositionSeen || elapsed >= FCurrent->Limit2()) {
+        FFound = FCurrent;
+        FBrand = 3;  // only that maker's receivers speak this protocol
+        FModel = 0;
+        if (FPositionSeen) FFlags |= NavMsgDetectFlag::PositionSeen;
+        Finish();
+        return false;
+    }
+    return true;
 }
 
 void TDetectJob::NextSet() {
@@ -61,10 +120,19 @@ void TDetectJob::NextSet() {
         }
         FCurrent = FSets[FNext++].get();
         FProgress = float(FNext - 1) / float(FSets.size());
-        // The vendor's binary protocol has no driver here: such a set finds nothing.
-        if (FCurrent->GetProtocol() != NavMsgProtocol::NMEA) continue;
+        const int32_t protocol = FCurrent->GetProtocol();
+        if (protocol != NavMsgProtocol::NMEA && protocol != NavMsgProtocol::VendorBinary) continue;
+        if (!FSerial->SupportsProtocol(protocol)) continue;
+        FBinary = protocol == NavMsgProtocol::VendorBinary;
+        // A vendor-USB line takes no line values; its driver is opened as the protocol's
+        // default line.
+        TLineSettings line = FCurrent->Port().Line();
+        if (FSerial->GetKind() == NavMsgPortKind::VendorUSB) {
+            line = TLineSettings();
+            line.BaudRate = 9600;
+        }
         int32_t err = KvErr::Ok;
-        FLine = OpenSerialLine(FSerial->Path(), FCurrent->Port().Line(), err);
+        FLine = OpenSerialLine(FSerial->Path(), line, err);
         if (!FLine) {
             if (err == KvErr::PortSettings) continue;
             // Missing, busy or unopenable: no other set will do better.
@@ -73,17 +141,23 @@ void TDetectJob::NextSet() {
             return;
         }
         FParser.Reset();
+        FDecoder.Reset();
         FValid = 0;
         FBrandHint = 1;
         FRecognised = FPositionSeen = false;
         FState = 1;
         FClock.start();
+        if (FBinary) {
+            Send(garmin::EncodePacket(garmin::Pid::ProductRqst, {}));
+            FLastRequest.start();
+        }
         return;
     }
 }
 
 void TDetectJob::Finish() {
     CloseLine();
+    FBinary = false;
     FState = 0;
     FDone = true;
     FProgress = 1.0f;
@@ -106,8 +180,9 @@ bool TDetectJob::Step(int waitMs) {
         Finish();
         return false;
     }
-    FParser.Feed(data.constData(), size_t(data.size()));
     if (!data.isEmpty() && FState == 1) FState = 2;
+    if (FBinary) return StepBinary(data);
+    FParser.Feed(data.constData(), size_t(data.size()));
     const double elapsed = double(FClock.elapsed()) / 1000.0;
     if (!FRecognised) {
         if (FValid >= SentencesToRecognise) {

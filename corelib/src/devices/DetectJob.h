@@ -1,8 +1,11 @@
 // Automatic GPS detection: each job opens its port with each parameter set in turn and
-// accepts the first set at which checksum-valid NMEA sentences arrive. GUI thread only.
+// accepts the first set at which checksum-valid NMEA sentences arrive, or, for a set of the
+// vendor's binary protocol, at which the receiver answers the product request. GUI thread
+// only.
 #pragma once
 
 #include "devices/DeviceSettings.h"
+#include "devices/GarminLink.h"
 #include "devices/NmeaParser.h"
 
 #include "KvLibNav6/KvDevices.h"
@@ -69,6 +72,9 @@ private:
     void NextSet();
     void Finish();
     void CloseLine();
+    // The binary protocol's probe: product request, then the position records.
+    bool StepBinary(const QByteArray &data);
+    void Send(const std::string &frame);
 
     INavMsgPort *FPort;
     TSerialPort *FSerial;  // nullptr for ports that are not serial
@@ -86,6 +92,9 @@ private:
     bool FRecognised = false, FPositionSeen = false, FDone = true, FTest = false;
     int32_t FBrandHint = 1;
     float FProgress = 0.0f;
+    bool FBinary = false;             // the current set is of the binary protocol
+    garmin::TPacketDecoder FDecoder;
+    QElapsedTimer FLastRequest;       // since the product request was last sent
 };
 
 class TDetector final : public INavMsgDeviceDetector {

@@ -9,6 +9,9 @@
 #include "KvLibNav6/KvErrorCodes.h"
 #include "KvLibNav6/KvNavEnv.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSerialPortInfo>
 
@@ -39,7 +42,30 @@ QList<TSerialPortCandidate> Candidates() {
     QList<TSerialPortCandidate> list;
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
         list.append({info.systemLocation(), info.description()});
+    // Lines the machine does not enumerate (pseudo-terminals of an instrument multiplexer or
+    // of the receiver stand-in), named by the user.
+    const QString extra = qEnvironmentVariable("MARIVO_SERIAL_LINES");
+    for (const QString &path : extra.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        if (QFileInfo::exists(path)) list.append({path, QStringLiteral("serial line")});
     return list;
+}
+
+struct TVendorUSBRoots {
+    QString Sys = QStringLiteral("/sys");
+    QString Dev = QStringLiteral("/dev");
+};
+TVendorUSBRoots &USBRoots() {
+    static TVendorUSBRoots roots;
+    return roots;
+}
+
+// The driver that presents a vendor-USB receiver as a serial line speaking the vendor's
+// serial protocol.
+const QString VendorUSBDriver = QStringLiteral("garmin_gps");
+
+QString Canonical(const QString &path) {
+    const QString c = QFileInfo(path).canonicalFilePath();
+    return c.isEmpty() ? path : c;
 }
 
 class TDeviceManager final : public INavMsgDeviceManager {
@@ -81,16 +107,18 @@ public:
     int32_t FindPortByID(const TStrWRec &id, int32_t &index) override {
         const QString wanted = ToQString(id);
         index = -1;
-        for (size_t i = 0; i < FListed.size(); ++i)
-            if (ToQString(*FListed[i]->GetID()) == wanted) {
-                index = int32_t(i);
+        for (int32_t i = 0; i < GetPortListCount(); ++i)
+            if (ToQString(*GetPortListItem(i)->GetID()) == wanted) {
+                index = i;
                 return index;
             }
         return -1;
     }
 
-    INavMsgPort *GetUSBPort(int32_t) override { return nullptr; }
-    int32_t GetUSBPortCount() override { return 0; }
+    INavMsgPort *GetUSBPort(int32_t i) override {
+        return i >= 0 && size_t(i) < FUSB.size() ? FUSB[size_t(i)] : nullptr;
+    }
+    int32_t GetUSBPortCount() override { return int32_t(FUSB.size()); }
 
     void SetRegKey(const TStrWRec &keyPath) override {
         FRegKey = ToQString(keyPath);
@@ -98,26 +126,19 @@ public:
     }
 
     void RescanPorts(int32_t) override {
-        std::vector<TSerialPort *> listed;
-        for (const TSerialPortCandidate &c : Candidates()) {
-            if (c.Path.isEmpty()) continue;
-            auto known = std::find_if(FAll.begin(), FAll.end(),
-                                      [&](const auto &p) { return p->Path() == c.Path; });
-            TSerialPort *port;
-            if (known != FAll.end()) {
-                port = known->get();
-                port->SetDescription(c.Description);
-            } else {
-                FAll.push_back(std::make_unique<TSerialPort>(c.Path, c.Description, FLogBytes));
-                port = FAll.back().get();
-                port->SetEvents(&FEvents);
-                WireClock(*port);
-            }
-            if (std::find(listed.begin(), listed.end(), port) == listed.end())
-                listed.push_back(port);
-        }
+        const QList<TSerialPortCandidate> usb = VendorUSBLines();
+        QStringList usbLines;
+        for (const TSerialPortCandidate &c : usb) usbLines << Canonical(c.Path);
+        std::vector<TSerialPort *> listed, listedUSB;
+        // The machine lists a vendor-USB line among its serial ports too: it is shown once,
+        // as what it is.
+        for (const TSerialPortCandidate &c : Candidates())
+            if (!c.Path.isEmpty() && !usbLines.contains(Canonical(c.Path)))
+                List(c, NavMsgPortKind::Serial, listed);
+        for (const TSerialPortCandidate &c : usb) List(c, NavMsgPortKind::VendorUSB, listedUSB);
         FListed = std::move(listed);
-        qCDebug(LogDevices, "%d serial ports", int(FListed.size()));
+        FUSB = std::move(listedUSB);
+        qCDebug(LogDevices, "%d serial ports, %d vendor-USB lines", int(FListed.size()), int(FUSB.size()));
     }
 
     int32_t GetPortCount() override { return int32_t(FListed.size()); }
@@ -127,15 +148,36 @@ public:
     // The simulator belongs to the own ship; no other kinds exist here.
     int32_t GetOtherPortCount() override { return 0; }
     INavMsgPort *GetOtherPort(int32_t) override { return nullptr; }
-    int32_t GetPortListCount() override { return GetPortCount(); }
-    INavMsgPort *GetPortListItem(int32_t i) override { return GetPort(i); }
+    int32_t GetPortListCount() override { return int32_t(FListed.size() + FUSB.size()); }
+    INavMsgPort *GetPortListItem(int32_t i) override {
+        return i < GetPortCount() ? GetPort(i) : GetUSBPort(i - GetPortCount());
+    }
     bool HasPort(INavMsgPort *port) override {
-        return port && std::find(FListed.begin(), FListed.end(), port) != FListed.end();
+        return port && (std::find(FListed.begin(), FListed.end(), port) != FListed.end() ||
+                        std::find(FUSB.begin(), FUSB.end(), port) != FUSB.end());
     }
     INavMsgDeviceDetector *GetDetector() override { return &FDetector; }
     INavMsgGPSDevice *GetGPSDevice() override { return &FGPSDevice; }
 
 private:
+    void List(const TSerialPortCandidate &c, int32_t kind, std::vector<TSerialPort *> &listed) {
+        auto known = std::find_if(FAll.begin(), FAll.end(), [&](const auto &p) {
+            return p->Path() == c.Path && p->GetKind() == kind;
+        });
+        TSerialPort *port;
+        if (known != FAll.end()) {
+            port = known->get();
+            port->SetDescription(c.Description);
+        } else {
+            FAll.push_back(std::make_unique<TSerialPort>(c.Path, c.Description, FLogBytes, kind));
+            port = FAll.back().get();
+            port->SetEvents(&FEvents);
+            WireClock(*port);
+            if (kind == NavMsgPortKind::VendorUSB) port->SetProtocol(NavMsgProtocol::VendorBinary);
+        }
+        if (std::find(listed.begin(), listed.end(), port) == listed.end()) listed.push_back(port);
+    }
+
     void WireClock(TSerialPort &port) {
         // Receiver time corrects the program's clock: only sentences with a valid fix (or
         // ZDA) reach these.
@@ -166,6 +208,7 @@ private:
     // ship holds never dangles.
     std::vector<std::unique_ptr<TSerialPort>> FAll;
     std::vector<TSerialPort *> FListed;
+    std::vector<TSerialPort *> FUSB;  // vendor-USB lines
     TDetector FDetector;
     TGPSDevice FGPSDevice;
 };
@@ -183,9 +226,47 @@ TSerialPortSource SetSerialPortSource(TSerialPortSource source) {
     return previous;
 }
 
+void SetVendorUSBRoots(const QString &sysRoot, const QString &devRoot) {
+    std::lock_guard lock(SourceLock);
+    USBRoots() = TVendorUSBRoots();
+    if (!sysRoot.isEmpty()) USBRoots().Sys = sysRoot;
+    if (!devRoot.isEmpty()) USBRoots().Dev = devRoot;
+}
+
+QList<TSerialPortCandidate> VendorUSBLines() {
+    TVendorUSBRoots roots;
+    {
+        std::lock_guard lock(SourceLock);
+        roots = USBRoots();
+    }
+    QList<TSerialPortCandidate> lines;
+    const QDir ttys(roots.Sys + QStringLiteral("/class/tty"));
+    for (const QString &name : ttys.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name)) {
+        const QString device = ttys.filePath(name) + QStringLiteral("/device");
+        const QString driver = QFileInfo(device + QStringLiteral("/driver")).symLinkTarget();
+        if (QFileInfo(driver).fileName() != VendorUSBDriver) continue;
+        // The USB device two levels above the line's device names the receiver.
+        QFile product(QFileInfo(device).canonicalFilePath() + QStringLiteral("/../../product"));
+        QString description;
+        if (product.open(QIODevice::ReadOnly)) description = QString::fromUtf8(product.readAll()).trimmed();
+        if (description.isEmpty()) description = QStringLiteral("Garmin USB");
+        lines.append({roots.Dev + QLatin1Char('/') + name, description});
+    }
+    return lines;
+}
+
 const TNmeaNavState *NavMsgPortNavState(INavMsgPort *port) {
     TSerialPort *serial = PortOf(port);
-    return serial ? &serial->Parser().State() : nullptr;
+    return serial ? &serial->NavState() : nullptr;
+}
+
+uint64_t NavMsgPortInputCount(INavMsgPort *port) {
+    TSerialPort *serial = PortOf(port);
+    return serial ? serial->InputCount() : 0;
+}
+
+void NavMsgPortSetProtocol(INavMsgPort *port, int32_t protocol) {
+    if (TSerialPort *serial = PortOf(port)) serial->SetProtocol(protocol);
 }
 
 const TNmeaStats *NavMsgPortNmeaStats(INavMsgPort *port) {

@@ -27,8 +27,20 @@ using TSerialPortSource = std::function<QList<TSerialPortCandidate>()>;
 // include pseudo-terminals: tests install their own.
 KVLIB_TEST_API TSerialPortSource SetSerialPortSource(TSerialPortSource source);
 
-// The decoded input of a serial port of a device manager; nullptr for other ports.
+// Where the serial lines of vendor-USB receivers are found: the driver's lines below
+// sysRoot ("/sys": class/tty/<line>/device/driver names the driver), their device files below
+// devRoot ("/dev"). Empty texts restore those; for tests.
+KVLIB_TEST_API void SetVendorUSBRoots(const QString &sysRoot, const QString &devRoot);
+// The vendor-USB lines present now.
+KVLIB_TEST_API QList<TSerialPortCandidate> VendorUSBLines();
+
+// The decoded input of a serial port of a device manager (of the protocol it speaks);
+// nullptr for other ports.
 KVLIB_TEST_API const TNmeaNavState *NavMsgPortNavState(INavMsgPort *port);
+// Grows with every input the port decoded; 0 for other ports.
+KVLIB_TEST_API uint64_t NavMsgPortInputCount(INavMsgPort *port);
+// The protocol a serial port decodes from its next opening on (NavMsgProtocol).
+KVLIB_TEST_API void NavMsgPortSetProtocol(INavMsgPort *port, int32_t protocol);
 KVLIB_TEST_API const TNmeaStats *NavMsgPortNmeaStats(INavMsgPort *port);
 // 0, or the failure the port is in (it retries on every pump while open).
 KVLIB_TEST_API int32_t NavMsgPortLastError(INavMsgPort *port);

@@ -1,4 +1,5 @@
-// NMEA waypoint and route download into a waypoint database.
+// NMEA waypoint and route download into a waypoint database; the binary protocol's download
+// is in GarminDevice.cpp.
 #include "devices/GPSDevice.h"
 
 #include "devices/DeviceSettings.h"
@@ -14,6 +15,13 @@
 #include <map>
 
 namespace kv {
+
+void ReportTransfer(TProgressEx *progress, TNavMsgTransferStatus &status) {
+    if (!progress || !progress->Callback) return;
+    progress->Status = &status;
+    progress->Callback(progress->Data, progress);
+    progress->Status = nullptr;
+}
 
 TGPSDevice::TGPSDevice(std::function<TSerialPort *(const QString &)> findPort)
     : FFindPort(std::move(findPort)), FContext(std::make_unique<QObject>()) {
@@ -33,9 +41,12 @@ TGPSDevice::~TGPSDevice() {
 
 const TStrWRec *TGPSDevice::GetProductText(int32_t index) {
     // NMEA receivers do not identify themselves: the protocol is all there is to show.
-    return FProductText.Set(index == 0 && FProtocol == NavMsgProtocol::NMEA
-                                ? QStringLiteral("NMEA 0183")
-                                : QString());
+    QString text;
+    if (index == 0 && FProtocol == NavMsgProtocol::NMEA)
+        text = QStringLiteral("NMEA 0183");
+    else if (index == 0 && FGarmin)
+        text = QString::fromLatin1(FIdentity.Product.Description.c_str());
+    return FProductText.Set(text);
 }
 
 void TGPSDevice::ApplyDeviceSettings(INavMsgGPSSettings *settings) {
@@ -78,7 +89,7 @@ void TGPSDevice::ConnectAsync(DataProc connected, void *connectedData, ConnectEr
         }
         TSerialPort *port = FPortID.isEmpty() ? nullptr : FFindPort(FPortID);
         if (!port) return fail(KvErr::NoGPSPort);
-        if (FProtocol != NavMsgProtocol::NMEA) {
+        if (!port->SupportsProtocol(FProtocol)) {
             if (portProblem) portProblem(portData, port, KvErr::PortUnsupported, false);
             return fail(KvErr::PortUnsupported);
         }
@@ -96,12 +107,20 @@ void TGPSDevice::ConnectAsync(DataProc connected, void *connectedData, ConnectEr
             return fail(err);
         }
         FSuspended = port;
+        if (Binary()) {
+            if (const int32_t err = OpenBinary()) {
+                Disconnect();
+                return fail(err);
+            }
+        }
         if (connected) connected(connectedData);
     });
 }
 
 void TGPSDevice::Disconnect() {
     FStop = true;
+    FGarmin.reset();
+    FGarminLine.reset();
     if (FLine) FLine->close();
     FLine.reset();
     if (FSuspended) FSuspended->Resume();
@@ -110,9 +129,12 @@ void TGPSDevice::Disconnect() {
 
 uint32_t TGPSDevice::GetCapabilities(int32_t &err) {
     err = KvErr::Ok;
-    if (FProtocol != NavMsgProtocol::NMEA) {
-        err = KvErr::PortUnsupported;
-        return 0;
+    if (Binary()) {
+        if (!FGarmin) {
+            err = KvErr::GPSNotConnected;
+            return 0;
+        }
+        return FIdentity.Capabilities.DownloadFlags();
     }
     return NavMsgTransfer::NMEACapabilities;
 }
@@ -122,7 +144,7 @@ int32_t TGPSDevice::StopTransfer() {
     return KvErr::Ok;
 }
 
-int32_t TGPSDevice::Download(IWptDatabase *db, INavTrackList *, uint32_t requestFlags,
+int32_t TGPSDevice::Download(IWptDatabase *db, INavTrackList *tracks, uint32_t requestFlags,
                              TProgressEx *progress) {
     using namespace NavMsgTransfer;
     const bool wantWaypoints = requestFlags & (RequestWaypoints | RequestProximityWaypoints);
@@ -130,7 +152,7 @@ int32_t TGPSDevice::Download(IWptDatabase *db, INavTrackList *, uint32_t request
     if (FDownloading) return KvErr::Failed;
     if (!db && (wantWaypoints || wantRoutes)) return KvErr::InvalidArgument;
     if (!FLine) return KvErr::GPSNotConnected;
-    if (FProtocol != NavMsgProtocol::NMEA) return KvErr::PortUnsupported;
+    if (Binary()) return DownloadBinary(db, tracks, requestFlags, progress);
 
     FDownloading = true;
     FStop = false;
@@ -142,12 +164,7 @@ int32_t TGPSDevice::Download(IWptDatabase *db, INavTrackList *, uint32_t request
     status.WaypointCount = wantWaypoints ? 0 : -1;
     status.RouteCount = wantRoutes ? 0 : -1;
     status.RoutePointCount = wantRoutes ? 0 : -1;
-    auto report = [&] {
-        if (!progress || !progress->Callback) return;
-        progress->Status = &status;
-        progress->Callback(progress->Data, progress);
-        progress->Status = nullptr;
-    };
+    auto report = [&] { ReportTransfer(progress, status); };
     report();
 
     // NMEA transfers have no length: the bar stays off and the counts tell the progress.

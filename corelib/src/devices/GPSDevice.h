@@ -1,7 +1,10 @@
 // The transfer device of the download wizard: with NMEA it listens on the receiver's port
-// for the waypoints and routes the user sends from the receiver. GUI thread only.
+// for the waypoints and routes the user sends from the receiver; with the vendor's binary
+// protocol it identifies the receiver on connecting and asks it for each kind of data.
+// GUI thread only.
 #pragma once
 
+#include "devices/GarminTransfer.h"
 #include "devices/NmeaTransfer.h"
 #include "devices/SerialPort.h"
 
@@ -14,6 +17,9 @@
 #include <memory>
 
 namespace kv {
+
+// Hands status to the progress record's callback for the time of the call.
+void ReportTransfer(TProgressEx *progress, TNavMsgTransferStatus &status);
 
 class TGPSDevice final : public INavMsgGPSDevice {
 public:
@@ -41,8 +47,9 @@ public:
                       void *errorData, ConnectPortProc portProblem, void *portData) override;
     void Disconnect() override;
     uint32_t GetCapabilities(int32_t &err) override;
-    uint32_t GetUnitID() override { return 0; }
-    int32_t GetSoftwareVersion() override { return 0; }
+    uint32_t GetUnitID() override { return FGarmin ? FIdentity.UnitID : 0; }
+    // Packed like program versions: major in bits 24-31, minor in 16-23.
+    int32_t GetSoftwareVersion() override;
     // Stores what arrived complete and reports the end with stage 5. When some of the
     // waypoint and route sentences were damaged (checksum, fields, cut off) or a route stayed
     // incomplete, the stored data stand and the result says so afterwards: PortChecksum when
@@ -53,8 +60,15 @@ public:
     void EndTransfer() override { Disconnect(); }
 
     const TNmeaTransferCollector &Collected() const { return FCollected; }
+    // How long the binary protocol waits for an acknowledgement and for the next record.
+    void SetLinkTimes(const garmin::TLinkTimes &times) { FLinkTimes = times; }
 
 private:
+    bool Binary() const { return FProtocol == NavMsgProtocol::VendorBinary; }
+    // Product request and capabilities on the line just opened; an error value.
+    int32_t OpenBinary();
+    int32_t DownloadBinary(IWptDatabase *db, INavTrackList *tracks, uint32_t requestFlags,
+                           TProgressEx *progress);
     int32_t Store(IWptDatabase *db, uint32_t requestFlags);
     // PortChecksum, PortProtocol or Ok for what the transfer lost of the kinds requested.
     int32_t DamageResult(uint32_t requestFlags) const;
@@ -75,6 +89,11 @@ private:
     bool FChecksumDamage = false;
     int FFirstQuietMs = 120000;
     int FQuietMs = 5000;
+    // The binary protocol's link on FLine and what the receiver said of itself.
+    std::unique_ptr<garmin::TSerialLine> FGarminLine;
+    std::unique_ptr<garmin::TGarminLink> FGarmin;
+    garmin::TIdentity FIdentity;
+    garmin::TLinkTimes FLinkTimes;
 };
 
 }  // namespace kv

@@ -1,12 +1,17 @@
 // Serial ports through QSerialPort: reading as data arrives, decoding on the one-second pump.
 #include "devices/SerialPort.h"
 
+#include "devices/GarminData.h"
+#include "units/UnitsInternal.h"
+
 #include "KvLibNav6/KvErrorCodes.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSerialPort>
 
+#include <cmath>
+#include <numbers>
 #include <unistd.h>
 
 namespace kv {
@@ -18,6 +23,10 @@ Q_LOGGING_CATEGORY(LogNmea, "marivo.nmea")
 // Sentences decoded at once when the pump falls behind, so a fast talker cannot make the
 // pending buffer grow without bound.
 constexpr size_t MaxPending = 64 * 1024;
+// Pumps (seconds) without a position record after which the port asks for them again: the
+// receiver may have been switched off and on, which ends its stream.
+constexpr int PvtRequestEvery = 5;
+constexpr double KnotMps = 1852.0 / 3600.0;
 
 int32_t PortError(QSerialPort::SerialPortError e) {
     switch (e) {
@@ -107,8 +116,9 @@ void TInputLog::Clear() {
     FSize = 0;
 }
 
-TSerialPort::TSerialPort(const QString &path, const QString &description, int32_t logBytes)
-    : FPath(path), FLog(logBytes) {
+TSerialPort::TSerialPort(const QString &path, const QString &description, int32_t logBytes,
+                         int32_t kind)
+    : FPath(path), FLog(logBytes), FKind(kind) {
     FID.Set(path);
     FName.Set(QFileInfo(path).fileName());
     FDescription.Set(description);
@@ -141,7 +151,11 @@ int32_t TSerialPort::ChangeLine(const TLineSettings &line) {
 
 int32_t TSerialPort::ApplySettings(INavMsgPortSettings *settings) {
     auto *s = dynamic_cast<TPortSettings *>(settings);
-    if (!s || s->Kind() != NavMsgPortKind::Serial) return KvErr::InvalidArgument;
+    if (!s) return KvErr::InvalidArgument;
+    // The driver of a vendor-USB line ignores line values: its settings carry none.
+    if (FKind == NavMsgPortKind::VendorUSB)
+        return s->Kind() == NavMsgPortKind::VendorUSB ? KvErr::Ok : KvErr::InvalidArgument;
+    if (s->Kind() != NavMsgPortKind::Serial) return KvErr::InvalidArgument;
     return ChangeLine(s->Line());
 }
 
@@ -187,7 +201,89 @@ bool TSerialPort::IsAvailable() {
 }
 
 bool TSerialPort::SupportsProtocol(int32_t protocol) {
+    if (FKind == NavMsgPortKind::VendorUSB) return protocol == NavMsgProtocol::VendorBinary;
     return protocol == NavMsgProtocol::VendorBinary || protocol == NavMsgProtocol::NMEA;
+}
+
+void TSerialPort::SetProtocol(int32_t protocol) {
+    if (protocol == FProtocol) return;
+    FProtocol = protocol;
+    FDecoder.Reset();
+    FPending.clear();
+    FPumpsWithoutPvt = 0;
+}
+
+uint64_t TSerialPort::InputCount() const {
+    if (Binary()) return FBinaryInput;
+    const TNmeaStats &stats = FParser.Stats();
+    return uint64_t(stats.Valid()) + stats.Rejected() + stats.GarbageBytes;
+}
+
+void TSerialPort::SendCommand(uint16_t command) {
+    if (!FPort) return;
+    const std::string frame = garmin::EncodePacket(
+        garmin::Pid::CommandData, {uint8_t(command & 0xFF), uint8_t(command >> 8)});
+    FPort->write(frame.data(), qint64(frame.size()));
+}
+
+void TSerialPort::DecodeBinary(const std::string &bytes) {
+    const uint64_t skipped = FDecoder.SkippedBytes();
+    FDecoder.Feed(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(),
+                  [this](garmin::TPacketDecoder::TResult r, const garmin::TPacket &p) {
+                      ++FBinaryInput;
+                      if (r != garmin::TPacketDecoder::TResult::Packet) {
+                          // The receiver repeats the record; a lost position is not worth more.
+                          if (FPort) {
+                              const std::string nak = garmin::EncodeAck(false, p.Id);
+                              FPort->write(nak.data(), qint64(nak.size()));
+                          }
+                          return;
+                      }
+                      if (p.Id == garmin::Pid::Ack || p.Id == garmin::Pid::Nak) return;
+                      if (FPort) {
+                          const std::string ack = garmin::EncodeAck(true, p.Id);
+                          FPort->write(ack.data(), qint64(ack.size()));
+                      }
+                      if (p.Id == garmin::Pid::PvtData) ApplyPvt(p.Data);
+                  });
+    FBinaryInput += FDecoder.SkippedBytes() - skipped;
+}
+
+void TSerialPort::ApplyPvt(const std::vector<uint8_t> &data) {
+    garmin::TPvt pvt;
+    if (garmin::DecodePvt(0, data, pvt) != garmin::TDecode::Ok) return;
+    FPumpsWithoutPvt = 0;
+    TNmeaNavState &st = FBinaryState;
+    ++st.Updates;
+    if (!std::isnan(pvt.TimeUTC)) {
+        st.DateTimeUTC = pvt.TimeUTC;
+        st.TimeOfDaySec = std::fmod(pvt.TimeUTC, 1.0) * 86400.0;
+    }
+    if (!pvt.HasPosition()) {
+        // Like a sentence that reports no fix: the last position stays, marked invalid.
+        st.PositionValid = false;
+        st.FixQuality = 0;
+        st.FixType = 1;
+        return;
+    }
+    st.PositionValid = true;
+    st.LatRad = pvt.LatRad;
+    st.LonRad = pvt.LonRad;
+    st.AltitudeM = pvt.AltitudeM;
+    st.FixTimeUTC = pvt.TimeUTC;
+    ++st.FixCount;
+    st.FixQuality = pvt.Fix >= 4 ? 2 : 1;
+    st.FixType = pvt.Fix == 2 || pvt.Fix == 4 ? 2 : 3;
+    const double speed = std::hypot(pvt.EastMps, pvt.NorthMps);
+    st.SOGKn = speed / KnotMps;
+    // A course over ground from a standing receiver is noise.
+    if (speed > 0.1) {
+        double cog = std::atan2(pvt.EastMps, pvt.NorthMps) * 180.0 / std::numbers::pi;
+        st.COGTrueDeg = cog < 0 ? cog + 360.0 : cog;
+    } else {
+        st.COGTrueDeg = NmeaUnknown;
+    }
+    if (!std::isnan(pvt.TimeUTC)) TimeEngine().SetGPSDateTime(pvt.TimeUTC);
 }
 
 void TSerialPort::Open() {
@@ -215,6 +311,12 @@ void TSerialPort::Resume() {
 void TSerialPort::Drop() {
     if (!FPort) return;
     FPort->disconnect();
+    if (Binary() && FPort->isOpen()) {
+        // The next user of the line (the transfer device, detection) starts from a quiet
+        // receiver.
+        SendCommand(garmin::Cmnd::StopPvtData);
+        FPort->waitForBytesWritten(200);
+    }
     FPort->close();
     // Not deleted here: this may run inside one of the port's own signals.
     FPort.release()->deleteLater();
@@ -228,6 +330,11 @@ bool TSerialPort::TryOpen() {
         return false;
     }
     QSerialPort *port = FPort.get();
+    if (Binary()) {
+        FDecoder.Reset();
+        FPumpsWithoutPvt = 0;
+        SendCommand(garmin::Cmnd::StartPvtData);
+    }
     QObject::connect(port, &QSerialPort::readyRead, port, [this] { ReadAvailable(); });
     QObject::connect(port, &QSerialPort::errorOccurred, port,
                      [this](QSerialPort::SerialPortError e) {
@@ -263,7 +370,10 @@ void TSerialPort::ReadAvailable() {
     FLog.Append(data.constData(), size_t(data.size()));
     FPending.append(data.constData(), size_t(data.size()));
     if (FPending.size() > MaxPending) {
-        FParser.Feed(FPending.data(), FPending.size());
+        if (Binary())
+            DecodeBinary(FPending);
+        else
+            FParser.Feed(FPending.data(), FPending.size());
         FPending.clear();
     }
 }
@@ -276,8 +386,15 @@ void TSerialPort::Pump() {
         FPort->waitForReadyRead(0);
         ReadAvailable();
     }
+    if (Binary() && FPort && ++FPumpsWithoutPvt > PvtRequestEvery) {
+        FPumpsWithoutPvt = 0;
+        SendCommand(garmin::Cmnd::StartPvtData);
+    }
     if (!FPending.empty()) {
-        FParser.Feed(FPending.data(), FPending.size());
+        if (Binary())
+            DecodeBinary(FPending);
+        else
+            FParser.Feed(FPending.data(), FPending.size());
         FPending.clear();
     }
 }

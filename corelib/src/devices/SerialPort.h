@@ -1,7 +1,10 @@
-// A serial port of the device manager with its input log and NMEA decoder. GUI thread only.
+// A serial port of the device manager with its input log and its decoder: NMEA, or the
+// vendor's binary protocol, in which the port asks the receiver for its position records and
+// acknowledges them. GUI thread only.
 #pragma once
 
 #include "devices/DeviceSettings.h"
+#include "devices/GarminLink.h"
 #include "devices/NmeaParser.h"
 #include "kernel/KvInternal.h"
 
@@ -45,13 +48,24 @@ std::unique_ptr<QSerialPort> OpenSerialLine(const QString &path, const TLineSett
 
 class TSerialPort final : public INavMsgPort {
 public:
-    TSerialPort(const QString &path, const QString &description, int32_t logBytes);
+    // kind: Serial, or VendorUSB for the serial line a vendor-USB receiver's driver makes,
+    // which speaks the binary protocol only.
+    TSerialPort(const QString &path, const QString &description, int32_t logBytes,
+                int32_t kind = NavMsgPortKind::Serial);
     ~TSerialPort() override;
 
     const QString &Path() const { return FPath; }
     void SetDescription(const QString &text) { FDescription.Set(text); }
     void SetEvents(const TPortEvents *events) { FEvents = events; }
     TNmeaParser &Parser() { return FParser; }
+    // What the port decodes from the next opening on: NavMsgProtocol::NMEA or VendorBinary.
+    void SetProtocol(int32_t protocol);
+    int32_t Protocol() const { return FProtocol; }
+    // The navigation state of the protocol in use.
+    const TNmeaNavState &NavState() const { return Binary() ? FBinaryState : FParser.State(); }
+    // Grows with everything decoded (sentences, packets, damaged input, noise): the own ship
+    // compares two readings to tell a silent receiver.
+    uint64_t InputCount() const;
     // 0 while the port works (or is closed on purpose), else the error of the last attempt.
     int32_t LastError() const { return FError; }
     bool WantsOpen() const { return FWantOpen; }
@@ -62,7 +76,7 @@ public:
     // Reads what arrived and decodes it; reopens a port that failed while it should be open.
     void Pump();
 
-    int32_t GetKind() override { return NavMsgPortKind::Serial; }
+    int32_t GetKind() override { return FKind; }
     const TStrWRec *GetDescription() override { return FDescription.Get(); }
     const TStrWRec *GetID() override { return FID.Get(); }
     const TStrWRec *GetName() override { return FName.Get(); }
@@ -85,6 +99,11 @@ public:
     INavMsgLog *GetInputLog() override { return &FLog; }
 
 private:
+    bool Binary() const { return FProtocol == NavMsgProtocol::VendorBinary; }
+    void DecodeBinary(const std::string &bytes);
+    void ApplyPvt(const std::vector<uint8_t> &data);
+    // Asks the receiver for (or to stop) its position records; nothing waits for the answer.
+    void SendCommand(uint16_t command);
     int32_t ChangeLine(const TLineSettings &line);
     bool TryOpen();
     void Fail(int32_t code, bool openFailed);
@@ -103,6 +122,12 @@ private:
     bool FWantOpen = false;
     bool FSuspended = false;
     bool FReported = false;  // the current failure was reported
+    int32_t FKind;
+    int32_t FProtocol = NavMsgProtocol::NMEA;
+    garmin::TPacketDecoder FDecoder;
+    TNmeaNavState FBinaryState;
+    uint64_t FBinaryInput = 0;
+    int FPumpsWithoutPvt = 0;
 };
 
 }  // namespace kv

@@ -47,6 +47,7 @@ const std::map<int32_t, const char *> &ErrorTexts() {
         {KvErr::PointAttached, "The waypoint is used by a route."},
         {KvErr::NoGPSPort, "No GPS port has been set up."},
         {KvErr::GPSNotConnected, "The GPS is not connected."},
+        {KvErr::DeviceDataLayout, "The GPS sends its data in a record layout that cannot be read."},
         {KvErr::ImageFormat, "Unknown image format."},
         {KvErr::ImageSize, "The image is empty or too large."},
         {KvErr::NetworkFailed, "No connection to the service."},

@@ -492,6 +492,7 @@ void TNavBoat::ChangePort(INavMsgPort *port) {
     FGPS.Port = port;
     ResetInputTiming();
     if (reading && port) {
+        NavMsgPortSetProtocol(port, FGPS.Protocol);
         port->Open();
         if (FStartPending && NavMsgPortLastError(port) == KvErr::Ok) NavigationStarted();
     }
@@ -509,8 +510,7 @@ void TNavBoat::ResetInputTiming() {
     FLastFixCount = 0;
     if (INavMsgPort *port = FGPS.Port) {
         // Only what arrives from now on counts.
-        if (const TNmeaStats *stats = NavMsgPortNmeaStats(port))
-            FLastReceived = uint64_t(stats->Valid()) + stats->Rejected() + stats->GarbageBytes;
+        FLastReceived = NavMsgPortInputCount(port);
         if (const TNmeaNavState *st = NavMsgPortNavState(port)) FLastFixCount = st->FixCount;
     }
 }
@@ -545,12 +545,14 @@ void TNavBoat::Start(bool simulate) {
         ReportGPSError(KvErr::NoGPSPort, true);
         return;
     }
-    if (FGPS.Protocol != NavBoatGPS::ProtocolNMEA || !port->SupportsProtocol(FGPS.Protocol)) {
+    const bool known = FGPS.Protocol == NavBoatGPS::ProtocolNMEA || FGPS.Protocol == NavBoatGPS::ProtocolVendorUSB;
+    if (!known || !port->SupportsProtocol(FGPS.Protocol)) {
         ReportGPSError(KvErr::PortUnsupported, true);
         return;
     }
     FNavigating = true;
     FStartPending = true;
+    NavMsgPortSetProtocol(port, FGPS.Protocol);
     ResetInputTiming();
     port->Open();  // a failure reaches the device-error callback; the port keeps trying
     if (NavMsgPortLastError(port) == KvErr::Ok) NavigationStarted();
@@ -617,10 +619,11 @@ void TNavBoat::ReadGPS(double elapsed, TDateTime now, uint32_t &flags) {
     if (!port) return;
     if (FStartPending && NavMsgPortLastError(port) == KvErr::Ok) NavigationStarted();
     const TNmeaNavState *st = NavMsgPortNavState(port);
-    const TNmeaStats *stats = NavMsgPortNmeaStats(port);
-    const uint64_t received =
-        stats ? uint64_t(stats->Valid()) + stats->Rejected() + stats->GarbageBytes : 0;
+    const uint64_t received = NavMsgPortInputCount(port);
     const bool portFailed = NavMsgPortLastError(port) != KvErr::Ok;
+    // In the binary protocol the receiver sends position records and nothing else: its
+    // silence is a lack of positions and is reported as that.
+    const bool binary = FGPS.Protocol == NavBoatGPS::ProtocolVendorUSB;
 
     if (received != FLastReceived) {
         FLastReceived = received;
@@ -633,7 +636,7 @@ void TNavBoat::ReadGPS(double elapsed, TDateTime now, uint32_t &flags) {
     } else {
         FSinceData += elapsed;
         // A port that failed was reported as a device error already.
-        if (!portFailed && !FSilentReported && FSinceData >= FGPS.ReportDelaySec) {
+        if (!binary && !portFailed && !FSilentReported && FSinceData >= FGPS.ReportDelaySec) {
             FSilentReported = true;
             ReportGPSError(KvErr::GPSSilent, !FEverData);
         }
@@ -677,7 +680,7 @@ void TNavBoat::ReadGPS(double elapsed, TDateTime now, uint32_t &flags) {
         if (FGPS.LostSound) FGPS.LostSound->Play(0);
     }
     // Input that carries no position; silence is reported as such above.
-    if (FEverData && FSinceData < FGPS.ReportDelaySec && !FNoPositionReported &&
+    if ((binary ? !portFailed : FEverData && FSinceData < FGPS.ReportDelaySec) && !FNoPositionReported &&
         FGPS.NoPositionSeconds >= FGPS.ReportDelaySec) {
         FNoPositionReported = true;
         if (FCb.NoPosition)

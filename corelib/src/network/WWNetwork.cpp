@@ -365,6 +365,7 @@ TWWNetworkImpl::TWWNetworkImpl(std::shared_ptr<const TWWFileData> data) {
 }
 
 void TWWNetworkImpl::Append(const std::shared_ptr<const TWWFileData> &data) {
+    ++FGeneration;
     FSources.push_back(data);
     const TWWFileData &d = *data;
     const size_t nodeBase = FNodes.size(), fairwayBase = FFairways.size(),

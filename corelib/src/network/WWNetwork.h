@@ -342,6 +342,10 @@ public:
                 size_t(FArcStart[size_t(node) + 1] - FArcStart[size_t(node)])};
     }
     int32_t SectionCount() const { return int32_t(FSections.size()); }
+    // Counts the files merged in: what is worked out from the graph (the planner's search
+    // tables, its landmarks) holds while this stays the same, since a file's records never
+    // change once read.
+    uint32_t Generation() const { return FGeneration; }
     TWWSectionImpl *Section(int32_t i) { return FSections[size_t(i)].get(); }
     TWWStructImpl *Struct(int32_t i) { return FStructs[size_t(i)].get(); }
     const std::vector<TWWMarina> &Marinas() const { return FMarinas; }
@@ -375,6 +379,7 @@ private:
 
     std::vector<std::shared_ptr<const TWWFileData>> FSources;
     int32_t FVersion = 0;
+    uint32_t FGeneration = 0;
     uint32_t FWaterBodies = 0;
     std::vector<std::unique_ptr<TWWNode>> FNodes;
     std::vector<std::unique_ptr<TWWSectionImpl>> FSections;

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <optional>
 #include <unordered_map>
 
@@ -210,19 +209,28 @@ TBuilder::TState TBuilder::NetworkLeg(const TPathResult &r, TObjectListImpl *lis
         leg->Forward = st.To >= st.From;
         list->Stretches.push_back(leg);
         const double dir = leg->Forward ? 1.0 : -1.0;
-        const double waits = std::accumulate(st.Passages.begin(), st.Passages.end(), 0.0,
-                                             [](double acc, const TPassagePlan &p) { return acc + (p.EndSec - p.ArriveSec); });
-        const double moveSec = std::max(0.0, st.EndSec - st.StartSec - waits);
-        auto state = [&](double pos, double waited) {
+        // The passages already left behind on this step. A place is timed between the moments
+        // the search gives on either side of it (the step's start or the last structure left,
+        // the next structure reached or the step's end), so that no place is timed before one
+        // passed earlier, whatever the speed did in between.
+        size_t passed = 0;
+        auto state = [&](double pos) {
             const double part = st.DistanceM > 0 ? std::abs(pos - st.From) / st.DistanceM : 0.0;
             TState s;
             s.DistanceM = start.DistanceM + st.StartDistM + part * st.DistanceM;
             s.Fuel = start.Fuel + st.StartFuel + part * st.Fuel;
-            s.Utc = at(st.StartSec + waited + part * moveSec);
+            const bool before = passed < st.Passages.size();
+            const double fromPos = passed == 0 ? st.From : st.Passages[passed - 1].Position;
+            const double fromSec = passed == 0 ? st.StartSec : st.Passages[passed - 1].EndSec;
+            const double toPos = before ? st.Passages[passed].Position : st.To;
+            const double toSec = before ? st.Passages[passed].ArriveSec : st.EndSec;
+            const double span = std::abs(toPos - fromPos);
+            const double f = span > 0 ? std::clamp(std::abs(pos - fromPos) / span, 0.0, 1.0) : 0.0;
+            s.Utc = at(fromSec + f * std::max(0.0, toSec - fromSec));
             return s;
         };
 
-        const TState entry = state(st.From, 0.0);
+        const TState entry = state(st.From);
         const TDouble3 entryAt = sec.GetPointAt(st.From);
         const TGeoPoint entryGeo = GeoAt(sec, st.From, entryAt);
         leg->Points.push_back(TimePoint(entry, entryGeo));
@@ -249,7 +257,6 @@ TBuilder::TState TBuilder::NetworkLeg(const TPathResult &r, TObjectListImpl *lis
             if (!leg->Forward) std::reverse(corners.begin(), corners.end());
         }
         size_t c = 0;
-        double waited = 0.0;
         // Places met on the step, in sailing order: marinas (one at the leg's start point is
         // where the boat sets out from, not one it meets) and the edges of the stretches that
         // fairway and traffic notices hold over.
@@ -284,7 +291,7 @@ TBuilder::TState TBuilder::NetworkLeg(const TPathResult &r, TObjectListImpl *lis
                 const TPlace &m = places[nextPlace];
                 const double ahead = (m.Position - pos) * dir;
                 if (inclusive ? ahead > 0 : ahead >= 0) break;
-                const TState s = state(m.Position, waited);
+                const TState s = state(m.Position);
                 leg->Points.push_back(TimePoint(s, sec.GetPointAt(m.Position)));
                 const int32_t at = int32_t(leg->Points.size()) - 1;
                 if (!m.Marina) {
@@ -309,7 +316,7 @@ TBuilder::TState TBuilder::NetworkLeg(const TPathResult &r, TObjectListImpl *lis
         };
         auto cornersUpTo = [&](double pos) {
             for (; c < corners.size() && (corners[c] - pos) * dir <= 0; ++c) {
-                const TState s = state(corners[c], waited);
+                const TState s = state(corners[c]);
                 Sample(s, sec.GetPointAt(corners[c]), leg, list, corners[c]);
             }
         };
@@ -317,7 +324,7 @@ TBuilder::TState TBuilder::NetworkLeg(const TPathResult &r, TObjectListImpl *lis
             placesBefore(p.Position, false);
             cornersUpTo(p.Position);
             const TDouble3 where = sec.GetPointAt(p.Position);
-            TState arrive = state(p.Position, waited);
+            TState arrive = state(p.Position);
             arrive.Utc = at(p.ArriveSec);
             Sample(arrive, where, leg, list, p.Position);
             leg->Points.push_back(TimePoint(arrive, where));
@@ -345,28 +352,34 @@ TBuilder::TState TBuilder::NetworkLeg(const TPathResult &r, TObjectListImpl *lis
                 pass->Operation.OperatingPeriod = pass->Period.get();
                 pass->Operation.TimeWindow = window;
             }
+            // The structure is passed when it opens: after a stop for its sailing times that is
+            // the stop's own departure, so the structure follows the stop in sailing order.
+            int32_t passIndex = pointIndex;
+            TState passState = arrive;
             if (p.StartSec - p.ArriveSec > StopThresholdSec + (p.Check.LowerMast ? FCtx.Query.Boat.UnstepSeconds : 0)) {
                 TRouteObjectImpl *stop = Object(list, WptRouteObjectKind::SailingTimesStop, leg, pointIndex, p.Position, arrive);
                 stop->Passage = pass;
                 // The stop is left when the structure opens: its own time point follows the
                 // arrival, so that the leg's next place is not taken for the departure.
-                TState resume = state(p.Position, waited + (p.StartSec - p.ArriveSec));
+                TState resume = arrive;
                 resume.Utc = at(p.StartSec);
                 leg->Points.push_back(TimePoint(resume, where));
+                passIndex = pointIndex + 1;
+                passState = resume;
             }
-            TRouteObjectImpl *o = Object(list, WptRouteObjectKind::Structure, leg, pointIndex, p.Position, arrive);
+            TRouteObjectImpl *o = Object(list, WptRouteObjectKind::Structure, leg, passIndex, p.Position, passState);
             o->Passage = pass;
             o->Block = p.Check.Block;
             if (o->Block == WptBlockReason::None && p.Check.ClearanceUnknown) o->Block = WptBlockReason::ClearanceUnknown;
 
-            waited += p.EndSec - p.ArriveSec;
-            TState leave = state(p.Position, waited);
+            ++passed;
+            TState leave = state(p.Position);
             leave.Utc = at(p.EndSec);
             Sample(leave, where, leg, list, p.Position);
         }
         placesBefore(st.To, true);
         cornersUpTo(st.To);
-        TState exit = state(st.To, waited);
+        TState exit = state(st.To);
         exit.Utc = at(st.EndSec);
         const TDouble3 exitAt = sec.GetPointAt(st.To);
         lastExit = GeoAt(sec, st.To, exitAt);

@@ -9,6 +9,7 @@
 #include "planner/PlanBuilder.h"
 #include "planner/PlannerEngine.h"
 #include "planner/PlanObjects.h"
+#include "planner/PlannerSearch.h"
 #include "units/UnitsInternal.h"
 #include "waypoints/WptModel.h"
 
@@ -43,7 +44,12 @@ public:
     void Calculate(ILPBoatDef *boatDef, IWptRoute *route, int32_t, bool, bool, bool) override;
     void SetPlannerValueA5(float v) override { FSettings.ValueA5 = v; }
     void SetPlannerValueA9(float v) override { FSettings.ValueA9 = v; }
-    void Reset(int32_t) override { FEngine.reset(); }
+    // The program resets before every calculation of a route it does not follow, so a reset
+    // keeps what is made from the network (the search's tables, the landmarks) and forgets
+    // only the last query; SetWaterwayNetwork and Refresh make everything again.
+    void Reset(int32_t) override {
+        if (FEngine) FEngine->ForgetQuery();
+    }
     void SetBridgeWaitTime(int32_t s) override { FSettings.DelayBridges = std::max(0, s); }
     void SetLockWaitTime(int32_t s) override { FSettings.DelayLocks = std::max(0, s); }
     void SetPlannerValueA3(int32_t v) override { FSettings.ValueA3 = v; }
@@ -86,6 +92,8 @@ public:
     bool GetPlannerFlagA13() override { return FSettings.FlagA13; }
     bool GetPlannerFlagA14() override { return FSettings.FlagA14; }
     void Refresh() override { FEngine.reset(); }
+
+    double SearchOnly(ILPBoatDef *boatDef, wpt::TRoute &route);
 
 private:
     TQuery MakeQuery(ILPBoatDef *bd, wpt::TRoute &route) const;
@@ -172,7 +180,28 @@ void TWptPlanner::Calculate(ILPBoatDef *boatDef, IWptRoute *route, int32_t, bool
         FPlans.push_back(r->FPlan);
 }
 
+double TWptPlanner::SearchOnly(ILPBoatDef *boatDef, wpt::TRoute &route) {
+    if (!FNet || route.GetPointCount() < 2) return -1.0;
+    if (!FEngine) FEngine = std::make_unique<TPlannerEngine>(*FNet, FLandmarks);
+    TLocation at[2];
+    for (int i = 0; i < 2; ++i) {
+        auto *p = dynamic_cast<wpt::TRoutePoint *>(route.GetPoint(i));
+        if (!p || !p->FOnNetwork || !FNet->FindSection(p->FSectionGuid, at[i].Section)) return -1.0;
+        at[i].Position = p->FSectionOffset;
+    }
+    const TDateTime depart = route.FStartTime > 0.0 ? route.FStartTime : NowUtc();
+    const TPathResult r = FEngine->Route(MakeQuery(boatDef, route), at[0], at[1], depart);
+    FLandmarks = FEngine->Landmarks();
+    return r.Found ? r.DistanceM : -1.0;
+}
+
 }  // namespace
+
+double PlannerSearchOnly(IWptPlanner *planner, ILPBoatDef *boat, IWptRoute *route) {
+    auto *p = dynamic_cast<TWptPlanner *>(planner);
+    auto *r = dynamic_cast<wpt::TRoute *>(route);
+    return p && r ? p->SearchOnly(boat, *r) : -1.0;
+}
 
 }  // namespace kv::plan
 

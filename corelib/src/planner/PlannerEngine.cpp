@@ -343,7 +343,10 @@ TPathResult TPlannerEngine::Search(const TQuery &q, const TLocation &from, const
         for (TNodeState &n : FNodes) n.Stamp = 0;
         FStamp = 1;
     }
-    if (FWhole.size() != size_t(nSections) * 2 || FArcStart.size() != size_t(nNodes) + 1) {
+    if (!FHaveTables || FTablesGeneration != FNet.Generation() || FWhole.size() != size_t(nSections) * 2 ||
+        FArcStart.size() != size_t(nNodes) + 1) {
+        FHaveTables = true;
+        FTablesGeneration = FNet.Generation();
         FWhole.assign(size_t(nSections) * 2, TTravel{});
         FWholeStamp.assign(size_t(nSections) * 2, 0u);
         FLength.resize(size_t(nSections));

@@ -127,6 +127,10 @@ public:
     // What the engine's bound uses, to be handed to the next engine on the network.
     const std::shared_ptr<const TLandmarks> &Landmarks() const { return FLandmarks; }
 
+    // The next search works out every cost afresh, as if no query came before it. The tables
+    // made from the network stay: they hold while the network does.
+    void ForgetQuery() { FHaveQuery = false; }
+
 private:
     // One search, with structures of unknown clearance usable or not (FAvoidUnknownClearance).
     TPathResult Search(const TQuery &q, const TLocation &from, const TLocation &to, double departUtc,
@@ -215,6 +219,9 @@ private:
     // junction's stamp. Apart from FNodes, so that moving heap entries touches little memory.
     std::vector<int32_t> FHeapIndex;
     uint32_t FStamp = 0;
+    // The network's generation the tables above were made for.
+    uint32_t FTablesGeneration = 0;
+    bool FHaveTables = false;
     // Whole-section moves stay valid while the boat, mode and settings stay the same.
     uint32_t FWholeGen = 0;
     bool FHaveQuery = false;

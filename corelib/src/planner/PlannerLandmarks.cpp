@@ -8,7 +8,7 @@
 namespace kv::plan {
 
 TLandmarks::TLandmarks(ww::TWWNetworkImpl &net)
-    : FNodeCount(net.NodeCount()), FSectionCount(net.SectionCount()) {
+    : FNet(&net), FGeneration(net.Generation()), FNodeCount(net.NodeCount()), FSectionCount(net.SectionCount()) {
     const size_t n = size_t(FNodeCount);
     FDist.assign(n, TDist{});
     if (n == 0) return;
@@ -49,6 +49,21 @@ TLandmarks::TLandmarks(ww::TWWNetworkImpl &net)
             nearest[i] = l == 0 ? dist[i] : std::min(nearest[i], dist[i]);
         }
     }
+}
+
+std::vector<TLandmarks::TDist> LandmarkTables(IWWNetwork *net) {
+    auto *impl = dynamic_cast<ww::TWWNetworkImpl *>(net);
+    if (!impl) return {};
+    const TLandmarks landmarks(*impl);
+    std::vector<TLandmarks::TDist> out(size_t(impl->NodeCount()));
+    for (int32_t n = 0; n < impl->NodeCount(); ++n) out[size_t(n)] = landmarks.Of(n);
+    return out;
+}
+
+void SectionJunctions(IWWSection *section, int32_t &start, int32_t &end) {
+    auto *impl = dynamic_cast<ww::TWWSectionImpl *>(section);
+    start = impl ? impl->StartNode()->Index : -1;
+    end = impl ? impl->EndNode()->Index : -1;
 }
 
 }  // namespace kv::plan

@@ -5,6 +5,7 @@
 // network's sections and lengths: made once per network, kept while the planner resets.
 #pragma once
 
+#include "kernel/TestApi.h"
 #include "network/WWNetwork.h"
 
 #include <cstdint>
@@ -24,15 +25,24 @@ public:
     static constexpr double Unreached = 1e15;
 
     explicit TLandmarks(ww::TWWNetworkImpl &net);
-    // Still the network's: it has the junctions and sections it had (networks only grow).
+    // Still the network's: nothing was merged into it since.
     bool Fits(ww::TWWNetworkImpl &net) const {
-        return net.NodeCount() == FNodeCount && net.SectionCount() == FSectionCount;
+        return &net == FNet && net.Generation() == FGeneration && net.NodeCount() == FNodeCount &&
+               net.SectionCount() == FSectionCount;
     }
     const TDist &Of(int32_t node) const { return FDist[size_t(node)]; }
 
 private:
     std::vector<TDist> FDist;  // by junction
+    const ww::TWWNetworkImpl *FNet = nullptr;
+    uint32_t FGeneration = 0;
     int32_t FNodeCount = 0, FSectionCount = 0;
 };
+
+// For benchmarks that give a peer the planner's own bound: the landmark distances of every
+// junction of the network, by junction, made as the planner makes them; and the junctions
+// at the ends of a section (the indices the tables are by).
+KVLIB_TEST_API std::vector<TLandmarks::TDist> LandmarkTables(IWWNetwork *net);
+KVLIB_TEST_API void SectionJunctions(IWWSection *section, int32_t &start, int32_t &end);
 
 }  // namespace kv::plan

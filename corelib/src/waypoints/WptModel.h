@@ -256,7 +256,7 @@ public:
     TRoutePoint(TRoute *route, const TGUID &guid);
     ~TRoutePoint() override;
     int32_t GetIndex() override { return FIndex; }
-    const TStrWRec *GetDisplayName() override { return GetName(); }
+    const TStrWRec *GetDisplayName() override;
     IWptRoutePoint *GetNext() override;
     IWptPlanPoint *GetPlanPoint() override;
     const TStrWRec *GetName() override;

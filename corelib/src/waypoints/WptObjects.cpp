@@ -391,6 +391,17 @@ const TStrWRec *TRoutePoint::GetName() {
     return TWptObject::GetName();
 }
 
+const TStrWRec *TRoutePoint::GetDisplayName() {
+    const TStrWRec *own = GetName();
+    if (own && own->Length > 0) return own;
+    // A point without a name of its own that was set on a marina goes by the marina's name,
+    // as the plan gives it, until the point is moved away from where it was planned.
+    auto *plan = FRoute && FRoute->FPlan ? FRoute->FPlan->PlanPoint(FIndex) : nullptr;
+    if (!plan || plan->Planned.Lat != FPos.Lat || plan->Planned.Lon != FPos.Lon) return own;
+    const TStrWRec *planned = plan->GetName();
+    return planned && planned->Length > 0 ? planned : own;
+}
+
 const TRoutePosition *TRoutePoint::GetPosition() {
     return &FPos;
 }
@@ -659,6 +670,20 @@ void TRoute::SetWaterBodyMask(uint32_t mask, int32_t &err) {
 
 bool TRoute::GetLength(double &metres) {
     metres = 0.0;
+    // A planned route is as long as the way its plan sails to the last point, while the plan
+    // still holds the route's points where they stand.
+    if (!FPoints.empty() && FPlan && FPlan->Points.size() == FPoints.size()) {
+        bool current = true;
+        for (size_t i = 0; i < FPoints.size() && current; ++i) {
+            const TGeoPoint &at = FPlan->Points[i].Planned;
+            current = at.Lat == FPoints[i]->FPos.Lat && at.Lon == FPoints[i]->FPos.Lon;
+        }
+        const plan::TTimePointImpl *arrival = FPlan->Points.back().Arrival;
+        if (current && arrival) {
+            metres = arrival->Data.DistanceM;
+            return true;
+        }
+    }
     const auto &g = GeographicLib::Geodesic::WGS84();
     constexpr double deg = 180.0 / M_PI;
     for (size_t i = 1; i < FPoints.size(); ++i) {

@@ -1147,6 +1147,113 @@ TEST(PlannerRandomNetworks, ClosedAndOneWaySectionsAndSeparatePartsKeepTheShorte
     }
 }
 
+// The program resets the planner before each calculation; the planner keeps what it made
+// from the network across a reset. What it keeps must never show in a plan: a boat, a mode,
+// a departure or a water level that changed in between gives the plan a new planner gives.
+TEST_F(PlannerDemo, AfterAResetEachPlanEqualsANewPlannersPlan) {
+    struct Case {
+        const char *name;
+        int32_t mode;
+        int hour;
+        TBoatSpec boat;
+        float waterLevel;
+    };
+    TBoatSpec tall;
+    tall.height = 6.0f;
+    TBoatSpec slow;
+    slow.speed = 1.5f;
+    TBoatSpec deep;
+    deep.draught = 3.5f;
+    const Case cases[] = {
+        {"fastest at ten", WptPlanMode::Fastest, 10, TBoatSpec{}, 1.0f},
+        {"shortest at ten", WptPlanMode::Shortest, 10, TBoatSpec{}, 1.0f},
+        {"tall boat waits for the openings", WptPlanMode::Fastest, 10, tall, 1.0f},
+        {"tall boat at night", WptPlanMode::Fastest, 23, tall, 1.0f},
+        {"slow boat", WptPlanMode::Tourist, 7, slow, 1.0f},
+        {"high water", WptPlanMode::Fastest, 10, tall, 2.5f},
+        {"too deep for every way", WptPlanMode::Fastest, 10, deep, 1.0f},
+        {"economic, back to the first boat", WptPlanMode::Economic, 10, TBoatSpec{}, 1.0f},
+        {"fastest at ten again", WptPlanMode::Fastest, 10, TBoatSpec{}, 1.0f},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Planner->SetNAPWaterLevel(c.waterLevel);
+        IWptRoute *kept = MarinaRoute(c.mode, SummerDay(c.hour));
+        Planner->Reset(0);
+        const TPlanView a = Plan(kept, c.boat);
+
+        Owned<IWptPlanner> fresh(WptPlannerCreate(Rec(*Folder), nullptr, Db, Net.get(), 0, 0, nullptr, 0, 0));
+        fresh->SetNAPWaterLevel(c.waterLevel);
+        IWptRoute *other = MarinaRoute(c.mode, SummerDay(c.hour));
+        Owned<ILPBoatDef> bd = MakeBoat(c.boat);
+        fresh->Calculate(bd.get(), other, 0, false, false, false);
+        const TPlanView b = View(other);
+
+        EXPECT_EQ(a.status, b.status);
+        EXPECT_EQ(a.structures, b.structures);
+        EXPECT_EQ(a.fairways, b.fairways);
+        EXPECT_EQ(a.distanceM, b.distanceM);
+        EXPECT_EQ(a.arrival, b.arrival);
+        EXPECT_EQ(a.fuel, b.fuel);
+        ASSERT_EQ(a.objects.size(), b.objects.size());
+        for (size_t i = 0; i < a.objects.size(); ++i) {
+            EXPECT_EQ(a.objects[i]->GetKind(), b.objects[i]->GetKind()) << i;
+            EXPECT_EQ(a.objects[i]->GetBlockReason(), b.objects[i]->GetBlockReason()) << i;
+            EXPECT_EQ(a.objects[i]->GetValues()[3], b.objects[i]->GetValues()[3]) << i;
+        }
+    }
+}
+
+// A network merged into the planner's own after it planned: the kept search tables are made
+// again, so routes over the merged part are found, and the old part still plans as before.
+TEST_F(PlannerDemo, ANetworkMergedAfterPlanningIsPlannedOverAfterAReset) {
+    const QString folder = testsupport::MakeTempDir(QStringLiteral("planner-merge"));
+    IWptRoute *before = MarinaRoute(WptPlanMode::Fastest, SummerDay(10));
+    const TPlanView first = Plan(before, TBoatSpec{});
+    ASSERT_EQ(first.status, WptPlanStatus::Planned);
+
+    const demo::TNetwork spec = RandomNetwork(11u, 60, 90);
+    Owned<IWWNetwork> extra = WriteAndLoad(spec, QDir(folder).filePath(QStringLiteral("extra.kvwwn")));
+    ASSERT_TRUE(extra);
+    int32_t err = -1;
+    Net->Merge(extra.get(), err);
+    ASSERT_EQ(err, KvErr::Ok);
+
+    std::vector<TRefSection> edges;
+    std::vector<IWWSection *> sections;
+    TRefArcs arcs(spec.Junctions.size());
+    for (const demo::TSection &s : spec.Sections) {
+        IWWSection *sec = SectionByGuid(s.Guid);
+        ASSERT_NE(sec, nullptr);
+        sections.push_back(sec);
+        const TRefSection e{s.StartJunction - 1, s.EndJunction - 1, sec->GetLength()};
+        edges.push_back(e);
+        arcs[size_t(e.a)].push_back({e.b, e.len});
+        arcs[size_t(e.b)].push_back({e.a, e.len});
+    }
+    QRandomGenerator rng(5);
+    for (int query = 0; query < 6; ++query) {
+        SCOPED_TRACE(query);
+        const size_t s = rng.bounded(int(edges.size())), t = rng.bounded(int(edges.size()));
+        const double p = edges[s].len / 3, q = edges[t].len / 2;
+        IWptRoute *r = Db->NewRoute(ToTDateTime(SummerDay(10)));
+        r->SetPlanMode(WptPlanMode::Shortest, err);
+        r->AddNetworkPoint(sections[s], p, 0, err);
+        r->AddNetworkPoint(sections[t], q, 0, err);
+        Planner->Reset(0);
+        const TPlanView v = Plan(r, TBoatSpec{});
+        ASSERT_EQ(v.status, WptPlanStatus::Planned);
+        const double expected = ReferenceShortest(arcs, edges[s], p, edges[t], q, s == t);
+        EXPECT_NEAR(v.distanceM, expected, 1e-6 * expected + 1e-3);
+    }
+    Planner->Reset(0);
+    const TPlanView again = Plan(MarinaRoute(WptPlanMode::Fastest, SummerDay(10)), TBoatSpec{});
+    EXPECT_EQ(again.status, first.status);
+    EXPECT_EQ(again.structures, first.structures);
+    EXPECT_EQ(again.distanceM, first.distanceM);
+    EXPECT_EQ(again.arrival, first.arrival);
+}
+
 }  // namespace
 
 namespace {
@@ -1168,6 +1275,79 @@ TEST_F(PlannerDemo, ProgramWrappersCreateThePlannerAndNameItsPoints) {
 }
 
 }  // namespace
+
+// What the route table lists, in the plan's order: each object with the moments it is
+// reached and left (a sailing-times stop is left when its structure opens).
+struct TTimedObject {
+    IWptRouteObject *Object;
+    TDateTime Reached, Left;
+};
+
+std::vector<TTimedObject> TimedObjects(IWptRoute *route) {
+    std::vector<TTimedObject> out;
+    auto time = [](IWptRouteTimePoint *tp) { return tp ? tp->GetData()->TimeUTC : -1.0; };
+    for (int32_t i = 0; i < route->GetPointCount(); ++i) {
+        IWptPlanPoint *plan = route->GetPoint(i)->GetPlanPoint();
+        IWptRouteObjectList *list = plan ? plan->GetObjects() : nullptr;
+        for (int32_t k = 0; list && k < list->GetCount(); ++k) {
+            IWptRouteObject *o = list->GetItem(k);
+            IWptRouteLeg *leg = o->GetLeg();
+            const int32_t at = o->GetPointIndex();
+            TTimedObject t{o, time(leg && at >= 0 ? leg->GetTimePoint(at) : nullptr), -1.0};
+            t.Left = t.Reached;
+            if (o->GetKind() == WptRouteObjectKind::SailingTimesStop) t.Left = time(leg->GetTimePoint(at + 1));
+            if (o->GetKind() == WptRouteObjectKind::RoutePoint) {
+                t.Reached = time(o->GetPlanPoint()->GetArrival());
+                t.Left = o->GetPlanPoint()->GetDeparture() ? time(o->GetPlanPoint()->GetDeparture()) : t.Reached;
+            }
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+
+// Whatever the hour of departure, the plan's objects come in sailing order with times that
+// never go back: a structure the boat waits for is passed when the stop for its sailing
+// times ends, after that stop, and what follows it is reached after the wait.
+TEST_F(PlannerDemo, ObjectTimesNeverGoBackAndAStructureFollowsItsStop) {
+    const struct {
+        const char *name;
+        QDateTime departure;
+        bool stops;
+    } cases[] = {{"morning", SummerDay(10), false},
+                 {"19:00 UTC, when Millbrook Bridge closes on the waterways", SummerDay(21), true},
+                 {"night", SummerDay(22, 30), true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        IWptRoute *r = MarinaRoute(WptPlanMode::Fastest, c.departure);
+        ASSERT_EQ(Plan(r, TBoatSpec{}).status, WptPlanStatus::Planned);
+        const std::vector<TTimedObject> objects = TimedObjects(r);
+        ASSERT_FALSE(objects.empty());
+        TDateTime last = r->GetPoint(0)->GetPlanPoint()->GetDeparture()->GetData()->TimeUTC;
+        double lastM = 0.0;
+        int stops = 0;
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const TTimedObject &t = objects[i];
+            const int32_t kind = t.Object->GetKind();
+            ASSERT_GE(t.Reached, 0.0) << "object " << i << " of kind " << kind << " has a time";
+            EXPECT_GE(t.Reached, last - 1e-9) << "object " << i << " of kind " << kind;
+            EXPECT_GE(t.Left, t.Reached - 1e-9) << "object " << i;
+            EXPECT_NEAR(t.Object->GetValues()[3], t.Reached, 1e-9) << "object " << i << " of kind " << kind;
+            EXPECT_GE(t.Object->GetValues()[0], lastM - 0.01) << "object " << i;
+            last = t.Left;
+            lastM = t.Object->GetValues()[0];
+            if (kind != WptRouteObjectKind::SailingTimesStop) continue;
+            ++stops;
+            EXPECT_GT(t.Left - t.Reached, 1.0 / 24.0) << "a stop for the night, not a pause";
+            ASSERT_LT(i + 1, objects.size());
+            const TTimedObject &passed = objects[i + 1];
+            ASSERT_EQ(passed.Object->GetKind(), WptRouteObjectKind::Structure);
+            EXPECT_EQ(passed.Object->GetStructPassage(), t.Object->GetStructPassage());
+            EXPECT_NEAR(passed.Reached, t.Left, 1e-9) << "passed when the stop ends";
+        }
+        EXPECT_EQ(stops > 0, c.stops);
+    }
+}
 
 TEST_F(PlannerDemo, NoticeStretchesStopsAndMarinaPointsAsTheRouteTableReadsThem) {
     IWptRoute *night = MarinaRoute(WptPlanMode::Fastest, SummerDay(22, 30));
@@ -1226,4 +1406,35 @@ TEST_F(PlannerDemo, NoticeStretchesStopsAndMarinaPointsAsTheRouteTableReadsThem)
     ASSERT_EQ(err, KvErr::Ok);
     Plan(night, TBoatSpec{});
     EXPECT_EQ(Q(night->GetPoint(1)->GetPlanPoint()->GetName()), QStringLiteral("Home berth"));
+}
+
+// A planned route is named and measured by its plan: a point without a name of its own set on
+// a marina shows the marina's name, and the route is as long as the way the plan sails. Once
+// a point is moved the plan no longer speaks for it: the point shows only its own name and
+// the route measures the straight legs until it is planned again.
+TEST_F(PlannerDemo, ThePlanNamesAndMeasuresTheRouteUntilAPointMoves) {
+    IWptRoute *r = MarinaRoute(WptPlanMode::Fastest, SummerDay(10));
+    double straight = 0.0;
+    ASSERT_TRUE(r->GetLength(straight));
+    const TPlanView v = Plan(r, TBoatSpec{});
+    ASSERT_EQ(v.status, WptPlanStatus::Planned);
+    ASSERT_GT(v.distanceM, straight * 1.1) << "the river winds";
+    double length = 0.0;
+    EXPECT_TRUE(r->GetLength(length));
+    EXPECT_NEAR(length, v.distanceM, 1e-6);
+    EXPECT_EQ(Q(r->GetPoint(0)->GetDisplayName()), Demo->Marinas[0].Name);
+    EXPECT_EQ(Q(r->GetPoint(1)->GetDisplayName()), Demo->Marinas[1].Name);
+    EXPECT_EQ(Q(r->GetPoint(0)->GetName()), QString()) << "the point keeps no name of its own";
+
+    int32_t err = -1;
+    r->GetPoint(1)->SetName(Rec(QStringLiteral("Home berth")), err);
+    ASSERT_EQ(err, KvErr::Ok);
+    EXPECT_EQ(Q(r->GetPoint(1)->GetDisplayName()), QStringLiteral("Home berth"));
+
+    const TRoutePosition *p = r->GetPoint(0)->GetPosition();
+    r->GetPoint(0)->SetPosition(TGeoPoint{p->Lat + 0.001, p->Lon}, err);
+    ASSERT_EQ(err, KvErr::Ok);
+    EXPECT_EQ(Q(r->GetPoint(0)->GetDisplayName()), QString());
+    ASSERT_TRUE(r->GetLength(length));
+    EXPECT_LT(length, v.distanceM * 0.95);
 }

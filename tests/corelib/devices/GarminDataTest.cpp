@@ -1,0 +1,195 @@
+// Record layouts of the vendor's binary protocol, built here byte by byte as the published
+// layouts describe them: waypoints of the old fixed and the newer variable layouts, route
+// and track records, the position record and the capability array; a layout the library
+// does not know, or a record cut short, is refused rather than read as garbage.
+#include "devices/GarminData.h"
+
+#include <KvLibNav6/KvDevices.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kv::garmin;
+
+constexpr double Deg = std::numbers::pi / 180.0;
+
+struct TBytes {
+    std::vector<uint8_t> V;
+    TBytes &u8(unsigned x) {
+        V.push_back(uint8_t(x));
+        return *this;
+    }
+    TBytes &u16(unsigned x) { return u8(x & 0xFF).u8(x >> 8); }
+    TBytes &u32(uint32_t x) { return u16(x & 0xFFFF).u16(x >> 16); }
+    TBytes &f32(float f) {
+        uint32_t b;
+        std::memcpy(&b, &f, 4);
+        return u32(b);
+    }
+    TBytes &f64(double d) {
+        uint64_t b;
+        std::memcpy(&b, &d, 8);
+        return u32(uint32_t(b)).u32(uint32_t(b >> 32));
+    }
+    TBytes &semi(double deg) { return u32(uint32_t(int32_t(std::lround(deg * 2147483648.0 / 180.0)))); }
+    TBytes &str(const std::string &s, bool ended = true) {
+        V.insert(V.end(), s.begin(), s.end());
+        return ended ? u8(0) : *this;
+    }
+    TBytes &fixed(const std::string &s, size_t n) {
+        std::string t = s;
+        t.resize(n, ' ');
+        return str(t, false);
+    }
+    TBytes &pad(size_t n, uint8_t v = 0) {
+        V.insert(V.end(), n, v);
+        return *this;
+    }
+};
+
+// D108 / D109 / D110: their fixed parts differ only in what comes before the position and
+// after the country code.
+TBytes NewerWaypoint(int type, const std::string &ident, const std::string &comment, float proximity,
+                     bool ended = true) {
+    TBytes b;
+    if (type != 108) b.u8(1);                        // data type marker
+    b.u8(0).u8(0xFF);                               // class, colour
+    if (type == 108) b.u8(0);                       // display
+    b.u8(type == 108 ? 0x60 : type == 109 ? 0x70 : 0x80).u16(18).pad(18, 0xFF);
+    b.semi(52.5).semi(-4.25).f32(3.0f).f32(1.0e25f).f32(proximity).pad(4, ' ');
+    if (type != 108) b.u32(0xFFFFFFFF);             // ete
+    if (type == 110) b.f32(1.0e25f).u32(100000).u16(0);  // temperature, time, category
+    b.str(ident).str(comment, ended);
+    if (ended) b.str("").str("").str("").str("");
+    return b;
+}
+
+TEST(GarminData, WaypointLayoutsGiveNamePositionAndProximityOrARefusal) {
+    TBytes d100;
+    d100.fixed("ALPHA", 6).semi(-33.75).semi(151.5).u32(0).fixed("Old style", 40);
+    TBytes d103 = d100;
+    d103.u8(7).u8(0);
+    TBytes d107 = d100;
+    d107.u8(7).u8(0).f32(250.0f).u8(0);
+    struct Case {
+        const char *name;
+        int type;
+        std::vector<uint8_t> data;
+        TDecode result;
+        const char *ident, *comment;
+        double lat, lon, proximity;
+    };
+    const double none = std::nan("");
+    const Case cases[] = {
+        {"D108", 108, NewerWaypoint(108, "HARBOUR", "Home", 0.0f).V, TDecode::Ok, "HARBOUR", "Home", 52.5, -4.25, none},
+        {"D109 with proximity", 109, NewerWaypoint(109, "BUOY 7", "", 120.0f).V, TDecode::Ok, "BUOY 7", "", 52.5, -4.25, 120.0},
+        {"D110", 110, NewerWaypoint(110, "LOCK", "Opens 8-20", 0.0f).V, TDecode::Ok, "LOCK", "Opens 8-20", 52.5, -4.25, none},
+        {"D100 announced", 100, d100.V, TDecode::Ok, "ALPHA", "Old style", -33.75, 151.5, none},
+        {"D100 told by its size", 0, d100.V, TDecode::Ok, "ALPHA", "Old style", -33.75, 151.5, none},
+        {"D103 told by its size", 0, d103.V, TDecode::Ok, "ALPHA", "Old style", -33.75, 151.5, none},
+        {"D107 with proximity", 107, d107.V, TDecode::Ok, "ALPHA", "Old style", -33.75, 151.5, 250.0},
+        {"a layout not known", 151, NewerWaypoint(108, "X", "", 0.0f).V, TDecode::UnknownLayout, "", "", none, none, none},
+        {"no layout announced and no size that fits", 0, NewerWaypoint(108, "X", "", 0.0f).V, TDecode::UnknownLayout,
+         "", "", none, none, none},
+        {"D108 whose comment is not ended", 108, NewerWaypoint(108, "CUT", "half", 0.0f, false).V, TDecode::BadSize,
+         "", "", none, none, none},
+        {"D103 cut short", 103, std::vector<uint8_t>(d103.V.begin(), d103.V.end() - 3), TDecode::BadSize, "", "", none,
+         none, none},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TWaypoint w;
+        ASSERT_EQ(DecodeWaypoint(c.type, c.data, w), c.result);
+        if (c.result != TDecode::Ok) continue;
+        EXPECT_EQ(w.Ident, c.ident);
+        EXPECT_EQ(w.Comment, c.comment);
+        EXPECT_NEAR(w.LatRad / Deg, c.lat, 1e-6);
+        EXPECT_NEAR(w.LonRad / Deg, c.lon, 1e-6);
+        if (std::isnan(c.proximity))
+            EXPECT_TRUE(std::isnan(w.ProximityM));
+        else
+            EXPECT_DOUBLE_EQ(w.ProximityM, c.proximity);
+    }
+    // The newest layout carries the time the waypoint was made.
+    TWaypoint w;
+    ASSERT_EQ(DecodeWaypoint(110, NewerWaypoint(110, "LOCK", "", 0.0f).V, w), TDecode::Ok);
+    EXPECT_DOUBLE_EQ(w.TimeUTC, FromEpochSeconds(100000));
+}
+
+TEST(GarminData, RouteAndTrackRecordsAndPointsWithoutAFix) {
+    TRouteHeader h;
+    ASSERT_EQ(DecodeRouteHeader(202, TBytes().str("HARBOUR RUN").V, h), TDecode::Ok);
+    EXPECT_EQ(h.Ident, "HARBOUR RUN");
+    ASSERT_EQ(DecodeRouteHeader(201, TBytes().u8(4).fixed("", 20).V, h), TDecode::Ok);
+    EXPECT_EQ(h.Ident, "4") << "without a comment the number names the route";
+    EXPECT_EQ(DecodeRouteHeader(202, TBytes().str("NO END", false).V, h), TDecode::BadSize);
+
+    TTrackHeader th;
+    ASSERT_EQ(DecodeTrackHeader(310, TBytes().u8(1).u8(0xFF).str("ACTIVE LOG").V, th), TDecode::Ok);
+    EXPECT_EQ(th.Ident, "ACTIVE LOG");
+    EXPECT_EQ(DecodeTrackHeader(399, TBytes().u8(1).u8(0xFF).str("X").V, th), TDecode::UnknownLayout);
+
+    TTrackPoint p;
+    ASSERT_EQ(DecodeTrackPoint(301, TBytes().semi(52.1).semi(5.2).u32(86400).f32(12.5f).f32(1.0e25f).u8(1).V, p),
+              TDecode::Ok);
+    EXPECT_NEAR(p.LatRad / Deg, 52.1, 1e-6);
+    EXPECT_DOUBLE_EQ(p.TimeUTC, FromEpochSeconds(86400));
+    EXPECT_DOUBLE_EQ(p.AltitudeM, 12.5);
+    EXPECT_TRUE(p.NewSegment);
+    // A point recorded without a fix keeps its time but has no position.
+    ASSERT_EQ(DecodeTrackPoint(0, TBytes().u32(0x7FFFFFFF).u32(0x7FFFFFFF).u32(600).u8(0).V, p), TDecode::Ok);
+    EXPECT_TRUE(std::isnan(p.LatRad));
+    EXPECT_FALSE(p.NewSegment);
+    EXPECT_EQ(DecodeTrackPoint(301, TBytes().semi(52.1).semi(5.2).u32(0).V, p), TDecode::BadSize);
+    // 1989-12-31 00:00 UTC is the epoch.
+    EXPECT_DOUBLE_EQ(FromEpochSeconds(0), 32873.0);
+    EXPECT_EQ(EpochSeconds(32874.5), 86400u + 43200u);
+}
+
+TEST(GarminData, PositionRecordAndCapabilityArray) {
+    // Week starting 2024-06-02 (days since the epoch), 10:00:18 GPS time on the Monday: with
+    // 18 leap seconds that is 10:00:00 UTC.
+    const uint32_t weekDays = 12572;
+    TBytes pvt;
+    pvt.f32(40.0f).f32(3.0f).f32(2.0f).f32(2.5f).u16(5).f64(86400.0 + 36018.0);
+    pvt.f64(52.25 * Deg).f64(-4.5 * Deg).f32(3.0f).f32(4.0f).f32(0.0f).f32(-47.0f).u16(18).u32(weekDays);
+    TPvt out;
+    ASSERT_EQ(DecodePvt(800, pvt.V, out), TDecode::Ok);
+    EXPECT_TRUE(out.HasPosition());
+    EXPECT_EQ(out.Fix, 5);
+    EXPECT_NEAR(out.LatRad / Deg, 52.25, 1e-12);
+    EXPECT_NEAR(out.LonRad / Deg, -4.5, 1e-12);
+    EXPECT_DOUBLE_EQ(out.AltitudeM, -7.0) << "above the ellipsoid plus the mean sea level's height";
+    EXPECT_NEAR(out.TimeUTC, 32873.0 + weekDays + 1 + 10.0 / 24.0, 1e-9);
+    EXPECT_DOUBLE_EQ(out.EastMps, 3.0);
+    EXPECT_EQ(DecodePvt(800, std::vector<uint8_t>(pvt.V.begin(), pvt.V.end() - 1), out), TDecode::BadSize);
+    EXPECT_EQ(DecodePvt(801, pvt.V, out), TDecode::UnknownLayout);
+
+    TBytes caps;
+    for (const auto &[tag, n] : std::vector<std::pair<char, unsigned>>{
+             {'P', 0}, {'L', 1}, {'A', 10}, {'A', 100}, {'D', 110}, {'A', 201}, {'D', 202}, {'D', 110},
+             {'D', 210}, {'A', 301}, {'D', 312}, {'D', 302}, {'A', 500}, {'D', 501}, {'A', 800}, {'D', 800}})
+        caps.u8(uint8_t(tag)).u16(n);
+    const TCapabilities c = CapabilitiesFromArray(caps.V);
+    EXPECT_TRUE(c.FromArray);
+    EXPECT_EQ(c.WaypointType, 110);
+    EXPECT_EQ(c.Routes, 201);
+    EXPECT_EQ(c.RouteHeaderType, 202);
+    EXPECT_EQ(c.RoutePointType, 110);
+    EXPECT_EQ(c.RouteLinkType, 210);
+    EXPECT_EQ(c.TrackHeaderType, 312);
+    EXPECT_EQ(c.TrackPointType, 302);
+    EXPECT_EQ(c.PvtType, 800) << "the types of a protocol not used (A500) are passed over";
+    using namespace NavMsgTransfer;
+    EXPECT_EQ(c.DownloadFlags(), CanDownloadRoutes | CanDownloadTracks | CanDownloadWaypoints);
+    EXPECT_EQ(DefaultCapabilities().DownloadFlags(), CanDownloadRoutes | CanDownloadTracks | CanDownloadWaypoints);
+}
+
+}  // namespace

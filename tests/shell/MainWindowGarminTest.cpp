@@ -1,0 +1,414 @@
+// A receiver in the vendor's binary protocol on a serial line, through the main window: the
+// download command (not in this edition's menus) brings its waypoints, route and track, also
+// when the line loses or refuses packets; a receiver that falls silent ends the download with
+// the wizard's message and leaves nothing behind; the own ship follows its positions and its
+// silence is told; and autodetection in the GPS settings names it. A storage-card receiver
+// mounted as a drive is listed with its name and sizes, and its data come the same way.
+#include "GarminStandIn.h"
+#include "MainWindowScope.h"
+#include "ShellTestSupport.h"
+#include "TestSupport.h"
+#include "tests/exchange/DataSelectFixture.h"
+#include "tests/navenv/NavEnvPorts.h"
+
+#include "base/strings/KvStrUtils.h"
+#include "base/units/KvNavMsgDevices.h"
+#include "devices/MglDevices.h"
+#include "base/waypoints/KvWaypoints.h"
+#include "chartview/FraNavInfoGPSStatus.h"
+#include "exchange/FraAutoDetectProgress.h"
+#include "exchange/FraDataSelect.h"
+#include "exchange/FraDataSelectOther.h"
+#include "exchange/FraTransferGPSInfo.h"
+#include "exchange/FraTransferSelectDevice.h"
+#include "exchange/FrmAutoDetect.h"
+#include "exchange/FrmGPSDownload.h"
+#include "exchange/FrmMsgDuplicate.h"
+#include "exchange/FrmMsgGPSSingleError.h"
+#include "exchange/FrmSettingsGPS.h"
+#include "exchange/KvMagellan.h"
+#include "navenv/MarivoNavEnv.h"
+#include "shell/FrmMarivo6Main.h"
+
+#include <KvLibNav6/KvNavBoat.h>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStorageInfo>
+
+namespace {
+
+using W = TFormGPSDownload;
+
+const QString StandInName = QStringLiteral("Stand-in Receiver 76 Software Version 3.20");
+
+template <typename F>
+bool WaitUntil(F done, int ms = 30000) {
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+QStringList WaypointNames(IWptDatabase *db) {
+    QStringList names;
+    IWptManager *m = db->GetManager();
+    for (int32_t i = 0; i < m->GetWaypointCount(); ++i)
+        if (m->GetWaypoint(i)->GetDatabase() == db) names << WptObjectGetName(m->GetWaypoint(i));
+    names.sort();
+    return names;
+}
+
+IWptRoute *RouteNamed(IWptDatabase *db, const QString &name) {
+    for (int32_t i = 0; i < db->GetRouteCount(); ++i)
+        if (WptObjectGetName(db->GetRoute(i)) == name) return db->GetRoute(i);
+    return nullptr;
+}
+
+QStringList TrackFiles(const QString &folder) {
+    return QDir(folder).entryList({QStringLiteral("*.trk")}, QDir::Files, QDir::Name);
+}
+
+class MainWindowGarmin : public shelltest::TMainWindowTest {
+protected:
+    MainWindowGarmin() : TMainWindowTest(QStringLiteral("garmin"), mrYes) {}
+
+    void SetUp() override {
+        TMainWindowTest::SetUp();
+        const QString dir = testsupport::MakeTempDir(QStringLiteral("garmin-line"));
+        StandIn = std::make_unique<testsupport::TGarminStandIn>(dir + QStringLiteral("/ttyGarmin"));
+        ASSERT_TRUE(StandIn->Start());
+        Ports = std::make_unique<shelltest::TPortList>(QStringList{StandIn->Link()});
+    }
+    void TearDown() override {
+        TMainWindowTest::TearDown();
+        Ports.reset();
+        StandIn.reset();
+    }
+
+    // The window running with the own ship's receiver set to the binary protocol on the
+    // stand-in's line, as the GPS settings leave it.
+    TFormMarivo6Main &RunWithGarmin() {
+        TFormMarivo6Main &main = MakeRunning();
+        TMarivoNavEnv &env = *main.NavEnv();
+        INavBoatGPS *gps = env.Boat->GetGPS();
+        int32_t err = 0;
+        gps->SetBrandModel(3, 0);
+        gps->SetProtocol(NavMsgProtocol::VendorBinary, err);
+        EXPECT_EQ(err, 0);
+        EXPECT_EQ(env.DeviceManager->GetPortCount(), 1);
+        gps->SetPort(env.DeviceManager->GetPort(0), err);
+        EXPECT_EQ(err, 0);
+        return main;
+    }
+
+    // The download command with drive acting on the wizard as the user. A name the demo data
+    // has already is added as well.
+    void Download(TFormMarivo6Main &main, const std::function<void(TFormGPSDownload &)> &drive) {
+        Prompt<TFormMsgDuplicate>([](TFormMsgDuplicate &f) {
+            f.RadioButtonActionDuplicate->setChecked(true);
+            return int(QDialog::Accepted);
+        });
+        int opened = 0;
+        Prompt<TFormGPSDownload>([&](TFormGPSDownload &form) {
+            ++opened;
+            form.show();
+            drive(form);
+            return form.result();
+        });
+        QAction *download = main.Action("ActionInstrumentsGPSDownload");
+        ASSERT_NE(download, nullptr);
+        ASSERT_TRUE(download->isEnabled());
+        download->trigger();
+        EXPECT_EQ(opened, 1);
+    }
+
+    // On the information page once the receiver answered: its identity, and every kind
+    // offered and ticked.
+    static void CheckInformationPage(TFormGPSDownload &f) {
+        TFrameTransferGPSInfo *info = f.FrameGPSInfo;
+        EXPECT_EQ(info->LabelModel->text(), StandInName);
+        EXPECT_EQ(info->LabelID->text(), QStringLiteral("3456789012"));
+        EXPECT_EQ(info->LabelSWVersion->text(), QStringLiteral("v3.20"));
+        for (QCheckBox *box : {info->CheckBoxWpt, info->CheckBoxRte, info->CheckBoxTrk}) {
+            EXPECT_TRUE(box->isVisibleTo(info)) << box->text().toStdString();
+            EXPECT_TRUE(box->isChecked()) << box->text().toStdString();
+        }
+        EXPECT_FALSE(info->CheckBoxPrx->isVisibleTo(info)) << "the receiver offers no proximity waypoints";
+    }
+
+    // From the information page through the pages to the finish, taking everything.
+    void TakeEverything(TFormGPSDownload &f) {
+        f.ButtonNext->click();  // returns once the transfer is over
+        ASSERT_EQ(f.CurrentPage(), W::PageWaypoints);
+        dataselecttest::Choose(f.FrameDataSelect->WaypointSelect, {"BRIDGE", "HARBOUR", "LOCK"});
+        dataselecttest::Choose(f.FrameDataSelect->RouteSelect, {"HARBOUR RUN"});
+        f.ButtonNext->click();
+        ASSERT_EQ(f.CurrentPage(), W::PageTracks);
+        dataselecttest::Choose(f.FrameDataSelectOther->TrackSelect, {"ACTIVE LOG"});
+        shelltest::SaveScreenshot(&f, QStringLiteral("garmin-download-tracks"));
+        f.ButtonNext->click();
+        ASSERT_EQ(f.CurrentPage(), W::PageProperties);
+        f.ButtonNext->click();  // Finish
+    }
+
+    void CheckArrived(TMarivoNavEnv &env, const QStringList &tracksBefore) {
+        const QStringList names = WaypointNames(env.UserDatabase);
+        for (const char *n : {"BRIDGE", "HARBOUR", "LOCK"}) EXPECT_TRUE(names.contains(n)) << n;
+        IWptRoute *route = RouteNamed(env.UserDatabase, QStringLiteral("HARBOUR RUN"));
+        ASSERT_NE(route, nullptr);
+        ASSERT_EQ(route->GetPointCount(), 3);
+        EXPECT_NEAR(route->GetPoint(1)->GetPosition()->Lat * 180 / M_PI, 52.0950, 1e-6);
+        const QStringList tracks = TrackFiles(env.TracksFolder);
+        EXPECT_EQ(tracks.size(), tracksBefore.size() + 1) << tracks.join(", ").toStdString();
+        ASSERT_EQ(Messages.size(), 1) << Messages.join("\n").toStdString();
+        EXPECT_TRUE(Messages[0].startsWith("Download completed.")) << Messages[0].toStdString();
+    }
+
+    std::unique_ptr<testsupport::TGarminStandIn> StandIn;
+    std::unique_ptr<shelltest::TPortList> Ports;
+};
+
+TEST_F(MainWindowGarmin, DownloadBringsWaypointsRouteAndTrackAndNamesTheReceiver) {
+    TFormMarivo6Main &main = RunWithGarmin();
+    TMarivoNavEnv &env = *main.NavEnv();
+    const QStringList tracksBefore = TrackFiles(env.TracksFolder);
+    Download(main, [&](TFormGPSDownload &f) {
+        // A receiver in its own protocol is the only source: the device page is passed.
+        ASSERT_TRUE(WaitUntil([&] { return f.CurrentPage() == W::PageInfo && f.ButtonNext->isEnabled(); }));
+        CheckInformationPage(f);
+        shelltest::SaveScreenshot(&f, QStringLiteral("garmin-download-information"));
+        TakeEverything(f);
+    });
+    CheckArrived(env, tracksBefore);
+}
+
+TEST_F(MainWindowGarmin, RefusedLostAndDamagedPacketsAreRepeatedAndTheDownloadCompletes) {
+    TFormMarivo6Main &main = RunWithGarmin();
+    TMarivoNavEnv &env = *main.NavEnv();
+    const QStringList tracksBefore = TrackFiles(env.TracksFolder);
+    Download(main, [&](TFormGPSDownload &f) {
+        ASSERT_TRUE(WaitUntil([&] { return f.CurrentPage() == W::PageInfo && f.ButtonNext->isEnabled(); }));
+        // The first request is refused, the next one lost, and a record arrives damaged.
+        for (const char *fault : {"nak", "drop", "badsum"}) {
+            StandIn->Command(QString::fromLatin1(fault));
+            ASSERT_TRUE(StandIn->WaitFor(QStringLiteral("queued ") + QString::fromLatin1(fault)));
+        }
+        TakeEverything(f);
+    });
+    CheckArrived(env, tracksBefore);
+    EXPECT_TRUE(StandIn->Seen(QStringLiteral("nak ")));
+    EXPECT_TRUE(StandIn->Seen(QStringLiteral("dropped ")));
+    EXPECT_TRUE(StandIn->Seen(QStringLiteral("bad checksum ")));
+    EXPECT_TRUE(StandIn->Seen(QStringLiteral("resending after NAK"))) << "the damaged record was asked for again";
+}
+
+TEST_F(MainWindowGarmin, ASilentReceiverEndsTheDownloadWithTheWizardsMessageAndNothingIsWritten) {
+    TFormMarivo6Main &main = RunWithGarmin();
+    TMarivoNavEnv &env = *main.NavEnv();
+    const QStringList tracksBefore = TrackFiles(env.TracksFolder);
+    const QStringList waypointsBefore = WaypointNames(env.UserDatabase);
+    const int32_t routesBefore = env.UserDatabase->GetRouteCount();
+    Download(main, [&](TFormGPSDownload &f) {
+        ASSERT_TRUE(WaitUntil([&] { return f.CurrentPage() == W::PageInfo && f.ButtonNext->isEnabled(); }));
+        StandIn->Command(QStringLiteral("silent"));
+        ASSERT_TRUE(StandIn->WaitFor(QStringLiteral("silent")));
+        f.ButtonNext->click();
+        EXPECT_TRUE(WaitUntil([&] { return !f.isVisible(); }));
+    });
+    ASSERT_EQ(Messages.size(), 1) << Messages.join("\n").toStdString();
+    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("The GPS does not respond."))) << Messages[0].toStdString();
+    EXPECT_EQ(WaypointNames(env.UserDatabase), waypointsBefore);
+    EXPECT_EQ(env.UserDatabase->GetRouteCount(), routesBefore);
+    EXPECT_EQ(TrackFiles(env.TracksFolder), tracksBefore);
+}
+
+TEST_F(MainWindowGarmin, ARecordLayoutNotKnownEndsTheDownloadWithItsMessageAndNothingIsWritten) {
+    // A receiver that announces a waypoint layout this program does not read.
+    StandIn->Stop();
+    ASSERT_TRUE(StandIn->Start({QStringLiteral("--waypoint-layout"), QStringLiteral("199")}));
+    TFormMarivo6Main &main = RunWithGarmin();
+    TMarivoNavEnv &env = *main.NavEnv();
+    const QStringList waypointsBefore = WaypointNames(env.UserDatabase);
+    const QStringList tracksBefore = TrackFiles(env.TracksFolder);
+    Download(main, [&](TFormGPSDownload &f) {
+        ASSERT_TRUE(WaitUntil([&] { return f.CurrentPage() == W::PageInfo && f.ButtonNext->isEnabled(); }));
+        f.ButtonNext->click();
+        EXPECT_TRUE(WaitUntil([&] { return !f.isVisible(); }));
+    });
+    ASSERT_EQ(Messages.size(), 1) << Messages.join("\n").toStdString();
+    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Your GPS sends its waypoints, routes or tracks in a record layout")))
+        << Messages[0].toStdString();
+    EXPECT_TRUE(StandIn->WaitFor(QStringLiteral("aborted"))) << "the receiver is told to stop sending";
+    EXPECT_EQ(WaypointNames(env.UserDatabase), waypointsBefore);
+    EXPECT_EQ(TrackFiles(env.TracksFolder), tracksBefore);
+}
+
+TEST_F(MainWindowGarmin, TheOwnShipFollowsTheReceiverAndItsSilenceIsToldAsMissingPositions) {
+    TFormMarivo6Main &main = RunWithGarmin();
+    TMarivoNavEnv &env = *main.NavEnv();
+    auto *panel = main.findChild<TFrameNavInfoGPSStatus *>();
+    ASSERT_NE(panel, nullptr);
+    const QString noPosition = panel->LonText();
+    main.Action("ActionInstrumentsCommunication")->trigger();
+    ASSERT_NE(env.Boat->GetNavigationState(), 0);
+    ASSERT_FALSE(env.Boat->IsSimulating());
+    ASSERT_TRUE(StandIn->WaitFor(QStringLiteral("positions on")));
+    // The receiver moves east: the longitude shown changes from none to one and on.
+    ASSERT_TRUE(WaitUntil([&] { return panel->LonText() != noPosition; })) << panel->LonText().toStdString();
+    const QString first = panel->LonText();
+    ASSERT_TRUE(WaitUntil([&] { return panel->LonText() != first; }));
+    TGeoPoint p{};
+    ASSERT_TRUE(env.Boat->GetPosition(p));
+    EXPECT_NEAR(p.Lat * 180 / M_PI, 52.10, 1e-3);
+    shelltest::SaveScreenshot(&main, QStringLiteral("garmin-own-ship"));
+
+    StandIn->Command(QStringLiteral("silent"));
+    auto *box = main.findChild<TFormMsgGPSSingleError *>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return box->isVisible(); }, 60000));
+    const QString text = box->LabelError->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("has not received any position messages on ttyGarmin in the last")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("the GPS is set to the Garmin protocol"))) << text.toStdString();
+    shelltest::SaveScreenshot(box, QStringLiteral("garmin-silent"));
+}
+
+TEST_F(MainWindowGarmin, AutodetectInTheGPSSettingsNamesTheReceiver) {
+    TFormMarivo6Main &main = MakeRunning();
+    QString found, state;
+    int32_t brand = 0;
+    Prompt<TFormAutoDetect>([&](TFormAutoDetect &form) {
+        form.show();
+        EXPECT_TRUE(WaitUntil([&] { return form.ButtonApply->isEnabled(); }, 60000));
+        found = form.LabelInformation->text();
+        for (TFrameAutoDetectProgress *row : form.Rows()) state = row->LabelState->text();
+        if (INavMsgDetectJob *job = form.GetResult()) brand = job->GetBrand();
+        shelltest::SaveScreenshot(&form, QStringLiteral("garmin-autodetect"));
+        form.ButtonApply->click();
+        return form.result();
+    });
+    int32_t protocol = 0;
+    Prompt<TFormSettingsGPS>([&](TFormSettingsGPS &form) {
+        form.show();
+        form.ButtonAutoDetect->click();
+        protocol = form.ComboBoxProtocol->currentData().toInt();
+        return int(QDialog::Rejected);
+    });
+    main.Action("ActionInstrumentsGPSProperties")->trigger();
+    EXPECT_EQ(found, QStringLiteral("GPS found on ttyGarmin"));
+    EXPECT_EQ(state, QStringLiteral("GPS found: \"") + StandInName + QLatin1Char('"'));
+    EXPECT_EQ(brand, 3);
+    EXPECT_EQ(protocol, NavMsgProtocol::VendorBinary) << "the detected protocol is taken over";
+}
+
+// A folder tree standing in for a mounted receiver: the receiver's folder at its root, GPX
+// files in folders below, and a mount list that names it as a card's file system.
+class MainWindowStorageCard : public shelltest::TMainWindowTest {
+protected:
+    MainWindowStorageCard() : TMainWindowTest(QStringLiteral("storage-card"), mrYes) {}
+
+    void SetUp() override {
+        TMainWindowTest::SetUp();
+        Root = testsupport::MakeTempDir(QStringLiteral("card")) + QStringLiteral("/EXPLORIST 510");
+        Write(QStringLiteral("Magellan/Waypoints/harbour.gpx"),
+              "<wpt lat=\"52.09\" lon=\"5.04\"><name>QUAY</name></wpt>"
+              "<wpt lat=\"52.095\" lon=\"5.052\"><name>FUEL</name></wpt>"
+              "<rte><name>TO FUEL</name><rtept lat=\"52.09\" lon=\"5.04\"><name>QUAY</name></rtept>"
+              "<rtept lat=\"52.095\" lon=\"5.052\"><name>FUEL</name></rtept></rte>");
+        Write(QStringLiteral("Magellan/Tracks/morning.gpx"),
+              "<trk><name>MORNING</name><trkseg>"
+              "<trkpt lat=\"52.08\" lon=\"5.03\"><time>2024-06-01T08:00:00Z</time></trkpt>"
+              "<trkpt lat=\"52.081\" lon=\"5.031\"><time>2024-06-01T08:01:00Z</time></trkpt>"
+              "</trkseg></trk>");
+        const QString mounts = QFileInfo(Root).path() + QStringLiteral("/mounts");
+        QFile list(mounts);
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        // The blank in the mount point is written as the system writes it.
+        QString escaped = Root;
+        escaped.replace(QLatin1Char(' '), QStringLiteral("\\040"));
+        list.write("/dev/sda2 / ext4 rw 0 0\n");
+        list.write(QStringLiteral("/dev/mmcblk0p1 %1 vfat rw,nosuid 0 0\n").arg(escaped).toUtf8());
+        list.close();
+        kv::SetMglMountList(mounts);
+    }
+    void TearDown() override {
+        kv::SetMglMountList(QString());
+        TMainWindowTest::TearDown();
+    }
+
+    void Write(const QString &relative, const char *body) {
+        const QString path = Root + QLatin1Char('/') + relative;
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                "<gpx version=\"1.1\" creator=\"test\" xmlns=\"http://www.topografix.com/GPX/1/1\">");
+        f.write(body);
+        f.write("</gpx>\n");
+    }
+
+    QString Root;
+};
+
+TEST_F(MainWindowStorageCard, AMountedReceiverIsListedWithItsSizesAndItsDataArriveThroughTheWizard) {
+    TFormMarivo6Main &main = MakeRunning();
+    TMarivoNavEnv &env = *main.NavEnv();
+    // A Magellan model that keeps its data on storage only.
+    env.Boat->GetGPS()->SetBrandModel(4, 2);
+    const QStringList tracksBefore = TrackFiles(env.TracksFolder);
+    const QStorageInfo storage(Root);
+    int opened = 0;
+    Prompt<TFormGPSDownload>([&](TFormGPSDownload &f) {
+        ++opened;
+        f.show();
+        // The one drive found is the only source: the wizard goes to its information.
+        EXPECT_TRUE(WaitUntil([&] { return f.CurrentPage() >= 0; }));
+        EXPECT_EQ(f.FrameSelectDevice->ComboBoxMagellanDevices->currentText(),
+                  QStringLiteral("Magellan EXPLORIST 510 (SD card in drive %1)").arg(Root));
+        EXPECT_EQ(f.CurrentPage(), W::PageInfo);
+        TFrameTransferGPSInfo *info = f.FrameGPSInfo;
+        EXPECT_EQ(info->LabelModel->text(), QStringLiteral("Magellan EXPLORIST 510"));
+        EXPECT_TRUE(info->LabelStorage->text().endsWith(QStringLiteral(" SD card in drive %1").arg(Root)))
+            << info->LabelStorage->text().toStdString();
+        EXPECT_TRUE(info->LabelStorage->text().contains(QStringLiteral(" free of a %1 ").arg(SizeToStr2(0, 1, 0, 1, storage.bytesTotal()))))
+            << info->LabelStorage->text().toStdString();
+        shelltest::SaveScreenshot(&f, QStringLiteral("storage-card-information"));
+        f.ButtonNext->click();
+        EXPECT_EQ(f.CurrentPage(), W::PageWaypoints);
+        dataselecttest::Choose(f.FrameDataSelect->WaypointSelect, {"FUEL", "QUAY"});
+        dataselecttest::Choose(f.FrameDataSelect->RouteSelect, {"TO FUEL"});
+        f.ButtonNext->click();
+        EXPECT_EQ(f.CurrentPage(), W::PageTracks);
+        dataselecttest::Choose(f.FrameDataSelectOther->TrackSelect, {"MORNING"});
+        f.ButtonNext->click();
+        EXPECT_EQ(f.CurrentPage(), W::PageProperties);
+        f.ButtonNext->click();
+        return f.result();
+    });
+    main.Action("ActionInstrumentsGPSDownload")->trigger();
+    EXPECT_EQ(opened, 1);
+    const QStringList names = WaypointNames(env.UserDatabase);
+    EXPECT_TRUE(names.contains("QUAY") && names.contains("FUEL")) << names.join(", ").toStdString();
+    IWptRoute *route = RouteNamed(env.UserDatabase, QStringLiteral("TO FUEL"));
+    ASSERT_NE(route, nullptr);
+    EXPECT_EQ(route->GetPointCount(), 2);
+    EXPECT_EQ(TrackFiles(env.TracksFolder).size(), tracksBefore.size() + 1);
+    ASSERT_EQ(Messages.size(), 1) << Messages.join("\n").toStdString();
+    EXPECT_TRUE(Messages[0].startsWith("Download completed.")) << Messages[0].toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,313 @@
+#include "ReceiverStub.h"
+
+#include <cmath>
+#include <cstring>
+#include <ctime>
+
+namespace garminstub {
+
+namespace {
+
+constexpr uint8_t Dle = 0x10, Etx = 0x03;
+constexpr uint8_t PidAck = 6, PidCommand = 10, PidXferCmplt = 12, PidNak = 21, PidRecords = 27,
+                  PidRteHdr = 29, PidRteWpt = 30, PidTrkData = 34, PidWptData = 35, PidUnitId = 38,
+                  PidPvt = 51, PidRteLink = 98, PidTrkHdr = 99, PidProtocolArray = 253,
+                  PidProductRqst = 254, PidProductData = 255;
+constexpr int AckWaitMs = 1000;
+constexpr int MaxTries = 4;
+constexpr double Pi = 3.14159265358979323846;
+// The receivers' epoch, 1989-12-31 00:00 UTC, in Unix seconds; GPS time runs ahead of UTC by
+// the leap seconds.
+constexpr int64_t EpochUnix = 631065600;
+constexpr int LeapSeconds = 18;
+constexpr float NoValue = 1.0e25f;
+
+// Little-endian record writer.
+struct TRecord {
+    std::vector<uint8_t> Bytes;
+    TRecord &U8(unsigned v) {
+        Bytes.push_back(uint8_t(v));
+        return *this;
+    }
+    TRecord &U16(unsigned v) { return U8(v & 0xFF).U8((v >> 8) & 0xFF); }
+    TRecord &U32(uint32_t v) { return U16(v & 0xFFFF).U16(v >> 16); }
+    TRecord &F32(float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, 4);
+        return U32(bits);
+    }
+    TRecord &F64(double d) {
+        uint64_t bits;
+        std::memcpy(&bits, &d, 8);
+        return U32(uint32_t(bits)).U32(uint32_t(bits >> 32));
+    }
+    TRecord &Semicircles(double deg) { return U32(uint32_t(int32_t(std::lround(deg / 180.0 * 2147483648.0)))); }
+    TRecord &Text(const std::string &s) {
+        Bytes.insert(Bytes.end(), s.begin(), s.end());
+        return U8(0);
+    }
+    TRecord &Zeros(size_t n) {
+        Bytes.insert(Bytes.end(), n, 0);
+        return *this;
+    }
+};
+
+struct TStubPoint {
+    const char *Name;
+    const char *Comment;
+    double Lat, Lon;
+};
+const TStubPoint Points[] = {
+    {"HARBOUR", "Home berth", 52.0900, 5.0400},
+    {"BRIDGE", "Opens on the hour", 52.0950, 5.0520},
+    {"LOCK", "", 52.1010, 5.0610},
+};
+
+// A waypoint in the layout D108: fixed part, then ident, comment and four empty texts.
+std::vector<uint8_t> D108(const TStubPoint &p) {
+    TRecord r;
+    r.U8(0).U8(0xFF).U8(0).U8(0x60).U16(18);  // class, colour, display, attributes, symbol
+    r.Bytes.insert(r.Bytes.end(), 18, 0xFF);    // subclass
+    r.Semicircles(p.Lat).Semicircles(p.Lon);
+    r.F32(NoValue).F32(NoValue).F32(0.0f);      // altitude, depth, proximity
+    r.U8(' ').U8(' ').U8(' ').U8(' ');          // state, country
+    r.Text(p.Name).Text(p.Comment).Text("").Text("").Text("").Text("");
+    return r.Bytes;
+}
+
+uint32_t EpochNow() { return uint32_t(int64_t(std::time(nullptr)) - EpochUnix); }
+
+}  // namespace
+
+TReceiverStub::TReceiverStub(std::function<void(const std::string &)> write, std::function<void(const std::string &)> say)
+    : FWrite(std::move(write)), FSay(std::move(say)) {}
+
+void TReceiverStub::SetSilent(bool silent) {
+    FSilent = silent;
+    FSay(silent ? "silent" : "talking");
+}
+
+void TReceiverStub::Frame(uint8_t id, const std::vector<uint8_t> &data, bool damaged) {
+    std::string out;
+    uint8_t sum = uint8_t(id + data.size());
+    auto put = [&out](uint8_t b) {
+        out += char(b);
+        if (b == Dle) out += char(Dle);  // doubled inside a frame
+    };
+    out += char(Dle);
+    out += char(id);
+    put(uint8_t(data.size()));
+    for (uint8_t b : data) {
+        put(b);
+        sum = uint8_t(sum + b);
+    }
+    put(uint8_t(0x100 - sum + (damaged ? 0x55 : 0)));
+    out += char(Dle);
+    out += char(Etx);
+    FWrite(out);
+}
+
+void TReceiverStub::Receive(const uint8_t *data, size_t size) {
+    for (size_t i = 0; i < size; ++i) {
+        const uint8_t b = data[i];
+        if (!FInFrame) {
+            if (FAfterDLE && b != Etx && b != Dle) {
+                FInFrame = true;
+                FFrame.assign(1, b);
+            }
+            FAfterDLE = !FAfterDLE && b == Dle;
+            continue;
+        }
+        if (FAfterDLE) {
+            FAfterDLE = false;
+            if (b == Dle) {
+                FFrame.push_back(b);
+                continue;
+            }
+            FInFrame = false;
+            // The frame is: ID, size, data, checksum; anything else is a broken frame.
+            const bool complete = b == Etx && FFrame.size() >= 3 && FFrame[1] == FFrame.size() - 3;
+            uint8_t sum = 0;
+            for (uint8_t x : FFrame) sum = uint8_t(sum + x);
+            if (!complete || sum != 0) {
+                FSay("damaged packet from host");
+                if (!FSilent) Frame(PidNak, {FFrame[0], 0});
+            } else {
+                HandlePacket(FFrame[0], std::vector<uint8_t>(FFrame.begin() + 2, FFrame.end() - 1));
+            }
+            if (b != Etx) {  // a new frame began where the old one broke off
+                FInFrame = true;
+                FFrame.assign(1, b);
+            }
+            continue;
+        }
+        if (b == Dle)
+            FAfterDLE = true;
+        else
+            FFrame.push_back(b);
+    }
+}
+
+void TReceiverStub::HandlePacket(uint8_t id, const std::vector<uint8_t> &data) {
+    if (FSilent) return;
+    if (id == PidAck || id == PidNak) {
+        if (!FAwaiting || FQueue.empty()) return;
+        if (id == PidAck && !data.empty() && data[0] == FQueue.front().Id) {
+            FQueue.pop_front();
+            FAwaiting = false;
+            FTries = 0;
+            SendNext(FNow);
+        } else if (id == PidNak) {
+            FSay("resending after NAK");
+            FAwaiting = false;
+            SendNext(FNow);
+        }
+        return;
+    }
+    if (!FFaults.empty() && FFaults.front() != TFault::BadChecksum) {
+        const TFault f = FFaults.front();
+        FFaults.pop_front();
+        if (f == TFault::Nak) {
+            FSay("nak " + std::to_string(id));
+            Frame(PidNak, {id, 0});
+        } else {
+            FSay("dropped " + std::to_string(id));
+        }
+        return;
+    }
+    Frame(PidAck, {id, 0});
+    if (id == PidProductRqst) {
+        TRecord product;
+        product.U16(0x0143).U16(320).Text("Stand-in Receiver 76 Software Version 3.20");
+        Queue(PidProductData, product.Bytes);
+        TRecord caps;
+        const std::pair<char, unsigned> entries[] = {
+            {'P', 0},   {'L', 1},   {'A', 10},  {'A', 100}, {'D', FWaypointLayout}, {'A', 200}, {'D', 202},
+            {'D', 108}, {'D', 210}, {'A', 301}, {'D', 310}, {'D', 301}, {'A', 800}, {'D', 800}};
+        for (const auto &[tag, number] : entries) caps.U8(uint8_t(tag)).U16(number);
+        Queue(PidProtocolArray, caps.Bytes);
+        SendNext(FNow);
+    } else if (id == PidCommand && data.size() >= 2) {
+        Command(uint16_t(data[0] | (data[1] << 8)));
+    }
+}
+
+void TReceiverStub::Command(uint16_t command) {
+    switch (command) {
+    case 0:  // abort: what was queued is not sent
+        FQueue.clear();
+        FAwaiting = false;
+        FSay("aborted");
+        return;
+    case 4: QueueRoute(); break;
+    case 6: QueueTrack(); break;
+    case 7: QueueWaypoints(7); break;
+    case 14: Queue(PidUnitId, TRecord().U32(3456789012u).Bytes); break;
+    case 49:
+        FPositions = true;
+        FNextPosition = FNow;
+        FSay("positions on");
+        return;
+    case 50:
+        FPositions = false;
+        FSay("positions off");
+        return;
+    default: return;
+    }
+    SendNext(FNow);
+}
+
+void TReceiverStub::QueueWaypoints(uint16_t transfer) {
+    Queue(PidRecords, TRecord().U16(std::size(Points)).Bytes);
+    for (const TStubPoint &p : Points) Queue(PidWptData, D108(p));
+    Queue(PidXferCmplt, TRecord().U16(transfer).Bytes);
+}
+
+void TReceiverStub::QueueRoute() {
+    const size_t n = std::size(Points);
+    Queue(PidRecords, TRecord().U16(unsigned(1 + n + (n - 1))).Bytes);
+    Queue(PidRteHdr, TRecord().Text("HARBOUR RUN").Bytes);
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0) {
+            // D210: class (line), subclass, ident.
+            TRecord link;
+            link.U16(0).Zeros(6).U8(0xFF).U8(0xFF).U8(0xFF).U8(0xFF).Zeros(8).Text("");
+            Queue(PidRteLink, link.Bytes);
+        }
+        Queue(PidRteWpt, D108(Points[i]));
+    }
+    Queue(PidXferCmplt, TRecord().U16(4).Bytes);
+}
+
+void TReceiverStub::QueueTrack() {
+    // Three pieces of four points, a minute apart, with an hour between the pieces.
+    constexpr int Pieces = 3, PerPiece = 4;
+    Queue(PidRecords, TRecord().U16(1 + Pieces * PerPiece).Bytes);
+    TRecord header;
+    header.U8(1).U8(0xFF).Text("ACTIVE LOG");  // shown, default colour
+    Queue(PidTrkHdr, header.Bytes);
+    const uint32_t start = EpochNow() - 6 * 3600;
+    for (int piece = 0; piece < Pieces; ++piece)
+        for (int i = 0; i < PerPiece; ++i) {
+            TRecord p;  // D301: position, time, altitude, depth, new piece
+            p.Semicircles(52.08 + piece * 0.01 + i * 0.001).Semicircles(5.03 + i * 0.002);
+            p.U32(start + uint32_t(piece * 3600 + i * 60)).F32(1.5f).F32(NoValue).U8(i == 0 ? 1 : 0);
+            Queue(PidTrkData, p.Bytes);
+        }
+    Queue(PidXferCmplt, TRecord().U16(6).Bytes);
+}
+
+void TReceiverStub::SendNext(int64_t nowMs) {
+    if (FSilent || FAwaiting || FQueue.empty()) return;
+    const TOut &out = FQueue.front();
+    const bool damaged = !FFaults.empty() && FFaults.front() == TFault::BadChecksum;
+    if (damaged) {
+        FFaults.pop_front();
+        FSay("bad checksum " + std::to_string(out.Id));
+    }
+    Frame(out.Id, out.Data, damaged);
+    FAwaiting = true;
+    FAckDeadline = nowMs + AckWaitMs;
+    ++FTries;
+}
+
+void TReceiverStub::SendPosition() {
+    const int64_t unixNow = int64_t(std::time(nullptr));
+    const int64_t gps = unixNow - EpochUnix + LeapSeconds;
+    const int64_t days = gps / 86400;
+    const int64_t weekStart = days - days % 7;  // the epoch was a Sunday, like every GPS week's start
+    TRecord r;
+    r.F32(2.0f).F32(3.0f).F32(2.5f).F32(4.0f).U16(3);  // altitude, errors, 3D fix
+    r.F64(double(gps - weekStart * 86400));
+    r.F64(FPosition.LatDeg * Pi / 180.0).F64(FPosition.LonDeg * Pi / 180.0);
+    r.F32(float(FPosition.EastMps)).F32(float(FPosition.NorthMps)).F32(0.0f).F32(-1.0f);
+    r.U16(LeapSeconds).U32(uint32_t(weekStart));
+    // Positions are not acknowledged one by one: they go out whatever else waits.
+    Frame(PidPvt, r.Bytes);
+    FSay("position " + std::to_string(FPosition.LatDeg) + " " + std::to_string(FPosition.LonDeg));
+    const double metresPerDegree = 111320.0;
+    FPosition.LatDeg += FPosition.NorthMps / metresPerDegree;
+    FPosition.LonDeg += FPosition.EastMps / (metresPerDegree * std::cos(FPosition.LatDeg * Pi / 180.0));
+}
+
+void TReceiverStub::Tick(int64_t nowMs) {
+    FNow = nowMs;
+    if (FSilent) return;
+    if (FAwaiting && nowMs >= FAckDeadline) {
+        FAwaiting = false;
+        if (FTries >= MaxTries) {
+            FSay("host does not answer");
+            FQueue.clear();
+            FTries = 0;
+        } else {
+            FSay("resending after silence");
+        }
+    }
+    SendNext(nowMs);
+    if (FPositions && nowMs >= FNextPosition) {
+        SendPosition();
+        FNextPosition = nowMs + 1000;
+    }
+}
+
+}  // namespace garminstub
