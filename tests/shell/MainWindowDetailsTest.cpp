@@ -60,6 +60,23 @@ protected:
     }
     QDockWidget *Dock(const char *name) { return Main->Panel(QString::fromLatin1(name)); }
     TFrameLinkDetails *Details() { return Dock("DockablePanelLinkDetails")->findChild<TFrameLinkDetails *>(); }
+    // The first S-57 cell in view with picking on, clicked at the chart's centre until the
+    // details panel shows a new pick report.
+    bool PickAtTheFirstCellsCentre() {
+        IChartManager *manager = Env().ChartManager;
+        if (manager->GetChartCount() == 0) return false;
+        Viewer()->ZoomToS57Chart(manager->GetChart(0));
+        Viewer()->SetS57PickEnabled(true);
+        QCoreApplication::processEvents();
+        Details()->ShowHTMLText(QString(), {});
+        const QPoint at(Viewer()->width() / 2, Viewer()->height() / 2);
+        return QTest::qWaitFor(
+            [&] {
+                QTest::mouseClick(Viewer(), Qt::LeftButton, {}, at);
+                return Details()->ContentType() == LinkContent::HTMLText && !Details()->CurrentPage().isEmpty();
+            },
+            10000);
+    }
     TFrameLinkDetailsStruct *Structs() {
         return Dock("DockablePanelLinkDetailsStruct")->findChild<TFrameLinkDetailsStruct *>();
     }
@@ -211,18 +228,7 @@ TEST_F(MainWindowDetails, AMarinaClickedOnTheChartOpensItsMarinaGuidePage) {
 // language.
 TEST_F(MainWindowDetails, ThePickReportCaptionFollowsTheLanguage) {
     TFormMarivo6Main &main = MakeRunning();
-    IChartManager *manager = Env().ChartManager;
-    ASSERT_GT(manager->GetChartCount(), 0);
-    Viewer()->ZoomToS57Chart(manager->GetChart(0));
-    Viewer()->SetS57PickEnabled(true);
-    QCoreApplication::processEvents();
-    const QPoint at(Viewer()->width() / 2, Viewer()->height() / 2);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            QTest::mouseClick(Viewer(), Qt::LeftButton, {}, at);
-            return Details()->ContentType() == LinkContent::HTMLText;
-        },
-        10000));
+    ASSERT_TRUE(PickAtTheFirstCellsCentre());
     QDockWidget *panel = Dock("DockablePanelLinkDetails");
     EXPECT_EQ(panel->windowTitle(), QStringLiteral("S57 pick report"));
     const QString page = Details()->CurrentPage();
@@ -239,25 +245,10 @@ TEST_F(MainWindowDetails, ThePickReportCaptionFollowsTheLanguage) {
 // the chart row and the object's class name.
 TEST_F(MainWindowDetails, APickAfterTheSwitchToGermanReportsInGerman) {
     TFormMarivo6Main &main = MakeRunning();
-    IChartManager *manager = Env().ChartManager;
-    ASSERT_GT(manager->GetChartCount(), 0);
-    Viewer()->ZoomToS57Chart(manager->GetChart(0));
-    Viewer()->SetS57PickEnabled(true);
-    QCoreApplication::processEvents();
-    const QPoint at(Viewer()->width() / 2, Viewer()->height() / 2);
-    auto pick = [&] {
-        Details()->ShowHTMLText(QString(), {});
-        return QTest::qWaitFor(
-            [&] {
-                QTest::mouseClick(Viewer(), Qt::LeftButton, {}, at);
-                return Details()->ContentType() == LinkContent::HTMLText && !Details()->CurrentPage().isEmpty();
-            },
-            10000);
-    };
-    ASSERT_TRUE(pick());
+    ASSERT_TRUE(PickAtTheFirstCellsCentre());
     const QString english = Details()->CurrentPage();
     shelltest::SwitchLanguage(main, QStringLiteral("Deutsch"));
-    ASSERT_TRUE(pick());
+    ASSERT_TRUE(PickAtTheFirstCellsCentre());
     const QString german = Details()->CurrentPage();
     EXPECT_TRUE(english.contains(QStringLiteral("<td>Chart</td>"))) << english.toStdString();
     EXPECT_TRUE(german.contains(QStringLiteral("<td>Karte</td>"))) << german.toStdString();
