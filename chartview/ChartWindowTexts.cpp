@@ -60,14 +60,15 @@ TChartWindowParts BuildChartWindow(QWidget *frame, QWidget *list) {
     return parts;
 }
 
-void ChooseChart(IChartManager *manager, QWidget *owner, const std::function<void(const TGUID &)> &raster,
-                 const std::function<void(const QString &)> &s57) {
+void ChooseChart(IChartManager *manager, QWidget *owner,
+                 const std::function<void(const TGUID &guid, const QString &s57File)> &chosen) {
     IChart *cell = nullptr;
     IChartCatalogueEntry *entry = nullptr;
     if (!SelectChartDialog(manager, 0xFFFFFF, cell, entry, owner)) return;
     if (entry) {
-        if (IRasterChart *chart = entry->GetCatalogueObject()->GetRasterChart()) raster(*chart->GetInfo()->GetGUID());
+        if (IRasterChart *chart = entry->GetCatalogueObject()->GetRasterChart())
+            chosen(*chart->GetInfo()->GetGUID(), QString());
     } else if (cell) {
-        s57(ChartGetFileName(cell));
+        chosen(TGUID{}, ChartGetFileName(cell));
     }
 }

@@ -32,7 +32,7 @@ struct TChartWindowParts {
 };
 TChartWindowParts BuildChartWindow(QWidget *frame, QWidget *list);
 
-// The chart selection dialog for every viewer; a confirmed raster chart goes to raster
-// with its GUID, an S-57 cell to s57 with its file name.
-void ChooseChart(IChartManager *manager, QWidget *owner, const std::function<void(const TGUID &)> &raster,
-                 const std::function<void(const QString &)> &s57);
+// The chart selection dialog for every viewer; a confirmed chart goes to chosen: a raster
+// chart with its GUID and no file, an S-57 cell with the null GUID and its file name.
+void ChooseChart(IChartManager *manager, QWidget *owner,
+                 const std::function<void(const TGUID &guid, const QString &s57File)> &chosen);

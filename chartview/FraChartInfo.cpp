@@ -15,12 +15,14 @@
 #include <KvLibNav6/KvAppReg.h>
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -74,9 +76,9 @@ public:
         QFont font = option.font;
         QColor colour = pal.color(QPalette::Text);
         const QString text = index.data().toString();
-        if (index.column() == 1 && row->Kind == TChartInfoRowKind::Title) {
-            font.setPointSize(9);
-            font.setBold(true);
+        const bool title = index.column() == 1 && row->Kind == TChartInfoRowKind::Title;
+        if (title) {
+            font = TitleFont(option.font);
             colour = pal.color(QPalette::Highlight);
         } else if (index.column() == 1 && row->Kind == TChartInfoRowKind::Link) {
             colour = pal.color(QPalette::Link);
@@ -84,13 +86,35 @@ public:
         }
         p->setFont(font);
         p->setPen(colour);
-        p->drawText(r.adjusted(index.column() == 0 ? option.rect.left() - r.left() + 4 : 4, 0, -2, 0),
-                    Qt::AlignVCenter | Qt::AlignLeft, option.fontMetrics.elidedText(text, Qt::ElideRight, r.width()));
+        const QRect textRect = r.adjusted(index.column() == 0 ? option.rect.left() - r.left() + 4 : 4, 0, -2, 0);
+        // The chart's title is what the window is about: it wraps rather than losing its end.
+        if (title)
+            p->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text);
+        else
+            p->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                        option.fontMetrics.elidedText(text, Qt::ElideRight, r.width()));
         if (!LastBeforeGroup(index)) DrawRowSeparator(*p, r);
         p->restore();
     }
 
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const TChartInfoRow *row = FModel->Row(index);
+        if (!row || row->Kind != TChartInfoRowKind::Title || index.column() != 1) return size;
+        const int width = std::max(20, FTree->columnWidth(1) - 6);
+        const QRect bounds = QFontMetrics(TitleFont(option.font))
+                                 .boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, index.data().toString());
+        size.setHeight(std::max(size.height(), bounds.height() + 4));
+        return size;
+    }
+
 private:
+    static QFont TitleFont(QFont font) {
+        font.setPointSize(9);
+        font.setBold(true);
+        return font;
+    }
+
     // The last row of a group followed by another group has no separator.
     bool LastBeforeGroup(const QModelIndex &index) const {
         const QModelIndex group = index.parent();
@@ -193,6 +217,8 @@ TFrameChartInfo::TFrameChartInfo(QWidget *panel, TMarivoNavEnv &env)
     ListView->setSelectionMode(QAbstractItemView::NoSelection);
     ListView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     ListView->header()->setStretchLastSection(true);
+    // The title row's height follows the width its value wraps in.
+    connect(ListView->header(), &QHeaderView::sectionResized, ListView, &TChartInfoTreeView::RelayoutRows);
     // The link opens from the mouse handler: errors become messages there.
     ListView->OnLinkClicked = [this](const QModelIndex &index) {
         try {
@@ -288,6 +314,8 @@ void TFrameChartInfo::OpenLink(const QModelIndex &index) {
 }
 
 void TFrameChartInfo::ChartSelectClicked() {
-    ChooseChart(FEnv.ChartManager, this, [this](const TGUID &guid) { SelectChart(guid); },
-                [this](const QString &file) { SelectS57Chart(file); });
+    ChooseChart(FEnv.ChartManager, this, [this](const TGUID &guid, const QString &file) {
+        file.isEmpty() ? SelectChart(guid) : SelectS57Chart(file);
+        if (OnChartChosen) OnChartChosen(guid, file);
+    });
 }

@@ -9,6 +9,7 @@
 
 #include <QAbstractItemModel>
 #include <QTreeView>
+#include <functional>
 
 class QPushButton;
 class TFrameHTMLViewer;
@@ -40,6 +41,8 @@ public:
     QString EmptyCaption, EmptyHint;  // empty = the tree has rows to show
     QPersistentModelIndex HotNode;    // the link under the mouse
     std::function<void(const QModelIndex &)> OnLinkClicked;
+    // Rows are measured again at the next layout (the title wraps in the value column).
+    void RelayoutRows() { scheduleDelayedItemsLayout(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -61,6 +64,9 @@ public:
     void UpdateTexts();
     // What a click on the link row does (the mouse handler's work, for tests too).
     void OpenLink(const QModelIndex &index);
+    // After the user chose a chart with "Select chart": its GUID (null for an S-57 cell) and
+    // the cell's file (empty for a raster chart), so that the legend can follow.
+    std::function<void(const TGUID &guid, const QString &s57File)> OnChartChosen;
 
     QWidget *PanelContents = nullptr;
     TChartInfoTreeView *ListView = nullptr;

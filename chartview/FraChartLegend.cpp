@@ -322,6 +322,8 @@ void TFrameChartLegend::Rebuild() {
 }
 
 void TFrameChartLegend::ChartSelectClicked() {
-    ChooseChart(FEnv.ChartManager, this, [this](const TGUID &guid) { SelectChart(guid); },
-                [this](const QString &file) { SelectS57Chart(file); });
+    ChooseChart(FEnv.ChartManager, this, [this](const TGUID &guid, const QString &file) {
+        file.isEmpty() ? SelectChart(guid) : SelectS57Chart(file);
+        if (OnChartChosen) OnChartChosen(guid, file);
+    });
 }

@@ -65,6 +65,8 @@ public:
     void SelectS57Chart(const QString &fileName);
     void UpdateTexts();
     void UpdateLegend();
+    // After the user chose a chart with "Select chart", as in the chart information.
+    std::function<void(const TGUID &guid, const QString &s57File)> OnChartChosen;
 
     QWidget *PanelContents = nullptr;
     TLegendTreeView *ListView = nullptr;

@@ -41,9 +41,11 @@ int64_t SecondsBetween(TDateTime later, TDateTime earlier) {
 QString NavStopsText(int32_t bridges, int32_t locks) {
     QString s;
     if (bridges <= 0 && locks <= 0) s = QStringLiteral("0");
-    if (bridges > 0) s = QString::number(bridges) + u'B';
-    if (locks > 0) s += (s.isEmpty() ? QString() : QStringLiteral(", ")) + QString::number(locks) + u'L';
-    return QStringLiteral("Stops: ") + s;
+    if (bridges > 0) s = QString::number(bridges) + LanguageText(NavInfoText::BridgeLetter);
+    if (locks > 0)
+        s += (s.isEmpty() ? QString() : QStringLiteral(", ")) + QString::number(locks) +
+             LanguageText(NavInfoText::LockLetter);
+    return LanguageText(NavInfoText::Stops) + QStringLiteral(": ") + s;
 }
 
 QString NavTimeToGoText(int64_t secondsAhead, float speedMS) {
@@ -209,7 +211,7 @@ void TFrameNavInfoRoute::ShowTotals(IWptRoute *route, const TNavRouteData *n, IW
         DTGTotal.Unit->setText(UnitToStr(UnitDistanceSmall));
     }
     const bool electric = Env.ActiveBoatDef && Env.ActiveBoatDef->GetElectric();
-    FuelTotal.Caption->setText(electric ? QStringLiteral("ENERGY") : QStringLiteral("FUEL"));
+    FuelTotal.Caption->setText(LanguageText(electric ? NavInfoText::Energy : NavInfoText::Fuel));
     // Label and number in the same unit: kilojoules for energy.
     const int32_t shownUnit = electric ? KvUnit::Kilojoule : UnitVolume;
     FuelTotal.Unit->setText(UnitToStr(electric ? KvUnit::KilojoulePerHour : UnitVolume));

@@ -81,7 +81,7 @@ TFrameNavInfoRouteOpen::TFrameNavInfoRouteOpen(QWidget *panel, TMarivoNavEnv &en
                                      {&PanelCTS, top, QStringLiteral("CTS")}}));
     PanelCTS.Unit->setText(QStringLiteral("\u00BA"));
     QWidget *ttg = MakeNavRow(PanelDetail2Open, TTGHeight, h);
-    LabelTTG = MakeNavLabel(ttg, 12, false, QStringLiteral(" Time to go: "));
+    LabelTTG = MakeNavLabel(ttg, 12, false);
     LabelTTGValue = MakeNavLabel(ttg, 12, true, NavRouteText::Dashes);
     h->addWidget(LabelTTG);
     h->addWidget(LabelTTGValue);
@@ -97,7 +97,7 @@ TFrameNavInfoRouteOpen::TFrameNavInfoRouteOpen(QWidget *panel, TMarivoNavEnv &en
     PaintBoxXTE->installEventFilter(this);
     xteRows->addWidget(PaintBoxXTE);
     QWidget *xteLabels = MakeNavRow(xte, 20, h);
-    LabelXTEWidth = MakeNavLabel(xteLabels, 12, false, QStringLiteral("width: "));
+    LabelXTEWidth = MakeNavLabel(xteLabels, 12, false);
     LabelXTEWidthValue = MakeNavLabel(xteLabels, 12, true);
     LabelXTE = MakeNavLabel(xteLabels, 12, false, QStringLiteral(" XTE: "));
     LabelXTEValue = MakeNavLabel(xteLabels, 12, true);
@@ -125,7 +125,7 @@ TFrameNavInfoRouteOpen::TFrameNavInfoRouteOpen(QWidget *panel, TMarivoNavEnv &en
 
     Detail2Visible = RegReadBoolDef(GetAppReg(), AppRegRoot::Product, RegKey, RegName(u"Detail2Visible"), true);
     ScaleToScreen();
-    LabelDetail2->SetCaption(LanguageText(NavInfoText::NextRoutePoint));
+    UpdateTexts();
     UpdateLayout();
     ApplyUnitSettings();
     ApplyColors();
@@ -134,7 +134,11 @@ TFrameNavInfoRouteOpen::TFrameNavInfoRouteOpen(QWidget *panel, TMarivoNavEnv &en
     Subscribe();
 }
 
-void TFrameNavInfoRouteOpen::UpdateTexts() { LabelDetail2->SetCaption(LanguageText(NavInfoText::NextRoutePoint)); }
+void TFrameNavInfoRouteOpen::UpdateTexts() {
+    LabelDetail2->SetCaption(LanguageText(NavInfoText::NextRoutePoint));
+    LabelTTG->setText(u' ' + LanguageText(NavInfoText::TimeToGo) + QStringLiteral(": "));
+    LabelXTEWidth->setText(LanguageText(NavInfoText::PathWidth) + QStringLiteral(": "));
+}
 
 void TFrameNavInfoRouteOpen::SetDetailVisible(bool visible) {
     Detail2Visible = visible;

@@ -45,4 +45,20 @@ const TLanguageStrings TemporaryRoute = {
 const TLanguageStrings NoName = {"<no name>", /*nl*/ "<geen naam>", /*de*/ "<kein Name>",
                                  /*fr*/ "<sans nom>", /*es*/ "", /*it*/ "<senza nome>",
                                  /*da*/ "<intet navn>", /*sv*/ "<inget namn>"};
+const TLanguageStrings TimeToGo = {"Time to go", /*nl*/ "Resterende tijd", /*de*/ "Restzeit",
+                                   /*fr*/ "Temps restant", /*es*/ "", /*it*/ "Tempo rimanente",
+                                   /*da*/ "Resterende tid", /*sv*/ "\u00C5terst\u00E5ende tid"};
+const TLanguageStrings PathWidth = {"width", /*nl*/ "breedte", /*de*/ "Breite", /*fr*/ "largeur",
+                                    /*es*/ "", /*it*/ "larghezza", /*da*/ "bredde", /*sv*/ "bredd"};
+const TLanguageStrings Stops = {"Stops", /*nl*/ "Stops", /*de*/ "Halte", /*fr*/ "Arr\u00EAts",
+                                /*es*/ "", /*it*/ "Soste", /*da*/ "Stop", /*sv*/ "Stopp"};
+const TLanguageStrings BridgeLetter = {"B", /*nl*/ "B", /*de*/ "B", /*fr*/ "P", /*es*/ "",
+                                       /*it*/ "P", /*da*/ "B", /*sv*/ "B"};
+const TLanguageStrings LockLetter = {"L", /*nl*/ "S", /*de*/ "S", /*fr*/ "E", /*es*/ "",
+                                     /*it*/ "C", /*da*/ "S", /*sv*/ "S"};
+// Short enough for the caption of a value panel.
+const TLanguageStrings Fuel = {"FUEL", /*nl*/ "BRANDST.", /*de*/ "KRAFTST.", /*fr*/ "CARBUR.",
+                               /*es*/ "", /*it*/ "CARBUR.", /*da*/ "BR\u00C6NDST.", /*sv*/ "BR\u00C4NSLE"};
+const TLanguageStrings Energy = {"ENERGY", /*nl*/ "ENERGIE", /*de*/ "ENERGIE", /*fr*/ "\u00C9NERGIE",
+                                 /*es*/ "", /*it*/ "ENERGIA", /*da*/ "ENERGI", /*sv*/ "ENERGI"};
 }  // namespace NavInfoText

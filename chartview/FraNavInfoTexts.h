@@ -1,5 +1,5 @@
 // The eight-language texts of the navigation-information panel's GPS, route and next-point
-// blocks and of the value entry dialog.
+// blocks, of the route-navigation window's matching sections and of the value entry dialog.
 #pragma once
 
 #include "base/texts/KvLanguage.h"
@@ -19,4 +19,11 @@ extern const TLanguageStrings To;               // "To"
 extern const TLanguageStrings NoRoute;          // "<no route>"
 extern const TLanguageStrings TemporaryRoute;   // "Temporary navigation route"
 extern const TLanguageStrings NoName;           // "<no name>"
+extern const TLanguageStrings TimeToGo;         // "Time to go"
+extern const TLanguageStrings PathWidth;        // "width" (of the allowed path beside the route)
+extern const TLanguageStrings Stops;            // "Stops"
+extern const TLanguageStrings BridgeLetter;     // "B": bridge stops in "Stops: 1B, 2L"
+extern const TLanguageStrings LockLetter;       // "L": lock stops
+extern const TLanguageStrings Fuel;             // "FUEL"
+extern const TLanguageStrings Energy;           // "ENERGY"
 }  // namespace NavInfoText

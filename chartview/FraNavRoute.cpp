@@ -214,7 +214,7 @@ void TFrameNavRoute::BuildDetail1() {
     alone.WithUnit = false;
     rows->addWidget(MakeNavValueRow(PanelDetail1, ValuesHeight,
                                     {{&PanelDTGTotal, shape, QStringLiteral("DTGt")},
-                                     {&PanelFuelTotal, shape, QStringLiteral("FUEL")},
+                                     {&PanelFuelTotal, shape, QString()},
                                      {&PanelETA, alone, QStringLiteral("ETA")}}));
     PanelDetail1SectionGroup = MakeNavRow(PanelDetail1, SectionHeight, h);
     LabelSectionCurrent = Label(PanelDetail1SectionGroup, "LabelSectionCurrent", 12, true);
@@ -262,7 +262,7 @@ void TFrameNavRoute::BuildDetail2() {
                                      {&PanelCTS, top, QStringLiteral("CTS")}}));
     PanelCTS.Unit->setText(QStringLiteral("\u00BA"));
     QWidget *ttg = MakeNavRow(PanelDetail2Open, TTGHeight, h);
-    LabelTTG = Label(ttg, "LabelTTG", 12, false, QStringLiteral(" Time to go: "));
+    LabelTTG = Label(ttg, "LabelTTG", 12, false);
     LabelTTGValue = Label(ttg, "LabelTTGValue", 12, true, NavRouteText::Dashes);
     h->addWidget(LabelTTG);
     h->addWidget(LabelTTGValue);
@@ -274,7 +274,7 @@ void TFrameNavRoute::BuildDetail2() {
     PaintBoxXTE = PaintBox(xte, this, 0, 20);
     xteRows->addWidget(PaintBoxXTE);
     QWidget *xteLabels = MakeNavRow(xte, 20, h);
-    LabelXTEWidth = Label(xteLabels, "LabelXTEWidth", 12, false, QStringLiteral("width: "));
+    LabelXTEWidth = Label(xteLabels, "LabelXTEWidth", 12, false);
     LabelXTEWidthValue = Label(xteLabels, "LabelXTEWidthValue", 12, true);
     LabelXTE = Label(xteLabels, "LabelXTE", 12, false, QStringLiteral(" XTE: "));
     LabelXTEValue = Label(xteLabels, "LabelXTEValue", 12, true);
@@ -448,6 +448,10 @@ void TFrameNavRoute::UpdateTexts() {
     ButtonScrollPrev->setToolTip(LanguageText(NavRouteWindowText::FutureItems));
     ButtonScrollCurrent->setToolTip(LanguageText(NavRouteWindowText::AlwaysCurrent));
     LabelDestination->setText(LanguageText(NavInfoText::To) + QStringLiteral(": "));
+    LabelTTG->setText(u' ' + LanguageText(NavInfoText::TimeToGo) + QStringLiteral(": "));
+    LabelXTEWidth->setText(LanguageText(NavInfoText::PathWidth) + QStringLiteral(": "));
+    PanelFuelTotal.Caption->setText(LanguageText(NavInfoText::Fuel));
+    ShowPathWidth();
     FillRouteList();
 }
 

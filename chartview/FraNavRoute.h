@@ -129,6 +129,7 @@ private:
     // The alarm's evaluation for this tick; true with the error and path width when valid.
     bool EvaluateCrossTrack(float *xte = nullptr, float *width = nullptr);
     void ShowCrossTrack();
+    void ShowPathWidth();
     void ShowSection(const TNavRouteData *nav);
     void ShowNextObject(const TNavRouteData *nav);
     void PaintNextIcon(QPainter &p);
@@ -147,6 +148,8 @@ private:
     int32_t UnitDistanceLarge = 0, UnitDistanceSmall = 0, UnitSpeed = 0, UnitVolume = 0;
     IWptRouteObject *FNext = nullptr;
     QString StructImageName;
+    // What the path-width button shows after its caption ("20 m"), kept for a language switch.
+    QString FPathWidthValue;
     QImage FStructImage;
     TImageList *ImageList, *ImageListVHF;
 

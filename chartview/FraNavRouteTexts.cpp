@@ -95,23 +95,52 @@ QString Length(float metres, int32_t unit) {
            UnitToStr(unit);
 }
 
+// Names by kind for a structure without a name of its own.
+const TLanguageStrings KindWeir = {"Weir", /*nl*/ "Stuw", /*de*/ "Wehr", /*fr*/ "Barrage", /*es*/ "",
+                                   /*it*/ "Sbarramento", /*da*/ "Stemmev\u00E6rk", /*sv*/ "Damm"};
+const TLanguageStrings KindFloodGate = {"Flood gate", /*nl*/ "Keersluis", /*de*/ "Fluttor", /*fr*/ "Porte de garde",
+                                        /*es*/ "", /*it*/ "Paratoia", /*da*/ "Sluseport", /*sv*/ "Dammlucka"};
+const TLanguageStrings KindStormBarrier = {"Storm surge barrier", /*nl*/ "Stormvloedkering",
+                                           /*de*/ "Sturmflutsperrwerk", /*fr*/ "Barri\u00E8re anti-temp\u00EAte",
+                                           /*es*/ "", /*it*/ "Barriera antimareggiata",
+                                           /*da*/ "Stormflodsbarriere", /*sv*/ "Stormflodsbarri\u00E4r"};
+const TLanguageStrings KindBridge = {"Bridge", /*nl*/ "Brug", /*de*/ "Br\u00FCcke", /*fr*/ "Pont", /*es*/ "",
+                                     /*it*/ "Ponte", /*da*/ "Bro", /*sv*/ "Bro"};
+const TLanguageStrings KindLock = {"Lock", /*nl*/ "Sluis", /*de*/ "Schleuse", /*fr*/ "\u00C9cluse", /*es*/ "",
+                                   /*it*/ "Conca", /*da*/ "Sluse", /*sv*/ "Sluss"};
+const TLanguageStrings KindOther[8] = {
+    {"Aqueduct", /*nl*/ "Aquaduct", /*de*/ "Trogbr\u00FCcke", /*fr*/ "Pont-canal", /*es*/ "",
+     /*it*/ "Ponte canale", /*da*/ "Akv\u00E6dukt", /*sv*/ "Akvedukt"},
+    {"Tunnel", /*nl*/ "Tunnel", /*de*/ "Tunnel", /*fr*/ "Tunnel", /*es*/ "", /*it*/ "Galleria", /*da*/ "Tunnel",
+     /*sv*/ "Tunnel"},
+    {"Siphon", /*nl*/ "Sifon", /*de*/ "D\u00FCker", /*fr*/ "Siphon", /*es*/ "", /*it*/ "Sifone", /*da*/ "Sifon",
+     /*sv*/ "Sifon"},
+    {"Cable", /*nl*/ "Kabel", /*de*/ "Kabel", /*fr*/ "C\u00E2ble", /*es*/ "", /*it*/ "Cavo", /*da*/ "Kabel",
+     /*sv*/ "Kabel"},
+    {"Pipeline", /*nl*/ "Pijpleiding", /*de*/ "Rohrleitung", /*fr*/ "Conduite", /*es*/ "", /*it*/ "Condotta",
+     /*da*/ "R\u00F8rledning", /*sv*/ "R\u00F6rledning"},
+    {"Conveyer belt", /*nl*/ "Transportband", /*de*/ "F\u00F6rderband", /*fr*/ "Convoyeur", /*es*/ "",
+     /*it*/ "Nastro trasportatore", /*da*/ "Transportb\u00E5nd", /*sv*/ "Transportband"},
+    {"Former structure", /*nl*/ "Voormalig kunstwerk", /*de*/ "Ehemaliges Bauwerk", /*fr*/ "Ancien ouvrage",
+     /*es*/ "", /*it*/ "Struttura dismessa", /*da*/ "Tidligere bygv\u00E6rk", /*sv*/ "Tidigare byggnadsverk"},
+    {"Power line", /*nl*/ "Hoogspanningslijn", /*de*/ "Stromleitung", /*fr*/ "Ligne \u00E9lectrique", /*es*/ "",
+     /*it*/ "Linea elettrica", /*da*/ "Elledning", /*sv*/ "Kraftledning"}};
+
 QString StructTypeName(IWWStruct *s) {
     switch (s->GetKind()) {
     case WWStructKind::Barrier:
         switch (s->GetBarrierKind()) {
-        case WWBarrierKind::Weir: return QStringLiteral("Weir");
-        case WWBarrierKind::Floodgate: return QStringLiteral("Flood gate");
-        case WWBarrierKind::StormFloodgate: return QStringLiteral("Storm surge barrier");
+        case WWBarrierKind::Weir: return LanguageText(KindWeir);
+        case WWBarrierKind::Floodgate: return LanguageText(KindFloodGate);
+        case WWBarrierKind::StormFloodgate: return LanguageText(KindStormBarrier);
         default: return {};
         }
-    case WWStructKind::Bridge: return QStringLiteral("Bridge");
+    case WWStructKind::Bridge: return LanguageText(KindBridge);
     case WWStructKind::OtherWork: {
-        static const char *const names[] = {nullptr,    "Aqueduct",      "Tunnel",           "Siphon",    "Cable",
-                                            "Pipeline", "Conveyer belt", "Former structure", "Power line"};
         const int32_t t = s->GetOtherType();
-        return t >= 1 && t <= 8 ? QString::fromLatin1(names[t]) : QString();
+        return t >= 1 && t <= 8 ? LanguageText(KindOther[t - 1]) : QString();
     }
-    case WWStructKind::Lock: return QStringLiteral("Lock");
+    case WWStructKind::Lock: return LanguageText(KindLock);
     default: return {};
     }
 }

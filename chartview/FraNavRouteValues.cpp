@@ -11,6 +11,7 @@
 #include "base/waypoints/KvRouteNodes.h"
 #include "base/waypoints/KvWaypoints.h"
 #include "chartview/FraNavInfoRoute.h"
+#include "chartview/FraNavInfoTexts.h"
 #include "chartview/FraNavInfoWWTexts.h"
 #include "chartview/FraNavRouteObjects.h"
 #include "chartview/FraNavRouteTexts.h"
@@ -205,6 +206,10 @@ bool TFrameNavRoute::EvaluateCrossTrack(float *xte, float *width) {
     return valid;
 }
 
+void TFrameNavRoute::ShowPathWidth() {
+    ButtonComboPathWidth->setText(LanguageText(NavInfoText::PathWidth) + QStringLiteral(": ") + FPathWidthValue);
+}
+
 void TFrameNavRoute::ShowCrossTrack() {
     const bool wasValid = FAlarm->Valid();
     float xte = 0.0f, width = 0.0f;
@@ -217,13 +222,14 @@ void TFrameNavRoute::ShowCrossTrack() {
         LabelNetworkXTEValue->setText(value + u' ' + unit);
         FormatDistanceA(UnitDistanceSmall, UnitDistanceSmall, value, unit, width);
         LabelXTEWidthValue->setText(value + u' ' + unit);
-        ButtonComboPathWidth->setText(QStringLiteral("width: ") + value + u' ' + unit);
+        FPathWidthValue = value + u' ' + unit;
     } else if (wasValid || LabelXTEValue->text().isEmpty()) {
         LabelXTEValue->setText(QStringLiteral("--- ") + small);
         LabelNetworkXTEValue->setText(QStringLiteral("--- ") + small);
         LabelXTEWidthValue->setText(QStringLiteral("--- ") + small + u' ');
-        ButtonComboPathWidth->setText(QStringLiteral("width: --- ") + small + u' ');
+        FPathWidthValue = QStringLiteral("--- ") + small + u' ';
     }
+    ShowPathWidth();
     PaintBoxXTE->update();
     PaintBoxNetworkXTE->update();
 }

@@ -220,6 +220,7 @@ void TFrameTrackReplay::UpdateTexts() {
         item->setText(LanguageText(TextViewers[index]));
     }
     FDelegate->FollowLabels[0] = LanguageText(TextMain);
+    FModel->LanguageChanged();
     ListView->viewport()->update();
 }
 

@@ -3,6 +3,7 @@
 #include "base/controls/KvControls.h"
 #include "base/graphics/KvNightScreen.h"
 #include "base/math/KvMath.h"
+#include "base/texts/KvLanguage.h"
 #include "base/waypoints/KvWaypoints.h"
 #include "navenv/MarivoColors.h"
 #include "navenv/MarivoUtils.h"
@@ -87,9 +88,17 @@ QVariant TTrackReplayModel::data(const QModelIndex &index, int role) const {
 
 QVariant TTrackReplayModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    static const char *const names[] = {"Name", "Time", "SOG", "COG", ""};
-    return section >= 0 && section < ColCount ? QString::fromLatin1(names[section]) : QString();
+    // The speed and course columns keep the nautical abbreviations in every language.
+    static const TLanguageStrings names[] = {
+        {"Name", /*nl*/ "Naam", /*de*/ "Name", /*fr*/ "Nom", /*es*/ "", /*it*/ "Nome", /*da*/ "Navn", /*sv*/ "Namn"},
+        {"Time", /*nl*/ "Tijd", /*de*/ "Zeit", /*fr*/ "Heure", /*es*/ "", /*it*/ "Ora", /*da*/ "Tid", /*sv*/ "Tid"},
+        {"SOG", "SOG", "SOG", "SOG", "", "SOG", "SOG", "SOG"},
+        {"COG", "COG", "COG", "COG", "", "COG", "COG", "COG"},
+        {"", "", "", "", "", "", "", ""}};
+    return section >= 0 && section < ColCount ? LanguageText(names[section]) : QString();
 }
+
+void TTrackReplayModel::LanguageChanged() { emit headerDataChanged(Qt::Horizontal, 0, ColCount - 1); }
 
 void TTrackReplayModel::SetRows(std::vector<TTrackReplayNodeData> rows) {
     beginResetModel();

@@ -62,6 +62,8 @@ public:
     const TTrackReplayNodeData *Row(int i) const { return i >= 0 && size_t(i) < FRows.size() ? &FRows[size_t(i)] : nullptr; }
     int RowOf(INavTrack *track) const;
     void RowsChanged();
+    // The header texts follow the interface language.
+    void LanguageChanged();
 
 private:
     std::vector<TTrackReplayNodeData> FRows;

@@ -2,7 +2,6 @@
 
 #include "base/dialogs/KvMsgBox.h"
 #include "base/graphics/KvNightScreen.h"
-#include "base/kvlib/KvProgInfo.h"
 #include "base/strings/KvStrUtils.h"
 #include "exchange/FraDataSelectItems.h"
 #include "exchange/FraImportSource.h"
@@ -86,7 +85,7 @@ void TFrameImportFile::ShowFileName() {
 
 void TFrameImportFile::Browse() {
     TImportFileRequest request;
-    request.Folder = ImportReadFolder(QStringLiteral("Folder"), ProgInfoGetProgDir());
+    request.Folder = ImportReadFolder(QStringLiteral("Folder"), ImportDefaultFolder());
     if (FImportType == ImportType::DataFile) request.Filter = LanguageText(T::FilterDataFile);
     else if (FImportType == ImportType::GPX) request.Filter = LanguageText(T::FilterGPX);
     else request.Filter = LanguageText(T::FilterText) + u'|' + LanguageText(T::FilterAll);

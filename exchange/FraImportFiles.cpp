@@ -214,7 +214,7 @@ void TFrameImportFiles::Add() {
     const bool polars = FImportType == ImportType::Polars;
     const QString value = polars ? QStringLiteral("ImportFolderPolars") : QStringLiteral("ImportFolder");
     TImportFileRequest request;
-    request.Folder = ImportReadFolder(value, polars ? PolarFolder : ProgInfoGetProgDir());
+    request.Folder = ImportReadFolder(value, polars ? PolarFolder : ImportDefaultFolder());
     request.Multiple = true;
     switch (FImportType) {
     case ImportType::Polars: request.Filter = LanguageText(T::FilterPolars) + u'|' + LanguageText(T::FilterAll); break;

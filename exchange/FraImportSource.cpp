@@ -1,7 +1,6 @@
 #include "exchange/FraImportSource.h"
 
 #include "base/graphics/KvNightScreen.h"
-#include "base/kvlib/KvProgInfo.h"
 #include "base/registry/KvRegistry.h"
 #include "exchange/FraDataSelectItems.h"
 
@@ -10,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
@@ -49,16 +49,27 @@ QStringList ImportFilterToNameFilters(const QString &filter) {
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(u';', u' ');
-        // The caption may already show its patterns; Qt reads the last bracket as the filter.
-        filters << parts[i] + QStringLiteral(" (") + patterns + u')';
+        // Qt reads the last bracket as the filter: patterns the caption shows already
+        // ("GPS exchange file (*.gpx)") give way to the real ones, so they show once.
+        QString caption = parts[i].trimmed();
+        const qsizetype open = caption.lastIndexOf(u'(');
+        if (caption.endsWith(u')') && open >= 0 && caption.indexOf(u'*', open) > 0)
+            caption = caption.left(open).trimmed();
+        filters << caption + QStringLiteral(" (") + patterns + u')';
     }
     return filters;
+}
+
+QString ImportDefaultFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
 }
 
 QString ImportReadFolder(const QString &name, const QString &def) {
     QString folder;
     RegReadStringDef(GetAppReg(), AppRegRoot::Product, Key, RegName(name), def, folder);
-    return !folder.isEmpty() && QDir(folder).exists() ? folder : ProgInfoGetProgDir();
+    if (!folder.isEmpty() && QDir(folder).exists()) return folder;
+    return !def.isEmpty() && QDir(def).exists() ? def : ImportDefaultFolder();
 }
 
 void ImportWriteFolder(const QString &name, const QString &fileName) {

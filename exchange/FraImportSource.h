@@ -39,8 +39,10 @@ QStringList ImportChooseFiles(QWidget *parent, const TImportFileRequest &request
 QStringList ImportFilterToNameFilters(const QString &filter);
 
 // Folder value name under "Desktop\Import": the stored folder, def when none is stored, and
-// the program's folder when the folder no longer exists.
+// the user's documents folder when neither exists (the program's own folder holds no user
+// files).
 QString ImportReadFolder(const QString &name, const QString &def);
+QString ImportDefaultFolder();
 // Stores the folder of fileName as the value name.
 void ImportWriteFolder(const QString &name, const QString &fileName);
 

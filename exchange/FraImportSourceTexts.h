@@ -45,7 +45,7 @@ inline const TLanguageStrings KindRouteFile = {"Route file", "Routebestand", "Ro
 inline const TLanguageStrings Browse = {"Browse...", "Bladeren...", "Durchsuchen...", "Parcourir...", "",
                                         "Sfoglia...", "Gennemse...", "Bläddra..."};
 inline const TLanguageStrings SelectFile = {
-    "Select the %s file you wish to import", "Selecteer het %s dat u wilt importeren",
+    "Select the %s you wish to import", "Selecteer het %s dat u wilt importeren",
     "Wählen Sie die %s, die Sie importieren möchten", "Sélectionnez le %s à importer", "",
     "Selezionare il %s da importare", "Vælg den %s, du vil importere", "Välj den %s du vill importera"};
 inline const TLanguageStrings FilterDataFile = {
@@ -70,7 +70,7 @@ inline const TLanguageStrings InvalidFile = {
     "Er is geen of een ongeldig %s geselecteerd.\r\n\r\nSelecteer een geldig %s.",
     "Es wurde keine oder eine ungültige %s ausgewählt.\r\n\r\nBitte wählen Sie eine gültige %s.",
     "Aucun %s valide n'a été sélectionné.\r\n\r\nVeuillez sélectionner un %s valide.", "",
-    "Nessun %s o un %s non valido selezionato.\r\n\r\nSelezionare un %s valido.",
+    "Non è stato selezionato alcun %s valido.\r\n\r\nSelezionare un %s valido.",
     "Ingen eller en ugyldig %s er valgt.\r\n\r\nVælg en gyldig %s.",
     "Ingen eller en ogiltig %s har valts.\r\n\r\nVälj en giltig %s."};
 

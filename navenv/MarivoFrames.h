@@ -240,6 +240,8 @@ public:
     // The chart of that identifier (null: none), or an S-57 cell by its file.
     virtual void SelectChart(const TGUID &) {}
     virtual void SelectS57Chart(const QString &) {}
+    // The user chose a chart in the window: (GUID, or null for an S-57 cell; the cell's file).
+    std::function<void(const TGUID &, const QString &)> OnChartChosen;
 };
 
 class IFrameChartLegend : public IMarivoFrame {
@@ -247,6 +249,8 @@ public:
     virtual void UpdateLegend() = 0;
     virtual void SelectChart(const TGUID &) {}
     virtual void SelectS57Chart(const QString &) {}
+    // The user chose a chart in the window, as in the chart information.
+    std::function<void(const TGUID &, const QString &)> OnChartChosen;
 };
 
 class IFrameZichtOpScheepvaart : public IMarivoFrame {

@@ -153,6 +153,15 @@ void TFormMarivo6Main::CreateFrames() {
     FHTMLViewer = MakeFrame(FFactories.HTMLViewer, "DockablePanelHTML");
     FChartInfo = MakeFrame(FFactories.ChartInfo, "DockablePanelChartInfo");
     if (FChartInfo) FChartInfo->SetHTMLViewer(FHTMLViewer.get());
+    // A chart the user picks in one of the two windows is the chart of the other as well.
+    if (FChartInfo)
+        FChartInfo->OnChartChosen = [this](const TGUID &guid, const QString &file) {
+            if (FChartLegend) file.isEmpty() ? FChartLegend->SelectChart(guid) : FChartLegend->SelectS57Chart(file);
+        };
+    if (FChartLegend)
+        FChartLegend->OnChartChosen = [this](const TGUID &guid, const QString &file) {
+            if (FChartInfo) file.isEmpty() ? FChartInfo->SelectChart(guid) : FChartInfo->SelectS57Chart(file);
+        };
     SplashStep(12, "Legend and chartinfo forms created and initialized");
     FRoutes = MakeFrame(FFactories.Routes, "DockablePanelRoute");
     SplashStep(13, "TFrameRoutes created and initialized");

@@ -8,6 +8,7 @@
 #include "base/kvlib/KvErrors.h"
 #include "base/kvlib/KvLib.h"
 #include "base/kvlib/KvProgInfo.h"
+#include "base/strings/KvFormatSettings.h"
 #include "base/units/KvUnitsTime.h"
 #include "base/waypoints/KvWaypoints.h"
 #include "chartview/FraViewer.h"
@@ -156,10 +157,14 @@ QString TFormMarivo6Main::StatusOffsetText(int32_t minutes) {
 
 QString TFormMarivo6Main::StatusWaterwayText(const QString &fairwayPart, double kmPositionMetres) {
     if (!(kmPositionMetres >= 0.0)) return fairwayPart;
-    // One decimal, cut off rather than rounded, with "." whatever the locale.
+    // One decimal, cut off rather than rounded, with the user's decimal separator like the
+    // position beside it.
     const double km = UnitConvert(kmPositionMetres, 0x6800B, 0x6800E);
     const qint64 tenths = qint64(km * 10.0 + 1e-9);
-    return fairwayPart + QStringLiteral(" (km %1.%2)").arg(tenths / 10).arg(tenths % 10);
+    return fairwayPart + QStringLiteral(" (km %1%2%3)")
+                             .arg(tenths / 10)
+                             .arg(LocaleFormatSettings().DecimalSeparator)
+                             .arg(tenths % 10);
 }
 
 void TFormMarivo6Main::UpdateStatusBar(TNavViewerControl *sender, int kind) {
@@ -229,7 +234,8 @@ void TFormMarivo6Main::UpdateStatusWaterway(TNavViewerControl *viewer) {
     if (IsDebugBuild() && FNavEnv) {
         const int32_t unit = FNavEnv->UnitDistanceSmall;
         const double value = UnitConvert(distance + section->GetDebugValue(), 0x6800B, unit);
-        text = QString::number(value, 'f', 2) + QLatin1Char(' ') + UnitToStr(unit) + QStringLiteral(": ") + text;
+        text = FloatToStrFixed(value, 15, 2, LocaleFormatSettings()) + QLatin1Char(' ') + UnitToStr(unit) +
+               QStringLiteral(": ") + text;
     }
     SetStatusPanelText(StatusLayoutPanel::Waterway, text);
 }

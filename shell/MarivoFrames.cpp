@@ -215,6 +215,11 @@ public:
         FFrame->RebuildRows();
         FFrame->InvalidateTable();
     }
+    void UpdateTexts() override {
+        if (!FFrame) return;
+        FFrame->UpdateTexts();
+        ApplyUnitSettings();
+    }
 
 private:
     QPointer<TFrameRoutes> FFrame;  // a child of its panel; deleted with the adapter
@@ -391,7 +396,11 @@ protected:
 class TChartLegendAdapter : public TOwnedFrame<IFrameChartLegend, TFrameChartLegend> {
 public:
     TChartLegendAdapter(QWidget *host, TMarivoNavEnv &env)
-        : TOwnedFrame(new TFrameChartLegend(host, env)) {}
+        : TOwnedFrame(new TFrameChartLegend(host, env)) {
+        FFrame->OnChartChosen = [this](const TGUID &guid, const QString &file) {
+            if (OnChartChosen) OnChartChosen(guid, file);
+        };
+    }
     void UpdateLegend() override {
         if (FFrame) FFrame->UpdateLegend();
     }
@@ -431,7 +440,11 @@ public:
 class TChartInfoAdapter : public TOwnedFrame<IFrameChartInfo, TFrameChartInfo> {
 public:
     TChartInfoAdapter(QWidget *host, TMarivoNavEnv &env)
-        : TOwnedFrame(new TFrameChartInfo(host, env)) {}
+        : TOwnedFrame(new TFrameChartInfo(host, env)) {
+        FFrame->OnChartChosen = [this](const TGUID &guid, const QString &file) {
+            if (OnChartChosen) OnChartChosen(guid, file);
+        };
+    }
     void SetHTMLViewer(IMarivoFrame *viewer) override {
         if (FFrame)
             FFrame->SetHTMLViewer(viewer ? qobject_cast<TFrameHTMLViewer *>(viewer->Widget()) : nullptr);

@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -123,8 +126,15 @@ TFormatSettings MakeFormatSettings(const QLocale &locale) {
 }
 
 const TFormatSettings &UserFormatSettings() {
-    static const TFormatSettings settings = MakeFormatSettings(QLocale());
-    return settings;
+    // One record per locale, kept for the run: a reference handed out stays valid, and a
+    // default locale set later (by a test standing in for the desktop's) is followed at once.
+    static std::mutex lock;
+    static std::map<QString, std::unique_ptr<const TFormatSettings>> records;
+    const QLocale locale;
+    const std::lock_guard<std::mutex> guard(lock);
+    std::unique_ptr<const TFormatSettings> &record = records[locale.name()];
+    if (!record) record = std::make_unique<const TFormatSettings>(MakeFormatSettings(locale));
+    return *record;
 }
 
 const TFormatSettings &InvariantFormatSettings() {

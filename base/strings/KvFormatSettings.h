@@ -36,7 +36,8 @@ struct TFormatSettings {
     uint16_t TwoDigitYearCenturyWindow = 50;
 };
 
-// The user's locale (QLocale's default), built at the first use and kept for the run.
+// The user's locale (QLocale's default), built at the first use and kept for the run. Every
+// number shown to the user is written with it, in the program and in the core library alike.
 const TFormatSettings &UserFormatSettings();
 // The same record under the name the navigation environment's routines use.
 inline const TFormatSettings &LocaleFormatSettings() { return UserFormatSettings(); }

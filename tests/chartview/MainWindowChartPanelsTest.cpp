@@ -3,9 +3,12 @@
 // leaves the chart where it was, and "Complete tracks" of the replay panel survives a restart.
 #include "TestSupport.h"
 #include "base/dialogs/KvMsgBox.h"
+#include "chartview/FraChartInfo.h"
+#include "chartview/FraChartLegend.h"
 #include "chartview/FraNavInfo.h"
 #include "chartview/FraTrackReplay.h"
 #include "chartview/FraViewer.h"
+#include "chartview/FrmChartSelect.h"
 #include "chartview/NavViewerControl.h"
 #include "shell/FrmMarivo6Main.h"
 #include "shell/FrmSettingsLocale.h"
@@ -24,6 +27,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -201,4 +205,48 @@ TEST_F(MainWindowChartPanels, CompleteTracksIsKeptAcrossARestart) {
         EXPECT_EQ(replay->DrawCompleteBox()->isChecked(), complete);
         EXPECT_EQ(Chart()->GetTrackDrawComplete(), complete);
     }
+}
+
+// The chart information's "Select chart" on the demo raster chart: its title reads whole in a
+// narrow panel, and the legend, opened next, shows that chart's legend.
+TEST_F(MainWindowChartPanels, AChartSelectedForTheInformationShowsWholeAndInTheLegend) {
+    auto old = TFormChartSelect::SetPrompter([](TFormChartSelect &f) {
+        f.SetSearchText(QStringLiteral("velm"));
+        f.TreeCharts->doubleClicked(f.TreeCharts->currentIndex());
+        return f.result();
+    });
+    QDockWidget *infoDock = ShowPanel("ActionChartInformation", "DockablePanelChartInfo");
+    ASSERT_TRUE(infoDock && infoDock->isVisible());
+    infoDock->setFloating(true);
+    infoDock->resize(260, 500);
+    Settle();
+    auto *info = infoDock->findChild<TFrameChartInfo *>();
+    ASSERT_TRUE(info);
+    QTest::mouseClick(info->ButtonChartSelect, Qt::LeftButton);
+    TFormChartSelect::SetPrompter(std::move(old));
+    Settle();
+    ASSERT_TRUE(info->ListView->EmptyCaption.isEmpty()) << "a chart is shown";
+
+    // The title row: its whole text fits the rows it is given.
+    const QAbstractItemModel *model = info->ListView->model();
+    const QModelIndex title = model->index(0, 1, model->index(0, 0));
+    const QString text = title.data().toString();
+    ASSERT_TRUE(text.startsWith(QStringLiteral("VELM0001 - "))) << text.toStdString();
+    QFont bold = info->ListView->font();
+    bold.setPointSize(9);
+    bold.setBold(true);
+    const QRect cell = info->ListView->visualRect(title);
+    ASSERT_GT(QFontMetrics(bold).horizontalAdvance(text), cell.width()) << "too wide for one line here";
+    EXPECT_GE(cell.height(), QFontMetrics(bold)
+                                 .boundingRect(QRect(0, 0, cell.width() - 6, 10000), Qt::TextWordWrap, text)
+                                 .height());
+    shelltest::SaveScreenshot(infoDock, QStringLiteral("chart-information-title"));
+
+    QDockWidget *legendDock = ShowPanel("ActionChartLegend", "DockablePanelChartLegend");
+    ASSERT_TRUE(legendDock && legendDock->isVisible());
+    auto *legend = legendDock->findChild<TFrameChartLegend *>();
+    ASSERT_TRUE(legend);
+    EXPECT_TRUE(legend->ListView->EmptyCaption.isEmpty()) << legend->ListView->EmptyCaption.toStdString();
+    EXPECT_NE(legend->Legend(), nullptr);
+    shelltest::SaveScreenshot(legendDock, QStringLiteral("chart-legend-after-information"));
 }

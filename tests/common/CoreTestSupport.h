@@ -1,8 +1,10 @@
 // Helpers for tests that talk to the core library directly.
 #pragma once
 
+#include <KvLibNav6/KvLanguage.h>
 #include <KvLibNav6/KvLib.h>
 
+#include <QLocale>
 #include <QString>
 #include <QUuid>
 #include <memory>
@@ -44,5 +46,28 @@ inline TGUID Guid(const QString &text) {
     for (int i = 0; i < 8; ++i) g.D4[i] = u.data4[i];
     return g;
 }
+
+// The interface language switched for a scope, on a desktop whose locale speaks the same
+// language: texts follow the language, numbers the locale. Both are given back at the end.
+class TLanguage {
+public:
+    explicit TLanguage(int32_t lang) : FBefore(GetCurrentLanguage()) {
+        static constexpr QLocale::Language locales[] = {QLocale::English, QLocale::Dutch,   QLocale::German,
+                                                        QLocale::French,  QLocale::Spanish, QLocale::Italian,
+                                                        QLocale::Danish,  QLocale::Swedish};
+        SetCurrentLanguage(lang);
+        QLocale::setDefault(QLocale(lang >= 1 && lang <= 8 ? locales[lang - 1] : QLocale::English));
+    }
+    ~TLanguage() {
+        SetCurrentLanguage(FBefore);
+        QLocale::setDefault(FLocale);
+    }
+    TLanguage(const TLanguage &) = delete;
+    TLanguage &operator=(const TLanguage &) = delete;
+
+private:
+    int32_t FBefore;
+    QLocale FLocale;
+};
 
 }  // namespace testsupport

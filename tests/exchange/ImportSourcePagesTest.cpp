@@ -2,6 +2,7 @@
 // and folder, the file list page's adding, checking, sorting and deleting.
 #include "exchange/FraImportFile.h"
 #include "exchange/FraImportFiles.h"
+#include "exchange/FraImportSource.h"
 #include "exchange/FraImportType.h"
 #include "ImportFixture.h"
 
@@ -11,12 +12,14 @@
 #include <KvLibNav6/KvAppReg.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QItemSelectionModel>
 #include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -106,7 +109,7 @@ TEST_F(ImportFilePage, ChosenFileSurvivesTheSameTypeAndANewTypeForgetsIt) {
     page.resize(664, 300);
     page.show();
     page.SetImportType(2);
-    EXPECT_EQ(page.LabelInformation->text(), QStringLiteral("Select the GPS exchange file file you wish to import"));
+    EXPECT_EQ(page.LabelInformation->text(), QStringLiteral("Select the GPS exchange file you wish to import"));
     EXPECT_EQ(page.LabelFilename->text(), QStringLiteral("GPS exchange file:"));
     const QString gpx = Source + QStringLiteral("walk.gpx");
     WriteBytes(gpx, "<gpx/>");
@@ -152,16 +155,74 @@ TEST_F(ImportFilePage, ValidateRefusesNoFileAndAFileThatIsGone) {
     }
 }
 
-TEST_F(ImportFilePage, CancelledDialogChangesNothingAndAStoredFolderThatIsGoneOpensTheProgramFolder) {
+TEST_F(ImportFilePage, CancelledDialogChangesNothingAndAStoredFolderThatIsGoneOpensTheDocumentsFolder) {
     TFrameImportFile page(nullptr);
     page.SetImportType(2);
     WriteFolder(QStringLiteral("Folder"), Dir.filePath(QStringLiteral("no-such-folder")));
     Chosen.clear();
     page.ButtonBrowse->click();
     ASSERT_EQ(Requests.size(), 1u);
-    EXPECT_EQ(Requests[0].Folder, ProgInfoGetProgDir());
+    EXPECT_EQ(Requests[0].Folder, ImportDefaultFolder());
+    EXPECT_NE(QDir(Requests[0].Folder), QDir(ProgInfoGetProgDir()));
     EXPECT_TRUE(page.FileName.isEmpty());
     EXPECT_EQ(ReadFolder(QStringLiteral("Folder")), Dir.filePath(QStringLiteral("no-such-folder")));
+}
+
+// The platform's file dialog as Browse opens it: each filter once, in the user's documents
+// on a first use and in the folder of the last file chosen after that.
+TEST_F(ImportFilePage, TheFileDialogOffersItsFilterOnceInTheDocumentsOrTheLastFolder) {
+    TFrameImportFile page(nullptr);
+    page.resize(664, 300);
+    page.show();
+    page.SetImportType(2);
+    TImportFileChooser fake = SetImportFileChooser({});
+    struct TSeen {
+        QStringList Filters;
+        QString Folder;
+    };
+    auto browse = [&page] {
+        TSeen seen;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                seen.Filters = dialog->nameFilters();
+                seen.Folder = dialog->directory().absolutePath();
+                dialog->reject();
+            }
+        });
+        poll.start(10);
+        page.ButtonBrowse->click();
+        return seen;
+    };
+    WriteFolder(QStringLiteral("Folder"), QString());
+    const TSeen first = browse();
+    EXPECT_EQ(first.Filters, QStringList({QStringLiteral("GPS exchange file (*.gpx)")}));
+    EXPECT_EQ(QDir(first.Folder), QDir(ImportDefaultFolder()));
+    EXPECT_NE(QDir(first.Folder), QDir(ProgInfoGetProgDir()));
+    WriteFolder(QStringLiteral("Folder"), Source);
+    EXPECT_EQ(QDir(browse().Folder), QDir(Source));
+    SetImportFileChooser(std::move(fake));
+    EXPECT_TRUE(page.FileName.isEmpty()) << "both dialogs were cancelled";
+}
+
+TEST(ImportFilters, EveryKindShowsItsPatternsOnce) {
+    struct Case {
+        const char *name;
+        const char *filter;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"patterns in the caption", "GPS exchange file (*.gpx)|*.gpx", {"GPS exchange file (*.gpx)"}},
+        {"caption without patterns", "Marivo 4 of 5 Database|*.m4db;*.m5db|Marivo 5 Database (*.m5db)|*.m5db",
+         {"Marivo 4 of 5 Database (*.m4db *.m5db)", "Marivo 5 Database (*.m5db)"}},
+        {"caption written with a comma", "Text files (*.txt, *.csv)|*.txt;*.csv|All files (*.*)|*.*",
+         {"Text files (*.txt *.csv)", "All files (*.*)"}},
+        {"a bracket that is no pattern", "Track files (Marivo)|*.trk", {"Track files (Marivo) (*.trk)"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ImportFilterToNameFilters(QString::fromUtf8(c.filter)), c.expected);
+    }
 }
 
 class ImportFilesPage : public ImportFixture {};

@@ -38,6 +38,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -59,6 +60,23 @@ protected:
     }
     QDockWidget *Dock(const char *name) { return Main->Panel(QString::fromLatin1(name)); }
     TFrameLinkDetails *Details() { return Dock("DockablePanelLinkDetails")->findChild<TFrameLinkDetails *>(); }
+    // The first S-57 cell in view with picking on, clicked at the chart's centre until the
+    // details panel shows a new pick report.
+    bool PickAtTheFirstCellsCentre() {
+        IChartManager *manager = Env().ChartManager;
+        if (manager->GetChartCount() == 0) return false;
+        Viewer()->ZoomToS57Chart(manager->GetChart(0));
+        Viewer()->SetS57PickEnabled(true);
+        QCoreApplication::processEvents();
+        Details()->ShowHTMLText(QString(), {});
+        const QPoint at(Viewer()->width() / 2, Viewer()->height() / 2);
+        return QTest::qWaitFor(
+            [&] {
+                QTest::mouseClick(Viewer(), Qt::LeftButton, {}, at);
+                return Details()->ContentType() == LinkContent::HTMLText && !Details()->CurrentPage().isEmpty();
+            },
+            10000);
+    }
     TFrameLinkDetailsStruct *Structs() {
         return Dock("DockablePanelLinkDetailsStruct")->findChild<TFrameLinkDetailsStruct *>();
     }
@@ -210,18 +228,7 @@ TEST_F(MainWindowDetails, AMarinaClickedOnTheChartOpensItsMarinaGuidePage) {
 // language.
 TEST_F(MainWindowDetails, ThePickReportCaptionFollowsTheLanguage) {
     TFormMarivo6Main &main = MakeRunning();
-    IChartManager *manager = Env().ChartManager;
-    ASSERT_GT(manager->GetChartCount(), 0);
-    Viewer()->ZoomToS57Chart(manager->GetChart(0));
-    Viewer()->SetS57PickEnabled(true);
-    QCoreApplication::processEvents();
-    const QPoint at(Viewer()->width() / 2, Viewer()->height() / 2);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            QTest::mouseClick(Viewer(), Qt::LeftButton, {}, at);
-            return Details()->ContentType() == LinkContent::HTMLText;
-        },
-        10000));
+    ASSERT_TRUE(PickAtTheFirstCellsCentre());
     QDockWidget *panel = Dock("DockablePanelLinkDetails");
     EXPECT_EQ(panel->windowTitle(), QStringLiteral("S57 pick report"));
     const QString page = Details()->CurrentPage();
@@ -232,6 +239,26 @@ TEST_F(MainWindowDetails, ThePickReportCaptionFollowsTheLanguage) {
     SetCurrentLanguage(KvLang::English);
     main.LoadLanguage();
     EXPECT_EQ(panel->windowTitle(), QStringLiteral("S57 pick report"));
+}
+
+// A pick made after the switch to German through the regional settings reports in German:
+// the chart row and the object's class name.
+TEST_F(MainWindowDetails, APickAfterTheSwitchToGermanReportsInGerman) {
+    TFormMarivo6Main &main = MakeRunning();
+    ASSERT_TRUE(PickAtTheFirstCellsCentre());
+    const QString english = Details()->CurrentPage();
+    shelltest::SwitchLanguage(main, QStringLiteral("Deutsch"));
+    ASSERT_TRUE(PickAtTheFirstCellsCentre());
+    const QString german = Details()->CurrentPage();
+    EXPECT_TRUE(english.contains(QStringLiteral("<td>Chart</td>"))) << english.toStdString();
+    EXPECT_TRUE(german.contains(QStringLiteral("<td>Karte</td>"))) << german.toStdString();
+    const QRegularExpression header(QStringLiteral("<p class=\"header\">([^<]*) \\(([^<]*)\\)</p>"));
+    const QRegularExpressionMatch en = header.match(english), de = header.match(german);
+    ASSERT_TRUE(en.hasMatch() && de.hasMatch());
+    ASSERT_EQ(en.captured(2), de.captured(2)) << "the same object";
+    EXPECT_NE(en.captured(1), de.captured(1)) << en.captured(1).toStdString();
+    EXPECT_EQ(Dock("DockablePanelLinkDetails")->windowTitle(), QStringLiteral("S57-Auswahlbericht"));
+    shelltest::SaveScreenshot(Dock("DockablePanelLinkDetails"), QStringLiteral("details-pick-report-german"));
 }
 
 // The harbour office's waypoint on the chart names the object service's weather station at

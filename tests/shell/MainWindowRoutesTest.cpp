@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QTreeView>
@@ -377,11 +378,17 @@ TEST_F(MainWindowRoutes, StatusTextsOfClockAndWaterway) {
     struct Clock { int32_t offset; const char *text; };
     for (const Clock &c : {Clock{-90, " -90 min"}, Clock{0, ""}, Clock{60, " +60 min"}})
         EXPECT_EQ(TFormMarivo6Main::StatusOffsetText(c.offset), QString::fromLatin1(c.text)) << c.offset;
-    struct Way { double metres; const char *text; };
-    for (const Way &w : {Way{12370.0, "Vorn (km 12.3)"}, Way{12399.9, "Vorn (km 12.3)"}, Way{0.0, "Vorn (km 0.0)"},
-                         Way{-1.0, "Vorn"}})
+    struct Way { QLocale::Language locale; double metres; const char *text; };
+    const Way ways[] = {{QLocale::English, 12370.0, "Vorn (km 12.3)"}, {QLocale::English, 12399.9, "Vorn (km 12.3)"},
+                        {QLocale::English, 0.0, "Vorn (km 0.0)"},       {QLocale::English, -1.0, "Vorn"},
+                        {QLocale::German, 12399.9, "Vorn (km 12,3)"},   {QLocale::Dutch, 0.0, "Vorn (km 0,0)"}};
+    const QLocale desktop;
+    for (const Way &w : ways) {
+        QLocale::setDefault(QLocale(w.locale));
         EXPECT_EQ(TFormMarivo6Main::StatusWaterwayText(QStringLiteral("Vorn"), w.metres), QString::fromLatin1(w.text))
             << w.metres;
+    }
+    QLocale::setDefault(desktop);
 }
 
 TEST_F(MainWindowRoutes, StatusBarKeepsSevenPanelsAndShowsTheSectionUnderTheMouse) {

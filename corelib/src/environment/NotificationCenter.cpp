@@ -109,7 +109,7 @@ const TTexts *LibraryTexts(int32_t kind) {
     }
 }
 
-// Signed, one decimal in the interface language's separator; an offset too small for one
+// Signed, one decimal in the user's decimal separator; an offset too small for one
 // decimal gets two, so that a notice never claims "0,0 m" while an offset is applied.
 QString OffsetText(float metres) {
     const int decimals = std::fabs(metres) < 0.05f ? 2 : 1;

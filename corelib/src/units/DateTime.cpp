@@ -5,6 +5,7 @@
 #include "units/UnitsInternal.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QTime>
 
 #include <array>
@@ -249,7 +250,12 @@ private:
 }  // namespace
 
 QChar kv::DecimalSeparator() {
-    return GetCurrentLanguage() == KvLang::English ? QChar(u'.') : QChar(u',');
+    const QString point = QLocale().decimalPoint();
+    return point.isEmpty() ? QChar(u'.') : point.at(0);
+}
+
+QString kv::FixedText(double value, int decimals) {
+    return QString::number(value, 'f', decimals).replace(u'.', DecimalSeparator());
 }
 
 void _DayToStr(IStrW *out, int32_t day) {

@@ -16,8 +16,11 @@
 
 namespace kv {
 
-// Decimal separator of the interface language ("." in English, "," in the others).
+// Decimal separator of the user's locale (QLocale's default): the program writes its own
+// numbers with the same one, so a window never mixes "33,4 km" with "10.9 l".
 QChar DecimalSeparator();
+// Fixed notation with that separator and no thousands separators.
+QString FixedText(double value, int decimals);
 
 // Milliseconds since 1970-01-01 00:00 of a TDateTime and back. TDateTime counts days
 // since 1899-12-30; before that day the fraction still counts forward from midnight

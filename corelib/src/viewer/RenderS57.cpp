@@ -951,26 +951,4 @@ int HitTestS57(const TS57CellData &cell, const TS57DrawParams &p, const QPointF 
     return -1;
 }
 
-QString S57ClassName(const QByteArray &a) {
-    static const QHash<QByteArray, QString> names{
-        {"DEPARE", "Depth area"}, {"DRGARE", "Dredged area"}, {"DEPCNT", "Depth contour"},
-        {"SOUNDG", "Sounding"}, {"LNDARE", "Land area"}, {"COALNE", "Coastline"},
-        {"SLCONS", "Shoreline construction"}, {"BUAARE", "Built-up area"},
-        {"BOYLAT", "Buoy, lateral"}, {"BOYCAR", "Buoy, cardinal"}, {"BOYSAW", "Buoy, safe water"},
-        {"BOYSPP", "Buoy, special purpose"}, {"BOYISD", "Buoy, isolated danger"},
-        {"BCNLAT", "Beacon, lateral"}, {"BCNCAR", "Beacon, cardinal"},
-        {"BCNSPP", "Beacon, special purpose"}, {"BCNISD", "Beacon, isolated danger"},
-        {"BCNSAW", "Beacon, safe water"}, {"LIGHTS", "Light"}, {"BRIDGE", "Bridge"},
-        {"LOKBSN", "Lock basin"}, {"FAIRWY", "Fairway"}, {"RESARE", "Restricted area"},
-        {"WRECKS", "Wreck"}, {"OBSTRN", "Obstruction"}, {"UWTROC", "Underwater rock"},
-        {"LNDMRK", "Landmark"}, {"NAVLNE", "Navigation line"}, {"RECTRC", "Recommended track"},
-        {"CBLARE", "Cable area"}, {"PIPARE", "Pipeline area"}, {"CTNARE", "Caution area"},
-        {"ACHARE", "Anchorage area"}, {"UNSARE", "Unsurveyed area"}, {"PONTON", "Pontoon"},
-        {"HRBFAC", "Harbour facility"}, {"SMCFAC", "Small craft facility"}, {"GATCON", "Gate"},
-        {"CANALS", "Canal"}, {"RIVERS", "River"}, {"LAKARE", "Lake"},
-        {"DOCARE", "Dock area"}, {"DAMCON", "Dam"}, {"SEAARE", "Sea area"}, {"LNDRGN", "Land region"},
-        {"M_COVR", "Coverage"}};
-    return names.value(a, QString::fromLatin1(a));
-}
-
 }  // namespace kv::render

@@ -109,7 +109,10 @@ void DrawS57Cell(QPainter &painter, const TS57CellData &cell, const TS57DrawPara
 // topmost area. -1 when none.
 int HitTestS57(const TS57CellData &cell, const TS57DrawParams &p, const QPointF &pixel);
 
-// English name of an object class for the pick ("Buoy, lateral"); the acronym when unknown.
+// Name of an object class for the pick in the current language ("Buoy, lateral"); the
+// acronym when unknown.
 QString S57ClassName(const QByteArray &acronym);
+// The pick report's caption of the chart row ("Chart") in the current language.
+QString S57ChartCaption();
 
 }  // namespace kv::render

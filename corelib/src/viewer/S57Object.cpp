@@ -23,7 +23,8 @@ QString TS57Object::Html(bool withHeader) const {
         html += QStringLiteral("<p class=\"header\">%1 (%2)</p>\n")
                     .arg(S57ClassName(FClass).toHtmlEscaped(), QString::fromLatin1(FClass).toHtmlEscaped());
     html += QStringLiteral("<table>\n");
-    html += QStringLiteral("<tr><td>Chart</td><td>%1</td></tr>\n").arg(ToQString(*FChartName.Get()).toHtmlEscaped());
+    html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>\n")
+                .arg(S57ChartCaption().toHtmlEscaped(), ToQString(*FChartName.Get()).toHtmlEscaped());
     for (const auto &[name, value] : FAttributes) {
         const QString file = S57AttachedFile(FFolder, name, value);
         const QString shown = file.isEmpty() ? value.toHtmlEscaped()

@@ -12,6 +12,7 @@
 #include "graphics/Bmp32Impl.h"
 #include "network/WWNetwork.h"
 #include "tracks/TrackFile.h"
+#include "units/UnitsInternal.h"
 #include "viewer/RenderOverlay.h"
 #include "viewer/ViewerReplay.h"
 #include "waypoints/WptModel.h"
@@ -746,14 +747,13 @@ protected:
     }
     QString SpeedText(double metresPerSecond) const {
         const int32_t unit = FUnitSpeed != 0 ? FUnitSpeed : KvUnit::Knot;
-        return QStringLiteral("%1 %2").arg(UnitConvert(metresPerSecond, KvUnit::MetrePerSecond, unit), 0, 'f', 1)
-            .arg(UnitName(unit));
+        return kv::FixedText(UnitConvert(metresPerSecond, KvUnit::MetrePerSecond, unit), 1) + u' ' + UnitName(unit);
     }
     QString DistanceText(double metres) const {
         if (FUnitDistanceLarge != 0 && UnitConvert(metres, KvUnit::Metre, FUnitDistanceLarge) >= 1.0)
-            return QStringLiteral("%1 %2").arg(UnitConvert(metres, KvUnit::Metre, FUnitDistanceLarge), 0, 'f', 2)
-                .arg(UnitName(FUnitDistanceLarge));
-        return metres >= 1000 ? QStringLiteral("%1 km").arg(metres / 1000, 0, 'f', 2)
+            return kv::FixedText(UnitConvert(metres, KvUnit::Metre, FUnitDistanceLarge), 2) + u' ' +
+                   UnitName(FUnitDistanceLarge);
+        return metres >= 1000 ? kv::FixedText(metres / 1000, 2) + QStringLiteral(" km")
                               : QStringLiteral("%1 m").arg(std::lround(metres));
     }
 

@@ -1,4 +1,5 @@
 #include "base/controls/KvEdits.h"
+#include "CoreTestSupport.h"
 
 #include <KvLibNav6/KvLanguage.h>
 
@@ -33,14 +34,7 @@ struct TEditWindow {
     void Leave() { Other->setFocus(Qt::TabFocusReason); }
 };
 
-class LanguageScope {
-public:
-    explicit LanguageScope(int32_t lang) : FPrevious(GetCurrentLanguage()) { SetCurrentLanguage(lang); }
-    ~LanguageScope() { SetCurrentLanguage(FPrevious); }
-
-private:
-    int32_t FPrevious;
-};
+using LanguageScope = testsupport::TLanguage;
 
 }  // namespace
 

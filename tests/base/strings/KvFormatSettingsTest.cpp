@@ -104,3 +104,17 @@ TEST(KvFormatSettings, TryTextToFloat) {
         EXPECT_DOUBLE_EQ(v, c.ok ? c.value : 42);
     }
 }
+
+TEST(KvFormatSettings, TheUserRecordIsTheDesktopLocalesAndStaysValid) {
+    const QLocale desktop;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const TFormatSettings &german = UserFormatSettings();
+    EXPECT_EQ(german.DecimalSeparator, u',');
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    EXPECT_EQ(UserFormatSettings().DecimalSeparator, u'.');
+    // A record handed out before stays what it was, and the same locale gives it again.
+    EXPECT_EQ(german.DecimalSeparator, u',');
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(&UserFormatSettings(), &german);
+    QLocale::setDefault(desktop);
+}

@@ -1,5 +1,6 @@
 #include "base/units/KvAngles.h"
 #include "base/units/KvUnitsTime.h"
+#include "CoreTestSupport.h"
 
 #include <KvLibNav6/KvLanguage.h>
 
@@ -13,14 +14,7 @@ namespace {
 
 constexpr double Deg = M_PI / 180.0;
 
-class TLanguage {
-public:
-    explicit TLanguage(int32_t lang) : FBefore(GetCurrentLanguage()) { SetCurrentLanguage(lang); }
-    ~TLanguage() { SetCurrentLanguage(FBefore); }
-
-private:
-    int32_t FBefore;
-};
+using testsupport::TLanguage;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // The user-notification centre: shown kinds and their texts, expiry on the loop's time,
 // filters, route-explore notice, water-level notice and what clicks report back.
+#include "CoreTestSupport.h"
 #include "environment/NotificationCenter.h"
 
 #include <KvLibNav6/KvGraphics.h>
@@ -45,14 +46,7 @@ struct TRecorder {
     }
 };
 
-class TLanguage {
-public:
-    explicit TLanguage(int32_t lang) : FBefore(GetCurrentLanguage()) { SetCurrentLanguage(lang); }
-    ~TLanguage() { SetCurrentLanguage(FBefore); }
-
-private:
-    int32_t FBefore;
-};
+using testsupport::TLanguage;
 
 // Texts of the library stay English whatever an earlier test left behind.
 class NotificationCenter : public ::testing::Test {

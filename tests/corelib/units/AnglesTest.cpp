@@ -1,4 +1,5 @@
 // Position and course texts, parsing of typed positions, and angle reduction.
+#include "CoreTestSupport.h"
 #include <KvLibNav6/KvLanguage.h>
 #include <KvLibNav6/KvUnits.h>
 
@@ -16,14 +17,7 @@ struct TStrWDeleter {
     void operator()(IStrW *s) const { StrWDelete(s); }
 };
 
-class TLanguage {
-public:
-    explicit TLanguage(int32_t lang) : FBefore(GetCurrentLanguage()) { SetCurrentLanguage(lang); }
-    ~TLanguage() { SetCurrentLanguage(FBefore); }
-
-private:
-    int32_t FBefore;
-};
+using testsupport::TLanguage;
 
 QString Angle1(double rad, int32_t decimals, char16_t pos, char16_t neg, int32_t format,
                int32_t kind, int32_t value = 1) {

@@ -1,9 +1,11 @@
 // Unit conversion, unit texts and distance formatting of the core library.
+#include "CoreTestSupport.h"
 #include <KvLibNav6/KvLanguage.h>
 #include <KvLibNav6/KvUnits.h>
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <QString>
 #include <cmath>
 #include <memory>
@@ -25,14 +27,7 @@ QString Text(const TStrWPtr &s) {
 }
 
 // Restores the interface language after a test that switches it.
-class TLanguage {
-public:
-    explicit TLanguage(int32_t lang) : FBefore(GetCurrentLanguage()) { SetCurrentLanguage(lang); }
-    ~TLanguage() { SetCurrentLanguage(FBefore); }
-
-private:
-    int32_t FBefore;
-};
+using testsupport::TLanguage;
 
 }  // namespace
 
@@ -150,6 +145,23 @@ TEST(FormatDistance, ChoosesTheUnitBySizeAndRoundsOnce) {
         EXPECT_EQ(FormatDistance(c.metres, c.large, c.small, value.get(), unit.get()), c.unit);
         EXPECT_EQ(Text(value), QString::fromUtf8(c.value));
         EXPECT_EQ(Text(unit), QString::fromUtf16(c.unitText));
+    }
+}
+
+TEST(FormatDistance, TheDecimalSeparatorIsTheLocalesWhateverTheLanguage) {
+    // A German interface on an English desktop and the other way round: one number format,
+    // the one the program writes its own numbers in.
+    struct Case { const char *name; int lang; QLocale::Language locale; const char *value; };
+    const Case cases[] = {{"German words, English numbers", KvLang::German, QLocale::English, "1.50"},
+                          {"English words, German numbers", KvLang::English, QLocale::German, "1,50"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TLanguage lang(c.lang);
+        QLocale::setDefault(QLocale(c.locale));
+        auto value = NewStr();
+        auto unit = NewStr();
+        FormatDistance(2778.0, KvUnit::NauticalMile, KvUnit::Metre, value.get(), unit.get());
+        EXPECT_EQ(Text(value), QString::fromUtf8(c.value));
     }
 }
 
