@@ -1147,6 +1147,147 @@ TEST(PlannerRandomNetworks, ClosedAndOneWaySectionsAndSeparatePartsKeepTheShorte
     }
 }
 
+// The planner keeps its search tables and the moves it worked out from one calculation to the
+// next, with or without a reset in between. A change of what shapes the graph (a kind of
+// section avoided, the boat's draught, speed limits imposed or not, the mode) must still give
+// the answer for the new rules, also when it comes back to rules it planned with before.
+TEST(PlannerRandomNetworks, ChangedRulesGiveTheNewAnswerWithOrWithoutAReset) {
+    const QString folder = testsupport::MakeTempDir(QStringLiteral("planner-random-rules"));
+    Owned<IWptManager> manager = MakeManager();
+    IWptDatabase *db = manager->NewDatabase(Rec(QStringLiteral("random")));
+    constexpr int RiverKind = 2;
+    constexpr double ShallowDepth = 1.5, SlowLimit = 1.0, BoatSpeed = 4.0;
+    demo::TNetwork spec = RandomNetwork(63u, 120, 220);
+    enum TUse { Plain, River, Shallow, Slow };
+    std::vector<TUse> use;
+    for (size_t i = 0; i < spec.Sections.size(); ++i) {
+        demo::TSection &sec = spec.Sections[i];
+        demo::TSectionAttribute a;
+        a.Section = sec.Guid;
+        TUse u = Plain;
+        if (i % 9 == 5) {
+            sec.Kind = RiverKind;
+            u = River;
+        } else if (i % 7 == 3) {
+            a.Attribute = QStringLiteral("max_dimensions");
+            a.Num[0] = ShallowDepth;
+            u = Shallow;
+        } else if (i % 4 == 1) {
+            a.Attribute = QStringLiteral("speed_limit");
+            a.Num[0] = SlowLimit;
+            u = Slow;
+        }
+        if (!a.Attribute.isEmpty()) spec.Attributes.push_back(a);
+        use.push_back(u);
+    }
+    Owned<IWWNetwork> net = WriteAndLoad(spec, QDir(folder).filePath(QStringLiteral("rules.kvwwn")));
+    ASSERT_TRUE(net);
+    Owned<IWptPlanner> planner(WptPlannerCreate(Rec(folder), nullptr, db, net.get(), 0, 0, nullptr, 0, 0));
+
+    std::vector<IWWSection *> sections;
+    std::vector<TRefSection> edges;
+    std::vector<size_t> plain;  // where queries start and end: open under every rule, no limit
+    for (size_t i = 0; i < spec.Sections.size(); ++i) {
+        const demo::TSection &s = spec.Sections[i];
+        int32_t idx = -1;
+        ASSERT_TRUE(net->FindSection(Guid(s.Guid), idx));
+        sections.push_back(net->GetSection(idx));
+        edges.push_back({s.StartJunction - 1, s.EndJunction - 1, sections.back()->GetLength()});
+        if (use[i] == Plain) plain.push_back(i);
+    }
+    struct TQueryAt {
+        size_t s, t;
+        double p, q;
+    };
+    std::vector<TQueryAt> queries;
+    QRandomGenerator rng(911);
+    for (int k = 0; k < 12; ++k) {
+        const size_t s = plain[rng.bounded(int(plain.size()))], t = plain[rng.bounded(int(plain.size()))];
+        queries.push_back({s, t, edges[s].len * rng.generateDouble(), edges[t].len * rng.generateDouble()});
+    }
+
+    struct TStep {
+        const char *name;
+        bool avoidRivers;
+        float draught;
+        bool imposeLimits;
+        int32_t mode;
+        bool reset;
+    };
+    const TStep steps[] = {
+        {"everything allowed", false, 1.1f, true, WptPlanMode::Shortest, false},
+        {"rivers avoided", true, 1.1f, true, WptPlanMode::Shortest, false},
+        {"rivers avoided, too deep for the shallows", true, 2.0f, true, WptPlanMode::Shortest, false},
+        {"after a reset, rivers allowed again", false, 2.0f, true, WptPlanMode::Shortest, true},
+        {"back to the first boat without a reset", false, 1.1f, true, WptPlanMode::Shortest, false},
+        {"fastest, under the speed limits", false, 1.1f, true, WptPlanMode::Fastest, false},
+        {"speed limits lifted", false, 1.1f, false, WptPlanMode::Fastest, false},
+        {"after a reset, under the speed limits again", false, 1.1f, true, WptPlanMode::Fastest, true},
+        {"too deep and avoiding rivers, limits lifted", true, 2.0f, false, WptPlanMode::Fastest, false},
+        {"after a reset, everything allowed again", false, 1.1f, true, WptPlanMode::Fastest, true},
+    };
+    std::vector<double> before;
+    for (const TStep &step : steps) {
+        SCOPED_TRACE(step.name);
+        planner->SetPlannerValueA3(step.avoidRivers ? 1 << RiverKind : 0);
+        planner->SetImposeSpeedLimit(step.imposeLimits);
+        TBoatSpec boat;
+        boat.draught = step.draught;
+        boat.speed = float(BoatSpeed);
+        Owned<ILPBoatDef> bd = MakeBoat(boat);
+        const bool fastest = step.mode == WptPlanMode::Fastest;
+
+        // The reference graph under this step's rules: metres, or seconds at the boat's speed.
+        auto weight = [&](size_t i) {
+            if ((use[i] == River && step.avoidRivers) || (use[i] == Shallow && step.draught > ShallowDepth))
+                return -1.0;
+            if (!fastest) return edges[i].len;
+            const double v = use[i] == Slow && step.imposeLimits ? std::min(BoatSpeed, SlowLimit) : BoatSpeed;
+            return edges[i].len / v;
+        };
+        TRefArcs arcs(spec.Junctions.size());
+        for (size_t i = 0; i < edges.size(); ++i) {
+            const double w = weight(i);
+            if (w < 0) continue;
+            arcs[size_t(edges[i].a)].push_back({edges[i].b, w});
+            arcs[size_t(edges[i].b)].push_back({edges[i].a, w});
+        }
+        // Queries start and end on plain sections: at the boat's speed there.
+        const double scale = fastest ? 1.0 / BoatSpeed : 1.0;
+        std::vector<double> answers;
+        int changed = 0;
+        for (size_t k = 0; k < queries.size(); ++k) {
+            const TQueryAt &qa = queries[k];
+            TRefSection s = edges[qa.s], t = edges[qa.t];
+            s.len *= scale;
+            t.len *= scale;
+            const double expected = ReferenceShortest(arcs, s, qa.p * scale, t, qa.q * scale, qa.s == qa.t);
+            if (step.reset) planner->Reset(0);
+            IWptRoute *r = db->NewRoute(ToTDateTime(SummerDay(10)));
+            int32_t err = -1;
+            r->SetPlanMode(step.mode, err);
+            r->AddNetworkPoint(sections[qa.s], qa.p, 0, err);
+            r->AddNetworkPoint(sections[qa.t], qa.q, 0, err);
+            planner->Calculate(bd.get(), r, 0, false, false, false);
+            const TPlanView v = View(r);
+            if (std::isinf(expected)) {
+                EXPECT_EQ(v.status, WptPlanStatus::UnreachableNetwork) << "query " << k;
+            } else {
+                EXPECT_EQ(v.status, WptPlanStatus::Planned) << "query " << k;
+                const double got = fastest ? (v.arrival - v.departure) * 86400.0 : v.distanceM;
+                EXPECT_NEAR(got, expected, 1e-6 * expected + 1e-2) << "query " << k;
+            }
+            answers.push_back(expected);
+            if (!before.empty() && (std::isinf(before[k]) != std::isinf(expected) ||
+                                    (!std::isinf(expected) && std::abs(before[k] - expected) > 1e-6 * expected + 1e-2)))
+                ++changed;
+        }
+        // Each change of rules changes some answers, so a plan kept from before would show.
+        if (!before.empty()) EXPECT_GT(changed, 0);
+        before = std::move(answers);
+    }
+}
+
 // The program resets the planner before each calculation; the planner keeps what it made
 // from the network across a reset. What it keeps must never show in a plan: a boat, a mode,
 // a departure or a water level that changed in between gives the plan a new planner gives.
