@@ -7,7 +7,8 @@
 //   decoder program (tools/nmeadecode) and gpsdecode, each reading the same file from its
 //   standard input and writing JSON reports to /dev/null; prints the ratio (gpsdecode's time
 //   over ours). gpsdecode writes one report per epoch with its error estimates and satellite
-//   list, ours one per position or satellite sentence: the work is alike, not the same.
+//   list, ours one per position or satellite sentence without the list: the work is alike,
+//   not the same, and the counters give the reports and kilobytes each side wrote.
 #include "devices/NmeaParser.h"
 
 #include <benchmark/benchmark.h>
@@ -117,6 +118,15 @@ double ProcessSeconds(const QString &program, const QString &input) {
     return double(t.nsecsElapsed()) / 1e9;
 }
 
+// The JSON one run of program writes for the file as its standard input; empty on failure.
+QByteArray Reports(const QString &program, const QString &input) {
+    QProcess p;
+    p.setStandardInputFile(input);
+    p.start(program, {});
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return {};
+    return p.readAllStandardOutput();
+}
+
 void BM_DecodeProcessVsGpsdecode(benchmark::State &state) {
     const TCorpus &c = Corpus();
     QString gpsdecode = qEnvironmentVariable("GPSDECODE");
@@ -132,6 +142,8 @@ void BM_DecodeProcessVsGpsdecode(benchmark::State &state) {
         state.SkipWithError("cannot write the input file");
         return;
     }
+    // How alike the work is: what each side writes, counted outside the clocks.
+    const QByteArray ourJson = Reports(ours, input.fileName()), theirJson = Reports(gpsdecode, input.fileName());
     std::vector<double> mine, theirs;
     for (auto _ : state) {
         for (int pair = 0; pair < 5; ++pair) {
@@ -152,7 +164,12 @@ void BM_DecodeProcessVsGpsdecode(benchmark::State &state) {
     state.counters["ours_ms"] = o;
     state.counters["gpsdecode_ms"] = g;
     state.counters["ratio"] = g / o;
-    state.SetLabel("whole processes, both writing JSON");
+    state.counters["ours_reports"] = double(ourJson.count('\n'));
+    state.counters["gpsdecode_reports"] = double(theirJson.count('\n'));
+    state.counters["ours_json_kB"] = double(ourJson.size()) / 1e3;
+    state.counters["gpsdecode_json_kB"] = double(theirJson.size()) / 1e3;
+    state.SetLabel("whole processes on the same log from stdin, JSON to /dev/null: ours a report per position "
+                   "or satellite sentence, gpsdecode its own reports");
     state.SetItemsProcessed(state.iterations() * 5 * c.Sentences);
 }
 BENCHMARK(BM_DecodeProcessVsGpsdecode)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

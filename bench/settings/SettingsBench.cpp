@@ -316,6 +316,8 @@ void BM_DurableWriteVsSqlite(benchmark::State &state) {
     state.counters["mean_write_us"] = Mean(ours);
     state.counters["mean_sqlite_write_us"] = Mean(plain);
     state.counters["mean_ratio"] = Mean(plain) / Mean(ours);
+    state.SetLabel("one durable write each: ours through the registry, SQLite an upsert in WAL, "
+                   "synchronous=FULL, checkpoint every 64 pages");
 }
 
 // Cached reads of ours and reads of the plain SQLite file, in turn: rounds of 10,000 each.
@@ -349,6 +351,7 @@ void BM_IntegerReadVsSqlite(benchmark::State &state) {
     state.counters["read_ns"] = Median(ours);
     state.counters["sqlite_read_ns"] = Median(plain);
     state.counters["ratio"] = Median(plain) / Median(ours);
+    state.SetLabel("one read each from an open store: ours through the registry, SQLite a prepared SELECT");
 }
 
 BENCHMARK(BM_DurableIntegerWrite)->UseRealTime();

@@ -428,6 +428,15 @@ int Compare(int passes, int frames) {
     }
     fullOne.Peer = full.Peer;
     rasterOne.Peer = raster.Peer;
+    std::printf("What each side does, per frame at 1920x1080 (medians of %d passes of %d frames, each pass one\n"
+                "side alone after untimed warm-up frames, the sides in turns):\n"
+                "  S-57: ours the S-52 presentation of the cell in Mercator; peer GDAL burning the same features\n"
+                "        as flat fills in longitude and latitude. Not the same picture: the ratio is an order of\n"
+                "        magnitude only.\n"
+                "  BSB:  ours the chart's window at 100 %% in Mercator; peer GDAL's warped VRT of the same window\n"
+                "        (nearest pixel), its colour table applied.\n"
+                "  \"one thread\": ours on the viewer's thread alone, beside the same peer passes.\n\n",
+                passes, frames);
     std::printf("%-62s %20s %20s %8s\n", "figure, 1920x1080", "ours", "peer", "peer/ours");
     for (const TFigure *f : {&full, &fullOne, &pan, &raster, &rasterOne, &rasterPan}) {
         auto range = [](const std::vector<double> &v) {

@@ -341,6 +341,8 @@ void BM_WaypointsVsSqlite(benchmark::State &state) {
     state.counters["open_read_ms"] = median(oursOpenRead) * 1e3;
     state.counters["sqlite_open_read_ms"] = median(peerOpenRead) * 1e3;
     state.counters["open_read_ratio"] = median(peerOpenRead) / median(oursOpenRead);
+    state.SetLabel("the same marks saved to a new file on disk, then opened and read back: ours through "
+                   "the program's database, SQLite one table with its defaults");
 }
 BENCHMARK(BM_WaypointsVsSqlite)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
