@@ -54,6 +54,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <vector>
@@ -606,9 +607,18 @@ std::map<int, std::unique_ptr<TProgramWorld>> &TProgramWorld::Worlds() {
     return worlds;
 }
 
+// The calling thread's processor time in seconds: on a machine shared with other work the
+// wall clock also counts the time others held the core.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // One route calculation a round through the environment, one route after another; the
 // notifications it posts are handed out between rounds, outside the clock. The median of the
-// rounds is printed, as a user dragging a route point meets it round after round.
+// rounds is printed, as a user dragging a route point meets it round after round, in wall
+// time and in the thread's processor time.
 void PlannerProgramPath(benchmark::State &state, bool rebuilt) {
     TProgramWorld &w = TProgramWorld::Get(int(state.range(0)));
     if (!w.Ok) {
@@ -616,22 +626,29 @@ void PlannerProgramPath(benchmark::State &state, bool rebuilt) {
         return;
     }
     using TClock = std::chrono::steady_clock;
-    std::vector<double> ms;
+    std::vector<double> ms, cpuMs;
     size_t next = 0;
     for (auto _ : state) {
         IWptRoute *r = w.Routes[next++ % w.Routes.size()];
         if (rebuilt) w.Env->Planner->Refresh();
+        const double c0 = ThreadCpuSeconds();
         const auto t0 = TClock::now();
         w.Env->RecalculateRoute(r, false);
         const auto t1 = TClock::now();
+        const double c1 = ThreadCpuSeconds();
         const double sec = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(sec);
         ms.push_back(sec * 1000.0);
+        cpuMs.push_back((c1 - c0) * 1000.0);
         if (next % 16 == 0) QCoreApplication::processEvents();
     }
     QCoreApplication::processEvents();
-    std::nth_element(ms.begin(), ms.begin() + std::ptrdiff_t(ms.size() / 2), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
+    auto median = [](std::vector<double> &v) {
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["median_ms"] = median(ms);
+    state.counters["median_cpu_ms"] = median(cpuMs);
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 void BM_PlannerProgramPath(benchmark::State &state) { PlannerProgramPath(state, false); }
@@ -733,8 +750,10 @@ BENCHMARK(BM_PlannerQueryAfterReset)->Arg(100)->Arg(224)->Unit(benchmark::kMilli
 BENCHMARK(BM_PlannerFastest)->Arg(100)->Arg(224)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoostAStar)->Arg(100)->Arg(224)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoostAStarCSR)->Arg(100)->Arg(224)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlannerProgramPath)->Arg(100)->Arg(224)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlannerProgramPathRebuilt)->Arg(100)->Arg(224)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Ten rounds over the 64 routes (two when the engine is made again each time): enough for a
+// median that the first, cold calculations of a route do not move.
+BENCHMARK(BM_PlannerProgramPath)->Arg(100)->Arg(224)->Iterations(640)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlannerProgramPathRebuilt)->Arg(100)->Arg(224)->Iterations(128)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoostAStarCSRLandmarks)->Arg(100)->Arg(224)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlannerVsBoostCSR)->Arg(100)->Arg(224)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoostDijkstraToGoal)->Arg(100)->Arg(224)->Unit(benchmark::kMillisecond);
