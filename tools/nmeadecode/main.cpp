@@ -1,8 +1,8 @@
 // Decodes NMEA 0183 from standard input with the core library's parser (built into this
 // program) and writes a JSON report per applied sentence to standard output: a position
 // report (class "TPV") after a position sentence, a satellite report (class "SKY") after GSA
-// and GSV, nothing for the rest. The reports carry what gpsd's gpsdecode reports of the same sentences, so that the
-// two programs can be timed against each other doing the same work.
+// and GSV, nothing for the rest. The reports carry what gpsd's gpsdecode reports of the same
+// sentences, so that the two programs can be timed against each other doing the same work.
 #include "devices/NmeaParser.h"
 
 #include <cmath>
