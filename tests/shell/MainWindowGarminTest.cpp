@@ -382,10 +382,26 @@ TEST_F(MainWindowStorageCard, AMountedReceiverIsListedWithItsSizesAndItsDataArri
         EXPECT_EQ(f.CurrentPage(), W::PageInfo);
         TFrameTransferGPSInfo *info = f.FrameGPSInfo;
         EXPECT_EQ(info->LabelModel->text(), QStringLiteral("Magellan EXPLORIST 510"));
-        EXPECT_TRUE(info->LabelStorage->text().endsWith(QStringLiteral(" SD card in drive %1").arg(Root)))
-            << info->LabelStorage->text().toStdString();
-        EXPECT_TRUE(info->LabelStorage->text().contains(QStringLiteral(" free of a %1 ").arg(SizeToStr2(0, 1, 0, 1, storage.bytesTotal()))))
-            << info->LabelStorage->text().toStdString();
+        // The drive is read whole: in the row, or (too long for the row) kept at both ends
+        // there and whole in the row's tip; the row stays inside the page, above the kinds.
+        QLabel *row = info->LabelStorage;
+        const QString text = row->text();
+        const QString drive = text.mid(text.indexOf(QStringLiteral(" SD card in drive")) + 18);
+        EXPECT_TRUE(text.contains(QStringLiteral(" SD card in drive ")) || text.contains(QStringLiteral(" SD card in drive\n")))
+            << text.toStdString();
+        if (drive != Root) {
+            EXPECT_EQ(row->toolTip(), Root);
+            EXPECT_TRUE(drive.startsWith(Root.left(4)) && drive.endsWith(QStringLiteral("EXPLORIST 510")))
+                << drive.toStdString();
+        }
+        EXPECT_TRUE(text.contains(QStringLiteral(" free of a %1 ").arg(SizeToStr2(0, 1, 0, 1, storage.bytesTotal()))))
+            << text.toStdString();
+        const QRect place(row->mapTo(info, QPoint(0, 0)), row->size());
+        const QRect needed = row->fontMetrics().boundingRect(QRect(0, 0, row->width(), 1000), Qt::TextWordWrap, text);
+        EXPECT_LE(needed.width(), row->width());
+        EXPECT_LE(needed.height(), row->height());
+        EXPECT_LE(place.right(), info->PanelInformation->mapTo(info, QPoint(info->PanelInformation->width(), 0)).x());
+        EXPECT_LT(place.bottom(), info->LabelDataType->mapTo(info, QPoint(0, 0)).y());
         shelltest::SaveScreenshot(&f, QStringLiteral("storage-card-information"));
         f.ButtonNext->click();
         EXPECT_EQ(f.CurrentPage(), W::PageWaypoints);
