@@ -45,6 +45,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStorageInfo>
+#include <QTimer>
 
 namespace {
 
@@ -234,6 +235,42 @@ TEST_F(MainWindowGarmin, ASilentReceiverEndsTheDownloadWithTheWizardsMessageAndN
     EXPECT_EQ(WaypointNames(env.UserDatabase), waypointsBefore);
     EXPECT_EQ(env.UserDatabase->GetRouteCount(), routesBefore);
     EXPECT_EQ(TrackFiles(env.TracksFolder), tracksBefore);
+}
+
+// The receiver falls silent during the transfer and the skipper closes the wizard while it
+// waits: the transfer stops at once, without the silent receiver's message, nothing is
+// written, and the receiver's line is the own ship's again.
+TEST_F(MainWindowGarmin, ClosingTheWizardDuringTheTransferStopsItAndNothingIsWritten) {
+    TFormMarivo6Main &main = RunWithGarmin();
+    TMarivoNavEnv &env = *main.NavEnv();
+    const QStringList tracksBefore = TrackFiles(env.TracksFolder);
+    const QStringList waypointsBefore = WaypointNames(env.UserDatabase);
+    const int32_t routesBefore = env.UserDatabase->GetRouteCount();
+    INavMsgPort *port = env.Boat->GetGPS()->GetPort();
+    bool closed = false;
+    Download(main, [&](TFormGPSDownload &f) {
+        ASSERT_TRUE(WaitUntil([&] { return f.CurrentPage() == W::PageInfo && f.ButtonNext->isEnabled(); }));
+        StandIn->Command(QStringLiteral("silent"));
+        ASSERT_TRUE(StandIn->WaitFor(QStringLiteral("silent")));
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (closed || !f.Downloading()) return;
+            closed = true;
+            f.ButtonClose->click();
+        });
+        user.start(20);
+        f.ButtonNext->click();  // returns once the transfer is over
+        user.stop();
+        EXPECT_TRUE(WaitUntil([&] { return !f.isVisible(); }));
+        EXPECT_EQ(f.result(), QDialog::Rejected);
+        EXPECT_FALSE(f.Downloading());
+    });
+    EXPECT_TRUE(closed) << "the transfer was never under way";
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join("\n").toStdString();
+    EXPECT_EQ(WaypointNames(env.UserDatabase), waypointsBefore);
+    EXPECT_EQ(env.UserDatabase->GetRouteCount(), routesBefore);
+    EXPECT_EQ(TrackFiles(env.TracksFolder), tracksBefore);
+    EXPECT_EQ(env.Boat->GetGPS()->GetPort(), port);
 }
 
 TEST_F(MainWindowGarmin, ARecordLayoutNotKnownEndsTheDownloadWithItsMessageAndNothingIsWritten) {
