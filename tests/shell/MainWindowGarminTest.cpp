@@ -83,6 +83,21 @@ QStringList TrackFiles(const QString &folder) {
     return QDir(folder).entryList({QStringLiteral("*.trk")}, QDir::Files, QDir::Name);
 }
 
+// What the user's data hold before a download; one that fails or is stopped leaves them so.
+struct TKept {
+    explicit TKept(TMarivoNavEnv &env)
+        : Env(env), Tracks(TrackFiles(env.TracksFolder)), Waypoints(WaypointNames(env.UserDatabase)),
+          Routes(env.UserDatabase->GetRouteCount()) {}
+    void ExpectUnchanged() const {
+        EXPECT_EQ(WaypointNames(Env.UserDatabase), Waypoints);
+        EXPECT_EQ(Env.UserDatabase->GetRouteCount(), Routes);
+        EXPECT_EQ(TrackFiles(Env.TracksFolder), Tracks);
+    }
+    TMarivoNavEnv &Env;
+    const QStringList Tracks, Waypoints;
+    const int32_t Routes;
+};
+
 class MainWindowGarmin : public shelltest::TMainWindowTest {
 protected:
     MainWindowGarmin() : TMainWindowTest(QStringLiteral("garmin"), mrYes) {}
@@ -149,6 +164,13 @@ protected:
             EXPECT_TRUE(box->isChecked()) << box->text().toStdString();
         }
         EXPECT_FALSE(info->CheckBoxPrx->isVisibleTo(info)) << "the receiver offers no proximity waypoints";
+    }
+
+    // Once the receiver answered on the information page, it falls silent.
+    void SilentOnTheInformationPage(TFormGPSDownload &f) {
+        ASSERT_TRUE(WaitUntil([&] { return f.CurrentPage() == W::PageInfo && f.ButtonNext->isEnabled(); }));
+        StandIn->Command(QStringLiteral("silent"));
+        ASSERT_TRUE(StandIn->WaitFor(QStringLiteral("silent")));
     }
 
     // From the information page through the pages to the finish, taking everything.
@@ -220,21 +242,16 @@ TEST_F(MainWindowGarmin, RefusedLostAndDamagedPacketsAreRepeatedAndTheDownloadCo
 TEST_F(MainWindowGarmin, ASilentReceiverEndsTheDownloadWithTheWizardsMessageAndNothingIsWritten) {
     TFormMarivo6Main &main = RunWithGarmin();
     TMarivoNavEnv &env = *main.NavEnv();
-    const QStringList tracksBefore = TrackFiles(env.TracksFolder);
-    const QStringList waypointsBefore = WaypointNames(env.UserDatabase);
-    const int32_t routesBefore = env.UserDatabase->GetRouteCount();
+    const TKept kept(env);
     Download(main, [&](TFormGPSDownload &f) {
-        ASSERT_TRUE(WaitUntil([&] { return f.CurrentPage() == W::PageInfo && f.ButtonNext->isEnabled(); }));
-        StandIn->Command(QStringLiteral("silent"));
-        ASSERT_TRUE(StandIn->WaitFor(QStringLiteral("silent")));
+        SilentOnTheInformationPage(f);
+        if (::testing::Test::HasFatalFailure()) return;
         f.ButtonNext->click();
         EXPECT_TRUE(WaitUntil([&] { return !f.isVisible(); }));
     });
     ASSERT_EQ(Messages.size(), 1) << Messages.join("\n").toStdString();
     EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("The GPS does not respond."))) << Messages[0].toStdString();
-    EXPECT_EQ(WaypointNames(env.UserDatabase), waypointsBefore);
-    EXPECT_EQ(env.UserDatabase->GetRouteCount(), routesBefore);
-    EXPECT_EQ(TrackFiles(env.TracksFolder), tracksBefore);
+    kept.ExpectUnchanged();
 }
 
 // The receiver falls silent during the transfer and the skipper closes the wizard while it
@@ -243,15 +260,12 @@ TEST_F(MainWindowGarmin, ASilentReceiverEndsTheDownloadWithTheWizardsMessageAndN
 TEST_F(MainWindowGarmin, ClosingTheWizardDuringTheTransferStopsItAndNothingIsWritten) {
     TFormMarivo6Main &main = RunWithGarmin();
     TMarivoNavEnv &env = *main.NavEnv();
-    const QStringList tracksBefore = TrackFiles(env.TracksFolder);
-    const QStringList waypointsBefore = WaypointNames(env.UserDatabase);
-    const int32_t routesBefore = env.UserDatabase->GetRouteCount();
+    const TKept kept(env);
     INavMsgPort *port = env.Boat->GetGPS()->GetPort();
     bool closed = false;
     Download(main, [&](TFormGPSDownload &f) {
-        ASSERT_TRUE(WaitUntil([&] { return f.CurrentPage() == W::PageInfo && f.ButtonNext->isEnabled(); }));
-        StandIn->Command(QStringLiteral("silent"));
-        ASSERT_TRUE(StandIn->WaitFor(QStringLiteral("silent")));
+        SilentOnTheInformationPage(f);
+        if (::testing::Test::HasFatalFailure()) return;
         QTimer user;
         QObject::connect(&user, &QTimer::timeout, [&] {
             if (closed || !f.Downloading()) return;
@@ -267,9 +281,7 @@ TEST_F(MainWindowGarmin, ClosingTheWizardDuringTheTransferStopsItAndNothingIsWri
     });
     EXPECT_TRUE(closed) << "the transfer was never under way";
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join("\n").toStdString();
-    EXPECT_EQ(WaypointNames(env.UserDatabase), waypointsBefore);
-    EXPECT_EQ(env.UserDatabase->GetRouteCount(), routesBefore);
-    EXPECT_EQ(TrackFiles(env.TracksFolder), tracksBefore);
+    kept.ExpectUnchanged();
     EXPECT_EQ(env.Boat->GetGPS()->GetPort(), port);
 }
 
@@ -279,8 +291,7 @@ TEST_F(MainWindowGarmin, ARecordLayoutNotKnownEndsTheDownloadWithItsMessageAndNo
     ASSERT_TRUE(StandIn->Start({QStringLiteral("--waypoint-layout"), QStringLiteral("199")}));
     TFormMarivo6Main &main = RunWithGarmin();
     TMarivoNavEnv &env = *main.NavEnv();
-    const QStringList waypointsBefore = WaypointNames(env.UserDatabase);
-    const QStringList tracksBefore = TrackFiles(env.TracksFolder);
+    const TKept kept(env);
     Download(main, [&](TFormGPSDownload &f) {
         ASSERT_TRUE(WaitUntil([&] { return f.CurrentPage() == W::PageInfo && f.ButtonNext->isEnabled(); }));
         f.ButtonNext->click();
@@ -290,8 +301,7 @@ TEST_F(MainWindowGarmin, ARecordLayoutNotKnownEndsTheDownloadWithItsMessageAndNo
     EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Your GPS sends its waypoints, routes or tracks in a record layout")))
         << Messages[0].toStdString();
     EXPECT_TRUE(StandIn->WaitFor(QStringLiteral("aborted"))) << "the receiver is told to stop sending";
-    EXPECT_EQ(WaypointNames(env.UserDatabase), waypointsBefore);
-    EXPECT_EQ(TrackFiles(env.TracksFolder), tracksBefore);
+    kept.ExpectUnchanged();
 }
 
 TEST_F(MainWindowGarmin, TheOwnShipFollowsTheReceiverAndItsSilenceIsToldAsMissingPositions) {
