@@ -23,6 +23,8 @@
 namespace {
 
 constexpr int PrefixX = 60, RowTop = 44, RowStep = 22;
+// The kinds of data to download stand below the receiver's rows, at this height or lower.
+constexpr int DataTypeTop = 150, DataTypeStep = 22;
 
 constexpr int KindImageSize = 16;
 
@@ -110,9 +112,9 @@ void TFrameTransferGPSInfo::BuildLayout() {
         (*rows[i][1])->hide();
     }
     LabelDataType = new QLabel(LanguageText(TransferText::SDataType), TabSheetGPSInfo);
-    LabelDataType->setGeometry(PrefixX, 150, 390, 20);
+    LabelDataType->setGeometry(PrefixX, DataTypeTop, 390, 20);
     PanelDataTypeSelect = new QWidget(TabSheetGPSInfo);
-    PanelDataTypeSelect->setGeometry(PrefixX, 172, 390, 110);
+    PanelDataTypeSelect->setGeometry(PrefixX, DataTypeTop + DataTypeStep, 390, 110);
     auto *kinds = new QVBoxLayout(PanelDataTypeSelect);
     kinds->setContentsMargins(0, 0, 0, 0);
     kinds->setSpacing(2);
@@ -141,20 +143,41 @@ void TFrameTransferGPSInfo::Reset() {
     for (QCheckBox *b : {CheckBoxWpt, CheckBoxPrx, CheckBoxRte, CheckBoxTrk}) b->setChecked(false);
 }
 
-void TFrameTransferGPSInfo::PlaceRows() {
-    const std::pair<QLabel *, QLabel *> rows[] = {{LabelModelPrefix, LabelModel},
-                                                  {LabelIDPrefix, LabelID},
-                                                  {LabelSWVersionPrefix, LabelSWVersion},
-                                                  {LabelStoragePrefix, LabelStorage}};
+std::array<std::pair<QLabel *, QLabel *>, 4> TFrameTransferGPSInfo::Rows() const {
+    return {{{LabelModelPrefix, LabelModel},
+             {LabelIDPrefix, LabelID},
+             {LabelSWVersionPrefix, LabelSWVersion},
+             {LabelStoragePrefix, LabelStorage}}};
+}
+
+int TFrameTransferGPSInfo::ValueLeft() const {
     int widest = 0;
-    for (const auto &[prefix, value] : rows) {
+    for (const auto &[prefix, value] : Rows()) {
         prefix->adjustSize();
         if (!prefix->isHidden()) widest = std::max(widest, prefix->width());
     }
-    for (const auto &[prefix, value] : rows) {
-        value->adjustSize();
-        value->move(prefix->x() + widest + 10, prefix->y());
+    return PrefixX + widest + 10;
+}
+
+int TFrameTransferGPSInfo::ValueWidth() const {
+    return std::max(40, PanelInformation->width() - ValueLeft() - 8);
+}
+
+// A value wraps at the panel's edge and the rows below it move down, so a long model name or
+// a card's drive is read whole; the kinds of data follow the last row.
+void TFrameTransferGPSInfo::PlaceRows() {
+    const int left = ValueLeft(), width = ValueWidth();
+    int y = RowTop;
+    for (const auto &[prefix, value] : Rows()) {
+        prefix->move(PrefixX, y);
+        value->setWordWrap(true);
+        value->setGeometry(left, y, width, std::max(value->heightForWidth(width), prefix->height()));
+        if (!prefix->isHidden()) y += std::max(RowStep, value->height() + RowStep - prefix->height());
     }
+    const int top = std::max(DataTypeTop, y + DataTypeTop - (RowTop + 4 * RowStep));
+    PanelInformation->resize(PanelInformation->width(), top);
+    LabelDataType->move(PrefixX, top);
+    PanelDataTypeSelect->move(PrefixX, top + DataTypeStep);
 }
 
 void TFrameTransferGPSInfo::ShowDeviceInfo(const TMagellanDeviceInfo *info,
@@ -180,10 +203,19 @@ void TFrameTransferGPSInfo::ShowDeviceInfo(const TMagellanDeviceInfo *info,
         LabelModel->setText(NavMsgDeviceBrandToStr(NavMsgBrand::Magellan) + QLatin1Char(' ') + info->Name);
         LabelID->setText(QString::number(info->ID));
         LabelSWVersion->setText(QLatin1Char('v') + VersionToStr(info->Version, 2));
-        LabelStorage->setText(LanguageText(TransferText::SStorageValue)
-                                  .arg(SizeToStr2(0, 1, 0, 1, info->FreeSize),
-                                       SizeToStr2(0, 1, 0, 1, info->TotalSize),
-                                       MagellanMemoryTypeName(info->MemoryType), info->Drive));
+        // A drive too long for a line of its own keeps its start and its end.
+        const QString drive =
+            LabelStorage->fontMetrics().elidedText(info->Drive, Qt::ElideMiddle, ValueWidth());
+        QString text = LanguageText(TransferText::SStorageValue)
+                           .arg(SizeToStr2(0, 1, 0, 1, info->FreeSize), SizeToStr2(0, 1, 0, 1, info->TotalSize),
+                                MagellanMemoryTypeName(info->MemoryType), drive);
+        // One that does not fit beside the sizes starts the next line, rather than being
+        // broken at one of its slashes.
+        const qsizetype at = text.lastIndexOf(drive);
+        if (LabelStorage->fontMetrics().horizontalAdvance(text) > ValueWidth() && at > 0 && text[at - 1] == u' ')
+            text[at - 1] = u'\n';
+        LabelStorage->setText(text);
+        LabelStorage->setToolTip(drive == info->Drive ? QString() : info->Drive);
     } else if (device) {
         if (protocol == NavMsgProtocol::VendorBinary)
             LabelModel->setText(NavMsgDeviceGetProductText(device, 0));

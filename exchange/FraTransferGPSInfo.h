@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 class INavMsgGPSDevice;
 class INavMsgPort;
@@ -55,6 +56,10 @@ private:
     void BuildLayout();
     void ShowErrorText(const QString &text);
     void PlaceRows();
+    // The receiver's rows, prefix and value; where their values begin, and how wide they are.
+    std::array<std::pair<QLabel *, QLabel *>, 4> Rows() const;
+    int ValueLeft() const;
+    int ValueWidth() const;
     // Every picture the night screen dims.
     std::array<QLabel *, 6> Images() const;
 

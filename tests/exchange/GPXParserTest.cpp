@@ -8,7 +8,6 @@
 #include <QFile>
 #include <cmath>
 #include <stdexcept>
-#include <sys/resource.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -268,11 +267,16 @@ private:
     qint64 FPos = 0;
 };
 
-// The process's peak resident size so far, in kilobytes.
+// The process's peak resident size so far, in kilobytes: the high-water mark of its own
+// memory map. (The resource usage's maximum is not: it keeps the parent's peak across the
+// fork and exec that started this process, so a child of a test program that has grown
+// would report the parent's size.)
 long PeakKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
 }
 
 // Where a whole process may go while it refuses the file: the sanitizer's shadow memory and

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
 
 using namespace exchangetest;
 
@@ -70,7 +71,9 @@ TEST(TransferGPSInfoPage, DeviceRowsPerDeviceClass) {
         if (c.withInfo) {
             EXPECT_EQ(page.LabelID->text(), "4711");
             EXPECT_EQ(page.LabelSWVersion->text(), "v2.5");
-            EXPECT_TRUE(page.LabelStorage->text().contains("internal flash memory in drive /media/int"));
+            // The drive starts a line of its own where it does not fit beside the sizes.
+            EXPECT_TRUE(page.LabelStorage->text().contains(QRegularExpression("internal flash memory in drive[ \\n]/media/int")))
+                << page.LabelStorage->text().toStdString();
         } else if (rows.Id) {
             EXPECT_EQ(page.LabelID->text(), "3000000000");
             EXPECT_EQ(page.LabelSWVersion->text(), "v3.10");

@@ -644,7 +644,7 @@ TEST_F(S57DownloadManagerTest, SetsInstalledWhereTheyMeetKeepEachOthersFiles) {
             ASSERT_NE(row, nullptr);
             form.ListView->setCurrentItem(row);
             ASSERT_TRUE(form.ButtonRemove->isEnabled());
-            form.ButtonRemoveClick();
+            form.ButtonRemove->click();
         }
     });
     Answer = mrOk;

@@ -45,6 +45,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStorageInfo>
+#include <QTimer>
 
 namespace {
 
@@ -81,6 +82,21 @@ IWptRoute *RouteNamed(IWptDatabase *db, const QString &name) {
 QStringList TrackFiles(const QString &folder) {
     return QDir(folder).entryList({QStringLiteral("*.trk")}, QDir::Files, QDir::Name);
 }
+
+// What the user's data hold before a download; one that fails or is stopped leaves them so.
+struct TKept {
+    explicit TKept(TMarivoNavEnv &env)
+        : Env(env), Tracks(TrackFiles(env.TracksFolder)), Waypoints(WaypointNames(env.UserDatabase)),
+          Routes(env.UserDatabase->GetRouteCount()) {}
+    void ExpectUnchanged() const {
+        EXPECT_EQ(WaypointNames(Env.UserDatabase), Waypoints);
+        EXPECT_EQ(Env.UserDatabase->GetRouteCount(), Routes);
+        EXPECT_EQ(TrackFiles(Env.TracksFolder), Tracks);
+    }
+    TMarivoNavEnv &Env;
+    const QStringList Tracks, Waypoints;
+    const int32_t Routes;
+};
 
 class MainWindowGarmin : public shelltest::TMainWindowTest {
 protected:
@@ -148,6 +164,13 @@ protected:
             EXPECT_TRUE(box->isChecked()) << box->text().toStdString();
         }
         EXPECT_FALSE(info->CheckBoxPrx->isVisibleTo(info)) << "the receiver offers no proximity waypoints";
+    }
+
+    // Once the receiver answered on the information page, it falls silent.
+    void SilentOnTheInformationPage(TFormGPSDownload &f) {
+        ASSERT_TRUE(WaitUntil([&] { return f.CurrentPage() == W::PageInfo && f.ButtonNext->isEnabled(); }));
+        StandIn->Command(QStringLiteral("silent"));
+        ASSERT_TRUE(StandIn->WaitFor(QStringLiteral("silent")));
     }
 
     // From the information page through the pages to the finish, taking everything.
@@ -219,21 +242,47 @@ TEST_F(MainWindowGarmin, RefusedLostAndDamagedPacketsAreRepeatedAndTheDownloadCo
 TEST_F(MainWindowGarmin, ASilentReceiverEndsTheDownloadWithTheWizardsMessageAndNothingIsWritten) {
     TFormMarivo6Main &main = RunWithGarmin();
     TMarivoNavEnv &env = *main.NavEnv();
-    const QStringList tracksBefore = TrackFiles(env.TracksFolder);
-    const QStringList waypointsBefore = WaypointNames(env.UserDatabase);
-    const int32_t routesBefore = env.UserDatabase->GetRouteCount();
+    const TKept kept(env);
     Download(main, [&](TFormGPSDownload &f) {
-        ASSERT_TRUE(WaitUntil([&] { return f.CurrentPage() == W::PageInfo && f.ButtonNext->isEnabled(); }));
-        StandIn->Command(QStringLiteral("silent"));
-        ASSERT_TRUE(StandIn->WaitFor(QStringLiteral("silent")));
+        SilentOnTheInformationPage(f);
+        if (::testing::Test::HasFatalFailure()) return;
         f.ButtonNext->click();
         EXPECT_TRUE(WaitUntil([&] { return !f.isVisible(); }));
     });
     ASSERT_EQ(Messages.size(), 1) << Messages.join("\n").toStdString();
     EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("The GPS does not respond."))) << Messages[0].toStdString();
-    EXPECT_EQ(WaypointNames(env.UserDatabase), waypointsBefore);
-    EXPECT_EQ(env.UserDatabase->GetRouteCount(), routesBefore);
-    EXPECT_EQ(TrackFiles(env.TracksFolder), tracksBefore);
+    kept.ExpectUnchanged();
+}
+
+// The receiver falls silent during the transfer and the skipper closes the wizard while it
+// waits: the transfer stops at once, without the silent receiver's message, nothing is
+// written, and the receiver's line is the own ship's again.
+TEST_F(MainWindowGarmin, ClosingTheWizardDuringTheTransferStopsItAndNothingIsWritten) {
+    TFormMarivo6Main &main = RunWithGarmin();
+    TMarivoNavEnv &env = *main.NavEnv();
+    const TKept kept(env);
+    INavMsgPort *port = env.Boat->GetGPS()->GetPort();
+    bool closed = false;
+    Download(main, [&](TFormGPSDownload &f) {
+        SilentOnTheInformationPage(f);
+        if (::testing::Test::HasFatalFailure()) return;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (closed || !f.Downloading()) return;
+            closed = true;
+            f.ButtonClose->click();
+        });
+        user.start(20);
+        f.ButtonNext->click();  // returns once the transfer is over
+        user.stop();
+        EXPECT_TRUE(WaitUntil([&] { return !f.isVisible(); }));
+        EXPECT_EQ(f.result(), QDialog::Rejected);
+        EXPECT_FALSE(f.Downloading());
+    });
+    EXPECT_TRUE(closed) << "the transfer was never under way";
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join("\n").toStdString();
+    kept.ExpectUnchanged();
+    EXPECT_EQ(env.Boat->GetGPS()->GetPort(), port);
 }
 
 TEST_F(MainWindowGarmin, ARecordLayoutNotKnownEndsTheDownloadWithItsMessageAndNothingIsWritten) {
@@ -242,8 +291,7 @@ TEST_F(MainWindowGarmin, ARecordLayoutNotKnownEndsTheDownloadWithItsMessageAndNo
     ASSERT_TRUE(StandIn->Start({QStringLiteral("--waypoint-layout"), QStringLiteral("199")}));
     TFormMarivo6Main &main = RunWithGarmin();
     TMarivoNavEnv &env = *main.NavEnv();
-    const QStringList waypointsBefore = WaypointNames(env.UserDatabase);
-    const QStringList tracksBefore = TrackFiles(env.TracksFolder);
+    const TKept kept(env);
     Download(main, [&](TFormGPSDownload &f) {
         ASSERT_TRUE(WaitUntil([&] { return f.CurrentPage() == W::PageInfo && f.ButtonNext->isEnabled(); }));
         f.ButtonNext->click();
@@ -253,8 +301,7 @@ TEST_F(MainWindowGarmin, ARecordLayoutNotKnownEndsTheDownloadWithItsMessageAndNo
     EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Your GPS sends its waypoints, routes or tracks in a record layout")))
         << Messages[0].toStdString();
     EXPECT_TRUE(StandIn->WaitFor(QStringLiteral("aborted"))) << "the receiver is told to stop sending";
-    EXPECT_EQ(WaypointNames(env.UserDatabase), waypointsBefore);
-    EXPECT_EQ(TrackFiles(env.TracksFolder), tracksBefore);
+    kept.ExpectUnchanged();
 }
 
 TEST_F(MainWindowGarmin, TheOwnShipFollowsTheReceiverAndItsSilenceIsToldAsMissingPositions) {
@@ -382,10 +429,26 @@ TEST_F(MainWindowStorageCard, AMountedReceiverIsListedWithItsSizesAndItsDataArri
         EXPECT_EQ(f.CurrentPage(), W::PageInfo);
         TFrameTransferGPSInfo *info = f.FrameGPSInfo;
         EXPECT_EQ(info->LabelModel->text(), QStringLiteral("Magellan EXPLORIST 510"));
-        EXPECT_TRUE(info->LabelStorage->text().endsWith(QStringLiteral(" SD card in drive %1").arg(Root)))
-            << info->LabelStorage->text().toStdString();
-        EXPECT_TRUE(info->LabelStorage->text().contains(QStringLiteral(" free of a %1 ").arg(SizeToStr2(0, 1, 0, 1, storage.bytesTotal()))))
-            << info->LabelStorage->text().toStdString();
+        // The drive is read whole: in the row, or (too long for the row) kept at both ends
+        // there and whole in the row's tip; the row stays inside the page, above the kinds.
+        QLabel *row = info->LabelStorage;
+        const QString text = row->text();
+        const QString drive = text.mid(text.indexOf(QStringLiteral(" SD card in drive")) + 18);
+        EXPECT_TRUE(text.contains(QStringLiteral(" SD card in drive ")) || text.contains(QStringLiteral(" SD card in drive\n")))
+            << text.toStdString();
+        if (drive != Root) {
+            EXPECT_EQ(row->toolTip(), Root);
+            EXPECT_TRUE(drive.startsWith(Root.left(4)) && drive.endsWith(QStringLiteral("EXPLORIST 510")))
+                << drive.toStdString();
+        }
+        EXPECT_TRUE(text.contains(QStringLiteral(" free of a %1 ").arg(SizeToStr2(0, 1, 0, 1, storage.bytesTotal()))))
+            << text.toStdString();
+        const QRect place(row->mapTo(info, QPoint(0, 0)), row->size());
+        const QRect needed = row->fontMetrics().boundingRect(QRect(0, 0, row->width(), 1000), Qt::TextWordWrap, text);
+        EXPECT_LE(needed.width(), row->width());
+        EXPECT_LE(needed.height(), row->height());
+        EXPECT_LE(place.right(), info->PanelInformation->mapTo(info, QPoint(info->PanelInformation->width(), 0)).x());
+        EXPECT_LT(place.bottom(), info->LabelDataType->mapTo(info, QPoint(0, 0)).y());
         shelltest::SaveScreenshot(&f, QStringLiteral("storage-card-information"));
         f.ButtonNext->click();
         EXPECT_EQ(f.CurrentPage(), W::PageWaypoints);

@@ -146,8 +146,16 @@ int32_t TGPSDevice::DownloadBinary(IWptDatabase *db, INavTrackList *tracks, uint
     auto report = [&] { ReportTransfer(progress, status); };
     report();
 
+    // While the link waits on the receiver (its time-outs run to seconds when the receiver
+    // is silent) the caller hears from the transfer as it does between records, so that a
+    // window on the caller's thread stays live and a Close there can stop the wait.
+    FGarmin->SetStopCheck([&] {
+        report();
+        return FStop && FDownloading;
+    });
     garmin::TDownload download(*FGarmin, FIdentity.Capabilities);
     status.Error = download.Run(requestFlags, status, report);
+    FGarmin->SetStopCheck([this] { return FStop && FDownloading; });
     if (status.Error == KvErr::Ok) {
         // Waypoints first: route points that are downloaded waypoints refer to them.
         std::map<std::string, IWptWaypoint *> made;

@@ -1,0 +1,133 @@
+// A chart object's attachment as the skipper opens it in the main window: a click on the demo
+// lock's control house gives its pick report in the details panel, and a click on the facility
+// record's link there opens the document viewer. A record built to overflow a reader's stack
+// (a million levels of elements) is refused there with the reason, and the program goes on.
+#include "DemoChart.h"
+#include "DemoData.h"
+#include "MainWindowScope.h"
+#include "ShellTestSupport.h"
+#include "TestSupport.h"
+#include "base/charts/KvCharts.h"
+#include "chartview/NavViewerControl.h"
+#include "objectinfo/FraLinkDetails.h"
+#include "objectinfo/FrmHTMLViewer.h"
+#include "shell/FrmMarivo6Main.h"
+
+#include <KvLibNav6/KvCharts.h>
+#include <KvLibNav6/KvGeodesy.h>
+#include <KvLibNav6/KvGraphics.h>
+#include <KvLibNav6/KvViewer.h>
+
+#include <gtest/gtest.h>
+
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+class MainWindowAttachments : public shelltest::TMainWindowTest {
+protected:
+    MainWindowAttachments() : TMainWindowTest(QStringLiteral("attachments"), mrOk) { ChartOnStart = true; }
+
+    TFrameLinkDetails *Details() {
+        return Main->Panel(QStringLiteral("DockablePanelLinkDetails"))->findChild<TFrameLinkDetails *>();
+    }
+    IChart *DemoCell() {
+        for (int i = 0; i < Env().ChartManager->GetChartCount(); ++i) {
+            IChart *c = Env().ChartManager->GetChart(i);
+            if (ChartGetFileName(c).endsWith(QStringLiteral("XX5VELM1.000"))) return c;
+        }
+        return nullptr;
+    }
+    // The middle of the demo lock's control house, which carries the lock's documents.
+    static TGeoPoint ControlHouse() {
+        OGRPoint centre;
+        for (const demo::TChartFeature &f : demo::BuildChartFeatures(demo::BuildDemoNetwork()))
+            if (f.Class == "BUISGL" && f.Geometry)
+                for (const auto &[acronym, value] : f.Attributes)
+                    if (acronym == "OBJNAM" && value.toString() == QLatin1String(demo::DemoAttachedLock))
+                        f.Geometry->Centroid(&centre);
+        return TGeoPoint{centre.getY() * M_PI / 180.0, centre.getX() * M_PI / 180.0};
+    }
+    // The lock's control house clicked on the main chart, with picking on and every object
+    // shown (the house is a building of the "Other" category), until the details panel holds
+    // its pick report; the report's page.
+    QString PickTheLock(IChart *cell) {
+        Env().S52Library->SetDisplayCategory(S52DisplayCategory::Other, 0);
+        Env().S52Library->Commit();
+        Viewer()->ZoomToS57Chart(cell);
+        const TGeoPoint at = ControlHouse();
+        const TDouble2 middle{Viewer()->width() / 2.0, Viewer()->height() / 2.0};
+        Viewer()->Zoom100At(&at, &middle);
+        for (int i = 0; i < 3; ++i) Viewer()->ZoomAt(4.0, &middle);
+        Viewer()->SetS57PickEnabled(true);
+        Flush();
+        TDouble2 px{};
+        Viewer()->GetCalibration()->GeoToPixel(px, at);
+        const QPoint click(qRound(px.X), qRound(px.Y));
+        QString page;
+        QTest::qWaitFor(
+            [&] {
+                QTest::mouseClick(Viewer(), Qt::LeftButton, {}, click);
+                Flush();
+                page = Details()->CurrentPage();
+                return page.contains(QLatin1String(demo::DemoAttachedLock));
+            },
+            20000);
+        return page;
+    }
+};
+
+}  // namespace
+
+TEST_F(MainWindowAttachments, AFacilityRecordAMillionLevelsDeepIsRefusedInTheViewerAndTheProgramGoesOn) {
+    MakeRunning();
+    ASSERT_TRUE(WaitForChart());
+    IChart *cell = DemoCell();
+    ASSERT_NE(cell, nullptr);
+    // The lock's record replaced by 3 MB of elements opened and never closed.
+    const QString record = ChartGetFolder(cell) + u'/' + QLatin1String(demo::DemoAttachedRecord);
+    ASSERT_TRUE(QFileInfo(record).isFile()) << record.toStdString();
+    {
+        QFile f(record);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const QByteArray levels = QByteArray("<a>").repeated(1000000);
+        ASSERT_EQ(f.write(levels), levels.size());
+    }
+    QStringList viewed;
+    QString title;
+    Prompt<TFormHTMLViewer>([&](TFormHTMLViewer &form) {
+        form.show();
+        Flush();
+        title = form.windowTitle();
+        viewed << form.HTMLViewer->toPlainText();
+        shelltest::SaveScreenshot(&form, QStringLiteral("attachment-deep-record-refused"));
+        return int(QDialog::Rejected);
+    });
+
+    const QString report = PickTheLock(cell);
+    ASSERT_TRUE(report.contains(QLatin1String(demo::DemoAttachedLock))) << report.toStdString();
+    QString href;
+    static const QRegularExpression link(QStringLiteral("href=\"([^\"]+)\""));
+    for (auto it = link.globalMatch(report); it.hasNext();) {
+        const QString h = it.next().captured(1);
+        if (h.endsWith(QLatin1String(demo::DemoAttachedRecord), Qt::CaseInsensitive)) href = h;
+    }
+    ASSERT_FALSE(href.isEmpty()) << report.toStdString();
+    shelltest::SaveScreenshot(Main->Panel(QStringLiteral("DockablePanelLinkDetails")),
+                              QStringLiteral("attachment-lock-pick-report"));
+    shelltest::ClickLink(Details()->HTMLViewer, href);
+    Flush();
+
+    ASSERT_EQ(viewed.size(), 1) << Messages.join(u'|').toStdString();
+    EXPECT_EQ(title, QLatin1String(demo::DemoAttachedRecord));
+    EXPECT_EQ(viewed[0], QStringLiteral("The facility record could not be read: ") + QUrl(href).toLocalFile() +
+                             QStringLiteral(" (line 1: The elements are nested deeper than 64 levels.)"));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+    // The program goes on: the chart still answers a pick.
+    EXPECT_TRUE(PickTheLock(cell).contains(QLatin1String(demo::DemoAttachedLock)));
+}
