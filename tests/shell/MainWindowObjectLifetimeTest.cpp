@@ -20,7 +20,9 @@
 #include "objectinfo/FraLinkDetailsStruct.h"
 #include "objectinfo/MarinaGuidePage.h"
 #include "online/FrmChartManager.h"
+#include "routes/FraRoutes.h"
 #include "routes/FrmWaypointEdit.h"
+#include "routes/RteNodeRows.h"
 #include "shell/FrmMarivo6Main.h"
 
 #include <KvLibNav6/KvGeodesy.h>
@@ -37,6 +39,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 
 #include <functional>
 
@@ -167,6 +170,7 @@ void DeleteTheShownWaypoint(MainWindowObjectLifetime &t,
     t.ExpectDetailsEmpty();
     t.UseThePanels();
     t.ExpectDetailsEmpty();
+    shelltest::SaveScreenshot(t.Dock("DockablePanelLinkDetails"), QStringLiteral("details-deleted-waypoint"));
     EXPECT_EQ(t.Messages.size(), 1) << "only the question: " << t.Messages.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -232,16 +236,33 @@ TEST_F(MainWindowObjectLifetime, AProductDatabaseUpdatedByTheCoreEmptiesTheMarin
     EXPECT_NE(Structs()->Structure(), nullptr) << "the network stayed";
 }
 
-// A route deleted from the chart's menu goes with its plan: the route-navigation window
-// that showed it lets go of the route and of the plan's next object.
-TEST_F(MainWindowObjectLifetime, ARouteDeletedFromTheChartLeavesTheRouteWindowNothingFreed) {
+// A route deleted from the chart's menu goes with its plan: the details page of its marina,
+// opened from the route table's row, and the route-navigation window let go of it.
+TEST_F(MainWindowObjectLifetime, ARouteDeletedFromTheChartLeavesItsMarinaRowsPageNothingFreed) {
     MakeRunning();
     IWptRoute *route = MarinaRoute("Saltmere Yacht Haven", "Dunmeer Marina");
     ASSERT_NE(route, nullptr);
     Env().SelectRoute(route);
+    Main->Action("ActionRouteOverview")->trigger();
     Flush();
-    IWptRoutePoint *first = route->GetPointCount() > 0 ? route->GetPoint(0) : nullptr;
-    ASSERT_NE(first, nullptr);
+    auto *table = Main->Panel(QStringLiteral("DockablePanelRoute"))->findChild<TFrameRoutes *>();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->Route(), route);
+    int marinaRow = -1;
+    for (int i = 0; i < int(table->Rows().size()) && marinaRow < 0; ++i)
+        if (table->Rows()[size_t(i)].Kind == RteNodeKind::Marina && table->Rows()[size_t(i)].Waypoint) marinaRow = i;
+    ASSERT_GE(marinaRow, 0) << "the route passes a marina";
+    QTreeView *tree = table->Tree();
+    const QModelIndex index = tree->model()->index(marinaRow, 1);
+    tree->scrollTo(index);
+    const QPoint row = tree->visualRect(index).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, row);
+    Flush();
+    const int shown = Details()->ContentType();
+    ASSERT_NE(shown, LinkContent::Nothing) << "the marina row opens a page";
+
+    IWptRoutePoint *first = route->GetPoint(0);
     const TRoutePosition *p = first->GetPosition();
     ASSERT_NE(p, nullptr);
     const QPoint at = MouseOn(TGeoPoint{p->Lat, p->Lon}, [&] {
@@ -249,10 +270,17 @@ TEST_F(MainWindowObjectLifetime, ARouteDeletedFromTheChartLeavesTheRouteWindowNo
     });
     ASSERT_TRUE(RunMenuItem(at, QStringLiteral("Delete route...")));
     EXPECT_EQ(Env().SelectedRoute, nullptr);
+    // A page of the plan's own marina waypoint empties; a guide or point-of-interest page
+    // outlives the route.
+    if (shown == LinkContent::Waypoint) ExpectDetailsEmpty();
+    else EXPECT_EQ(Details()->ContentType(), shown);
     auto *window = Main->Panel(QStringLiteral("DockablePanelNavInfoRoute"))->findChild<TFrameNavRoute *>();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->NextObject(), nullptr);
     UseThePanels();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, row);
+    Flush();
     EXPECT_EQ(Messages.size(), 1) << "only the question: " << Messages.join(QLatin1Char('\n')).toStdString();
 }
 
