@@ -45,6 +45,7 @@ class INavBoatGPS;
 class INavMsgPort;
 class TMarivoNavEnv;
 class TObjectReleaseWatch;
+enum class TObjectOwnerKind : uint8_t;
 class TPortWatcher;
 class TClockWatcher;
 class TFormMsgWaiting;
@@ -277,7 +278,7 @@ public:
     // viewer and the route-navigation window let go of what they hold themselves; the
     // panels keep their objects as kept objects and empty themselves. ShowDetailsAgain
     // shows what the new data holds of the structures shown before.
-    void ForgetDetailObjects();
+    void ForgetDetailObjects(TObjectOwnerKind kind);
     void ShowDetailsAgain();
     // The chart-product databases brought up to date after the chart manager: the frames
     // let go of what a newer database file replaces, and take it up again afterwards.

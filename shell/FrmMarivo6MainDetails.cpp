@@ -87,7 +87,7 @@ void TFormMarivo6Main::HookFrameEvents() {
     if (FGPSError) FGPSError->OnSettings = [this] { ShowGPSSettings(true); };
     if (FLinkDetails)
         FLinkDetails->OnLinkClicked = [this](bool &handled, const QString &id) { OnLinkClicked(handled, id); };
-    FReleaseWatch = std::make_unique<TObjectReleaseWatch>([this](TObjectOwnerKind) { ForgetDetailObjects(); });
+    FReleaseWatch = std::make_unique<TObjectReleaseWatch>([this](TObjectOwnerKind kind) { ForgetDetailObjects(kind); });
 }
 
 // ---- viewer events --------------------------------------------------------------------------
@@ -350,7 +350,14 @@ void TFormMarivo6Main::OnNetworkClicked(const TNavNotification &n) {
 
 // ---- network and database reload ------------------------------------------------------------
 
-void TFormMarivo6Main::ForgetDetailObjects() {
+void TFormMarivo6Main::ForgetDetailObjects(TObjectOwnerKind kind) {
+    if (kind == TObjectOwnerKind::Charts) {
+        if (FChartStatus) FChartStatus->ClearChart();
+        return;
+    }
+    // The highlighted object may be a notice of the object data.
+    if (FViewer) FViewer->SetHighlightObject(nullptr);
+    if (kind == TObjectOwnerKind::ObjectData) return;
     if (FNavRoute) FNavRoute->ForgetObjects();
     if (FChartStatus) FChartStatus->ClearChart();
     if (FViewer) {
