@@ -22,6 +22,7 @@
 #include <utility>
 
 class IGeoAddsEntry;
+class NavObject;
 class IMarinaGuideEntry;
 class IWWSection;
 class IWWStruct;
@@ -55,6 +56,13 @@ constexpr TObjectOwnerKind KeptOwnerKind() {
     }
 }
 
+// Every kept type is a NavObject: its NavObject part names the object whatever interface
+// holds it, and finding it reads nothing of the object (so a freed one is never touched).
+template <class T>
+const void *Identity(T *object) {
+    return static_cast<const NavObject *>(object);
+}
+
 class TKeptObjectBase {
 public:
     TKeptObjectBase(const TKeptObjectBase &other);
@@ -69,7 +77,7 @@ public:
 
 protected:
     TKeptObjectBase(TObjectOwnerKind kind, std::function<void()> onGone, std::function<void()> onChanged);
-    // object: the pointer as the holder uses it; identity: the address of the whole object.
+    // object: the pointer as the holder uses it; identity: its NavObject part.
     void Keep(void *object, const void *identity);
     void *FObject = nullptr;
 
@@ -91,7 +99,7 @@ public:
         *this = object;
     }
     TKeptObject &operator=(T *object) {
-        Keep(object, object ? dynamic_cast<const void *>(object) : nullptr);
+        Keep(object, Identity(object));
         return *this;
     }
     T *get() const { return static_cast<T *>(FObject); }
@@ -118,13 +126,13 @@ class TObjectReleases {
 public:
     template <class T>
     static void Releasing(T *object) {
-        if (object) ReleasingIdentity(dynamic_cast<const void *>(object));
+        if (object) ReleasingIdentity(Identity(object));
     }
     // Every object of that owner kind (the owner is released or replaced).
     static void ReleasingAll(TObjectOwnerKind kind);
     template <class T>
     static void Changed(T *object) {
-        if (object) ChangedIdentity(dynamic_cast<const void *>(object));
+        if (object) ChangedIdentity(Identity(object));
     }
     // A route, its points and its plan (the route objects and the marinas they name), which
     // the route frees with itself.
