@@ -3,6 +3,7 @@
 #pragma once
 
 #include "chartview/FraNavInfoWWLine.h"
+#include "navenv/ObjectReleases.h"
 
 class IWptWaypoint;
 
@@ -26,7 +27,8 @@ public:
 private:
     void Display(double distance);
 
-    IWptWaypoint *FMarina = nullptr;
+    // A marina of a route's plan goes with the route; a click on it then does nothing.
+    TKeptObject<IWptWaypoint> FMarina;
     QWidget *ImagePanelMarina;
     QLabel *ImageMarina;
     QLabel *LabelMarina;

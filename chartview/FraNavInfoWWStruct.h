@@ -4,6 +4,7 @@
 #pragma once
 
 #include "chartview/FraNavInfoWWLine.h"
+#include "navenv/ObjectReleases.h"
 
 #include <QStringList>
 
@@ -53,8 +54,10 @@ private:
     void PaintVHF(QPainter &p);
     void Clicked();
 
-    IWWStruct *FStruct = nullptr;
-    IWptRouteStructPassage *FPassage = nullptr;
+    // Until the block's next refill the line keeps what it shows; a click on a structure
+    // or passage freed since does nothing.
+    TKeptObject<IWWStruct> FStruct;
+    TKeptObject<IWptRouteStructPassage> FPassage;
     int32_t FPassageIndex = -1;
     QString FVHF;
     QString FPictureFile;

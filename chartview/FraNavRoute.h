@@ -15,6 +15,7 @@
 #include "chartview/FraNavInfoWWLine.h"
 #include "chartview/NavFixedHeightDock.h"
 #include "chartview/NavValuePanel.h"
+#include "navenv/ObjectReleases.h"
 
 #include <KvLibNav6/KvNavEnv.h>
 
@@ -142,11 +143,12 @@ private:
     TFixedHeightDock FDock;
     std::shared_ptr<TNavXTEAlarm> FAlarm;
     bool FSubscribed = false;
-    IWptRoute *Route = nullptr;
+    TKeptObject<IWptRoute> Route;
     bool Detail1Visible = true, Detail2Visible = true, Detail4Visible = true;
     bool FollowCurrent = true;
     int32_t UnitDistanceLarge = 0, UnitDistanceSmall = 0, UnitSpeed = 0, UnitVolume = 0;
-    IWptRouteObject *FNext = nullptr;
+    // Kept while the window is hidden: it turns null when its route or plan goes.
+    TKeptObject<IWptRouteObject> FNext;
     QString StructImageName;
     // What the path-width button shows after its caption ("20 m"), kept for a language switch.
     QString FPathWidthValue;

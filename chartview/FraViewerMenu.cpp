@@ -48,6 +48,7 @@ public:
     explicit TNewWaypointGuard(IWptWaypoint *waypoint) : FWaypoint(waypoint) {}
     ~TNewWaypointGuard() {
         if (!FWaypoint) return;
+        TObjectReleases::Releasing(FWaypoint);
         int32_t err = 0;
         FWaypoint->DeleteFromDatabase(err);
     }
@@ -56,6 +57,7 @@ public:
     void Delete() {
         IWptWaypoint *waypoint = FWaypoint;
         FWaypoint = nullptr;
+        TObjectReleases::Releasing(waypoint);
         int32_t err = 0;
         waypoint->DeleteFromDatabase(err);
         RaiseIfError(err);
@@ -346,6 +348,8 @@ void TFrameViewer::DeleteWaypointAsked(IWptWaypoint *waypoint) {
     // refuses, the viewer gets it back so the view keeps showing what is stored.
     if (wasSelected) FViewer->SetSelectedWaypoint(nullptr);
     FViewer->RemoveWaypoint(waypoint);
+    // Whatever shows the waypoint lets go of it, though the database may still refuse.
+    TObjectReleases::Releasing(waypoint);
     int32_t err = 0;
     waypoint->DeleteFromDatabase(err);
     if (err != 0) {

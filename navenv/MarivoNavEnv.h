@@ -550,7 +550,8 @@ public:
     std::function<void(TNavQuestion &question)> OnQuestion;
     std::function<void(IWptRoute *route)> OnSelectRoute;
     // Called before a chart-product database or its point-of-interest data is closed to be
-    // replaced by a newer file: whoever shows one of their objects lets go of it now.
+    // replaced by a newer file (the frames' kept objects go by themselves): the caller may
+    // show the pages again afterwards.
     std::function<void()> OnAddOnDatabaseReplacing;
 
 private:
@@ -597,8 +598,11 @@ private:
     void Release(const char *name, T *&object) {
         if (!object) return;
         if (FSeams.OnRelease) FSeams.OnRelease(name);
+        AnnounceRelease(name);
         ObjectDeleteAndNil(object);
     }
+    // Frames that keep objects of what goes let go of them first.
+    static void AnnounceRelease(const char *name);
     // field := object, remembered for ReleaseCreated.
     template <class T>
     void Own(const char *name, T *&field, T *object) {

@@ -1,6 +1,7 @@
 // The waypoint databases delivered with installed chart products (add-on databases), their
 // point-of-interest files, and the look-ups over them.
 #include "navenv/MarivoNavEnv.h"
+#include "navenv/ObjectReleases.h"
 
 #include "base/charts/KvCharts.h"
 #include "base/kvlib/KvErrors.h"
@@ -96,6 +97,7 @@ void TMarivoNavEnv::LoadAddOnFile(uint32_t productKey, const QString &code, uint
     if (IWptDatabase *open = openIndex >= 0 ? WaypointManager->GetDatabase(openIndex) : nullptr) {
         if (open->GetDate() >= header.Date) return;
         if (OnAddOnDatabaseReplacing) OnAddOnDatabaseReplacing();
+        TObjectReleases::ReleasingAll(TObjectOwnerKind::WaypointData);
         if (TNavChartWptDBInfo *info = FindWptDBInfo(productKey, WptDatabaseGetFileName(open)))
             info->Database = nullptr;
         open->Close();
@@ -135,6 +137,7 @@ void TMarivoNavEnv::OpenPointDatabase(TNavChartWptDBInfo &info, const QString &d
     GeoAddsDatabaseOpen(points.get(), content, info.GUID, err);
     if (err != KvErr::Ok) return;
     if (info.PointDatabase && OnAddOnDatabaseReplacing) OnAddOnDatabaseReplacing();
+    if (info.PointDatabase) TObjectReleases::ReleasingAll(TObjectOwnerKind::WaypointData);
     info.ReleasePointDatabase();
     info.PointDatabase = points.release();
 }
@@ -190,5 +193,6 @@ void TMarivoNavEnv::ApplyWaypointVisibility() {
 }
 
 void TMarivoNavEnv::ReleaseWptDBInfos() {
+    if (!WptDBInfos.empty()) TObjectReleases::ReleasingAll(TObjectOwnerKind::WaypointData);
     WptDBInfos.clear();
 }

@@ -1,6 +1,7 @@
 // The chart viewers registered with the environment, and the chart resources released
 // before a companion program changes the charts and reloaded afterwards.
 #include "navenv/MarivoNavEnv.h"
+#include "navenv/ObjectReleases.h"
 
 #include "base/dialogs/KvMsgBox.h"
 #include "base/kvlib/KvErrors.h"
@@ -160,6 +161,7 @@ void TMarivoNavEnv::ReleaseCharts(bool all) {
     WaypointList->Clear();
     PendingNavigateToRoute = nullptr;
     // The records stay: they carry the shown groups over to the reopened databases.
+    TObjectReleases::ReleasingAll(TObjectOwnerKind::WaypointData);
     ReleaseChartWptDatabases(WptDBInfos, ChartModules);
     for (auto it = WptDBInfos.rbegin(); it != WptDBInfos.rend(); ++it) (*it)->ReleasePointDatabase();
 }

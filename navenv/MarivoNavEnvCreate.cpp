@@ -21,6 +21,7 @@
 #include "navenv/StructOperationAdapters.h"
 #include "navenv/StartUpHooks.h"
 #include "navenv/MarivoNavEnvTexts.h"
+#include "navenv/ObjectReleases.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
 #include <KvLibNav6/KvLanguage.h>
@@ -460,6 +461,18 @@ void TMarivoNavEnv::ReleaseCreated() {
     ActiveBoatDef = nullptr;
     BoatDefinitions.clear();
     UserDatabase = nullptr;
+}
+
+void TMarivoNavEnv::AnnounceRelease(const char *name) {
+    const QLatin1String n(name);
+    if (n == QLatin1String("WaterwayNetwork") || n == QLatin1String("WaterwayNetworkUSA"))
+        TObjectReleases::ReleasingAll(TObjectOwnerKind::Network);
+    else if (n == QLatin1String("WaypointManager"))
+        TObjectReleases::ReleasingAll(TObjectOwnerKind::WaypointData);
+    else if (n == QLatin1String("ChartManager") || n == QLatin1String("ChartDataCache"))
+        TObjectReleases::ReleasingAll(TObjectOwnerKind::Charts);
+    else if (n == QLatin1String("ObjectUpdateManager"))
+        TObjectReleases::ReleasingAll(TObjectOwnerKind::ObjectData);
 }
 
 void TMarivoNavEnv::ReleaseAll() {

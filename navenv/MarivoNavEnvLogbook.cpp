@@ -1,6 +1,7 @@
 // The own ship's logbook, the online object updates (status text, a downloaded add-on
 // database, a downloaded waterway network) and the environment's small getters.
 #include "navenv/MarivoNavEnv.h"
+#include "navenv/ObjectReleases.h"
 
 #include "base/charts/KvOnlineServices.h"
 #include "base/dialogs/KvMsgBox.h"
@@ -130,6 +131,7 @@ void TMarivoNavEnv::OnObjectDatabaseUpdated(IWptDatabase *database) {
         info->AddGroup(WptObjectGetName(group), group->IsVisibleIn(ChartModules));
         WaypointGroupList->Remove(group);
     }
+    TObjectReleases::ReleasingAll(TObjectOwnerKind::WaypointData);
     database->Close();
     info->Database = nullptr;
     int32_t err = 0;

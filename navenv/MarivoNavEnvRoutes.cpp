@@ -2,6 +2,7 @@
 // polygons edited and deleted beside them. Every change is announced through the
 // dispatcher so that the viewers, the route table and the panels update themselves.
 #include "navenv/MarivoNavEnv.h"
+#include "navenv/ObjectReleases.h"
 
 #include "base/dialogs/KvMsgBox.h"
 #include "base/kvlib/KvErrors.h"
@@ -261,6 +262,7 @@ void TMarivoNavEnv::RemoveRoute(IWptRoute *route) {
     const bool wasVisible = RouteList->Find(route, index);
     RouteList->Remove(route);
     SaveVisibleRoutes();
+    TObjectReleases::ReleasingRoute(route);
     int32_t err = 0;
     route->DeleteFromDatabase(err);
     if (err != KvErr::Ok && wasVisible) {

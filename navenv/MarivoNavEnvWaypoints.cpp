@@ -1,5 +1,6 @@
 // The environment's waypoint manager, user database, visible lists and recorded tracks.
 #include "navenv/MarivoNavEnv.h"
+#include "navenv/ObjectReleases.h"
 
 #include "base/dialogs/KvMsgBox.h"
 #include "base/files/KvFiles.h"
@@ -211,6 +212,7 @@ void TMarivoNavEnv::OpenUserDatabase() {
         int32_t err = 0;
         WptDatabaseSaveToFile(UserDatabase, UserDatabaseFile, err);
         if (!ReportDatabaseSave(err, UserDatabaseFile)) return;
+        TObjectReleases::ReleasingAll(TObjectOwnerKind::WaypointData);
         UserDatabase->Close();
     }
     UserDatabase = nullptr;

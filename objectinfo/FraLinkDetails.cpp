@@ -450,6 +450,10 @@ int TFrameLinkDetails::PictureWidth() const {
                             HTMLViewer->verticalScrollBar()->sizeHint().width());
 }
 
+void TFrameLinkDetails::ForgetShown(int contentType, int alsoType) {
+    if (FContentType == contentType || FContentType == alsoType) ForgetObjects();
+}
+
 void TFrameLinkDetails::ForgetObjects() {
     FGeoAdd = nullptr;
     FWaypoint = nullptr;

@@ -6,13 +6,14 @@
 // Entry points for the main window (all return whether a page is shown, so the dock panel
 // can follow the result): ShowWaypoint, ShowGeoAddLink / ShowGeoAddObject, ShowStruct,
 // ShowMarinaGuide, ShowSection, ShowWeatherStation(Link), ShowHTMLText. The objects shown belong to the core library; the panel
-// keeps only references, and ForgetObjects drops them (call it when the library may have
-// freed them: network reload, object updates, a new user database). GUI thread only.
+// keeps them as kept objects: when their owner frees one that the page shows, the page goes
+// empty by itself; when one is changed (renamed), the page is built again. GUI thread only.
 #pragma once
 
 #include "objectinfo/FraLinkDetailsBase.h"
 #include "objectinfo/SectionPage.h"
 #include "navenv/MarivoFrames.h"
+#include "navenv/ObjectReleases.h"
 
 #include <KvLibNav6/KvTypes.h>
 
@@ -136,11 +137,14 @@ private:
     int FContentType = LinkContent::Nothing;
     QString FLinkText;
     int32_t FHelpContext = -1;
-    IGeoAddsEntry *FGeoAdd = nullptr;
-    IWptWaypoint *FWaypoint = nullptr;
-    IWWStruct *FStruct = nullptr;
+    // A freed object empties the page only while the page shows it.
+    void ForgetShown(int contentType, int alsoType = -1);
+    TKeptObject<IGeoAddsEntry> FGeoAdd{[this] { ForgetShown(LinkContent::GeoAdd); }};
+    TKeptObject<IWptWaypoint> FWaypoint{[this] { ForgetShown(LinkContent::Waypoint); },
+                                        [this] { if (FContentType == LinkContent::Waypoint) RefreshPage(); }};
+    TKeptObject<IWWStruct> FStruct{[this] { ForgetShown(LinkContent::Struct); }};
     IGeodeticCalibration *FCalibration = nullptr;
-    IWWSection *FSection = nullptr;
+    TKeptObject<IWWSection> FSection{[this] { ForgetShown(LinkContent::Section, LinkContent::Notice); }};
     double FSectionPosition = 0.0;
     QString FStationName;
     // Notices are found again by number, reports by title, after the object data changed.
@@ -153,7 +157,7 @@ private:
     bool ShowWaterReportPage(IWaterReport *report);
     IWeatherStation *FindWeatherStation(const QString &name) const;
     QStringList FAttachmentFolders;
-    IMarinaGuideEntry *FMarinaEntry = nullptr;
+    TKeptObject<IMarinaGuideEntry> FMarinaEntry{[this] { ForgetShown(LinkContent::MarinaGuide); }};
     QString FMarinaIconFolder;
     QString FMarinaEdition;
     bool FMarinaExpanded = false;

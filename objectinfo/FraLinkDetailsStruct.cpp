@@ -167,10 +167,11 @@ void TFrameLinkDetailsStruct::BeginShow(IWWStruct *structure, IGeodeticCalibrati
 bool TFrameLinkDetailsStruct::ShowStruct(IWWStruct *structure, IGeodeticCalibration *calibration) {
     if (!structure) {
         FStruct = nullptr;
+        FShown.clear();
         return false;
     }
     BeginShow(structure, calibration);
-    FShown = {structure};
+    FShown.assign(1, structure);
     Rebuild(0);
     return true;
 }
@@ -179,12 +180,14 @@ bool TFrameLinkDetailsStruct::ShowStructs(IWWStruct *structure, IGeodeticCalibra
                                           const std::vector<IWWStruct *> &selected, bool toggle) {
     if (!structure || (toggle && structure == FStruct)) {
         FStruct = nullptr;
+        FShown.clear();
         return false;
     }
     BeginShow(structure, calibration);
     std::vector<IWWStruct *> shown;
     std::copy_if(selected.begin(), selected.end(), std::back_inserter(shown), [](IWWStruct *s) { return s; });
-    FShown = shown.size() < 2 ? std::vector<IWWStruct *>{structure} : shown;
+    if (shown.size() < 2) shown = {structure};
+    FShown.assign(shown.begin(), shown.end());
     Rebuild(0);
     return true;
 }
@@ -222,7 +225,7 @@ void TFrameLinkDetailsStruct::LoadPage(const QString &text, int position) {
 void TFrameLinkDetailsStruct::ForgetObjects() {
     FForgotten.clear();
     // The clicked structure first: it leads a page of several again.
-    std::vector<IWWStruct *> shown = FShown;
+    std::vector<IWWStruct *> shown(FShown.begin(), FShown.end());
     if (FStruct) shown.insert(shown.begin(), FStruct);
     for (IWWStruct *s : shown)
         if (const TGUID *guid = s ? s->GetGUID() : nullptr)

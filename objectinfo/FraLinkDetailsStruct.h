@@ -3,14 +3,15 @@
 // sections, edits a structure's average waiting time (kept in the settings store for the
 // route planner) and navigates to the structure.
 //
-// The structures belong to the environment's waterway network; the panel keeps only
-// references and ForgetObjects drops them (call it before the network is replaced).
-// GUI thread only.
+// The structures belong to the environment's waterway network; the panel keeps them as kept
+// objects, so a released network empties the page by itself (ForgetObjects), and the
+// structures are remembered by GUID to be shown again from the next network. GUI thread only.
 #pragma once
 
 #include "objectinfo/FraLinkDetailsBase.h"
 #include "objectinfo/StructDetailsPage.h"
 #include "navenv/MarivoFrames.h"
+#include "navenv/ObjectReleases.h"
 
 #include <QPointer>
 #include <QString>
@@ -79,10 +80,11 @@ private:
     void Rebuild(int position);
     QImage PictureFor(const QString &source);
 
-    IWWStruct *FStruct = nullptr;
+    // The clicked structure leads the page: when it goes, the page goes.
+    TKeptObject<IWWStruct> FStruct{[this] { ForgetObjects(); }};
     IGeodeticCalibration *FCalibration = nullptr;
     // The structures of the page shown: one, or the selection of a page with an index.
-    std::vector<IWWStruct *> FShown;
+    std::vector<TKeptObject<IWWStruct>> FShown;
     QString FLink;
     TStructPageOptions FOptions;
     std::vector<TGUID> FForgotten;

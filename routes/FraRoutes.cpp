@@ -501,7 +501,7 @@ void TFrameRoutes::RowFocused(const QModelIndex &current) {
     const TRteNodeData *r = FModel->Row(current.row());
     if (!r) return;
     if (!FRouteChoiceVisible && RteLivePoint(*r, Route()) && FEnv.CoreEnv)
-        FEnv.CoreEnv->GetDispatcher()->Post(NavNotify::RoutePointSelected, intptr_t(r->Point), 0, 0, 0, 0, 0, 0);
+        FEnv.CoreEnv->GetDispatcher()->Post(NavNotify::RoutePointSelected, intptr_t(r->Point.get()), 0, 0, 0, 0, 0, 0);
     FireSelect(current.row());
 }
 
@@ -687,7 +687,12 @@ void TFrameRoutes::OnEnvNotification(const TNavNotification &n) {
     case NavNotify::RouteFollowStarted:
         if (n.P2 > 0) {
             FillRouteList();
-            SetRoute(p1);
+            // The notice was posted: a navigate-to route replaced meanwhile is gone.
+            bool known = false;
+            IWptManager *m = FEnv.WaypointManager;
+            for (int32_t i = 0; m && i < m->GetRouteCount(); ++i)
+                if (m->GetRoute(i) == p1) known = true;
+            if (known) SetRoute(p1);
             break;
         }
         [[fallthrough]];

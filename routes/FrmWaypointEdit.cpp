@@ -11,6 +11,7 @@
 #include "routes/FrmWaypointDifference.h"
 #include "routes/DialogParts.h"
 #include "routes/WaypointEditTexts.h"
+#include "navenv/ObjectReleases.h"
 #include "navenv/MarivoImages.h"
 #include "navenv/MarivoNavEnv.h"
 
@@ -291,31 +292,38 @@ bool TFormWaypointEdit::WriteValues() {
                    MsgButtons({mbOK}));
             return false;
         };
-        int32_t err = 0;
-        if (single) {
-            w->SetLatitude(qDegreesToRadians(EditLatitude->Value()), err);
-            if (!check(err, T::PropLatitude)) return false;
-            w->SetLongitude(qDegreesToRadians(EditLongitude->Value()), err);
-            if (!check(err, T::PropLongitude)) return false;
-            WptObjectSetName(w, EditName->text(), err);
-            if (!check(err, T::PropName)) return false;
-        }
-        if (!(FDiffering & WaypointDiff::NamePosition)) {
-            w->SetNamePosition(FNamePosition, err);
-            if (!check(err, T::PropNamePosition)) return false;
-        }
-        if (!(FDiffering & WaypointDiff::Subtext)) {
-            WptWaypointSetSubName(w, EditSubName->text(), err);
-            if (!check(err, T::PropSubtext)) return false;
-        }
-        if (!(FDiffering & WaypointDiff::Link)) {
-            WptWaypointSetLink(w, EditLink->text(), err);
-            if (!check(err, T::PropLink)) return false;
-        }
-        if (!(FDiffering & WaypointDiff::Scale)) {
-            w->SetScale(float(EditScale->Value()), err);
-            if (!check(err, T::PropScale)) return false;
-        }
+        // Pages that show the waypoint follow what was written, also when a later
+        // property failed.
+        const bool written = [&] {
+            int32_t err = 0;
+            if (single) {
+                w->SetLatitude(qDegreesToRadians(EditLatitude->Value()), err);
+                if (!check(err, T::PropLatitude)) return false;
+                w->SetLongitude(qDegreesToRadians(EditLongitude->Value()), err);
+                if (!check(err, T::PropLongitude)) return false;
+                WptObjectSetName(w, EditName->text(), err);
+                if (!check(err, T::PropName)) return false;
+            }
+            if (!(FDiffering & WaypointDiff::NamePosition)) {
+                w->SetNamePosition(FNamePosition, err);
+                if (!check(err, T::PropNamePosition)) return false;
+            }
+            if (!(FDiffering & WaypointDiff::Subtext)) {
+                WptWaypointSetSubName(w, EditSubName->text(), err);
+                if (!check(err, T::PropSubtext)) return false;
+            }
+            if (!(FDiffering & WaypointDiff::Link)) {
+                WptWaypointSetLink(w, EditLink->text(), err);
+                if (!check(err, T::PropLink)) return false;
+            }
+            if (!(FDiffering & WaypointDiff::Scale)) {
+                w->SetScale(float(EditScale->Value()), err);
+                if (!check(err, T::PropScale)) return false;
+            }
+            return true;
+        }();
+        TObjectReleases::Changed(w);
+        if (!written) return false;
     }
     return true;
 }

@@ -4,6 +4,8 @@
 // a plan (route points, structures, sections, fairway parts, waypoints).
 #pragma once
 
+#include "navenv/ObjectReleases.h"
+
 #include <KvLibNav6/KvTypes.h>
 
 #include <QString>
@@ -62,7 +64,8 @@ struct TRteNodeData {
     int32_t LegKind = RteLegKindUnknown;
     std::optional<TRteTime> Arrival;
     std::optional<TRteTime> Departure;  // the arrival where the row is not left later
-    IWptRoutePoint *Point = nullptr;
+    // Rows outlive a deletion until the table is built again: what they name is kept.
+    TKeptObject<IWptRoutePoint> Point;
     int32_t PointIndex = -1;  // the point's index when the row was built
     // The name the plan gives the point (a marina it was set on) for a point without its own.
     QString PlanName;
@@ -74,13 +77,13 @@ struct TRteNodeData {
     int32_t ItemKind = -1;
     int32_t BlockReason = -1;
     int32_t Icon = -1;
-    IWWStruct *Struct = nullptr;
+    TKeptObject<IWWStruct> Struct;
     int32_t StructKind = -1, StructOtherType = -1;
     bool NeedsOperation = false;
-    IWWSection *Section = nullptr;
+    TKeptObject<IWWSection> Section;
     double SectionPosition = 0.0;
     int32_t NoticeId = 0;
-    IWptWaypoint *Waypoint = nullptr;
+    TKeptObject<IWptWaypoint> Waypoint;
     // Where the object sits in the plan: the index of the plan point whose object list holds
     // it, and its index in that list.
     int32_t PlanIndex = -1, ObjectIndex = -1;

@@ -212,6 +212,8 @@ TFormMarivo6Main::TFormMarivo6Main(const TStartOptions &options, QWidget *owner)
 }
 
 TFormMarivo6Main::~TFormMarivo6Main() {
+    // The frames go before the environment: nothing is left to let go of its objects.
+    FReleaseWatch.reset();
     if (FNavEnv) {
         Unsubscribe();
         if (FNavEnv->Boat->GetNavigationState() != 0) FNavEnv->StopNavigation(QString(), false);

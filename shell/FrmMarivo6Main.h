@@ -44,6 +44,8 @@ class QToolBar;
 class INavBoatGPS;
 class INavMsgPort;
 class TMarivoNavEnv;
+class TObjectReleaseWatch;
+enum class TObjectOwnerKind : uint8_t;
 class TPortWatcher;
 class TClockWatcher;
 class TFormMsgWaiting;
@@ -272,9 +274,11 @@ public:
     void SetLinkDetailsStructVisible(bool v);
     // A click on the network of the main viewer: the structures (121) or the section (120).
     void OnNetworkClicked(const TNavNotification &n);
-    // Before and after the network and the databases are replaced: the frames let go of
-    // their objects, then show what the new data holds of them.
-    void ForgetDetailObjects();
+    // Whenever an owner of core objects is released or replaced (the watch below): the
+    // viewer and the route-navigation window let go of what they hold themselves; the
+    // panels keep their objects as kept objects and empty themselves. ShowDetailsAgain
+    // shows what the new data holds of the structures shown before.
+    void ForgetDetailObjects(TObjectOwnerKind kind);
     void ShowDetailsAgain();
     // The chart-product databases brought up to date after the chart manager: the frames
     // let go of what a newer database file replaces, and take it up again afterwards.
@@ -415,6 +419,7 @@ private:
         ~TCurrent();
     } FCurrent{this};
     std::unique_ptr<TMarivoNavEnv> FNavEnv;
+    std::unique_ptr<TObjectReleaseWatch> FReleaseWatch;
     TMainFrameFactories FFactories;
     QString FDataFolder, FSharedFolder;
     bool FStartFailed = false;

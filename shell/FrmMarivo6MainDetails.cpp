@@ -10,6 +10,7 @@
 #include "chartview/NavViewerControl.h"
 #include "navenv/KvWWNetwork.h"
 #include "navenv/MarivoNavEnv.h"
+#include "navenv/ObjectReleases.h"
 
 #include <KvLibNav6/KvCharts.h>
 #include <KvLibNav6/KvGeodesy.h>
@@ -86,6 +87,7 @@ void TFormMarivo6Main::HookFrameEvents() {
     if (FGPSError) FGPSError->OnSettings = [this] { ShowGPSSettings(true); };
     if (FLinkDetails)
         FLinkDetails->OnLinkClicked = [this](bool &handled, const QString &id) { OnLinkClicked(handled, id); };
+    FReleaseWatch = std::make_unique<TObjectReleaseWatch>([this](TObjectOwnerKind kind) { ForgetDetailObjects(kind); });
 }
 
 // ---- viewer events --------------------------------------------------------------------------
@@ -348,9 +350,14 @@ void TFormMarivo6Main::OnNetworkClicked(const TNavNotification &n) {
 
 // ---- network and database reload ------------------------------------------------------------
 
-void TFormMarivo6Main::ForgetDetailObjects() {
-    if (FLinkDetails) FLinkDetails->ForgetObjects();
-    if (auto *structs = dynamic_cast<IFrameLinkDetailsStruct *>(FLinkDetailsStruct.get())) structs->ForgetObjects();
+void TFormMarivo6Main::ForgetDetailObjects(TObjectOwnerKind kind) {
+    if (kind == TObjectOwnerKind::Charts) {
+        if (FChartStatus) FChartStatus->ClearChart();
+        return;
+    }
+    // The highlighted object may be a notice of the object data.
+    if (FViewer) FViewer->SetHighlightObject(nullptr);
+    if (kind == TObjectOwnerKind::ObjectData) return;
     if (FNavRoute) FNavRoute->ForgetObjects();
     if (FChartStatus) FChartStatus->ClearChart();
     if (FViewer) {
@@ -365,10 +372,7 @@ void TFormMarivo6Main::RebuildWptDatabases() {
     // Only a database that a newer file replaces frees what the frames show; an unchanged
     // one keeps its objects, and the pages stay as they are.
     bool replacing = false;
-    FNavEnv->OnAddOnDatabaseReplacing = [this, &replacing] {
-        if (!replacing) ForgetDetailObjects();
-        replacing = true;
-    };
+    FNavEnv->OnAddOnDatabaseReplacing = [&replacing] { replacing = true; };
     FNavEnv->RebuildWptDatabaseInfo();
     FNavEnv->OnAddOnDatabaseReplacing = nullptr;
     if (replacing) ShowDetailsAgain();

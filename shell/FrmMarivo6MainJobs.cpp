@@ -204,7 +204,6 @@ void TFormMarivo6Main::RunUpdateService() {
 void TFormMarivo6Main::ReleaseNetworkForJob(uint32_t &networkFlags) {
     TNavViewerControl *viewer = MainViewerControl();
     networkFlags = viewer ? viewer->GetNetworkFlags() : 0;
-    ForgetDetailObjects();
     if (viewer) {
         viewer->SetNetworkFlags(0);
         viewer->SetWaterwayNetwork(nullptr);

@@ -324,6 +324,7 @@ void TFormMarivo6Main::OnEnvEvent(int32_t number) {
         if (!FNavEnv) return;
         FNavEnv->ReloadWaterwayNetwork();
         if (FViewer) FViewer->SetWaterwayNetwork(FNavEnv->WaterwayNetwork);
+        ShowDetailsAgain();
         InvalidateViewers();
         if (FRouteSettings) FRouteSettings->Reload();
     } else if (number == ObjectUpdateEvent::ChartUpdatesReady) {

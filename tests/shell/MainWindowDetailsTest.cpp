@@ -87,14 +87,7 @@ protected:
         return nullptr;
     }
     // A waypoint of the chart product's marina database, or of the user's own.
-    IWptWaypoint *Waypoint(const QString &name, bool users) {
-        IWptManager *manager = Env().WaypointManager;
-        for (int32_t i = 0; i < manager->GetWaypointCount(); ++i)
-            if (IWptWaypoint *w = manager->GetWaypoint(i);
-                w && WptObjectGetName(w) == name && (w->GetDatabase() == Env().UserDatabase) == users)
-                return w;
-        return nullptr;
-    }
+    IWptWaypoint *Waypoint(const QString &name, bool users) { return DemoWaypoint(name, users); }
     IWptWaypoint *MarinaWaypoint(const QString &name) { return Waypoint(name, false); }
     void LoadServiceObjects() {
         int32_t err = -1;

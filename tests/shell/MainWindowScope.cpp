@@ -4,6 +4,7 @@
 #include "DemoData.h"
 
 #include "base/files/KvFiles.h"
+#include "base/waypoints/KvWaypoints.h"
 #include "chartview/NavViewerControl.h"
 #include "navenv/FrmHelp.h"
 #include "navenv/MarivoFrames.h"
@@ -82,6 +83,15 @@ void TMainWindowScope::Flush() {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+}
+
+IWptWaypoint *TMainWindowScope::DemoWaypoint(const QString &name, bool users) {
+    IWptManager *manager = Env().WaypointManager;
+    for (int32_t i = 0; i < manager->GetWaypointCount(); ++i)
+        if (IWptWaypoint *w = manager->GetWaypoint(i);
+            w && WptObjectGetName(w) == name && (w->GetDatabase() == Env().UserDatabase) == users)
+            return w;
+    return nullptr;
 }
 
 IWptRoute *TMainWindowScope::MarinaRoute(const char *from, const char *to) {

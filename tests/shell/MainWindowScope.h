@@ -22,6 +22,7 @@
 #include <vector>
 
 class IWptRoute;
+class IWptWaypoint;
 class QAction;
 class TNavViewerControl;
 
@@ -76,6 +77,8 @@ public:
     // their places on the network, listed, announced and planned, not selected; nullptr (and
     // a failure) when a marina is not on the network.
     IWptRoute *MarinaRoute(const char *from, const char *to);
+    // A waypoint of that name of the user's database (users) or of a chart product's.
+    IWptWaypoint *DemoWaypoint(const QString &name, bool users);
 
     testsupport::TPrivateSettingsStore Store;
     TShellScope Shell;
