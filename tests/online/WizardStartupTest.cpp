@@ -11,6 +11,7 @@
 
 #include "OnlineTestSupport.h"
 #include "base/charts/KvOnlineServices.h"
+#include "base/help/KvHTMLHelp.h"
 #include "base/kvlib/KvErrors.h"
 #include "online/WebServicesTransport.h"
 
@@ -109,7 +110,7 @@ TEST_F(WizardStartup, AWrongPasswordKeepsTheLoginPageAndTheRightOneShowsTheSaved
     EXPECT_EQ(Wizard->CurrentPage(), TFormWizardStartup::TPage::Login);
     EXPECT_EQ(QApplication::focusWidget(), Wizard->LoginFrame->Boxes().EditLoginEmail);
     EXPECT_TRUE(Wizard->ButtonNext->isEnabled());
-    EXPECT_TRUE(Wizard->ButtonPrev->isEnabled());
+    EXPECT_FALSE(Wizard->ButtonPrev->isEnabled()) << "still the first page";
     EXPECT_EQ(Wizard->ButtonClose->text(), QStringLiteral("Close"));
 
     Messages.clear();
@@ -195,6 +196,41 @@ TEST_F(WizardStartup, PageOrderPassesTheSignUpPageBy) {
     Click(Wizard->ButtonPrev);
     EXPECT_EQ(Wizard->CurrentPage(), TFormWizardStartup::TPage::Login);
     EXPECT_FALSE(Wizard->SignUp());
+}
+
+TEST_F(WizardStartup, EnterMovesOnFromTheFirstPageAndF1ShowsTheHelpOnEveryPage) {
+    ASSERT_EQ(Wizard->CurrentPage(), TFormWizardStartup::TPage::Login);
+    EXPECT_FALSE(Wizard->ButtonPrev->isEnabled()) << "nothing comes before the first page";
+    EXPECT_TRUE(Wizard->ButtonNext->isDefault());
+    EXPECT_FALSE(Wizard->ButtonPrev->isDefault());
+    GetHTMLHelper().SetHelpRoot(QStringLiteral(MARIVO_SOURCE_DIR_STR "/data/help"));
+    QStringList pages;
+    GetHTMLHelper().SetShowPage([&](const QString &page) { pages << page; });
+    auto f1 = [&](const char *where) {
+        pages.clear();
+        Wizard->activateWindow();
+        QTest::keyClick(Wizard.get(), Qt::Key_F1);
+        ASSERT_EQ(pages.size(), 1) << where;
+        EXPECT_TRUE(pages[0].endsWith(QLatin1String("/en/1.html"))) << where << ": " << pages[0].toStdString();
+    };
+    f1("login page");
+    // A wrong password sent with Enter keeps the first page, and Previous stays off.
+    Type(onlinetest::StubEmail, QStringLiteral("not the password"));
+    QTest::keyClick(Wizard->LoginFrame->Boxes().EditLoginPassword, Qt::Key_Return);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Messages, QStringList({"E-mail address and/or password unknown"})) << "Enter sent the login";
+    EXPECT_EQ(Wizard->CurrentPage(), TFormWizardStartup::TPage::Login);
+    EXPECT_FALSE(Wizard->ButtonPrev->isEnabled());
+    // The right one with Enter reaches the ship page, where Previous leads back.
+    Type(onlinetest::StubEmail, onlinetest::StubPassword);
+    QTest::keyClick(Wizard->LoginFrame->Boxes().EditLoginPassword, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Wizard->CurrentPage() == TFormWizardStartup::TPage::Ship; }, 30000));
+    EXPECT_TRUE(Wizard->ButtonPrev->isEnabled());
+    f1("ship page");
+    Click(Wizard->ButtonNext);
+    ASSERT_EQ(Wizard->CurrentPage(), TFormWizardStartup::TPage::Selection);
+    f1("selection page");
+    FreeHTMLHelper();
 }
 
 TEST_F(WizardStartup, SignUpPageLoadsAndChecksItsValues) {
