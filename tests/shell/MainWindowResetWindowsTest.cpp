@@ -23,9 +23,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDockWidget>
+#include <QEventLoop>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -74,6 +76,13 @@ protected:
 TEST_F(MainWindowResetWindows, AfterTheFirstHoursPanelsTheWindowLivesWithTheDefaultLayout) {
     TFormMarivo6Main &main = MakeRunning();
     ASSERT_TRUE(WaitForChart());
+    // The program's own event loop runs a while, as it does before the user's first click:
+    // what it deletes later is gone.
+    QEventLoop loop;
+    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    loop.exec();
+    for (const TDockPanelSpec &spec : DockPanelTable())
+        EXPECT_NE(Dock(spec.Name)->widget(), nullptr) << spec.Name << " keeps its frame";
     // The route overview opened from the menu and closed again.
     QDockWidget *overview = Dock("DockablePanelRoute");
     ASSERT_NE(overview, nullptr);
