@@ -429,7 +429,8 @@ private:
     bool FDeferredStartDone = false;
     bool FClosed = false;
     bool FPainted = false;
-    // Where the start put the window, before the window system framed it.
+    // Where the first start put the window, before the window system framed it; null when
+    // the place was stored.
     QRect FStartBounds;
     bool FSubscribed = false;
     bool FLayoutReady = false;

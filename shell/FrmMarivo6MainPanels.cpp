@@ -21,6 +21,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -381,7 +382,11 @@ void TFormMarivo6Main::ReadFormPlacementAtStart() {
     ReadFormPlacement(placement, KeyWindow, 0x4C000, 10, 10, desktop.WorkArea.width() - 20,
                       desktop.WorkArea.height() - 20, desktop);
     setGeometry(ClientInsideWorkArea(placement.Bounds, FrameMarginsOf(this), desktop.WorkArea));
-    FStartBounds = geometry();  // no smaller than the window's minimum size
+    // A stored place is where a framed window was; the first start's is a guess made before
+    // the window system drew a frame, checked again once it has.
+    const bool firstStart = RegReadIntegerDef(GetAppReg(), AppRegRoot::Product, KeyWindow, RegName(u"Top"),
+                                              std::numeric_limits<int32_t>::min()) == std::numeric_limits<int32_t>::min();
+    FStartBounds = firstStart ? geometry() : QRect();
     setWindowState(placement.State == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
     if (RegReadBoolDef(GetAppReg(), AppRegRoot::Product, KeyWindow, RegName(u"FullScreen"), false))
         SetFullScreen(true);
@@ -390,7 +395,7 @@ void TFormMarivo6Main::ReadFormPlacementAtStart() {
 void TFormMarivo6Main::KeepFrameInWorkArea() {
     // A place given since (by the user, the window system) stands; the size may have grown
     // to what the window's contents need once shown.
-    if (geometry().topLeft() != FStartBounds.topLeft() || isMaximized() || isFullScreen() || !screen()) return;
+    if (FStartBounds.isNull() || geometry().topLeft() != FStartBounds.topLeft() || isMaximized() || isFullScreen() || !screen()) return;
     // The place was chosen before the frame's size was known: the title bar may lie above
     // the screen, out of the user's reach.
     const QRect inside = ClientInsideWorkArea(geometry(), FrameMarginsOf(this), screen()->availableGeometry());
