@@ -381,11 +381,15 @@ void TFormMarivo6Main::ReadFormPlacementAtStart() {
     TFormPlacement placement;
     ReadFormPlacement(placement, KeyWindow, 0x4C000, 10, 10, desktop.WorkArea.width() - 20,
                       desktop.WorkArea.height() - 20, desktop);
-    setGeometry(ClientInsideWorkArea(placement.Bounds, FrameMarginsOf(this), desktop.WorkArea));
     // A stored place is where a framed window was; the first start's is a guess made before
     // the window system drew a frame, checked again once it has.
-    const bool firstStart = RegReadIntegerDef(GetAppReg(), AppRegRoot::Product, KeyWindow, RegName(u"Top"),
-                                              std::numeric_limits<int32_t>::min()) == std::numeric_limits<int32_t>::min();
+    const auto stored = [](const char16_t *name) {
+        constexpr int32_t none = std::numeric_limits<int32_t>::min();
+        return RegReadIntegerDef(GetAppReg(), AppRegRoot::Product, KeyWindow, RegName(QString::fromUtf16(name)), none) != none;
+    };
+    const bool firstStart = !stored(u"Left") && !stored(u"Top");
+    setGeometry(firstStart ? ClientInsideWorkArea(placement.Bounds, FrameMarginsOf(this), desktop.WorkArea)
+                           : placement.Bounds);
     FStartBounds = firstStart ? geometry() : QRect();
     setWindowState(placement.State == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
     if (RegReadBoolDef(GetAppReg(), AppRegRoot::Product, KeyWindow, RegName(u"FullScreen"), false))

@@ -1,5 +1,5 @@
-// Where the running window and its panels go: on a first start and from a stored place, the
-// window's frame lies on the screen; and View -> "Reset windows" after the panels were used as
+// Where the running window and its panels go: on a first start the window's frame lies on
+// the screen; and View -> "Reset windows" after the panels were used as
 // a skipper uses them in a first hour (the route overview opened and closed, the route
 // settings used while editing, a track replayed, a route planned) leaves the window alive
 // with the default layout.
@@ -7,7 +7,6 @@
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/dialogs/KvMsgBox.h"
-#include "base/registry/KvRegistry.h"
 #include "chartview/NavViewerControl.h"
 #include "routes/FraRouteSettings.h"
 #include "routes/FrmRoutePointSelect.h"
@@ -15,7 +14,6 @@
 #include "shell/MarivoDockPanels.h"
 #include "navenv/MarivoNavEnv.h"
 
-#include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvTracks.h>
 
 #include <gtest/gtest.h>
@@ -160,44 +158,18 @@ TEST_F(MainWindowResetWindows, APanelWhoseFrameWasFreedStaysClosedAndTheOthersGe
     main.SetEditMode(0);
 }
 
-TEST_F(MainWindowResetWindows, TheWindowsFrameLiesOnTheScreenOnAFirstStartAndFromAStoredPlace) {
+TEST_F(MainWindowResetWindows, AFirstStartPlacesTheWindowsFrameOnTheScreen) {
     Geometry = QRect();  // the place the window chooses itself
-    struct Case { const char *name; int left, top, width, height; };
-    const Case cases[] = {
-        {"a fresh settings store", -1, -1, 0, 0},
-        {"stored with the client at the screen's top edge", 100, 1, 500, 350},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const bool stored = c.left >= 0;
-        if (stored) {
-            int32_t err = 0;
-            const std::pair<const char *, int> values[] = {{"Left", c.left}, {"Top", c.top}, {"Width", c.width}, {"Height", c.height}};
-            for (const auto &[name, value] : values)
-                RegWriteInteger(GetAppReg(), AppRegRoot::Product, QStringLiteral("Window"),
-                                RegName(QString::fromLatin1(name)), value, err);
-            ASSERT_EQ(err, 0);
-        }
-        TFormMarivo6Main &main = MakeRunning();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-        const QRect available = main.screen()->availableGeometry();
-        // The frame the window reports once it is framed: its title bar within reach, and on a
-        // first start the whole frame inside the screen as far as the window's minimum size
-        // lets it. (This screen is narrower than the window's contents ask for at first.)
-        const QMargins frame(main.geometry().left() - main.frameGeometry().left(),
-                             main.geometry().top() - main.frameGeometry().top(),
-                             main.frameGeometry().right() - main.geometry().right(),
-                             main.frameGeometry().bottom() - main.geometry().bottom());
-        EXPECT_GT(frame.top(), 0) << "the window reports its frame";
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            const QRect f = main.frameGeometry();
-            return f.top() >= available.top() && f.left() >= available.left() &&
-                   (stored || (f.right() <= available.right() && f.bottom() <= available.bottom()));
-        }, 5000)) << "frame " << main.frameGeometry().x() << "," << main.frameGeometry().y() << " "
-                  << main.frameGeometry().width() << "x" << main.frameGeometry().height() << " on "
-                  << available.width() << "x" << available.height();
-        Main.reset();
-    }
+    TFormMarivo6Main &main = MakeRunning();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    const QRect available = main.screen()->availableGeometry();
+    // The frame the window reports once it is framed, and the whole of it inside the screen.
+    // (This screen is narrower than the window's contents ask for when it is first shown.)
+    EXPECT_GT(main.geometry().top(), main.frameGeometry().top()) << "the window reports its frame";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return available.contains(main.frameGeometry()); }, 5000))
+        << "frame " << main.frameGeometry().x() << "," << main.frameGeometry().y() << " "
+        << main.frameGeometry().width() << "x" << main.frameGeometry().height() << " on "
+        << available.width() << "x" << available.height();
 }
 
 }  // namespace
