@@ -203,15 +203,18 @@ TEST_F(WizardStartup, EnterMovesOnFromTheFirstPageAndF1ShowsTheHelpOnEveryPage) 
     EXPECT_FALSE(Wizard->ButtonPrev->isEnabled()) << "nothing comes before the first page";
     EXPECT_TRUE(Wizard->ButtonNext->isDefault());
     EXPECT_FALSE(Wizard->ButtonPrev->isDefault());
+    // Every help request of the program goes through the helper: the topic F1 asks for, and
+    // the page the installed help has for it.
+    std::vector<int32_t> asked;
+    GetHTMLHelper().SetContextHandler([&](int32_t context) { asked.push_back(context); });
     GetHTMLHelper().SetHelpRoot(QStringLiteral(MARIVO_SOURCE_DIR_STR "/data/help"));
-    QStringList pages;
-    GetHTMLHelper().SetShowPage([&](const QString &page) { pages << page; });
     auto f1 = [&](const char *where) {
-        pages.clear();
-        Wizard->activateWindow();
+        asked.clear();
+        QApplication::setActiveWindow(Wizard.get());
         QTest::keyClick(Wizard.get(), Qt::Key_F1);
-        ASSERT_EQ(pages.size(), 1) << where;
-        EXPECT_TRUE(pages[0].endsWith(QLatin1String("/en/1.html"))) << where << ": " << pages[0].toStdString();
+        ASSERT_EQ(asked.size(), 1u) << where;
+        EXPECT_TRUE(GetHTMLHelper().PageForContext(asked[0]).endsWith(QLatin1String("/en/1.html")))
+            << where << ": the help's contents, not " << asked[0];
     };
     f1("login page");
     // A wrong password sent with Enter keeps the first page, and Previous stays off.
