@@ -2,6 +2,7 @@
 
 #include "base/charts/KvOnlineServices.h"
 #include "base/dialogs/KvMsgBox.h"
+#include "base/help/KvHTMLHelp.h"
 #include "base/kvlib/KvErrors.h"
 #include "base/kvlib/KvProgInfo.h"
 #include "online/ChartInstallRun.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -27,6 +29,9 @@
 using namespace wizardtexts;
 
 namespace {
+
+// The wizard has no topic of its own: F1 opens the help's contents, where setting up is found.
+constexpr int32_t HelpContextWizard = 2003;
 
 TFormWizardStartup::TPrompter &Prompter() {
     static TFormWizardStartup::TPrompter prompter;
@@ -101,6 +106,10 @@ TFormWizardStartup::TFormWizardStartup(TMarivoNavEnv &env, QWidget *owner)
     connect(ButtonNext, &QPushButton::clicked, this, &TFormWizardStartup::ButtonNextClick);
     connect(ButtonPrev, &QPushButton::clicked, this, &TFormWizardStartup::ButtonPrevClick);
     connect(ButtonClose, &QPushButton::clicked, this, &TFormWizardStartup::ButtonCloseClick);
+    // Enter moves on, on every page, whichever button was created first.
+    ButtonNext->setDefault(true);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            [] { GetHTMLHelper().HelpContext(HelpContextWizard); });
     UpdateTexts();
     FillSelection();
     FDispatcher->Subscribe(&TFormWizardStartup::HandleNotification, this);
@@ -155,7 +164,7 @@ void TFormWizardStartup::ShowPage(TPage page) {
     ButtonNext->setText(LanguageText(Next));
     ButtonPrev->setText(LanguageText(Previous));
     ButtonNext->setEnabled(true);
-    ButtonPrev->setEnabled(true);
+    ButtonPrev->setEnabled(page != TPage::Login);
     ButtonNext->show();
     ButtonPrev->show();
     FBusy = false;
@@ -207,7 +216,7 @@ void TFormWizardStartup::ShowPage(TPage page) {
 void TFormWizardStartup::SetBusy(bool busy) {
     FBusy = busy;
     ButtonNext->setEnabled(!busy);
-    ButtonPrev->setEnabled(!busy);
+    ButtonPrev->setEnabled(!busy && FPage != TPage::Login);
     ButtonClose->setText(LanguageText(busy ? Abort : Close));
 }
 

@@ -349,6 +349,7 @@ void TFormMarivo6Main::paintEvent(QPaintEvent *event) {
     FPainted = true;
     // Not from inside the paint: showing a window here would begin its own painting.
     QMetaObject::invokeMethod(this, &TFormMarivo6Main::ShowHeldPanels, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &TFormMarivo6Main::KeepFrameInWorkArea, Qt::QueuedConnection);
     // For start-up measurements from outside: how long the user waited for the window.
     if (qEnvironmentVariableIsSet("MARIVO_STARTUP_TIMING"))
         QTextStream(stderr) << QStringLiteral("marivo: first paint %1 ms\n")

@@ -331,10 +331,15 @@ private:
     void ShowFloatingPanel(QDockWidget *panel);
     // The floating panels held back until the main window painted itself.
     void ShowHeldPanels();
+    // The chart takes the keys unless a control of the window still holds them; gone with a
+    // closed panel, they come back to the chart.
+    void FocusChartUnlessHeld();
     // Lays the hidden window out at its placement, restores the chart's view and draws the
     // chart, so that the window, once mapped, paints at once with the chart complete.
     void PrepareFirstFrame();
     void ReadFormPlacementAtStart();
+    // Once the window system has framed the window.
+    void KeepFrameInWorkArea();
     // The route selected when the program last closed, when the visible routes hold it.
     void RestoreSelectedRoute();
     TFormPlacement CurrentPlacement() const;
@@ -429,6 +434,9 @@ private:
     bool FDeferredStartDone = false;
     bool FClosed = false;
     bool FPainted = false;
+    // Where the first start put the window, before the window system framed it; null when
+    // the place was stored.
+    QRect FStartBounds;
     bool FSubscribed = false;
     bool FLayoutReady = false;
     bool FFullScreen = false;

@@ -405,5 +405,8 @@ bool TFormMarivo6Main::event(QEvent *event) {
         WMProgress(progress->Position, progress->Maximum);
         return true;
     }
+    // Before Qt hands the focus back to the window's control, or to the first one in the tab
+    // order when there is none.
+    if (event->type() == QEvent::WindowActivate) FocusChartUnlessHeld();
     return TMainFormScaled::event(event);
 }

@@ -21,6 +21,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -51,8 +52,16 @@ bool KeepsPlaceOnDisplayChange(const QString &name) {
 // The client a panel has until its frame moves in.
 const QString EmptyClientName = QStringLiteral("EmptyPanelClient");
 
+// The frame the window system drew around the window; none before the window was first shown.
+QMargins FrameMarginsOf(const QWidget *window) {
+    const QRect frame = window->frameGeometry(), client = window->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
 void ApplyClientLimits(QDockWidget *panel, const TDockableLayout &l) {
     QWidget *client = panel->widget();
+    if (!client) return;  // its frame was freed: nothing to limit
     client->setMinimumSize(l.MinClientWidth, l.MinClientHeight);
     client->setMaximumSize(l.MaxClientWidth > 0 ? l.MaxClientWidth : QWIDGETSIZE_MAX,
                            l.MaxClientHeight > 0 ? l.MaxClientHeight : QWIDGETSIZE_MAX);
@@ -125,7 +134,8 @@ std::unique_ptr<T> TFormMarivo6Main::MakeFrame(const TFrameFactory<T> &factory,
     if (frame && panel) {
         QWidget *old = panel->widget();
         panel->setWidget(frame->Widget());
-        if (old) old->deleteLater();
+        // A frame that put itself into its panel is the panel's client already.
+        if (old && old != frame->Widget()) old->deleteLater();
     }
     return frame;
 }
@@ -134,6 +144,8 @@ void TFormMarivo6Main::CreateViewerFrame() {
     FViewer = MakeFrame(FFactories.Viewer, nullptr);
     if (!FViewer) return;
     setCentralWidget(FViewer->Widget());
+    // The keys given to the chart frame are the chart's own: the frame has none of its own.
+    if (FViewer->ViewerControl()) FViewer->Widget()->setFocusProxy(FViewer->ViewerControl());
     LabelTitle = nullptr;
     if (FViewer->ViewerControl()) FNavEnv->AttachNotificationCenter(FViewer->ViewerControl());
     FViewer->SetShowScaleBar(true);
@@ -210,6 +222,11 @@ bool TFormMarivo6Main::eventFilter(QObject *watched, QEvent *event) {
         case QEvent::Resize: DockablePanelWriteReg(panel); break;
         case QEvent::Close: DockablePanelClose(panel); break;
         case QEvent::Show: ShowFloatingPanel(panel); break;
+        case QEvent::Hide:
+            // Sent before the focus would move on to the next control of the window, which
+            // the user never chose.
+            if (!panel->isWindow() && panel->isAncestorOf(focusWidget())) FocusChartUnlessHeld();
+            break;
         default: break;
         }
     }
@@ -231,6 +248,15 @@ void TFormMarivo6Main::ShowFloatingPanel(QDockWidget *panel) {
         return;
     }
     if (QWindow *own = panel->windowHandle()) own->setTransientParent(windowHandle());
+}
+
+void TFormMarivo6Main::FocusChartUnlessHeld() {
+    QWidget *chart = FViewer ? FViewer->ViewerControl() : nullptr;
+    if (!chart) return;
+    // A control inside a closed panel holds nothing any more.
+    QWidget *held = focusWidget();
+    if (held && held != this && held->isVisibleTo(this)) return;
+    chart->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormMarivo6Main::ShowHeldPanels() {
@@ -325,6 +351,7 @@ void TFormMarivo6Main::ReadPanels() {
         const QString name = QString::fromLatin1(spec.Name);
         TDockableLayout layout = DockPanelDefaults(spec, ScreenDpi());
         QDockWidget *panel = FPanels.value(name);
+        if (!panel) continue;
         ApplyClientLimits(panel, layout);
         // A floating size of 0 is the panel's own. Centring a panel of no size would put its
         // top left corner in the middle of the screen, and on a low screen the panel below
@@ -345,7 +372,7 @@ void TFormMarivo6Main::ReadPanels() {
 void TFormMarivo6Main::ApplyPanelVisibility() {
     for (const char *framePanel : FramePanels) {
         const QString name = QString::fromLatin1(framePanel);
-        SetPanelVisible(name, !FPanels.value(name)->isHidden());
+        if (const QDockWidget *panel = FPanels.value(name)) SetPanelVisible(name, !panel->isHidden());
     }
 }
 
@@ -354,10 +381,29 @@ void TFormMarivo6Main::ReadFormPlacementAtStart() {
     TFormPlacement placement;
     ReadFormPlacement(placement, KeyWindow, 0x4C000, 10, 10, desktop.WorkArea.width() - 20,
                       desktop.WorkArea.height() - 20, desktop);
-    setGeometry(placement.Bounds);
+    // A stored place is where a framed window was; the first start's is a guess made before
+    // the window system drew a frame, checked again once it has.
+    const auto stored = [](const char16_t *name) {
+        constexpr int32_t none = std::numeric_limits<int32_t>::min();
+        return RegReadIntegerDef(GetAppReg(), AppRegRoot::Product, KeyWindow, RegName(QString::fromUtf16(name)), none) != none;
+    };
+    const bool firstStart = !stored(u"Left") && !stored(u"Top");
+    setGeometry(firstStart ? ClientInsideWorkArea(placement.Bounds, FrameMarginsOf(this), desktop.WorkArea)
+                           : placement.Bounds);
+    FStartBounds = firstStart ? geometry() : QRect();
     setWindowState(placement.State == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
     if (RegReadBoolDef(GetAppReg(), AppRegRoot::Product, KeyWindow, RegName(u"FullScreen"), false))
         SetFullScreen(true);
+}
+
+void TFormMarivo6Main::KeepFrameInWorkArea() {
+    // A place given since (by the user, the window system) stands; the size may have grown
+    // to what the window's contents need once shown.
+    if (FStartBounds.isNull() || geometry().topLeft() != FStartBounds.topLeft() || isMaximized() || isFullScreen() || !screen()) return;
+    // The place was chosen before the frame's size was known: the title bar may lie above
+    // the screen, out of the user's reach.
+    const QRect inside = ClientInsideWorkArea(geometry(), FrameMarginsOf(this), screen()->availableGeometry());
+    if (inside != geometry()) setGeometry(inside);
 }
 
 void TFormMarivo6Main::RestoreSelectedRoute() {
@@ -462,7 +508,7 @@ void TFormMarivo6Main::ResetLayout() {
 
 void TFormMarivo6Main::UpdateRoutePanelMaxHeight(const QString &dock) {
     QDockWidget *panel = FPanels.value(PanelRoute);
-    if (!panel) return;
+    if (!panel || !panel->widget()) return;
     if (dock != DockName::Top && dock != DockName::Bottom) {
         panel->widget()->setMaximumHeight(QWIDGETSIZE_MAX);
         return;
@@ -497,7 +543,7 @@ void TFormMarivo6Main::WMExitSizeMove() {
 void TFormMarivo6Main::WMDisplayChange() {
     const TDesktopGeometry desktop = CurrentDesktopGeometry();
     for (auto it = FPanels.cbegin(); it != FPanels.cend(); ++it) {
-        if (KeepsPlaceOnDisplayChange(it.key())) continue;
+        if (!it.value() || KeepsPlaceOnDisplayChange(it.key())) continue;
         TDockableLayout &l = FPanelLayouts[it.key()];
         l.FloatPos = CheckPlacement(l.FloatPos, l.FloatHeight, l.FloatWidth, false, desktop);
         if (it.value()->isFloating()) it.value()->move(l.FloatPos);

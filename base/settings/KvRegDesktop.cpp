@@ -116,6 +116,15 @@ QPoint CheckPlacement(const QPoint &position, int height, int width, bool centre
     return r;
 }
 
+QRect ClientInsideWorkArea(const QRect &client, const QMargins &frame, const QRect &workArea) {
+    const QRect room = workArea.marginsRemoved(frame);
+    if (room.isEmpty()) return client;
+    QRect r(client.topLeft(), client.size().boundedTo(room.size()));
+    r.moveLeft(std::clamp(r.left(), room.left(), room.right() + 1 - r.width()));
+    r.moveTop(std::clamp(r.top(), room.top(), room.bottom() + 1 - r.height()));
+    return r;
+}
+
 void ReadDockablePanelLayout(TDockableLayout &panel, const QString &key,
                              const QStringList &docks, int topDefault, uint32_t flags,
                              const QString &defaultDock, const TDesktopGeometry &desktop) {

@@ -7,6 +7,7 @@
 // ignore store errors. Pixels throughout. GUI thread only.
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -54,6 +55,10 @@ TDesktopGeometry CurrentDesktopGeometry();
 // its right (bottom) edge to desktop size − size − 20. Judged on the incoming position.
 QPoint CheckPlacement(const QPoint &position, int height, int width, bool centre,
                       const TDesktopGeometry &desktop);
+// A window's client rectangle moved, and shrunk where it must, so that with its frame (the
+// title bar above all) it lies inside the work area; one that does already is returned as
+// it is.
+QRect ClientInsideWorkArea(const QRect &client, const QMargins &frame, const QRect &workArea);
 
 // Where a panel or toolbar is and how large. Client sizes limit the stored sizes
 // (0 = no limit); CanDock False keeps a panel floating and its dock values unread.

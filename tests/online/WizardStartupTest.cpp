@@ -11,6 +11,7 @@
 
 #include "OnlineTestSupport.h"
 #include "base/charts/KvOnlineServices.h"
+#include "base/help/KvHTMLHelp.h"
 #include "base/kvlib/KvErrors.h"
 #include "online/WebServicesTransport.h"
 
@@ -109,7 +110,7 @@ TEST_F(WizardStartup, AWrongPasswordKeepsTheLoginPageAndTheRightOneShowsTheSaved
     EXPECT_EQ(Wizard->CurrentPage(), TFormWizardStartup::TPage::Login);
     EXPECT_EQ(QApplication::focusWidget(), Wizard->LoginFrame->Boxes().EditLoginEmail);
     EXPECT_TRUE(Wizard->ButtonNext->isEnabled());
-    EXPECT_TRUE(Wizard->ButtonPrev->isEnabled());
+    EXPECT_FALSE(Wizard->ButtonPrev->isEnabled()) << "still the first page";
     EXPECT_EQ(Wizard->ButtonClose->text(), QStringLiteral("Close"));
 
     Messages.clear();
@@ -195,6 +196,44 @@ TEST_F(WizardStartup, PageOrderPassesTheSignUpPageBy) {
     Click(Wizard->ButtonPrev);
     EXPECT_EQ(Wizard->CurrentPage(), TFormWizardStartup::TPage::Login);
     EXPECT_FALSE(Wizard->SignUp());
+}
+
+TEST_F(WizardStartup, EnterMovesOnFromTheFirstPageAndF1ShowsTheHelpOnEveryPage) {
+    ASSERT_EQ(Wizard->CurrentPage(), TFormWizardStartup::TPage::Login);
+    EXPECT_FALSE(Wizard->ButtonPrev->isEnabled()) << "nothing comes before the first page";
+    EXPECT_TRUE(Wizard->ButtonNext->isDefault());
+    EXPECT_FALSE(Wizard->ButtonPrev->isDefault());
+    // Every help request of the program goes through the helper: the topic F1 asks for, and
+    // the page the installed help has for it.
+    std::vector<int32_t> asked;
+    GetHTMLHelper().SetContextHandler([&](int32_t context) { asked.push_back(context); });
+    GetHTMLHelper().SetHelpRoot(QStringLiteral(MARIVO_SOURCE_DIR_STR "/data/help"));
+    auto f1 = [&](const char *where) {
+        asked.clear();
+        QApplication::setActiveWindow(Wizard.get());
+        QTest::keyClick(Wizard.get(), Qt::Key_F1);
+        ASSERT_EQ(asked.size(), 1u) << where;
+        EXPECT_TRUE(GetHTMLHelper().PageForContext(asked[0]).endsWith(QLatin1String("/en/1.html")))
+            << where << ": the help's contents, not " << asked[0];
+    };
+    f1("login page");
+    // A wrong password sent with Enter keeps the first page, and Previous stays off.
+    Type(onlinetest::StubEmail, QStringLiteral("not the password"));
+    QTest::keyClick(Wizard->LoginFrame->Boxes().EditLoginPassword, Qt::Key_Return);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Messages, QStringList({"E-mail address and/or password unknown"})) << "Enter sent the login";
+    EXPECT_EQ(Wizard->CurrentPage(), TFormWizardStartup::TPage::Login);
+    EXPECT_FALSE(Wizard->ButtonPrev->isEnabled());
+    // The right one with Enter reaches the ship page, where Previous leads back.
+    Type(onlinetest::StubEmail, onlinetest::StubPassword);
+    QTest::keyClick(Wizard->LoginFrame->Boxes().EditLoginPassword, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Wizard->CurrentPage() == TFormWizardStartup::TPage::Ship; }, 30000));
+    EXPECT_TRUE(Wizard->ButtonPrev->isEnabled());
+    f1("ship page");
+    Click(Wizard->ButtonNext);
+    ASSERT_EQ(Wizard->CurrentPage(), TFormWizardStartup::TPage::Selection);
+    f1("selection page");
+    FreeHTMLHelper();
 }
 
 TEST_F(WizardStartup, SignUpPageLoadsAndChecksItsValues) {

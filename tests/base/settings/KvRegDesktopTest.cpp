@@ -72,6 +72,31 @@ TEST(Placement, CheckPlacementTable) {
     }
 }
 
+TEST(Placement, ClientInsideWorkAreaKeepsTheFrameOnScreen) {
+    // A work area below a 30-pixel desktop bar; a frame of a 24-pixel title bar and 4-pixel
+    // borders.
+    const QRect work(0, 30, 1600, 970);
+    const QMargins frame(4, 24, 4, 4);
+    struct Case { const char *name; QRect client, expected; };
+    const Case cases[] = {
+        {"inside stays", {100, 100, 800, 600}, {100, 100, 800, 600}},
+        {"the first start's default: title bar above the work area",
+         {10, 40, 1580, 950}, {10, 54, 1580, 942}},
+        {"at the top edge moves down by the title bar", {200, 30, 800, 600}, {200, 54, 800, 600}},
+        {"beyond the right and bottom edges", {1000, 700, 800, 600}, {796, 396, 800, 600}},
+        {"left of the screen", {-300, 200, 800, 600}, {4, 200, 800, 600}},
+        {"larger than the work area shrinks to it", {0, 0, 2000, 1200}, {4, 54, 1592, 942}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect r = ClientInsideWorkArea(c.client, frame, work);
+        EXPECT_EQ(r, c.expected);
+        EXPECT_TRUE(work.contains(r.marginsAdded(frame)));
+    }
+    EXPECT_EQ(ClientInsideWorkArea(QRect(10, 0, 800, 600), QMargins(), work), QRect(10, 30, 800, 600))
+        << "a window with no frame known yet still goes below the desktop bar";
+}
+
 TEST_F(DesktopLayout, FlagsDecideWhatIsReadAndItsDefaults) {
     // Nothing stored: the defaults of each flag set.
     struct Case { const char *name; uint32_t flags; bool visible, floating; };

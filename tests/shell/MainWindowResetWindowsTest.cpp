@@ -1,0 +1,175 @@
+// Where the running window and its panels go: on a first start the window's frame lies on
+// the screen; and View -> "Reset windows" after the panels were used as
+// a skipper uses them in a first hour (the route overview opened and closed, the route
+// settings used while editing, a track replayed, a route planned) leaves the window alive
+// with the default layout.
+#include "MainWindowScope.h"
+#include "ShellTestSupport.h"
+#include "TestSupport.h"
+#include "base/dialogs/KvMsgBox.h"
+#include "chartview/NavViewerControl.h"
+#include "routes/FraRouteSettings.h"
+#include "routes/FrmRoutePointSelect.h"
+#include "shell/FrmMarivo6Main.h"
+#include "shell/MarivoDockPanels.h"
+#include "navenv/MarivoNavEnv.h"
+
+#include <KvLibNav6/KvTracks.h>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDockWidget>
+#include <QEventLoop>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class MainWindowResetWindows : public shelltest::TMainWindowTest {
+protected:
+    MainWindowResetWindows() : TMainWindowTest(QStringLiteral("resetwindows"), mrNo) {
+        Geometry = QRect(0, 0, 1400, 900);
+    }
+    void TearDown() override {
+        TMainWindowTest::TearDown();
+        TFormRoutePointSelect::SetPrompter(nullptr);
+    }
+    // The menu entry as the user chooses it.
+    void Choose(const char *item) {
+        QAction *entry = Main->MenuItem(item);
+        ASSERT_NE(entry, nullptr) << item;
+        ASSERT_TRUE(entry->isVisible() && entry->isEnabled()) << item;
+        entry->trigger();
+        Flush();
+    }
+    QDockWidget *Dock(const char *name) const { return Main->Panel(QString::fromLatin1(name)); }
+    // The panel closed with its own close box.
+    void CloseWithItsBox(QDockWidget *panel) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 5000)) << panel->objectName().toStdString();
+        auto *close = panel->findChild<QAbstractButton *>(QStringLiteral("qt_dockwidget_closebutton"));
+        ASSERT_NE(close, nullptr);
+        QTest::mouseClick(close, Qt::LeftButton);
+        Flush();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 5000)) << panel->objectName().toStdString();
+    }
+    // A track recorded on an earlier day, replayed in the main chart: the replay panel opens.
+    void ReplayATrack() {
+        INavTrack *track = NavTrackCreate1();
+        for (int i = 0; i < 3; ++i) {
+            int32_t err = 0;
+            track->AddPoint(46000.0 + i / 1440.0, TGeoPoint3{0.9076 + i * 1e-5, 0.0873, 0.0}, err);
+        }
+        track->SetHasTimes(true);
+        Main->NavEnv()->TrackList->Add(track);
+        Viewer()->SetReplayTrack(track);
+        Main->UpdateActionStates();
+        Flush();
+    }
+};
+
+TEST_F(MainWindowResetWindows, AfterTheFirstHoursPanelsTheWindowLivesWithTheDefaultLayout) {
+    TFormMarivo6Main &main = MakeRunning();
+    ASSERT_TRUE(WaitForChart());
+    // The program's own event loop runs a while, as it does before the user's first click:
+    // what it deletes later is gone.
+    QEventLoop loop;
+    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    loop.exec();
+    for (const TDockPanelSpec &spec : DockPanelTable())
+        EXPECT_NE(Dock(spec.Name)->widget(), nullptr) << spec.Name << " keeps its frame";
+    // The route overview opened from the menu and closed again.
+    QDockWidget *overview = Dock("DockablePanelRoute");
+    ASSERT_NE(overview, nullptr);
+    if (!overview->isVisible()) Choose("MenuItemRouteOverview");
+    ASSERT_NO_FATAL_FAILURE(CloseWithItsBox(overview));
+    // A new route being edited with its settings panel open, a page of it chosen, then closed.
+    Choose("MenuItemRouteNew");
+    QDockWidget *settings = Dock("DockablePanelRouteSettings");
+    ASSERT_NE(settings, nullptr);
+    if (!settings->isVisible()) Choose("MenuItemRouteEditSettings");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settings->isVisible(); }, 5000));
+    auto *frame = settings->findChild<TFrameRouteSettings *>();
+    ASSERT_NE(frame, nullptr);
+    frame->PageControl->setCurrentIndex(TFrameRouteSettings::PagePlanner);
+    ASSERT_NO_FATAL_FAILURE(CloseWithItsBox(settings));
+    main.SetEditMode(0);
+    // A track replayed; the replay panel floats where the user put it.
+    ReplayATrack();
+    QDockWidget *replay = Dock("DockablePanelTrackReplay");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replay->isVisible(); }, 5000));
+    replay->setFloating(true);
+    replay->move(300, 200);
+    Flush();
+    // A route planned from one marina to another.
+    TFormRoutePointSelect::SetPrompter([&](TFormRoutePointSelect &f) {
+        return shelltest::AnswerRoutePlanner(f, QStringLiteral("Saltmere Yacht Haven"), QStringLiteral("Dunmeer Marina"),
+                                             QStringLiteral("ResetWindowsRoutePlanner"));
+    });
+    Choose("MenuItemRouteNavigateTo");
+    ASSERT_NE(main.NavEnv()->SelectedRoute, nullptr);
+
+    // View -> Reset windows -> Yes.
+    Answer = mrYes;
+    Messages.clear();
+    Choose("MenuItemViewResetPanels");
+    ASSERT_EQ(Messages.size(), 1) << "asked first";
+    EXPECT_TRUE(main.LayoutReady());
+    EXPECT_TRUE(main.isVisible());
+    // The default layout: the panels that start open by default are open, docked where their
+    // defaults put them; every panel still holds its frame.
+    for (const TDockPanelSpec &spec : DockPanelTable()) {
+        QDockWidget *panel = Dock(spec.Name);
+        ASSERT_NE(panel, nullptr) << spec.Name;
+        ASSERT_NE(panel->widget(), nullptr) << spec.Name;
+    }
+    EXPECT_NE(replay->pos(), QPoint(300, 200)) << "the replay panel left the user's place";
+    EXPECT_TRUE(main.PanelShown(QStringLiteral("DockablePanelRoute")) == overview->isVisible());
+    // The window goes on working: a second reset, and a panel shown from the menu.
+    Choose("MenuItemViewResetPanels");
+    EXPECT_TRUE(main.LayoutReady());
+    Choose("MenuItemRouteOverview");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return overview->isVisible(); }, 5000));
+    shelltest::SaveScreenshot(&main, QStringLiteral("ResetWindowsAfterUse"));
+}
+
+TEST_F(MainWindowResetWindows, APanelWhoseFrameWasFreedStaysClosedAndTheOthersGetTheirDefaults) {
+    TFormMarivo6Main &main = MakeRunning();
+    // The route settings' frame gone while the window runs, its panel left without a client.
+    QDockWidget *settings = Dock("DockablePanelRouteSettings");
+    ASSERT_NE(settings, nullptr);
+    delete settings->widget();
+    ASSERT_EQ(settings->widget(), nullptr);
+    QDockWidget *overview = Dock("DockablePanelRoute");
+    if (!overview->isVisible()) Choose("MenuItemRouteOverview");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overview->isVisible(); }, 5000));
+    overview->setFloating(true);
+    Flush();
+    Answer = mrYes;
+    Choose("MenuItemViewResetPanels");
+    EXPECT_TRUE(main.LayoutReady());
+    EXPECT_FALSE(settings->isVisible()) << "an empty panel is not shown";
+    EXPECT_FALSE(overview->isFloating()) << "the route overview docked again, as by default";
+    Choose("MenuItemRouteNew");
+    EXPECT_FALSE(settings->isVisible());
+    main.SetEditMode(0);
+}
+
+TEST_F(MainWindowResetWindows, AFirstStartPlacesTheWindowsFrameOnTheScreen) {
+    Geometry = QRect();  // the place the window chooses itself
+    TFormMarivo6Main &main = MakeRunning();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    const QRect available = main.screen()->availableGeometry();
+    // The frame the window reports once it is framed, and the whole of it inside the screen.
+    // (This screen is narrower than the window's contents ask for when it is first shown.)
+    EXPECT_GT(main.geometry().top(), main.frameGeometry().top()) << "the window reports its frame";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return available.contains(main.frameGeometry()); }, 5000))
+        << "frame " << main.frameGeometry().x() << "," << main.frameGeometry().y() << " "
+        << main.frameGeometry().width() << "x" << main.frameGeometry().height() << " on "
+        << available.width() << "x" << available.height();
+}
+
+}  // namespace
