@@ -30,6 +30,10 @@ struct TObjectDataSet {
     std::vector<std::unique_ptr<IWeatherStation>> WeatherStations;
 };
 
+// Where a water report stands on the chart (radians); false when its document gave no
+// position or the report was not made here. Notices answer IFTMNotice::GetPosition.
+bool WaterReportPosition(IWaterReport *report, TGeoPoint &position);
+
 // The whole document read into out; false with a reason in error, out then unusable.
 bool ParseObjectData(const QByteArray &document, TObjectDataSet &out, QString &error);
 
@@ -54,6 +58,9 @@ public:
     IWaterReport *WaterReport(int32_t i) const;
     int32_t WeatherStationCount() const { return int32_t(FData.WeatherStations.size()); }
     IWeatherStation *WeatherStation(int32_t i) const;
+    // Points at this store while it lives, nullptr afterwards: whoever shows its objects
+    // (the viewer through the network) keeps this, never the store itself.
+    std::shared_ptr<TObjectDataStore *> Handle() const { return FSelf; }
 
     ~TObjectDataStore();
 
