@@ -172,3 +172,27 @@ TEST_F(MainWindowChartObjects, MillbrookBridgeUnderThePlannedRouteOpensItsStruct
         }
     }
 }
+
+// The notice's sign on the river the planned route follows: the first click selects the
+// route lying under it, the next one opens the notice.
+TEST_F(MainWindowChartObjects, ANoticeUnderAnUnselectedRouteSelectsTheRouteFirst) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    IWptRoute *route = MarinaRoute("Saltmere Yacht Haven", "Dunmeer Marina");
+    ASSERT_NE(route, nullptr);
+    const TGeoPoint sign = WorksNoticePlace(Env().WaterwayNetwork);
+    Details()->ShowHTMLText(QString(), {});
+    Dock("DockablePanelLinkDetails")->hide();
+    Flush();
+    QPoint at = CentreOn(sign);
+    HoverChart(at);
+    ASSERT_EQ(Viewer()->GetRouteAtMouse(), route) << "the sign lies on the route";
+    ClickChart(at);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Env().SelectedRoute == route; }, 5000));
+    EXPECT_NE(Details()->ContentType(), LinkContent::Notice);
+
+    at = CentreOn(sign);
+    ClickChart(at);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Details()->ContentType() == LinkContent::Notice; }, 5000));
+    EXPECT_TRUE(Details()->HTMLViewer->toPlainText().contains(QStringLiteral("Works at Millbrook Bridge")));
+    EXPECT_EQ(Env().SelectedRoute, route);
+}

@@ -4,7 +4,8 @@
 //
 // The document: {"format": "marivo-objects", "version": 1, "notices": […],
 // "waterReports": […], "weatherStations": […]}; dates are ISO 8601 UTC texts (absent or
-// null = none), times of day "hh:mm", positions degrees; a weather station's values are
+// null = none), times of day "hh:mm", positions degrees (a notice or a water report may
+// carry "position": {"lat", "lon"}, its place on the chart); a weather station's values are
 // metres, percent, hectopascals, degrees Celsius, degrees (wind from) and metres a second,
 // null where missing. A service answer is the same
 // document with the transport's "result" beside it. A newer version, another format, a
