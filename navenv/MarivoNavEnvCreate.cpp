@@ -352,6 +352,8 @@ void TMarivoNavEnv::CreateUpdateAndNotifications() {
                                        ObjectUpdateEventCallback, this));
     ObjectUpdateManager->SetCharts(ChartManager, WaypointManager, OnObjectUpdateProgress, this);
     ObjectUpdateManager->SetOnlineService(OnlineService);
+    // Its notices and water reports are shown with the network, as after every reload.
+    ObjectUpdateManager->SetWaterwayNetwork(WaterwayNetwork);
     ObjectUpdateSetFolder(ObjectUpdateManager, ObjectUpdateFolder::Network,
                           QFileInfo(WaterwayNetworkFile).absolutePath());
     ObjectUpdateSetFolder(ObjectUpdateManager, ObjectUpdateFolder::ChartUpdates,

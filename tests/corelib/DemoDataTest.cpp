@@ -4,15 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <GeographicLib/Geodesic.hpp>
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 #include <QColor>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -48,6 +53,57 @@ TEST(DemoNetworkRecords, AreaHasTheAdvertisedContents) {
         if (s.Kind != 3) continue;
         EXPECT_FALSE(s.Items.empty()) << s.Name.toStdString();
         EXPECT_FALSE(s.Periods.empty()) << s.Name.toStdString();
+    }
+}
+
+// A new user meets a notice and a water report on the demo chart: every notice the service's
+// stand-in serves has a place there (its own, or a stretch the demo network names), and the
+// water report stands on the River Orle clear of every structure's symbol.
+TEST(DemoNetworkRecords, TheServedNoticesAndWaterReportsStandInTheDemoArea) {
+    const demo::TNetwork net = demo::BuildDemoNetwork();
+    QFile f(QStringLiteral(MARIVO_SOURCE_DIR_STR "/tools/servicestub/fixtures/objects/data.json"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QJsonObject doc = QJsonDocument::fromJson(f.readAll()).object();
+    const auto &geod = GeographicLib::Geodesic::WGS84();
+    const demo::TArea area = demo::DemoArea();
+    auto inArea = [&](const QJsonObject &pos) {
+        const double lat = pos[QStringLiteral("lat")].toDouble(), lon = pos[QStringLiteral("lon")].toDouble();
+        return lat > area.South && lat < area.North && lon > area.West && lon < area.East;
+    };
+
+    const QJsonArray notices = doc[QStringLiteral("notices")].toArray();
+    ASSERT_FALSE(notices.isEmpty());
+    for (const QJsonValue &v : notices) {
+        const QJsonObject n = v.toObject();
+        const int number = n[QStringLiteral("number")].toInt();
+        const bool stretch = std::any_of(net.Attributes.begin(), net.Attributes.end(), [&](const demo::TSectionAttribute &a) {
+            return a.Attribute == QLatin1String("notice") && a.Num[0] == number;
+        });
+        EXPECT_TRUE(stretch || inArea(n[QStringLiteral("position")].toObject())) << "notice " << number;
+    }
+
+    const QJsonArray reports = doc[QStringLiteral("waterReports")].toArray();
+    ASSERT_FALSE(reports.isEmpty());
+    for (const QJsonValue &v : reports) {
+        const QJsonObject pos = v.toObject()[QStringLiteral("position")].toObject();
+        ASSERT_TRUE(inArea(pos));
+        const double lat = pos[QStringLiteral("lat")].toDouble(), lon = pos[QStringLiteral("lon")].toDouble();
+        double toRiver = 1e9;
+        for (const auto &s : net.Sections) {
+            if (s.Name != QLatin1String("River Orle")) continue;
+            for (double d = 0; d <= s.LengthM; d += 10.0) {
+                const demo::TLonLat p = demo::PolylinePoint(s.Line, d);
+                double m = 0;
+                geod.Inverse(lat, lon, p.Lat, p.Lon, m);
+                toRiver = std::min(toRiver, m);
+            }
+        }
+        EXPECT_LT(toRiver, 30.0);
+        for (const auto &st : net.Structures) {
+            double m = 0;
+            geod.Inverse(lat, lon, st.Pos.Lat, st.Pos.Lon, m);
+            EXPECT_GT(m, 300.0) << st.Name.toStdString();
+        }
     }
 }
 

@@ -80,12 +80,6 @@ protected:
     TFrameLinkDetailsStruct *Structs() {
         return Dock("DockablePanelLinkDetailsStruct")->findChild<TFrameLinkDetailsStruct *>();
     }
-    IWWStruct *StructNamed(const QString &name) {
-        IWWNetwork *network = Env().WaterwayNetwork;
-        for (int32_t i = 0; network && i < network->GetStructCount(); ++i)
-            if (WWStructGetName(network->GetStruct(i)) == name) return network->GetStruct(i);
-        return nullptr;
-    }
     // A waypoint of the chart product's marina database, or of the user's own.
     IWptWaypoint *Waypoint(const QString &name, bool users) { return DemoWaypoint(name, users); }
     IWptWaypoint *MarinaWaypoint(const QString &name) { return Waypoint(name, false); }
@@ -94,24 +88,6 @@ protected:
         Env().ObjectUpdateManager->LoadObjectData(testsupport::Rec(ServiceObjects), err);
         ASSERT_EQ(err, 0);
         Flush();
-    }
-    // A click of the left button where the desktop would deliver it, the mouse moved there first.
-    void ClickChart(QPoint at) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(Viewer()->mapToGlobal(at)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(Viewer(), &move);
-        // Two clicks at one spot in quick succession would be a double click.
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
-        QTest::mouseClick(Viewer(), Qt::LeftButton, {}, at);
-        Flush();
-    }
-    // The view at 100 % centred on a position, and that position's pixel.
-    QPoint CentreOn(const TGeoPoint &geo) {
-        const TDouble2 centre{Viewer()->width() / 2.0 - 0.5, Viewer()->height() / 2.0 - 0.5};
-        Viewer()->Zoom100At(&geo, &centre);
-        TDouble2 px{};
-        Viewer()->GetCalibration()->GeoToPixel(px, geo);
-        return QPoint(qRound(px.X), qRound(px.Y));
     }
 
     int Runs = 0;

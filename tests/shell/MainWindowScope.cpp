@@ -7,6 +7,7 @@
 #include "base/waypoints/KvWaypoints.h"
 #include "chartview/NavViewerControl.h"
 #include "navenv/FrmHelp.h"
+#include "navenv/KvWWNetwork.h"
 #include "navenv/MarivoFrames.h"
 #include "navenv/MarivoNavEnv.h"
 #include "shell/FraSettingsViewer.h"
@@ -14,16 +15,19 @@
 #include "shell/FrmSettingsLocale.h"
 #include "shell/FrmSettingsView.h"
 
+#include <KvLibNav6/KvGeodesy.h>
 #include <KvLibNav6/KvLanguage.h>
 #include <KvLibNav6/KvNavEnv.h>
 #include <KvLibNav6/KvWWNetwork.h>
 #include <KvLibNav6/KvWaypoints.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -92,6 +96,35 @@ IWptWaypoint *TMainWindowScope::DemoWaypoint(const QString &name, bool users) {
             w && WptObjectGetName(w) == name && (w->GetDatabase() == Env().UserDatabase) == users)
             return w;
     return nullptr;
+}
+
+QPoint TMainWindowScope::CentreOn(const TGeoPoint &geo) {
+    const TDouble2 centre{Viewer()->width() / 2.0 - 0.5, Viewer()->height() / 2.0 - 0.5};
+    Viewer()->Zoom100At(&geo, &centre);
+    TDouble2 px{};
+    Viewer()->GetCalibration()->GeoToPixel(px, geo);
+    return QPoint(qRound(px.X), qRound(px.Y));
+}
+
+IWWStruct *TMainWindowScope::StructNamed(const QString &name) {
+    IWWNetwork *network = Env().WaterwayNetwork;
+    for (int32_t i = 0; network && i < network->GetStructCount(); ++i)
+        if (WWStructGetName(network->GetStruct(i)) == name) return network->GetStruct(i);
+    return nullptr;
+}
+
+void TMainWindowScope::HoverChart(QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(Viewer()->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(Viewer(), &move);
+}
+
+void TMainWindowScope::ClickChart(QPoint at) {
+    HoverChart(at);
+    // Two clicks at one spot in quick succession would be a double click.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(Viewer(), Qt::LeftButton, {}, at);
+    Flush();
 }
 
 IWptRoute *TMainWindowScope::MarinaRoute(const char *from, const char *to) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,8 @@
 
 class IWptRoute;
 class IWptWaypoint;
+class IWWStruct;
+struct TGeoPoint;
 class QAction;
 class TNavViewerControl;
 
@@ -73,6 +76,15 @@ public:
     TMarivoNavEnv &Env();
     // Lets posted events and what they start run.
     void Flush();
+    // The main chart at 100 % centred on a position, and that position's pixel.
+    QPoint CentreOn(const TGeoPoint &geo);
+    // The structure of the environment's network with that name; nullptr when none.
+    IWWStruct *StructNamed(const QString &name);
+    // The mouse moved onto the main chart at that pixel.
+    void HoverChart(QPoint at);
+    // A click of the left button on the main chart where the desktop would deliver it, the
+    // mouse moved there first, and what it starts run.
+    void ClickChart(QPoint at);
     // A route of the user database from the first demo marina named to the second, set on
     // their places on the network, listed, announced and planned, not selected; nullptr (and
     // a failure) when a marina is not on the network.

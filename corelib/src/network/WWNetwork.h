@@ -23,6 +23,10 @@
 #include <span>
 #include <vector>
 
+namespace kv {
+class TObjectDataStore;
+}
+
 namespace kv::ww {
 
 class TWWNetworkImpl;
@@ -350,6 +354,11 @@ public:
     TWWStructImpl *Struct(int32_t i) { return FStructs[size_t(i)].get(); }
     const std::vector<TWWMarina> &Marinas() const { return FMarinas; }
     const std::vector<std::shared_ptr<const TWWFileData>> &Sources() const { return FSources; }
+    // The object-update data whose notices and water reports are shown with this network:
+    // the object-update manager given the network hands its store's handle, so the network
+    // never outlives a store it points at, nor needs telling when a manager goes.
+    void SetObjectData(std::shared_ptr<kv::TObjectDataStore *> handle) { FObjectData = std::move(handle); }
+    kv::TObjectDataStore *ObjectData() const { return FObjectData ? *FObjectData : nullptr; }
 
     void Merge(IWWNetwork *other, int32_t &err) override;
     void NearestLocation(IWWSection *&section, double &offset, double &distance,
@@ -392,6 +401,7 @@ private:
     QHash<QString, int32_t> FStructByIsrs;  // upper case
     std::vector<int32_t> FArcStart;
     std::vector<TWWArc> FArcs;
+    std::shared_ptr<kv::TObjectDataStore *> FObjectData;
 };
 
 }  // namespace kv::ww

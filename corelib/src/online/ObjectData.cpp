@@ -181,6 +181,16 @@ std::vector<std::unique_ptr<IFTMLocation>> Locations(const QJsonObject &o, const
     return out;
 }
 
+// The optional "position" of a notice or a water report (degrees in the document); false
+// when it has none.
+bool Position(const QJsonObject &o, TGeoPoint &out) {
+    const QJsonValue p = o.value(QLatin1String("position"));
+    if (p.isUndefined() || p.isNull()) return false;
+    const QJsonObject pos = Obj(p, "position");
+    out = {Num(pos, "lat", 0.0) * DegToRad, Num(pos, "lon", 0.0) * DegToRad};
+    return true;
+}
+
 class TFTMNoticeData final : public IFTMNotice {
 public:
     explicit TFTMNoticeData(const QJsonObject &o)
@@ -198,12 +208,7 @@ public:
             FComm.back()->Reporting = Int(c, "reporting");
             FComm.back()->Number.Set(Str(c, "number"));
         }
-        const QJsonValue p = o.value(QLatin1String("position"));
-        if (!p.isUndefined() && !p.isNull()) {
-            const QJsonObject pos = Obj(p, "position");
-            FPosition = {Num(pos, "lat", 0.0) * DegToRad, Num(pos, "lon", 0.0) * DegToRad};
-            FHasPosition = true;
-        }
+        FHasPosition = Position(o, FPosition);
     }
     const TStrWRec *GetTitle() override { return FTitle.Rec(); }
     const TStrWRec *GetOriginator() override { return FOriginator.Rec(); }
@@ -283,6 +288,7 @@ public:
         : FFrom(Date(o, "validFrom")), FUntil(Date(o, "validUntil")), FReference(Int(o, "reference")),
           FObject(std::make_unique<TFTMObjectData>(Obj(o.value(QLatin1String("object")), "object"))) {
         FTitle.Set(Str(o, "title"));
+        FHasPosition = Position(o, FPosition);
         for (const QJsonValue &v : Arr(o, "measurements"))
             FMeasurements.push_back(std::make_unique<TWaterMeasurementData>(Obj(v, "measurement")));
     }
@@ -293,6 +299,9 @@ public:
     IFTMObject *GetObject() override { return FObject.get(); }
     int32_t GetMeasurementCount() override { return int32_t(FMeasurements.size()); }
     IWaterMeasurement *GetMeasurement(int32_t i) override { return At(FMeasurements, i); }
+
+    TGeoPoint FPosition{};
+    bool FHasPosition = false;
 
 private:
     TText FTitle;
@@ -436,5 +445,12 @@ IFTMNotice *TObjectDataStore::FindNotice(int32_t number) const {
 IFTMNotice *TObjectDataStore::Notice(int32_t i) const { return At(FData.Notices, i); }
 IWaterReport *TObjectDataStore::WaterReport(int32_t i) const { return At(FData.WaterReports, i); }
 IWeatherStation *TObjectDataStore::WeatherStation(int32_t i) const { return At(FData.WeatherStations, i); }
+
+bool WaterReportPosition(IWaterReport *report, TGeoPoint &position) {
+    auto *r = dynamic_cast<TWaterReportData *>(report);
+    if (!r || !r->FHasPosition) return false;
+    position = r->FPosition;
+    return true;
+}
 
 }  // namespace kv

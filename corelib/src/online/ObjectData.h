@@ -4,7 +4,8 @@
 //
 // The document: {"format": "marivo-objects", "version": 1, "notices": […],
 // "waterReports": […], "weatherStations": […]}; dates are ISO 8601 UTC texts (absent or
-// null = none), times of day "hh:mm", positions degrees; a weather station's values are
+// null = none), times of day "hh:mm", positions degrees (a notice or a water report may
+// carry "position": {"lat", "lon"}, its place on the chart); a weather station's values are
 // metres, percent, hectopascals, degrees Celsius, degrees (wind from) and metres a second,
 // null where missing. A service answer is the same
 // document with the transport's "result" beside it. A newer version, another format, a
@@ -30,6 +31,10 @@ struct TObjectDataSet {
     std::vector<std::unique_ptr<IWeatherStation>> WeatherStations;
 };
 
+// Where a water report stands on the chart (radians); false when its document gave no
+// position or the report was not made here. Notices answer IFTMNotice::GetPosition.
+bool WaterReportPosition(IWaterReport *report, TGeoPoint &position);
+
 // The whole document read into out; false with a reason in error, out then unusable.
 bool ParseObjectData(const QByteArray &document, TObjectDataSet &out, QString &error);
 
@@ -54,6 +59,9 @@ public:
     IWaterReport *WaterReport(int32_t i) const;
     int32_t WeatherStationCount() const { return int32_t(FData.WeatherStations.size()); }
     IWeatherStation *WeatherStation(int32_t i) const;
+    // Points at this store while it lives, nullptr afterwards: whoever shows its objects
+    // (the viewer through the network) keeps this, never the store itself.
+    std::shared_ptr<TObjectDataStore *> Handle() const { return FSelf; }
 
     ~TObjectDataStore();
 

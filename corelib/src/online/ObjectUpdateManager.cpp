@@ -6,6 +6,7 @@
 // updates are the newer editions the online service names for the installed sets
 // (online/ObjectUpdateCharts.h).
 #include "kernel/KvInternal.h"
+#include "network/WWNetwork.h"
 #include "online/ObjectData.h"
 #include "online/ObjectUpdateCharts.h"
 
@@ -41,7 +42,12 @@ public:
     void SetS57ChartInfoLoader(IS57ChartInfoLoader *loader) override { FInfoLoader = loader; }
     void SetLayerValue28(int32_t value) override { FValues[28] = value; }
     void SetLayerValue29(int32_t value) override { FValues[29] = value; }
-    void SetWaterwayNetwork(IWWNetwork *network) override { FNetwork = network; }
+    void SetWaterwayNetwork(IWWNetwork *network) override {
+        FNetwork = network;
+        // Nothing is detached on nil: the network keeps only the store's handle, which goes
+        // empty with the store, and a network being replaced may be gone already.
+        if (auto *net = dynamic_cast<kv::ww::TWWNetworkImpl *>(network)) net->SetObjectData(FObjects.Handle());
+    }
     void SetChartUpdates(bool on) override { FChartUpdatesOn = on; }
     void SetUpdateKind34(int32_t value) override { FValues[34] = value; }
     void SetUpdateKind35(int32_t value) override { FValues[35] = value; }

@@ -52,6 +52,9 @@ struct TNetworkStyle {
     double ScaleDenominator = 0;  // of the view, for the width
 };
 
+// The view with a margin: a line or symbol whose anchor lies in it may show in the view.
+QRectF SymbolArea(const TViewState &v);
+
 // Line width of a section at the scale: MaxWidth down to 1:25 000, then thinner, at least 1.
 int SectionWidth(const TNetworkStyle &style);
 // True when the section carries a navigability that excludes pleasure craft at that position.
@@ -60,8 +63,11 @@ bool SectionUnpassable(kv::ww::TWWSectionImpl &s, double position);
 // nullptr for a network not made by this library.
 kv::ww::TWWNetworkImpl *NetworkImpl(IWWNetwork *network);
 
-void DrawNetwork(QPainter &p, const TViewState &v, kv::ww::TWWNetworkImpl &net, const TNetworkStyle &style,
-                 const std::vector<kv::ww::TWWStructImpl *> &selected);
+// The sections with their names. The structures' symbols are drawn on their own, above the
+// routes and tracks: a click meets them before the lines they stand on.
+void DrawNetwork(QPainter &p, const TViewState &v, kv::ww::TWWNetworkImpl &net, const TNetworkStyle &style);
+void DrawNetworkStructures(QPainter &p, const TViewState &v, kv::ww::TWWNetworkImpl &net, const TNetworkStyle &style,
+                           const std::vector<kv::ww::TWWStructImpl *> &selected);
 
 struct TSectionHit {
     kv::ww::TWWSectionImpl *Section = nullptr;
@@ -76,6 +82,22 @@ std::vector<kv::ww::TWWStructImpl *> NetworkStructsAt(const TViewState &v, kv::w
                                                       const TNetworkStyle &style, const QPointF &pixel);
 // Where a structure stands (radians).
 TGeoPoint StructPosition(kv::ww::TWWStructImpl &s);
+
+// ---- notices and water reports ----
+
+struct TNoticeMark {
+    NavObject *Object = nullptr;  // the IFTMNotice or IWaterReport
+    int32_t Kind = 0;             // ObjectEventKind::Notice or ObjectEventKind::WaterReport
+    TGeoPoint Position{};         // radians
+};
+// The notices and water reports of the object-update data shown with the network, where
+// they stand: a notice at its own position, else where the first stretch of the network it
+// holds over begins; a water report at its position. Those without a place are left
+// out. Read afresh on every call: the data may have been replaced since.
+std::vector<TNoticeMark> NoticeMarks(kv::ww::TWWNetworkImpl &net);
+void DrawNoticeMarks(QPainter &p, const TViewState &v, const std::vector<TNoticeMark> &marks);
+// The mark nearest to the pixel within the hit radius; nullptr when none.
+const TNoticeMark *NoticeMarkAt(const TViewState &v, const std::vector<TNoticeMark> &marks, const QPointF &pixel);
 
 // ---- routes ----
 

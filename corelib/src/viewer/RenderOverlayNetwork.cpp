@@ -47,6 +47,8 @@ int SectionWidth(const TNetworkStyle &style) {
     return std::max(1, int(std::lround(maxWidth * 25000 / style.ScaleDenominator)));
 }
 
+QRectF SymbolArea(const TViewState &v) { return QRectF(-20, -20, v.Width + 40, v.Height + 40); }
+
 bool SectionUnpassable(ww::TWWSectionImpl &s, double position) {
     uint32_t flags = 0;
     return s.GetNavigability(position, flags) && !(flags & WWVesselClass::Pleasure);
@@ -61,10 +63,9 @@ TGeoPoint StructPosition(ww::TWWStructImpl &s) {
     return out;
 }
 
-void DrawNetwork(QPainter &p, const TViewState &v, ww::TWWNetworkImpl &net, const TNetworkStyle &style,
-                 const std::vector<ww::TWWStructImpl *> &selected) {
+void DrawNetwork(QPainter &p, const TViewState &v, ww::TWWNetworkImpl &net, const TNetworkStyle &style) {
     const QTransform toPixel = v.ToPixel();
-    const QRectF area(-20, -20, v.Width + 40, v.Height + 40);
+    const QRectF area = SymbolArea(v);
     const int width = SectionWidth(style);
     p.save();
     if (style.Flags & NavViewerNetworkFlag::Sections) {
@@ -96,23 +97,30 @@ void DrawNetwork(QPainter &p, const TViewState &v, ww::TWWNetworkImpl &net, cons
             }
         }
     }
-    if (style.Flags & NavViewerNetworkFlag::Structures) {
-        QFont font = p.font();
-        font.setPixelSize(10);
-        p.setFont(font);
-        for (int32_t i = 0; i < net.GetStructCount(); ++i) {
-            ww::TWWStructImpl *st = net.Struct(i);
-            const QPointF at = toPixel.map(GeoToMercator(StructPosition(*st)));
-            if (!area.contains(at)) continue;
-            const bool isSelected = std::find(selected.begin(), selected.end(), st) != selected.end();
-            p.setPen(QPen(isSelected ? QColor(255, 140, 0) : QColor(Qt::black), isSelected ? 2.5 : 1.0));
-            p.setBrush(StructColour(st->GetKind()));
-            if (st->GetKind() == WWStructKind::Lock) p.drawRect(QRectF(at - QPointF(5, 5), QSizeF(10, 10)));
-            else p.drawEllipse(at, 5, 5);
-            if (style.Flags & NavViewerNetworkFlag::StructureNames) {
-                p.setPen(Qt::black);
-                p.drawText(at + QPointF(7, 4), kv::ToQString(*st->GetName()));
-            }
+    p.restore();
+}
+
+void DrawNetworkStructures(QPainter &p, const TViewState &v, ww::TWWNetworkImpl &net, const TNetworkStyle &style,
+                           const std::vector<ww::TWWStructImpl *> &selected) {
+    if (!(style.Flags & NavViewerNetworkFlag::Structures)) return;
+    const QTransform toPixel = v.ToPixel();
+    const QRectF area = SymbolArea(v);
+    p.save();
+    QFont font = p.font();
+    font.setPixelSize(10);
+    p.setFont(font);
+    for (int32_t i = 0; i < net.GetStructCount(); ++i) {
+        ww::TWWStructImpl *st = net.Struct(i);
+        const QPointF at = toPixel.map(GeoToMercator(StructPosition(*st)));
+        if (!area.contains(at)) continue;
+        const bool isSelected = std::find(selected.begin(), selected.end(), st) != selected.end();
+        p.setPen(QPen(isSelected ? QColor(255, 140, 0) : QColor(Qt::black), isSelected ? 2.5 : 1.0));
+        p.setBrush(StructColour(st->GetKind()));
+        if (st->GetKind() == WWStructKind::Lock) p.drawRect(QRectF(at - QPointF(5, 5), QSizeF(10, 10)));
+        else p.drawEllipse(at, 5, 5);
+        if (style.Flags & NavViewerNetworkFlag::StructureNames) {
+            p.setPen(Qt::black);
+            p.drawText(at + QPointF(7, 4), kv::ToQString(*st->GetName()));
         }
     }
     p.restore();

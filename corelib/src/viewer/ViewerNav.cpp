@@ -233,7 +233,7 @@ public:
     int32_t GetMouseState() override { return FCore.FDragging ? NavViewerMouseState::DragView : 0; }
     // Hover kinds: 1 waypoint, 2 route point, 3 route, 4 distance point, 5 S-57 cell, 6 raster
     // chart, 7 alarm zone, 8 network section, 9 network structure, 10 notification, 11 own
-    // ship; 12 names nothing this viewer draws.
+    // ship, 12 notice or water report.
     bool GetHoverState01() override { return GetWaypointAtMouse() != nullptr; }
     bool GetHoverState02() override { return GetRoutePointAtMouse() != nullptr; }
     bool GetHoverState03() override { return GetRouteAtMouse() != nullptr; }
@@ -253,7 +253,7 @@ public:
     bool GetHoverState11() override {
         return FCore.FMouseInside && OwnShipHit(FCore.View(), OwnShipOf(FBoat), ShipStyle(), FCore.MousePixel());
     }
-    bool GetHoverState12() override { return false; }
+    bool GetHoverState12() override { return FCore.FMouseInside && NoticeMarkAtPixel(FCore.MousePixel()).has_value(); }
     int32_t GetRouteEditHit() override {
         if (FEditMode != NavViewerEditMode::Routes || !FEditRoute || !FCore.FMouseInside)
             return NavViewerRouteEditHit::None;
@@ -451,11 +451,17 @@ protected:
     void DrawOverlays(QPainter &p, const TViewState &v) override {
         p.save();
         p.setRenderHint(QPainter::Antialiasing, true);
-        if (auto *net = NetworkImpl(FNetwork)) DrawNetwork(p, v, *net, NetworkStyle(), FSelectedStructs);
+        auto *net = NetworkImpl(FNetwork);
+        if (net) DrawNetwork(p, v, *net, NetworkStyle());
         DrawAlarmZones(p, v);
         // A track sailed along a route lies on top of it: the route would hide it.
         DrawRoutes(p, v);
         DrawTracks(p, v);
+        // Symbols above the lines, in the order a click meets them.
+        if (net) {
+            if (FNetworkFlags & NavViewerNetworkFlag::Structures) DrawNoticeMarks(p, v, NoticeMarks(*net));
+            DrawNetworkStructures(p, v, *net, NetworkStyle(), FSelectedStructs);
+        }
         DrawWaypoints(p, v);
         DrawDistance(p, v);
         DrawMarker(p, v, FHome, QColor(0, 120, 0), GeoPointNoHome);
@@ -969,41 +975,61 @@ protected:
         default:
             break;
         }
-        // A plain click reports the object under the mouse, topmost kind first.
+        // A plain click reports the object under the mouse, topmost kind first: the symbols
+        // (route points, waypoints, structures, notices and water reports) before the lines
+        // they stand on, so a bridge under a route opens the bridge; the route line before the
+        // waterway below it, whose section the route's own event opens once it is selected.
+        FSelectedStructs.clear();
         if (IWptRoutePoint *pt = RoutePointAt(px)) {
             FSelectedPoint = pt;
             RaiseObject(ObjectEventKind::RoutePoint, pt);
         } else if (IWptWaypoint *w = WaypointAt(px)) {
             FSelectedWaypoint = w;
             RaiseObject(ObjectEventKind::Waypoint, w);
+        } else if (StructClick(px)) {
+            // The structure details are asked for through the dispatcher.
+        } else if (const std::optional<TNoticeMark> mark = NoticeMarkAtPixel(px)) {
+            RaiseObject(mark->Kind, mark->Object);
         } else if (IWptRoute *r = RouteAt(px)) {
             FSelectedRoute = r;
             RaiseObject(ObjectEventKind::Route, r);
-        } else if (!NetworkClick(px) && FS57PickEnabled) {
+        } else if (!SectionClick(px) && FS57PickEnabled) {
             if (TS57Object *pick = FCore.PickS57(px)) RaiseObject(ObjectEventKind::S57Object, pick);
         }
         FCore.Invalidate();
         return true;
     }
 
-    // A click on structures selects all of them under the mouse and asks for their details;
-    // a click on a section asks for the section's. False when the network is not hit.
-    bool NetworkClick(const QPointF &px) {
+    INavMessageDispatcher *Dispatcher() const { return FEnv ? FEnv->GetDispatcher() : nullptr; }
+    // A click on structures selects all of them under the mouse and asks for their details.
+    // False when no structure is hit.
+    bool StructClick(const QPointF &px) {
         auto *net = NetworkImpl(FNetwork);
-        FSelectedStructs.clear();
         if (!net) return false;
-        const TNetworkStyle style = NetworkStyle();
-        for (auto *st : NetworkStructsAt(FCore.View(), *net, style, px)) FSelectedStructs.push_back(st);
-        INavMessageDispatcher *d = FEnv ? FEnv->GetDispatcher() : nullptr;
-        if (!FSelectedStructs.empty()) {
-            if (d) d->Post(NavNotify::ShowStructDetails, intptr_t(FSelectedStructs.front()), 0, 0, 0, 0, 0, 0);
-            return true;
-        }
-        const TSectionHit hit = NetworkSectionAt(FCore.View(), *net, style, px);
-        if (!hit.Section) return false;
-        if (d) d->Post(NavNotify::ShowSectionDetails, intptr_t(static_cast<IWWSection *>(hit.Section)), 0, 0, 0, 0, 0, 0,
-                       hit.Position);
+        for (auto *st : NetworkStructsAt(FCore.View(), *net, NetworkStyle(), px)) FSelectedStructs.push_back(st);
+        if (FSelectedStructs.empty()) return false;
+        if (INavMessageDispatcher *d = Dispatcher())
+            d->Post(NavNotify::ShowStructDetails, intptr_t(FSelectedStructs.front()), 0, 0, 0, 0, 0, 0);
         return true;
+    }
+    // A click on a section asks for the section's details; false when none is hit.
+    bool SectionClick(const QPointF &px) {
+        auto *net = NetworkImpl(FNetwork);
+        if (!net) return false;
+        const TSectionHit hit = NetworkSectionAt(FCore.View(), *net, NetworkStyle(), px);
+        if (!hit.Section) return false;
+        if (INavMessageDispatcher *d = Dispatcher())
+            d->Post(NavNotify::ShowSectionDetails, intptr_t(static_cast<IWWSection *>(hit.Section)), 0, 0, 0, 0, 0, 0,
+                    hit.Position);
+        return true;
+    }
+    // The notice or water report whose symbol is under the pixel, shown with the structures.
+    std::optional<TNoticeMark> NoticeMarkAtPixel(const QPointF &px) const {
+        auto *net = NetworkImpl(FNetwork);
+        if (!net || !(FNetworkFlags & NavViewerNetworkFlag::Structures)) return std::nullopt;
+        const std::vector<TNoticeMark> marks = NoticeMarks(*net);
+        if (const TNoticeMark *m = NoticeMarkAt(FCore.View(), marks, px)) return *m;
+        return std::nullopt;
     }
 
     // Alarm-zone editing: a corner of the edited zone is selected, elsewhere the click adds a
@@ -1063,11 +1089,11 @@ protected:
     // A point added or moved by the mouse changes the route's legs: the environment plans
     // the route again on this notification.
     void PostRouteObjectChanged(IWptRoutePoint *point) {
-        if (INavMessageDispatcher *d = FEnv ? FEnv->GetDispatcher() : nullptr)
+        if (INavMessageDispatcher *d = Dispatcher())
             d->Post(NavNotify::RouteObjectChanged, intptr_t(point), 0, 0, 0, 0, 0, 0);
     }
     void PostPolygonsChanged() {
-        if (INavMessageDispatcher *d = FEnv ? FEnv->GetDispatcher() : nullptr)
+        if (INavMessageDispatcher *d = Dispatcher())
             d->Post(NavNotify::VisiblePolygonsChanged, intptr_t(FEditZone), 0, 0, 0, 0, 0, 0);
     }
 

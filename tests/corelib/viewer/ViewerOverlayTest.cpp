@@ -1,5 +1,6 @@
 // The navigation viewer's own layers, checked on the pixels it draws: the demo waterway
-// network in its colour with section and structure clicks, the own ship at its position
+// network in its colour with section and structure clicks, the notices and water reports
+// of the object-update data on it with their clicks, the own ship at its position
 // with course-up tracking, an alarm zone's tint, hit test and editing, and a notification
 // box whose click reports back through the dispatcher.
 #include "DemoData.h"
@@ -11,6 +12,7 @@
 #include <KvLibNav6/KvLib.h>
 #include <KvLibNav6/KvNavBoat.h>
 #include <KvLibNav6/KvNavEnv.h>
+#include <KvLibNav6/KvObjectUpdate.h>
 #include <KvLibNav6/KvTracks.h>
 #include <KvLibNav6/KvViewer.h>
 #include <KvLibNav6/KvWWNetwork.h>
@@ -22,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 
@@ -243,6 +246,144 @@ TEST_F(ViewerNetwork, ClicksOnStructuresAndSectionsAskForTheirDetails) {
     EXPECT_EQ(Text(section->GetName()), Section().Name);
     EXPECT_GT(sections[0].Value, 0.0);
     EXPECT_LT(sections[0].Value, section->GetLength());
+}
+
+// ---- notices and water reports ----
+
+// The demo network with object-update data attached the way the program does it: the
+// manager is handed the network. Notice 1001 has no position of its own (the demo network
+// names the stretch it holds over), notice 2002 and the first water report have positions,
+// notice 4004 stands on a structure, and the second report and notice 3003 have no place.
+class ViewerNotices : public ViewerNetwork {
+protected:
+    void SetUp() override {
+        ViewerNetwork::SetUp();
+        if (IsSkipped()) return;
+        Free = SegmentMiddle(Section());
+        Gauge = SegmentMiddle(Demo->Sections.at(12));
+        ASSERT_NE(Net->GetStruct(0), nullptr);
+        GlobalToGeo2(OnStruct, Net->GetStruct(0)->GetGlobalPosition(), nullptr);
+        const demo::TSectionAttribute *works = nullptr;
+        for (const auto &a : Demo->Attributes)
+            if (a.Attribute == QLatin1String("notice") && a.Num[0] == 1001) works = &a;
+        ASSERT_NE(works, nullptr);
+        const demo::TLonLat start = demo::PolylinePoint(Demo->FindSection(works->Section)->Line, works->From);
+        WorksStart = {start.Lat * Deg, start.Lon * Deg};
+        LoadObjects();
+    }
+    // A fresh manager with the data, handed the network.
+    void LoadObjects() {
+        auto pos = [](const TGeoPoint &g) {
+            return QStringLiteral(R"("position": {"lat": %1, "lon": %2})").arg(g.Lat / Deg, 0, 'g', 17).arg(g.Lon / Deg, 0, 'g', 17);
+        };
+        const QString doc = QStringLiteral(R"({"format": "marivo-objects", "version": 1,
+            "notices": [{"number": 1001, "title": "Works"}, {"number": 2002, "title": "Event", %1},
+                        {"number": 3003, "title": "Nowhere"}, {"number": 4004, "title": "At a bridge", %2}],
+            "waterReports": [{"title": "Gauge", "object": {"name": "Gauge", "type": 10}, %3},
+                             {"title": "Placeless", "object": {"name": "Gauge", "type": 10}}],
+            "weatherStations": []})").arg(pos(Free), pos(OnStruct), pos(Gauge));
+        const QString file = QDir(testsupport::MakeTempDir(QStringLiteral("viewer-notices"))).filePath("objects.json");
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(doc.toUtf8());
+        f.close();
+        Objects.reset(NavObjectUpdateManagerCreate(0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr));
+        int32_t err = -1;
+        Objects->LoadObjectData(Rec(file), err);
+        ASSERT_EQ(err, KvErr::Ok);
+        ASSERT_EQ(Objects->GetNoticeCount(), 4);
+        Objects->SetWaterwayNetwork(Net.get());
+    }
+    // The viewer centred on g at about 1:12 000, drawn.
+    void Show(TRig &rig, const TGeoPoint &g, uint32_t flags = NavViewerNetworkFlag::Sections | NavViewerNetworkFlag::Structures) {
+        rig.Viewer->SetWaterwayNetwork(Net.get());
+        rig.Viewer->SetNetworkFlags(flags);
+        rig.Viewer->SetObjectEventHandler(&OnObject, &Events);
+        rig.CentreOn(g);
+        rig.Viewer->ZoomAt(10.0, nullptr);
+        rig.Render();
+    }
+    static void OnObject(void *d, const TViewerEvent *ev) { static_cast<std::vector<TViewerEvent> *>(d)->push_back(*ev); }
+
+    TGeoPoint Free{}, Gauge{}, OnStruct{}, WorksStart{};
+    Ptr<INavObjectUpdateManager> Objects;
+    std::vector<TViewerEvent> Events;
+};
+
+// Each symbol changes the pixels where its object stands, only while the network's point
+// objects (structures) are shown and only while the data that holds the object lives.
+TEST_F(ViewerNotices, SymbolsAreDrawnWhereTheirObjectsStand) {
+    struct Place {
+        const char *name;
+        TGeoPoint at;
+    };
+    const Place places[] = {{"notice at its position", Free}, {"notice where its stretch begins", WorksStart},
+                            {"water report", Gauge}};
+    for (const Place &pl : places) {
+        SCOPED_TRACE(pl.name);
+        LoadObjects();
+        TRig with(400, 300), hidden(400, 300), without(400, 300);
+        Show(with, pl.at);
+        Show(hidden, pl.at, NavViewerNetworkFlag::Sections);
+        // The same view after the data's owner is gone: nothing left to draw, nothing read.
+        Objects->SetWaterwayNetwork(nullptr);
+        Ptr<INavObjectUpdateManager> gone(std::move(Objects));
+        gone.reset();
+        Show(without, pl.at);
+        const TDouble2 px = with.PixelOf(pl.at);
+        int differ = 0, differHidden = 0;
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx) {
+                const TDouble2 q{px.X + dx, px.Y + dy};
+                differ += with.At(q) != without.At(q);
+                differHidden += hidden.At(q) != without.At(q);
+            }
+        EXPECT_GT(differ, 20) << "the symbol covers the place";
+        EXPECT_EQ(differHidden, 0) << "hidden with the structures";
+    }
+}
+
+// A click on a symbol raises the object event of its kind with the object; a structure
+// under a notice is hit first, and a click beside every symbol raises none.
+TEST_F(ViewerNotices, ClicksRaiseTheirObjectEvents) {
+    struct Case {
+        const char *name;
+        TGeoPoint *at;
+        int32_t kind;
+        NavObject *object;
+        bool hovered;
+    };
+    const Case cases[] = {
+        {"notice at its position", &Free, ObjectEventKind::Notice, Objects->FindNotice(2002), true},
+        {"notice where its stretch begins", &WorksStart, ObjectEventKind::Notice, Objects->FindNotice(1001), true},
+        {"water report", &Gauge, ObjectEventKind::WaterReport, Objects->GetWaterReport(0), true},
+        {"structure over a notice", &OnStruct, -1, nullptr, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TRig rig(400, 300);
+        Show(rig, *c.at);
+        Events.clear();
+        rig.Move(rig.PixelOf(*c.at));
+        EXPECT_EQ(rig.Viewer->GetHoverState12(), c.hovered);
+        rig.Click(rig.PixelOf(*c.at));
+        FlushPosted();
+        if (c.kind < 0) {
+            EXPECT_TRUE(Events.empty());
+            EXPECT_EQ(rig.Rec.OfCode(NavNotify::ShowStructDetails).size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(Events.size(), 1u);
+        EXPECT_EQ(Events[0].Kind, c.kind);
+        EXPECT_EQ(Events[0].Object, c.object);
+        EXPECT_TRUE(rig.Rec.OfCode(NavNotify::ShowSectionDetails).empty()) << "the symbol is hit before the section";
+        // Twenty pixels off the symbol: no longer this object.
+        Events.clear();
+        TDouble2 off = rig.PixelOf(*c.at);
+        off.Y += 20;
+        rig.Click(off);
+        for (const TViewerEvent &ev : Events) EXPECT_NE(ev.Object, c.object);
+    }
 }
 
 // ---- own ship ----
