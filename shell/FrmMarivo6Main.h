@@ -28,6 +28,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <array>
 #include <functional>
@@ -325,6 +326,7 @@ private:
     void ReadPanels();
     void ApplyPanelVisibility();
     void ShowFloatingPanel(QDockWidget *panel);
+    void PlaceFloatingPanel(QDockWidget *panel);
     // The floating panels held back until the main window painted itself.
     void ShowHeldPanels();
     // Lays the hidden window out at its placement, restores the chart's view and draws the
@@ -435,6 +437,8 @@ private:
     QHash<QString, TDockableLayout> FPanelLayouts;
     QHash<QString, bool> FPanelShown;
     QList<QPointer<QDockWidget>> FHeldPanels;
+    // Floating panels the store names no place for: placed beside the chart when first shown.
+    QSet<QString> FUnplacedPanels;
     QHash<QToolBar *, TDockableLayout> FToolbarLayouts;
     std::array<int, 5> FDeviceHandles{};
     TPortWatcher *FPortWatcher = nullptr;  // a child of the window
