@@ -55,8 +55,7 @@ const QString EmptyClientName = QStringLiteral("EmptyPanelClient");
 // Whether the store holds a floating place of the panel's own. A place of (0, 0) is none: it
 // stands for "centred", and a centred panel would cover the middle of the chart.
 bool HasStoredFloatPlace(const TDockPanelSpec &spec) {
-    constexpr uint32_t FloatPosFlag = 0x0010;
-    if (!(spec.ReadFlags & FloatPosFlag)) return false;
+    if (!(spec.ReadFlags & LayoutFlag::FloatPos)) return false;
     const QString key = QString::fromLatin1(spec.Key);
     const int32_t left = RegReadIntegerDef(GetAppReg(), AppRegRoot::Product, key, RegName(u"FloatLeft"), 0);
     const int32_t top = RegReadIntegerDef(GetAppReg(), AppRegRoot::Product, key, RegName(u"FloatTop"), 0);

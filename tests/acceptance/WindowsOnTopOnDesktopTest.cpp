@@ -44,9 +44,12 @@ QRect GlobalRect(const QWidget *widget) {
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
 }
 
+// Shown with its real size: exposed comes first, and on a loaded machine the panel's size
+// and place from the window manager come after it.
 bool RouteExplorerShown(TFormMarivo6Main &main) {
+    const QDockWidget *panel = main.Panel(RouteExplorer);
     return main.NavEnv() && main.NavEnv()->State == NavEnvState::Ready && !QApplication::activeModalWidget() &&
-           Exposed(main.Panel(RouteExplorer));
+           Exposed(panel) && panel->width() > 1 && panel->height() > 1;
 }
 
 // Where the Route explorer may lie: on the screen's available area, clear of the menu bar and
