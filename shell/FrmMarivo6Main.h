@@ -327,6 +327,7 @@ private:
     void ApplyPanelVisibility();
     void ShowFloatingPanel(QDockWidget *panel);
     void PlaceFloatingPanel(QDockWidget *panel);
+    bool KeepShownPlace(QDockWidget *panel);
     // The floating panels held back until the main window painted itself.
     void ShowHeldPanels();
     // Lays the hidden window out at its placement, restores the chart's view and draws the
@@ -439,6 +440,8 @@ private:
     QList<QPointer<QDockWidget>> FHeldPanels;
     // Floating panels the store names no place for: placed beside the chart when first shown.
     QSet<QString> FUnplacedPanels;
+    // Where each floating panel was put when last shown, until it moves elsewhere.
+    QHash<QDockWidget *, QPoint> FShownPlaces;
     QHash<QToolBar *, TDockableLayout> FToolbarLayouts;
     std::array<int, 5> FDeviceHandles{};
     TPortWatcher *FPortWatcher = nullptr;  // a child of the window

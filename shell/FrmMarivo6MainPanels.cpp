@@ -226,6 +226,8 @@ bool TFormMarivo6Main::eventFilter(QObject *watched, QEvent *event) {
     if (panel && FPanels.value(panel->objectName()) == panel) {
         switch (event->type()) {
         case QEvent::Move:
+            if (!KeepShownPlace(panel)) DockablePanelWriteReg(panel);
+            break;
         case QEvent::Resize: DockablePanelWriteReg(panel); break;
         case QEvent::Close: DockablePanelClose(panel); break;
         case QEvent::Show: ShowFloatingPanel(panel); break;
@@ -270,6 +272,22 @@ void TFormMarivo6Main::PlaceFloatingPanel(QDockWidget *panel) {
     if (screen) frame = KeptInside(frame, screen->availableGeometry());
     // A window's move places its frame.
     if (frame.topLeft() != panel->frameGeometry().topLeft()) panel->move(frame.topLeft());
+    FShownPlaces.insert(panel, frame.topLeft());
+}
+
+// A window manager that takes the frameless panel into a frame of its own may report it at
+// the screen's origin for a moment, and Qt believes it: the panel's next resize (a route
+// plan grows the Route explorer) would then really put it there, over the menu bar. The place
+// given at the show stands until the panel moves anywhere else.
+bool TFormMarivo6Main::KeepShownPlace(QDockWidget *panel) {
+    const auto it = FShownPlaces.find(panel);
+    if (it == FShownPlaces.end() || panel->pos() == it.value()) return false;
+    if (panel->isFloating() && panel->isVisible() && panel->pos() == QPoint(0, 0)) {
+        panel->move(it.value());
+        return true;
+    }
+    FShownPlaces.erase(it);
+    return false;
 }
 
 void TFormMarivo6Main::ShowHeldPanels() {
