@@ -24,7 +24,9 @@ namespace acceptance {
 
 namespace {
 
-constexpr int StartTimeoutMs = 20000;
+// Generous: on two loaded cores the window manager has been seen to need more than 20 s to
+// take a new screen while the rest of the suite ran beside it.
+constexpr int StartTimeoutMs = 60000;
 
 // The program and the Debian package it comes in; marivo.sh installs the package.
 struct TTool {
