@@ -121,6 +121,9 @@ bool THelpManager::ShowHelpContext(int32_t context) {
         return true;
     }
     if (!FHelpWindow) FHelpWindow = new TFormHelp;
+    // Asked from a modal dialog, the window lies above it and can be read and used while the
+    // dialog stays open; asked from the main window, it stands on its own again.
+    StackOverModalDialog(FHelpWindow);
     FShownContext = context;
     FHelpWindow->ShowURL(ContextPage(context));
     return true;

@@ -28,6 +28,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <array>
 #include <functional>
@@ -329,6 +330,8 @@ private:
     void ReadPanels();
     void ApplyPanelVisibility();
     void ShowFloatingPanel(QDockWidget *panel);
+    void PlaceFloatingPanel(QDockWidget *panel);
+    bool KeepShownPlace(QDockWidget *panel);
     // The floating panels held back until the main window painted itself.
     void ShowHeldPanels();
     // The chart takes the keys unless a control of the window still holds them; gone with a
@@ -448,6 +451,10 @@ private:
     QHash<QString, TDockableLayout> FPanelLayouts;
     QHash<QString, bool> FPanelShown;
     QList<QPointer<QDockWidget>> FHeldPanels;
+    // Floating panels the store names no place for: placed beside the chart when first shown.
+    QSet<QString> FUnplacedPanels;
+    // Where each floating panel was put when last shown, until it moves elsewhere.
+    QHash<QDockWidget *, QPoint> FShownPlaces;
     QHash<QToolBar *, TDockableLayout> FToolbarLayouts;
     std::array<int, 5> FDeviceHandles{};
     TPortWatcher *FPortWatcher = nullptr;  // a child of the window

@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -57,6 +58,24 @@ QMargins FrameMarginsOf(const QWidget *window) {
     const QRect frame = window->frameGeometry(), client = window->geometry();
     return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
             frame.bottom() - client.bottom()};
+}
+
+// Whether the store holds a floating place of the panel's own. A place of (0, 0) is none: it
+// stands for "centred", and a centred panel would cover the middle of the chart.
+bool HasStoredFloatPlace(const TDockPanelSpec &spec) {
+    if (!(spec.ReadFlags & LayoutFlag::FloatPos)) return false;
+    const QString key = QString::fromLatin1(spec.Key);
+    const int32_t left = RegReadIntegerDef(GetAppReg(), AppRegRoot::Product, key, RegName(u"FloatLeft"), 0);
+    const int32_t top = RegReadIntegerDef(GetAppReg(), AppRegRoot::Product, key, RegName(u"FloatTop"), 0);
+    return left != 0 || top != 0;
+}
+
+// rect moved (not resized) into area as far as it fits; a rect larger than area keeps its
+// top left corner inside, so the title bar stays within reach.
+QRect KeptInside(QRect rect, const QRect &area) {
+    rect.moveLeft(std::max(area.left(), std::min(rect.left(), area.right() + 1 - rect.width())));
+    rect.moveTop(std::max(area.top(), std::min(rect.top(), area.bottom() + 1 - rect.height())));
+    return rect;
 }
 
 void ApplyClientLimits(QDockWidget *panel, const TDockableLayout &l) {
@@ -219,6 +238,8 @@ bool TFormMarivo6Main::eventFilter(QObject *watched, QEvent *event) {
     if (panel && FPanels.value(panel->objectName()) == panel) {
         switch (event->type()) {
         case QEvent::Move:
+            if (!KeepShownPlace(panel)) DockablePanelWriteReg(panel);
+            break;
         case QEvent::Resize: DockablePanelWriteReg(panel); break;
         case QEvent::Close: DockablePanelClose(panel); break;
         case QEvent::Show: ShowFloatingPanel(panel); break;
@@ -248,6 +269,42 @@ void TFormMarivo6Main::ShowFloatingPanel(QDockWidget *panel) {
         return;
     }
     if (QWindow *own = panel->windowHandle()) own->setTransientParent(windowHandle());
+    PlaceFloatingPanel(panel);
+}
+
+// A panel without a place of its own goes to the chart's right edge, below the menu bar, the
+// toolbars and the panels docked above the chart, clear of the chart's centre. Any place is
+// kept inside the available area of its screen, so a place stored on a larger or another
+// screen never leaves the panel's title bar out of reach or over the desktop's own bars.
+void TFormMarivo6Main::PlaceFloatingPanel(QDockWidget *panel) {
+    QRect frame = panel->frameGeometry();
+    if (FUnplacedPanels.remove(panel->objectName())) {
+        const QWidget *chart = centralWidget() ? centralWidget() : this;
+        const QRect area(chart->mapToGlobal(QPoint(0, 0)), chart->size());
+        const int margin = ScaleValue(8, ScreenDpi());
+        frame.moveTopRight(QPoint(area.right() - margin, area.top() + margin));
+    }
+    const QScreen *screen = QGuiApplication::screenAt(frame.center());
+    if (!screen) screen = this->screen();
+    if (screen) frame = KeptInside(frame, screen->availableGeometry());
+    // A window's move places its frame.
+    if (frame.topLeft() != panel->frameGeometry().topLeft()) panel->move(frame.topLeft());
+    FShownPlaces.insert(panel, frame.topLeft());
+}
+
+// A window manager that takes the frameless panel into a frame of its own may report it at
+// the screen's origin for a moment, and Qt believes it: the panel's next resize (a route
+// plan grows the Route explorer) would then really put it there, over the menu bar. The place
+// given at the show stands until the panel moves anywhere else.
+bool TFormMarivo6Main::KeepShownPlace(QDockWidget *panel) {
+    const auto it = FShownPlaces.find(panel);
+    if (it == FShownPlaces.end() || panel->pos() == it.value()) return false;
+    if (panel->isFloating() && panel->isVisible() && panel->pos() == QPoint(0, 0)) {
+        panel->move(it.value());
+        return true;
+    }
+    FShownPlaces.erase(it);
+    return false;
 }
 
 void TFormMarivo6Main::FocusChartUnlessHeld() {
@@ -362,11 +419,19 @@ void TFormMarivo6Main::ReadPanels() {
             ReadDockablePanelLayout(layout, QString::fromLatin1(spec.Key), MainDockNames(), 0,
                                     spec.ReadFlags, QString::fromLatin1(spec.DefaultDock));
         FPanelLayouts.insert(name, layout);
+        if (layout.Floating && !HasStoredFloatPlace(spec))
+            FUnplacedPanels.insert(name);
+        else
+            FUnplacedPanels.remove(name);
         layout.Visible = layout.Visible && HasFrame(panel);
         panels << panel;
         layouts << layout;
     }
     ApplyDockLayouts(this, panels, layouts);
+    // A floating panel that stays on screen through a new layout gets no show event.
+    if (FPainted)
+        for (QDockWidget *panel : panels)
+            if (panel && panel->isFloating() && panel->isVisible()) PlaceFloatingPanel(panel);
 }
 
 void TFormMarivo6Main::ApplyPanelVisibility() {

@@ -1,6 +1,7 @@
 #include "base/dialogs/KvMsgBox.h"
 
 #include "base/dialogs/KvMsgIcons.h"
+#include "base/forms/KvForms.h"
 #include "base/kvlib/KvExceptions.h"
 #include "base/texts/KvStr.h"
 
@@ -192,6 +193,7 @@ void TMessageForm::reject() {
 int MsgBoxCaption(const QString &caption, const QString &message, TMsgDlgType type,
                   TMsgDlgButtons buttons, int helpContext, bool shieldOnYes) {
     TMessageForm form(caption, message, type, buttons, helpContext, shieldOnYes);
+    StackOverModalDialog(&form);
     if (Prompter()) return Prompter()(form);
     return form.exec();
 }

@@ -1,6 +1,9 @@
 #include "base/forms/KvForms.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QScreen>
+#include <QWindow>
 #include <cmath>
 
 int ScaleFormValue(int value, int dpi) {
@@ -26,7 +29,49 @@ void ScaleFormConstraints(QWidget *form, int dpi) {
     form->setMinimumWidth(minW);
 }
 
+namespace {
+
+// The window of the modal dialog the user is in, other than window's own; nullptr for none.
+QWindow *ModalOwner(const QWidget *window) {
+    QWidget *modal = QApplication::activeModalWidget();
+    return modal && modal != window ? modal->windowHandle() : nullptr;
+}
+
+}  // namespace
+
+void StackOverModalDialog(QWidget *window) {
+    if (!window || !window->isWindow()) return;
+    QWindow *owner = ModalOwner(window);
+    // X11 window managers learn the owner of dialogs only: a plain window is a dialog while a
+    // modal dialog owns it, and a plain window again when it opens from the main window.
+    static const char *const PlainWindow = "StackOverModalDialogPlain";
+    const bool plain = window->windowType() == Qt::Window || window->property(PlainWindow).toBool();
+    const Qt::WindowType type = !plain ? window->windowType() : owner ? Qt::Dialog : Qt::Window;
+    window->winId();  // the platform window that carries the owner
+    if (window->windowHandle()->transientParent() == owner && window->windowType() == type) return;
+    const bool shown = window->isVisible();
+    if (window->windowType() != type) {
+        window->setProperty(PlainWindow, plain);
+        const QRect placed = window->geometry();
+        window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | type);  // hides it
+        window->setGeometry(placed);
+        window->winId();
+    } else if (shown) {
+        window->hide();
+    }
+    window->windowHandle()->setTransientParent(owner);
+    if (shown) window->show();
+}
+
 TFormScaled::TFormScaled(QWidget *owner, Qt::WindowFlags flags) : QDialog(owner, flags) {}
+
+bool TFormScaled::event(QEvent *event) {
+    // The show event comes before the window is mapped: the owner set here is the one the
+    // window manager sees. A form with an owner widget is transient for that already.
+    if (event->type() == QEvent::Show && !event->spontaneous() && isWindow() && !parentWidget())
+        if (QWindow *owner = ModalOwner(this); owner && windowHandle()) windowHandle()->setTransientParent(owner);
+    return QDialog::event(event);
+}
 
 TMainFormScaled::TMainFormScaled(QWidget *owner, Qt::WindowFlags flags)
     : QMainWindow(owner, flags) {}

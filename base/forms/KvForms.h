@@ -13,6 +13,15 @@ int FormScreenDpi(const QWidget *form);
 // 0 (no minimum) and the unlimited maximum stay as they are.
 void ScaleFormConstraints(QWidget *form, int dpi);
 
+// A window the program opens while a modal dialog is up (help, a viewer, a message) belongs
+// to that dialog: made transient for it, the window manager stacks it above the dialog and
+// the dialog's modality does not block it. Without a modal dialog the window stands on its
+// own again. The window manager reads the owner when a window is mapped, so a window already
+// on screen whose owner changes is mapped anew. GUI thread.
+void StackOverModalDialog(QWidget *window);
+
+// Every form without an owner widget that shows while a modal dialog is up goes above that
+// dialog (StackOverModalDialog).
 class TFormScaled : public QDialog {
     Q_OBJECT
 public:
@@ -23,6 +32,9 @@ public:
     // Derived forms call it at the end of their constructor, when their constraints are set.
     void ScaleConstraints(int dpi) { ScaleFormConstraints(this, dpi); }
     void ScaleConstraints() { ScaleConstraints(ScreenDpi()); }
+
+protected:
+    bool event(QEvent *event) override;
 };
 
 // The same base for the main window, which needs menus, toolbars and docks.

@@ -1,5 +1,6 @@
 #include "base/help/KvHTMLHelp.h"
 
+#include "base/forms/KvForms.h"
 #include "base/kvlib/KvProgInfo.h"
 #include "base/texts/KvLanguage.h"
 #include "base/web/KvWBContainer.h"
@@ -144,6 +145,7 @@ void THTMLHelper::ShowInOwnWindow(const QString &file) {
     window->setWindowTitle(LanguageText(TextHelp));
     if (auto *view = window->findChild<TWBContainer *>(QStringLiteral("HelpView")))
         view->NavigateFile(file);
+    StackOverModalDialog(window);
     window->show();
     window->raise();
 }

@@ -1,7 +1,17 @@
 #include "DesktopSession.h"
 
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -14,7 +24,9 @@ namespace acceptance {
 
 namespace {
 
-constexpr int StartTimeoutMs = 20000;
+// Generous: on two loaded cores the window manager has been seen to need more than 20 s to
+// take a new screen while the rest of the suite ran beside it.
+constexpr int StartTimeoutMs = 60000;
 
 // The program and the Debian package it comes in; marivo.sh installs the package.
 struct TTool {
@@ -64,7 +76,9 @@ TDesktopSession::TDesktopSession(int width, int height) {
         FError = QStringLiteral("missing: %1; ./marivo.sh test installs them").arg(missing.join(QStringLiteral(", ")));
         return;
     }
-    // The server names the free display it took on its standard output.
+    // The server names the free display it took on its standard output. SIGTERM lets it
+    // remove its lock, so a later server can take the same display.
+    testsupport::EndWithThisProcess(FServer, SIGTERM);
     FServer.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                            QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(width).arg(height),
                                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
@@ -83,6 +97,7 @@ TDesktopSession::TDesktopSession(int width, int height) {
     env.insert(QStringLiteral("DISPLAY"), FDisplay);
     FWindowManager.setProcessEnvironment(env);
     FWindowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    testsupport::EndWithThisProcess(FWindowManager, SIGTERM);
     FWindowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     while (ManagerName(FDisplay).isEmpty()) {
         if (deadline.hasExpired() || FWindowManager.state() == QProcess::NotRunning) {
@@ -112,6 +127,7 @@ int TDesktopSession::RunTest(const QString &testName, int timeoutMs) {
     env.insert(QString::fromLatin1(InsideVariable), QStringLiteral("1"));
     test.setProcessEnvironment(env);
     test.setProcessChannelMode(QProcess::ForwardedChannels);
+    testsupport::EndWithThisProcess(test);
     test.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + testName});
     if (!test.waitForFinished(timeoutMs)) {
         test.kill();
@@ -123,6 +139,30 @@ int TDesktopSession::RunTest(const QString &testName, int timeoutMs) {
 
 bool InsideDesktopSession() {
     return qEnvironmentVariableIsSet(TDesktopSession::InsideVariable);
+}
+
+void RunOnOwnDesktop(int width, int height, const std::function<void()> &scenario) {
+    if (InsideDesktopSession()) {
+        scenario();
+        return;
+    }
+    TDesktopSession desktop(width, height);
+    ASSERT_TRUE(desktop.Started()) << desktop.Error().toStdString();
+    const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString name = QStringLiteral("%1.%2").arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()));
+    EXPECT_EQ(desktop.RunTest(name, 240000), 0) << "the scenario on display " << desktop.Display().toStdString();
+}
+
+bool Exposed(const QWidget *widget) {
+    return widget && widget->isVisible() && widget->windowHandle() && widget->windowHandle()->isExposed();
+}
+
+QImage DesktopScreenShot(const QString &name) {
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    const QString dir = QStringLiteral(MARIVO_BINARY_DIR "/acceptance");
+    QDir().mkpath(dir);
+    EXPECT_TRUE(screen.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"))) << name.toStdString();
+    return screen;
 }
 
 std::vector<quint64> StackingOrder() {

@@ -5,12 +5,16 @@
 // come from the X server itself (xprop), not from Qt's flags.
 #pragma once
 
+#include <QImage>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
 #include <vector>
+
+class QWidget;
 
 namespace acceptance {
 
@@ -43,6 +47,15 @@ private:
 
 // True inside the child process that RunTest started.
 bool InsideDesktopSession();
+
+// The body of a test that needs a desktop: inside the child process it runs the scenario;
+// in the test process it starts a desktop of width × height and runs the same test there.
+void RunOnOwnDesktop(int width, int height, const std::function<void()> &scenario);
+
+// The widget's window is on screen: shown and exposed by the X server.
+bool Exposed(const QWidget *widget);
+// The whole screen as the X server holds it, saved as <build>/acceptance/<name>.png.
+QImage DesktopScreenShot(const QString &name);
 
 // X facts about the display of this process (DISPLAY), read with xprop.
 // The managed windows from the bottom of the stack to the top (_NET_CLIENT_LIST_STACKING).

@@ -34,6 +34,8 @@
 
 namespace {
 
+using acceptance::DesktopScreenShot;
+using acceptance::Exposed;
 using acceptance::PickLanguage;
 using acceptance::StackingOrder;
 using acceptance::StackPosition;
@@ -41,15 +43,6 @@ using acceptance::TFirstStart;
 using acceptance::TScenarioRun;
 
 const QString NavPanel = QStringLiteral("DockablePanelNavInfo");
-
-// The whole screen as the X server holds it, saved as <build>/acceptance/<name>.png.
-QImage ScreenShot(const QString &name) {
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-    const QString dir = QStringLiteral(MARIVO_BINARY_DIR "/acceptance");
-    QDir().mkpath(dir);
-    EXPECT_TRUE(screen.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"))) << name.toStdString();
-    return screen;
-}
 
 bool Near(QRgb a, QRgb b) {
     return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8 && std::abs(qBlue(a) - qBlue(b)) <= 8;
@@ -72,10 +65,6 @@ double ShownOnScreen(const QImage &screen, const QImage &picture, const QPoint &
 
 double WidgetOnScreen(const QImage &screen, QWidget *widget) {
     return ShownOnScreen(screen, widget->grab().toImage(), widget->mapToGlobal(QPoint(0, 0)));
-}
-
-bool Exposed(const QWidget *widget) {
-    return widget && widget->isVisible() && widget->windowHandle() && widget->windowHandle()->isExposed();
 }
 
 TFormMsgDisclaimer *DisclaimerShown() {
@@ -121,7 +110,7 @@ void FirstStartOnTheDesktop() {
             const std::vector<quint64> order = StackingOrder();
             ASSERT_GE(StackPosition(order, main.winId()), 0) << "the main window is managed";
             EXPECT_EQ(StackPosition(order, Splash()->winId()), int(order.size()) - 1) << "the splash lies on top";
-            const QImage screen = ScreenShot(QStringLiteral("0-splash"));
+            const QImage screen = DesktopScreenShot(QStringLiteral("0-splash"));
             TFormSplash *splash = Splash();
             EXPECT_GE(ShownOnScreen(screen, splash->Picture(), splash->mapToGlobal(QPoint(0, 0))), 0.95)
                 << "the splash is painted";
@@ -158,9 +147,15 @@ void FirstStartOnTheDesktop() {
             EXPECT_EQ(Splash(), nullptr) << "the splash is gone before the disclaimer opens";
             ASSERT_TRUE(form->TimerClose->isActive());
             EXPECT_GT(form->TimerClose->remainingTime(), 4500) << "its five seconds count from its exposure";
-            const std::vector<quint64> order = StackingOrder();
-            EXPECT_EQ(StackPosition(order, form->winId()), int(order.size()) - 1) << "the disclaimer lies on top";
-            const QImage screen = ScreenShot(QStringLiteral("0-disclaimer"));
+            // The window manager stacks a newly mapped window in its own time.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    const std::vector<quint64> order = StackingOrder();
+                    return StackPosition(order, form->winId()) == int(order.size()) - 1;
+                },
+                10000))
+                << "the disclaimer lies on top";
+            const QImage screen = DesktopScreenShot(QStringLiteral("0-disclaimer"));
             EXPECT_TRUE(form->LabelDisclaimer->text().startsWith(QStringLiteral("The use of this program")));
             EXPECT_GE(WidgetOnScreen(screen, form->LabelDisclaimer), 0.95) << "its text shows";
             EXPECT_GE(WidgetOnScreen(screen, form->ButtonOk), 0.95) << "its button shows";
@@ -175,6 +170,14 @@ void FirstStartOnTheDesktop() {
             QDockWidget *panel = main.Panel(NavPanel);
             ASSERT_TRUE(panel->isFloating());
             EXPECT_EQ(acceptance::TransientFor(panel->winId()), main.winId()) << "a tool window of the main window";
+            // Exposed is not yet placed: on a loaded machine the window manager's placement of
+            // the panel, and of the main window's frame, comes later.
+            QTest::qWaitFor(
+                [&] {
+                    return panel->width() > 1 && panel->height() > 1 &&
+                           main.frameGeometry().contains(panel->frameGeometry());
+                },
+                20000);
             EXPECT_TRUE(main.frameGeometry().contains(panel->frameGeometry()))
                 << "inside the main window: panel " << panel->frameGeometry().x() << ',' << panel->frameGeometry().y()
                 << ' ' << panel->frameGeometry().width() << 'x' << panel->frameGeometry().height();
@@ -183,9 +186,9 @@ void FirstStartOnTheDesktop() {
             // The place the disclaimer left is painted again by the windows beneath it.
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] { return WidgetOnScreen(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), panel->widget()) >= 0.95; },
-                5000))
+                20000))
                 << "the panel is not covered";
-            ScreenShot(QStringLiteral("0-main-window"));
+            DesktopScreenShot(QStringLiteral("0-main-window"));
             // The skipper clicks into the chart: the main window comes forward, the panel stays above it.
             main.activateWindow();
             main.raise();
@@ -208,14 +211,6 @@ void FirstStartOnTheDesktop() {
 }  // namespace
 
 TEST(Desktop, FirstStartShowsEachWindowPaintedAndOnTopUnderAWindowManager) {
-    if (acceptance::InsideDesktopSession()) {
-        FirstStartOnTheDesktop();
-        return;
-    }
     // A low screen, as on many laptops: the panel must still lie inside the main window.
-    acceptance::TDesktopSession desktop(1280, 720);
-    ASSERT_TRUE(desktop.Started()) << desktop.Error().toStdString();
-    const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const QString name = QStringLiteral("%1.%2").arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()));
-    EXPECT_EQ(desktop.RunTest(name, 240000), 0) << "the scenario on display " << desktop.Display().toStdString();
+    acceptance::RunOnOwnDesktop(1280, 720, FirstStartOnTheDesktop);
 }

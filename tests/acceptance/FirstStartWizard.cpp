@@ -68,6 +68,7 @@ TServicesStandIn::TServicesStandIn(const QString &dataFolder) : FProcess(std::ma
     env.insert(QStringLiteral("MARIVO_STUB_FILES"),
                dataFolder + QStringLiteral("/Charts/BSB:") + testsupport::TestDataPath(QStringLiteral("charts/bsb")));
     FProcess->setProcessEnvironment(env);
+    testsupport::EndWithThisProcess(*FProcess);
     FProcess->start(QStringLiteral(MARIVO_SERVICESTUB_PATH),
                     {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--settings")});
     // The port comes once the stand-in listens and is named in the settings.

@@ -243,6 +243,7 @@ TEST(Acceptance, QuittingKeepsTheDayAndAKilledRunIsReportedWithNothingSavedLost)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("MARIVO_STARTUP_TIMING"), QStringLiteral("1"));
     program.setProcessEnvironment(environment);
+    testsupport::EndWithThisProcess(program);
     program.start();
     ASSERT_TRUE(program.waitForStarted());
     QByteArray said;

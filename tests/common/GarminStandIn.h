@@ -4,6 +4,8 @@
 // process however that ends. Needs MARIVO_GARMINSTUB_PATH.
 #pragma once
 
+#include "TestSupport.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -27,6 +29,7 @@ public:
     bool Start(const QStringList &extra = {}) {
         FProcess = std::make_unique<QProcess>();
         FProcess->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        EndWithThisProcess(*FProcess);
         QObject::connect(FProcess.get(), &QProcess::readyReadStandardOutput, [this] { Collect(); });
         FProcess->start(QStringLiteral(MARIVO_GARMINSTUB_PATH),
                         QStringList{QStringLiteral("--link"), FLink, QStringLiteral("--control")} + extra);

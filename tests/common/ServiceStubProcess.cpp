@@ -1,5 +1,7 @@
 #include "ServiceStubProcess.h"
 
+#include "TestSupport.h"
+
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -25,6 +27,7 @@ TServiceStubProcess::~TServiceStubProcess() {
 bool TServiceStubProcess::Start() {
     FProcess = std::make_unique<QProcess>();
     FProcess->setProcessChannelMode(QProcess::SeparateChannels);
+    EndWithThisProcess(*FProcess);
     FProcess->start(QStringLiteral(MARIVO_SERVICESTUB_PATH),
                     {QStringLiteral("--port"), QStringLiteral("0")});
     if (!FProcess->waitForStarted(WaitMs)) return false;
@@ -46,6 +49,10 @@ void TServiceStubProcess::Stop() {
 
 bool TServiceStubProcess::Running() const {
     return FProcess && FProcess->state() == QProcess::Running;
+}
+
+qint64 TServiceStubProcess::ProcessId() const {
+    return FProcess ? FProcess->processId() : 0;
 }
 
 QString TServiceStubProcess::BaseUrl() const {

@@ -21,6 +21,8 @@ public:
     bool Start();
     void Stop();
     bool Running() const;
+    // The process id of the running stand-in, 0 when none runs.
+    qint64 ProcessId() const;
     quint16 Port() const { return FPort; }
     // "http://127.0.0.1:<port>", the services' base URL.
     QString BaseUrl() const;

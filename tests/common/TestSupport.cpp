@@ -20,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <csignal>
 #include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -84,6 +86,7 @@ TChildProcess::TChildProcess(const QString &test,
     // A killed child cannot remove its temporary folder: keep it inside ours.
     all.insert(QStringLiteral("TMPDIR"), MakeTempDir(QStringLiteral("child")));
     FProcess->setProcessEnvironment(all);
+    EndWithThisProcess(*FProcess);
     FProcess->start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_filter=") + test,
                      QStringLiteral("--gtest_also_run_disabled_tests")});
@@ -116,6 +119,17 @@ bool TChildProcess::Kill() {
     FSeen += FProcess->readAllStandardOutput();
     return FProcess->state() == QProcess::NotRunning &&
            FProcess->exitStatus() == QProcess::CrashExit;
+}
+
+void EndWithThisProcess(QProcess &process, int signal) {
+    const pid_t parent = ::getpid();
+    // Runs in the child between fork and exec: only async-signal-safe calls. The death
+    // signal follows the forking thread; tests start their stand-ins from the main thread.
+    // A parent that is gone before the signal was armed has left the child to init: it
+    // ends at once.
+    process.setChildProcessModifier([parent, signal] {
+        if (::prctl(PR_SET_PDEATHSIG, signal) != 0 || ::getppid() != parent) ::_exit(127);
+    });
 }
 
 void TellParent(const char *line) {

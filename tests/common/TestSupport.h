@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -86,6 +87,12 @@ private:
 
 // The child's side: one line to the parent, sent at once.
 void TellParent(const char *line);
+
+// Call before process.start(): the program it starts gets `signal` (SIGKILL unless named)
+// when this test process ends, however it ends (a crash, a time-out's kill), so a stand-in
+// never outlives the run that started it. An X server is better ended with SIGTERM, which
+// lets it remove its lock file.
+void EndWithThisProcess(QProcess &process, int signal = SIGKILL);
 
 // While alive, this thread opens files only as their permission bits allow, as a user other
 // than root does: a superuser's override of them is dropped (the permitted set keeps it, so

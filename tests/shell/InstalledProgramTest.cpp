@@ -62,6 +62,7 @@ TEST(InstalledProgram, StartsFromItsPrefixAndShowsItsHelpPage) {
     QProcess program;
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(home);
+    testsupport::EndWithThisProcess(program);
     program.start(prefix + QStringLiteral("/bin/marivo"), {QStringLiteral("--show-help")});
     ASSERT_TRUE(program.waitForStarted(10000));
     QByteArray log;

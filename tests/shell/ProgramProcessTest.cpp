@@ -26,6 +26,7 @@ std::unique_ptr<QProcess> StartProgram(const QString &dataFolder) {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("marivo.startup.info=true"));
     program->setProcessEnvironment(env);
+    testsupport::EndWithThisProcess(*program);
     program->start(shelltest::BuiltProgramFolder() + QStringLiteral("marivo"),
                    {QStringLiteral("--data"), dataFolder});
     return program;

@@ -101,6 +101,7 @@ protected:
         const QString tmp = testsupport::MakeTempDir(QStringLiteral("child"));
         env.insert(QStringLiteral("TMPDIR"), tmp);
         child->setProcessEnvironment(env);
+        testsupport::EndWithThisProcess(*child);
         child->start(QCoreApplication::applicationFilePath(),
                      {QStringLiteral("--gtest_filter=AppRegChild.DISABLED_Role"),
                       QStringLiteral("--gtest_also_run_disabled_tests")});

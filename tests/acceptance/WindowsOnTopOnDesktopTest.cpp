@@ -1,0 +1,179 @@
+// Windows a skipper opens from a dialog, on a real desktop where a window manager stacks them:
+// the help asked for in the ship settings lies on top of the stack and takes the keys and
+// the mouse while the dialog stays open; the floating Route explorer stays below the modal
+// dialog and clear of the menu bar, first shown at the chart's right edge, and keeps its
+// place through a route plan. What lies on top is read from the X server.
+#include "DesktopSession.h"
+#include "FirstStart.h"
+#include "RoutePlanning.h"
+#include "ScenarioRun.h"
+
+#include "DemoData.h"
+
+#include "navenv/FrmHelp.h"
+#include "navenv/MarivoNavEnv.h"
+#include "routes/FrmSettingsShip.h"
+#include "shell/FrmMarivo6Main.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+using acceptance::DesktopScreenShot;
+using acceptance::Exposed;
+using acceptance::StackingOrder;
+using acceptance::StackPosition;
+
+const QString RouteExplorer = QStringLiteral("DockablePanelNavInfo");
+constexpr int WaitMs = 20000;
+
+bool OnTop(const QWidget *window) {
+    const std::vector<quint64> order = StackingOrder();
+    return !order.empty() && StackPosition(order, window->winId()) == int(order.size()) - 1;
+}
+
+QRect GlobalRect(const QWidget *widget) {
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+// Shown with its real size: exposed comes first, and on a loaded machine the panel's size
+// and place from the window manager come after it.
+bool RouteExplorerShown(TFormMarivo6Main &main) {
+    const QDockWidget *panel = main.Panel(RouteExplorer);
+    return main.NavEnv() && main.NavEnv()->State == NavEnvState::Ready && !QApplication::activeModalWidget() &&
+           Exposed(panel) && panel->width() > 1 && panel->height() > 1;
+}
+
+// Where the Route explorer may lie: on the screen's available area, clear of the menu bar and
+// the toolbars (inside the chart's area, with the main window's right edge near), and clear
+// of the chart's centre.
+void ExpectBesideTheChart(TFormMarivo6Main &main, const QRect &panel) {
+    const QRect chart = GlobalRect(main.centralWidget());
+    SCOPED_TRACE(QStringLiteral("panel %1,%2 %3x%4, chart %5,%6 %7x%8")
+                     .arg(panel.x()).arg(panel.y()).arg(panel.width()).arg(panel.height())
+                     .arg(chart.x()).arg(chart.y()).arg(chart.width()).arg(chart.height())
+                     .toStdString());
+    EXPECT_TRUE(main.screen()->availableGeometry().contains(panel)) << "on the screen";
+    EXPECT_TRUE(chart.contains(panel)) << "over the chart, below the menu bar and the toolbars";
+    EXPECT_LT(chart.right() - panel.right(), chart.width() / 10) << "at the chart's right edge";
+    EXPECT_FALSE(panel.contains(chart.center())) << "clear of the chart's centre";
+}
+
+// Inside the ship settings, as the skipper has it open: the Route explorer lies below it and
+// clear of the menu bar; F1 brings the help on top, where it takes a click while the dialog
+// waits; closed, the dialog is on top again.
+void HelpOverTheShipSettings(TFormMarivo6Main &main, TFormSettingsShip &form) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Exposed(&form) && OnTop(&form); }, WaitMs))
+        << "the ship settings lie on top";
+    QDockWidget *panel = main.Panel(RouteExplorer);
+    ASSERT_TRUE(Exposed(panel)) << "the Route explorer is shown";
+    std::vector<quint64> order = StackingOrder();
+    EXPECT_LT(StackPosition(order, panel->winId()), StackPosition(order, form.winId()))
+        << "the Route explorer lies below the modal dialog";
+    EXPECT_FALSE(panel->frameGeometry().intersects(GlobalRect(main.menuBar())))
+        << "the Route explorer is clear of the menu bar";
+    DesktopScreenShot(QStringLiteral("1-ship-settings"));
+
+    QTest::keyClick(form.windowHandle(), Qt::Key_F1);
+    TFormHelp *help = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            help = GetHelpManager().HelpWindow();
+            return Exposed(help) && OnTop(help);
+        },
+        WaitMs))
+        << "F1 shows the help window on top of the stack";
+    EXPECT_EQ(acceptance::TransientFor(help->winId()), form.winId()) << "the help belongs to the dialog";
+    EXPECT_EQ(QApplication::activeModalWidget(), &form) << "the dialog stays open";
+    DesktopScreenShot(QStringLiteral("1-help-over-ship-settings"));
+    // A window the dialog blocked would swallow the click and never become active.
+    QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, QPoint(help->width() / 2, help->height() / 2));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == help; }, WaitMs))
+        << "the help window takes the click while the dialog is open";
+
+    help->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return GetHelpManager().HelpWindow() == nullptr && OnTop(&form); }, WaitMs))
+        << "closed, the help leaves the dialog on top";
+}
+
+void HelpFromTheShipSettings() {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    acceptance::TFirstStart machine(QStringLiteral("desktop-help-from-dialog"));
+    int asked = 0;
+    auto oldLanguage = TFormLanguage::SetPrompter(acceptance::PickLanguage(QStringLiteral("English"), &asked));
+    acceptance::TScenarioRun run;
+    run.When(
+        QStringLiteral("the Route explorer shows after the start"), RouteExplorerShown,
+        [](TFormMarivo6Main &main) {
+            int shown = 0;
+            auto old = TFormSettingsShip::SetPrompter([&](TFormSettingsShip &form) {
+                ++shown;
+                // The script runs inside the dialog's own loop, as the skipper's keys would.
+                QTimer::singleShot(0, &form, [&] {
+                    HelpOverTheShipSettings(main, form);
+                    form.ButtonCancel->click();
+                });
+                return form.exec();
+            });
+            // File -> Properties -> "Ship..."
+            acceptance::UserAction(main, "ActionFilePropertiesShip")->trigger();
+            TFormSettingsShip::SetPrompter(std::move(old));
+            EXPECT_EQ(shown, 1);
+        });
+    run.Close();
+    EXPECT_EQ(run.Run(machine.Options), 0);
+    TFormLanguage::SetPrompter(std::move(oldLanguage));
+}
+
+// The Route explorer of a fresh store shows at the chart's right edge and keeps that place
+// while the skipper plans the first route with the planner.
+void RouteExplorerThroughARoutePlan() {
+    acceptance::TFirstStart machine(QStringLiteral("desktop-route-explorer"));
+    testsupport::TWorkingMorningClock morning;
+    const demo::TNetwork network = demo::BuildDemoNetwork();
+    int asked = 0;
+    auto oldLanguage = TFormLanguage::SetPrompter(acceptance::PickLanguage(QStringLiteral("English"), &asked));
+    acceptance::TScenarioRun run;
+    QRect first;
+    run.When(QStringLiteral("the Route explorer shows after the start"), RouteExplorerShown, [&](TFormMarivo6Main &main) {
+        QDockWidget *panel = main.Panel(RouteExplorer);
+        ASSERT_TRUE(panel->isFloating());
+        first = panel->frameGeometry();
+        ExpectBesideTheChart(main, first);
+        DesktopScreenShot(QStringLiteral("2-route-explorer-first-place"));
+    });
+    acceptance::PlanRouteWithThePlanner(run, QStringLiteral("3.0"),
+                                        acceptance::Marina(network, QStringLiteral("Saltmere Yacht Haven")),
+                                        acceptance::Marina(network, QStringLiteral("Dunmeer Marina")));
+    run.When(QStringLiteral("the route table lists the planned route"),
+             [](TFormMarivo6Main &main) { return acceptance::RouteTablePlanned(main) && RouteExplorerShown(main); },
+             [&](TFormMarivo6Main &main) {
+                 QDockWidget *panel = main.Panel(RouteExplorer);
+                 const QRect now = panel->frameGeometry();
+                 DesktopScreenShot(QStringLiteral("2-route-explorer-after-plan"));
+                 EXPECT_EQ(now.topLeft(), first.topLeft()) << "the Route explorer keeps its place";
+                 EXPECT_FALSE(now.intersects(GlobalRect(main.menuBar()))) << "clear of the menu bar";
+                 EXPECT_TRUE(main.screen()->availableGeometry().contains(now)) << "on the screen";
+             });
+    run.Close();
+    EXPECT_EQ(run.Run(machine.Options), 0);
+    TFormLanguage::SetPrompter(std::move(oldLanguage));
+}
+
+}  // namespace
+
+TEST(Desktop, HelpFromTheShipSettingsLiesOnTopAndTheRouteExplorerBelow) {
+    acceptance::RunOnOwnDesktop(1600, 1000, HelpFromTheShipSettings);
+}
+
+TEST(Desktop, RouteExplorerOpensBesideTheChartAndKeepsItsPlaceThroughARoutePlan) {
+    acceptance::RunOnOwnDesktop(1600, 1000, RouteExplorerThroughARoutePlan);
+}
