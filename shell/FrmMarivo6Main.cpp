@@ -347,9 +347,10 @@ void TFormMarivo6Main::paintEvent(QPaintEvent *event) {
     TMainFormScaled::paintEvent(event);
     if (FPainted) return;
     FPainted = true;
-    // Not from inside the paint: showing a window here would begin its own painting.
-    QMetaObject::invokeMethod(this, &TFormMarivo6Main::ShowHeldPanels, Qt::QueuedConnection);
+    // Not from inside the paint: showing a window here would begin its own painting. The
+    // window takes its place first, since the held panels are placed against its chart.
     QMetaObject::invokeMethod(this, &TFormMarivo6Main::KeepFrameInWorkArea, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &TFormMarivo6Main::ShowHeldPanels, Qt::QueuedConnection);
     // For start-up measurements from outside: how long the user waited for the window.
     if (qEnvironmentVariableIsSet("MARIVO_STARTUP_TIMING"))
         QTextStream(stderr) << QStringLiteral("marivo: first paint %1 ms\n")

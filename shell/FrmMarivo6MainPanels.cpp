@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QStyle>
 #include <QWindow>
 
 #include <algorithm>
@@ -58,6 +59,15 @@ QMargins FrameMarginsOf(const QWidget *window) {
     const QRect frame = window->frameGeometry(), client = window->geometry();
     return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
             frame.bottom() - client.bottom()};
+}
+
+// Before the window system framed the window, a frame as window managers commonly draw it,
+// so that the first start's size leaves room for the title bar and the edges.
+QMargins ExpectedFrameMargins(const QWidget *window) {
+    const QMargins drawn = FrameMarginsOf(window);
+    if (!drawn.isNull()) return drawn;
+    const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    return {4, std::max(title, 24) + 4, 4, 8};
 }
 
 // Whether the store holds a floating place of the panel's own. A place of (0, 0) is none: it
@@ -453,7 +463,7 @@ void TFormMarivo6Main::ReadFormPlacementAtStart() {
         return RegReadIntegerDef(GetAppReg(), AppRegRoot::Product, KeyWindow, RegName(QString::fromUtf16(name)), none) != none;
     };
     const bool firstStart = !stored(u"Left") && !stored(u"Top");
-    setGeometry(firstStart ? ClientInsideWorkArea(placement.Bounds, FrameMarginsOf(this), desktop.WorkArea)
+    setGeometry(firstStart ? ClientInsideWorkArea(placement.Bounds, ExpectedFrameMargins(this), desktop.WorkArea)
                            : placement.Bounds);
     FStartBounds = firstStart ? geometry() : QRect();
     setWindowState(placement.State == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
@@ -466,9 +476,13 @@ void TFormMarivo6Main::KeepFrameInWorkArea() {
     // to what the window's contents need once shown.
     if (FStartBounds.isNull() || geometry().topLeft() != FStartBounds.topLeft() || isMaximized() || isFullScreen() || !screen()) return;
     // The place was chosen before the frame's size was known: the title bar may lie above
-    // the screen, out of the user's reach.
-    const QRect inside = ClientInsideWorkArea(geometry(), FrameMarginsOf(this), screen()->availableGeometry());
-    if (inside != geometry()) setGeometry(inside);
+    // the screen, out of the user's reach. Only the place changes: the chart's view was
+    // restored at this size, and a smaller chart would show the skipper another part of it.
+    const QRect fitted = ClientInsideWorkArea(geometry(), FrameMarginsOf(this), screen()->availableGeometry());
+    if (fitted.topLeft() == geometry().topLeft()) return;
+    move(pos() + (fitted.topLeft() - geometry().topLeft()));
+    // Kept as the window's place, so that later starts restore it as it is.
+    WriteFormPlacement(CurrentPlacement(), KeyWindow, LayoutFlag::FormPos | LayoutFlag::FormSize);
 }
 
 void TFormMarivo6Main::RestoreSelectedRoute() {
