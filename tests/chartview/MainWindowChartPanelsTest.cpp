@@ -60,15 +60,7 @@ protected:
     // The replay panel shows while the chart replays a track: a track recorded on an
     // earlier day, replayed in the main chart.
     QDockWidget *ShowReplayPanel() {
-        INavTrack *track = NavTrackCreate1();
-        for (int i = 0; i < 3; ++i) {
-            int32_t err = 0;
-            track->AddPoint(46000.0 + i / 1440.0, TGeoPoint3{0.9076 + i * 1e-5, 0.0873, 0.0}, err);
-        }
-        track->SetHasTimes(true);
-        Main->NavEnv()->TrackList->Add(track);
-        Chart()->SetReplayTrack(track);
-        Main->UpdateActionStates();
+        ReplayEarlierTrack();
         Settle();
         return Main->Panel(QStringLiteral("DockablePanelTrackReplay"));
     }

@@ -63,14 +63,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(TMainWindowTest::SetUp());
         MakeRunning();
     }
-    // The menu entry as the user chooses it.
-    void Choose(const char *item) {
-        QAction *entry = Main->MenuItem(item);
-        ASSERT_NE(entry, nullptr) << item;
-        ASSERT_TRUE(entry->isVisible() && entry->isEnabled()) << item;
-        entry->trigger();
-        Flush();
-    }
+    void Choose(const char *item) { ChooseMenuItem(item); }
     template <class TFrame>
     TFrame *FrameIn(const char *panel) {
         QDockWidget *dock = Main->Panel(QString::fromLatin1(panel));

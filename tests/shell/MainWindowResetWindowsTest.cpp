@@ -38,14 +38,7 @@ protected:
         TMainWindowTest::TearDown();
         TFormRoutePointSelect::SetPrompter(nullptr);
     }
-    // The menu entry as the user chooses it.
-    void Choose(const char *item) {
-        QAction *entry = Main->MenuItem(item);
-        ASSERT_NE(entry, nullptr) << item;
-        ASSERT_TRUE(entry->isVisible() && entry->isEnabled()) << item;
-        entry->trigger();
-        Flush();
-    }
+    void Choose(const char *item) { ChooseMenuItem(item); }
     QDockWidget *Dock(const char *name) const { return Main->Panel(QString::fromLatin1(name)); }
     // The panel closed with its own close box.
     void CloseWithItsBox(QDockWidget *panel) {
@@ -55,19 +48,6 @@ protected:
         QTest::mouseClick(close, Qt::LeftButton);
         Flush();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 5000)) << panel->objectName().toStdString();
-    }
-    // A track recorded on an earlier day, replayed in the main chart: the replay panel opens.
-    void ReplayATrack() {
-        INavTrack *track = NavTrackCreate1();
-        for (int i = 0; i < 3; ++i) {
-            int32_t err = 0;
-            track->AddPoint(46000.0 + i / 1440.0, TGeoPoint3{0.9076 + i * 1e-5, 0.0873, 0.0}, err);
-        }
-        track->SetHasTimes(true);
-        Main->NavEnv()->TrackList->Add(track);
-        Viewer()->SetReplayTrack(track);
-        Main->UpdateActionStates();
-        Flush();
     }
 };
 
@@ -98,7 +78,7 @@ TEST_F(MainWindowResetWindows, AfterTheFirstHoursPanelsTheWindowLivesWithTheDefa
     ASSERT_NO_FATAL_FAILURE(CloseWithItsBox(settings));
     main.SetEditMode(0);
     // A track replayed; the replay panel floats where the user put it.
-    ReplayATrack();
+    ReplayEarlierTrack();
     QDockWidget *replay = Dock("DockablePanelTrackReplay");
     ASSERT_TRUE(QTest::qWaitFor([&] { return replay->isVisible(); }, 5000));
     replay->setFloating(true);

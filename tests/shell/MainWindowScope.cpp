@@ -18,6 +18,7 @@
 #include <KvLibNav6/KvGeodesy.h>
 #include <KvLibNav6/KvLanguage.h>
 #include <KvLibNav6/KvNavEnv.h>
+#include <KvLibNav6/KvTracks.h>
 #include <KvLibNav6/KvWWNetwork.h>
 #include <KvLibNav6/KvWaypoints.h>
 
@@ -196,6 +197,27 @@ void TickShowScaleValue(TFormMarivo6Main &main) {
     main.MenuItem("MenuItemViewProperties")->trigger();
     TFormSettingsView::SetPrompter(std::move(old));
     EXPECT_EQ(shown, 1) << "View -> Properties opens the settings";
+}
+
+void TMainWindowScope::ChooseMenuItem(const char *item) {
+    QAction *entry = Main->MenuItem(item);
+    ASSERT_NE(entry, nullptr) << item;
+    ASSERT_TRUE(entry->isVisible() && entry->isEnabled()) << item;
+    entry->trigger();
+    Flush();
+}
+
+void TMainWindowScope::ReplayEarlierTrack() {
+    INavTrack *track = NavTrackCreate1();
+    for (int i = 0; i < 3; ++i) {
+        int32_t err = 0;
+        track->AddPoint(46000.0 + i / 1440.0, TGeoPoint3{0.9076 + i * 1e-5, 0.0873, 0.0}, err);
+    }
+    track->SetHasTimes(true);
+    Env().TrackList->Add(track);
+    Viewer()->SetReplayTrack(track);
+    Main->UpdateActionStates();
+    Flush();
 }
 
 }  // namespace shelltest

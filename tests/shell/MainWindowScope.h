@@ -91,6 +91,10 @@ public:
     IWptRoute *MarinaRoute(const char *from, const char *to);
     // A waypoint of that name of the user's database (users) or of a chart product's.
     IWptWaypoint *DemoWaypoint(const QString &name, bool users);
+    // The menu entry chosen as the user chooses it: present, shown and enabled, then triggered.
+    void ChooseMenuItem(const char *item);
+    // A track recorded on an earlier day, replayed in the main chart: the replay panel opens.
+    void ReplayEarlierTrack();
 
     testsupport::TPrivateSettingsStore Store;
     TShellScope Shell;
