@@ -134,7 +134,7 @@ void TFrameViewer::HookViewer() {
         ViewerMouseWheel(keys, x, y, delta);
     };
     FViewer->OnDblClick = [this] { ViewerDblClick(); };
-    FViewer->OnKeyDown = [this](int key, Qt::KeyboardModifiers m) { ViewerKeyDown(key, m); };
+    FViewer->OnKeyDown = [this](int key, Qt::KeyboardModifiers m) { return ViewerKeyDown(key, m); };
     FViewer->OnKeyUp = [this](int key, Qt::KeyboardModifiers m) { ViewerKeyUp(key, m); };
     FViewer->OnMouseDown = [this](int32_t b, uint32_t s, int32_t x, int32_t y) {
         ViewerMouseDown(b, s, x, y);

@@ -363,7 +363,7 @@ public:
 
     // Handlers of the viewer control's input (public for the owner's key routing).
     void ViewerDblClick();
-    void ViewerKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    bool ViewerKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void ViewerKeyUp(int key, Qt::KeyboardModifiers modifiers);
     void ViewerMouseDown(int32_t button, uint32_t shift, int32_t x, int32_t y);
     void ViewerMouseMove(uint32_t shift, int32_t x, int32_t y);

@@ -365,13 +365,14 @@ void TFrameViewer::DeleteWaypointAsked(IWptWaypoint *waypoint) {
 
 // ---- keys ---------------------------------------------------------------------------------
 
-void TFrameViewer::ViewerKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+bool TFrameViewer::ViewerKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     UpdateCursor(ViewerShiftOf(Qt::NoButton, modifiers));
-    if (!KeysEnabled) return;
+    if (!KeysEnabled) return false;
     try {
-        RunViewerKey(key, modifiers);
+        return RunViewerKey(key, modifiers);
     } catch (...) {
         ReportCurrentException();
+        return true;
     }
 }
 

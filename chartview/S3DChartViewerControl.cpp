@@ -281,7 +281,7 @@ void TS3DChartViewerControl::leaveEvent(QEvent *event) {
 }
 
 void TS3DChartViewerControl::keyPressEvent(QKeyEvent *event) {
-    if (OnKeyDown) OnKeyDown(event->key(), event->modifiers());
+    if (!OnKeyDown || !OnKeyDown(event->key(), event->modifiers())) event->ignore();
 }
 
 void TS3DChartViewerControl::keyReleaseEvent(QKeyEvent *event) {

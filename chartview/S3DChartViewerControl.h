@@ -67,7 +67,9 @@ public:
     std::function<void(uint32_t shift, int32_t x, int32_t y)> OnMouseMove;
     std::function<void(int32_t button, uint32_t shift, int32_t x, int32_t y)> OnMouseUp;
     std::function<void()> OnDblClick;
-    std::function<void(int key, Qt::KeyboardModifiers modifiers)> OnKeyDown;
+    // True where the owner took the key; one it did not take goes on to the windows around
+    // the viewer (the main window's F1 and Escape among them).
+    std::function<bool(int key, Qt::KeyboardModifiers modifiers)> OnKeyDown;
     std::function<void(int key, Qt::KeyboardModifiers modifiers)> OnKeyUp;
     // After a real size change reached the viewer and the bitmap.
     std::function<void()> OnResize;

@@ -171,6 +171,7 @@ TEST_F(NavViewerControlOnCore, ArrowKeysPanFiftyPixelsAndCtrlOrNumpadZooms) {
     v.OnKeyDown = [&](int key, Qt::KeyboardModifiers) {
         // The modifier keys QTest presses around a click are no keys of the test.
         if (key != Qt::Key_Control && key != Qt::Key_Shift && key != Qt::Key_Alt) passedOn.push_back(key);
+        return false;
     };
     const QPointF centre(v.width() / 2.0, v.height() / 2.0);
     struct Pan {

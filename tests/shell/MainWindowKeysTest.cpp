@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "base/dialogs/KvMsgBox.h"
 #include "chartview/NavViewerControl.h"
+#include "navenv/MarivoDialogs.h"
 #include "shell/FrmMarivo6Main.h"
 #include "shell/FrmSettingsLocale.h"
 
@@ -25,7 +26,15 @@ namespace {
 
 class MainWindowKeys : public shelltest::TMainWindowTest {
 protected:
-    MainWindowKeys() : TMainWindowTest(QStringLiteral("keys"), mrNo) {}
+    MainWindowKeys() : TMainWindowTest(QStringLiteral("keys"), mrNo) {
+        TMainDialogs dialogs = ProgramDialogs();
+        dialogs.HelpContext = [this](QWidget *, int32_t context) {
+            HelpShown << context;
+            return true;
+        };
+        Hook(&TFormMarivo6Main::SetDialogs, dialogs);
+    }
+    QList<int32_t> HelpShown;
     void TearDown() override {
         TMainWindowTest::TearDown();
         TFormSettingsLocale::SetPrompter(nullptr);
@@ -55,6 +64,10 @@ TEST_F(MainWindowKeys, PlusZoomsTheChartAfterTheStartADialogAndAClosedPanel) {
     TFormMarivo6Main &main = MakeRunning();
     ASSERT_TRUE(WaitForChart());
     ExpectPlusZooms("after the start");
+    // A key the chart does not take goes on to the window: F1 is the main window's help.
+    Press(Qt::Key_F1);
+    EXPECT_EQ(HelpShown, QList<int32_t>({7006})) << "F1 with the chart holding the keys";
+    EXPECT_EQ(Main->focusWidget(), Viewer()) << "the chart keeps the keys";
 
     // File -> Properties -> Regional settings, shown as the user sees it, a field clicked,
     // then Cancel.
