@@ -437,7 +437,16 @@ void TFormMarivo6Main::ReadPanels() {
         panels << panel;
         layouts << layout;
     }
+    const QSet<QString> unplaced = FUnplacedPanels;
     ApplyDockLayouts(this, panels, layouts);
+    // A panel on screen already (Reset windows) was given the layout's place after any show:
+    // one without a place of its own goes where a newly shown one would.
+    if (FPainted)
+        for (QDockWidget *panel : std::as_const(panels))
+            if (panel->isFloating() && panel->isVisible() && unplaced.contains(panel->objectName())) {
+                FUnplacedPanels.insert(panel->objectName());
+                PlaceFloatingPanel(panel);
+            }
     // A floating panel that stays on screen through a new layout gets no show event.
     if (FPainted)
         for (QDockWidget *panel : panels)

@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 #include <QTimer>
 
 namespace {
@@ -107,6 +108,17 @@ TEST_F(MainWindowResetWindows, AfterTheFirstHoursPanelsTheWindowLivesWithTheDefa
         ASSERT_NE(panel->widget(), nullptr) << spec.Name;
     }
     EXPECT_NE(replay->pos(), QPoint(300, 200)) << "the replay panel left the user's place";
+    // The Route explorer floats by default, shown all along: it goes to the chart's right
+    // edge as at a first start, not over the chart's centre.
+    QDockWidget *explorer = Dock("DockablePanelNavInfo");
+    ASSERT_TRUE(explorer->isVisible() && explorer->isFloating());
+    const QWidget *chart = main.centralWidget();
+    const QRect chartArea(chart->mapToGlobal(QPoint(0, 0)), chart->size());
+    // (This window is wider than the test's screen: the right edge is what the screen shows
+    // of the chart.)
+    const int rightEdge = std::min(chartArea.right(), main.screen()->availableGeometry().right());
+    EXPECT_NEAR(explorer->frameGeometry().right(), rightEdge, 40) << "at the right edge, not centred";
+    EXPECT_GE(explorer->frameGeometry().top(), chartArea.top());
     EXPECT_TRUE(main.PanelShown(QStringLiteral("DockablePanelRoute")) == overview->isVisible());
     // The window goes on working: a second reset, and a panel shown from the menu.
     Choose("MenuItemViewResetPanels");
