@@ -5,7 +5,8 @@
 // during a silent transfer returns at once; a receiver on another link protocol is told as
 // not supported by name; a fitness track (D304) with a pause arrives as two pieces;
 // receivers without a capability array are read by their product's layouts or refused by
-// name; and tracks refused after the rest arrived leave the rest offered.
+// name; and tracks refused, or a receiver falling silent at them, after the rest arrived
+// leave the rest offered.
 #include "GarminStandIn.h"
 #include "GarminWindowSupport.h"
 #include "MainWindowScope.h"
@@ -338,34 +339,46 @@ TEST_F(MainWindowGarminFaults, AReceiverOfAProductOnLinkProtocolL002IsRefusedByN
     EXPECT_FALSE(StandIn->WaitFor(QStringLiteral("command"), 1000)) << StandIn->Lines().join("\n").toStdString();
 }
 
-// The tracks are refused after the waypoints and the route arrived: those are offered, the
-// user is told which kind is missing and why, and they reach the database at Finish only.
-TEST_F(MainWindowGarminFaults, TracksRefusedAfterWaypointsAndRoutesLeaveThoseOfferedAndTold) {
+// The tracks fail after the waypoints and the route arrived: those are offered, the user is
+// told which kind is missing and why, and they reach the database at Finish only.
+class MainWindowGarminLaterTransfer : public MainWindowGarminFaults {
+protected:
+    void TracksFailAndTheRestIsKept(const QStringList &options, const QString &told) {
+        TFormMarivo6Main &main = RunWith(options);
+        TMarivoNavEnv &env = *main.NavEnv();
+        const QStringList before = WaypointNames(env.UserDatabase);
+        const QStringList tracksBefore = TrackFiles(env.TracksFolder);
+        Download(main, [&](TFormGPSDownload &f) {
+            ASSERT_TRUE(WaitUntil([&] { return Ready(f); }));
+            f.ButtonNext->click();  // returns once the transfer is over
+            ASSERT_EQ(f.CurrentPage(), W::PageWaypoints) << "what arrived is offered";
+            EXPECT_EQ(WaypointNames(f.DownloadDatabase()), QStringList({"BRIDGE", "HARBOUR", "LOCK"}));
+            EXPECT_EQ(WaypointNames(env.UserDatabase), before) << "nothing is written before Finish";
+            dataselecttest::Choose(f.FrameDataSelect->WaypointSelect, {"BRIDGE", "HARBOUR", "LOCK"});
+            dataselecttest::Choose(f.FrameDataSelect->RouteSelect, {"HARBOUR RUN"});
+            f.ButtonNext->click();
+            ASSERT_EQ(f.CurrentPage(), W::PageProperties) << "no tracks page without tracks";
+            f.ButtonNext->click();  // Finish
+        });
+        ASSERT_EQ(Messages.size(), 2) << Messages.join("\n").toStdString();
+        EXPECT_EQ(Messages[0], QStringLiteral("The GPS sent its waypoints and routes, which are kept; its tracks did "
+                                              "not arrive: ") + told);
+        EXPECT_TRUE(Messages[1].startsWith("Download completed.")) << Messages[1].toStdString();
+        const QStringList names = WaypointNames(env.UserDatabase);
+        for (const char *name : {"BRIDGE", "HARBOUR", "LOCK"}) EXPECT_TRUE(names.contains(name)) << name;
+        EXPECT_EQ(TrackFiles(env.TracksFolder), tracksBefore);
+    }
+};
+
+TEST_F(MainWindowGarminLaterTransfer, TracksRefusedLeaveTheWaypointsAndRoutesOfferedAndTold) {
     BoxShot = QStringLiteral("garmin-tracks-refused-box");
-    TFormMarivo6Main &main = RunWith({"--refuse", "tracks"});
-    TMarivoNavEnv &env = *main.NavEnv();
-    const QStringList before = WaypointNames(env.UserDatabase);
-    const QStringList tracksBefore = TrackFiles(env.TracksFolder);
-    Download(main, [&](TFormGPSDownload &f) {
-        ASSERT_TRUE(WaitUntil([&] { return Ready(f); }));
-        f.ButtonNext->click();  // returns once the transfer is over
-        ASSERT_EQ(f.CurrentPage(), W::PageWaypoints) << "what arrived is offered";
-        EXPECT_EQ(WaypointNames(f.DownloadDatabase()), QStringList({"BRIDGE", "HARBOUR", "LOCK"}));
-        EXPECT_EQ(WaypointNames(env.UserDatabase), before) << "nothing is written before Finish";
-        dataselecttest::Choose(f.FrameDataSelect->WaypointSelect, {"BRIDGE", "HARBOUR", "LOCK"});
-        dataselecttest::Choose(f.FrameDataSelect->RouteSelect, {"HARBOUR RUN"});
-        f.ButtonNext->click();
-        ASSERT_EQ(f.CurrentPage(), W::PageProperties) << "no tracks page without tracks";
-        f.ButtonNext->click();  // Finish
-    });
-    ASSERT_EQ(Messages.size(), 2) << Messages.join("\n").toStdString();
-    EXPECT_EQ(Messages[0], QStringLiteral("The GPS sent its waypoints and routes, which are kept; its tracks did not "
-                                          "arrive: The GPS refused the request to send its tracks."));
-    EXPECT_TRUE(Messages[1].startsWith("Download completed.")) << Messages[1].toStdString();
-    const QStringList names = WaypointNames(env.UserDatabase);
-    for (const char *name : {"BRIDGE", "HARBOUR", "LOCK"}) EXPECT_TRUE(names.contains(name)) << name;
-    EXPECT_EQ(TrackFiles(env.TracksFolder), tracksBefore);
-    EXPECT_TRUE(StandIn->Seen(QStringLiteral("refused 6")));
+    TracksFailAndTheRestIsKept({"--refuse", "tracks"}, QStringLiteral("The GPS refused the request to send its tracks."));
+    EXPECT_TRUE(StandIn->WaitFor(QStringLiteral("refused 6")));
+}
+
+TEST_F(MainWindowGarminLaterTransfer, AReceiverFallingSilentAtTheTracksLeavesTheWaypointsAndRoutes) {
+    TracksFailAndTheRestIsKept({"--fall-silent-at", "tracks"}, QStringLiteral("The GPS receiver does not answer."));
+    EXPECT_TRUE(StandIn->WaitFor(QStringLiteral("silent")));
 }
 
 // Older receivers announce no layouts: 65-byte waypoints are read as the product's table
