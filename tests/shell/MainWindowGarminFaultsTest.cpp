@@ -3,8 +3,10 @@
 // not read is named and the others arrive; a receiver that streams positions and never
 // answers the product request is told within seconds while the window stays live; Close
 // during a silent transfer returns at once; a receiver on another link protocol is told as
-// not supported by name; fitness tracks (D304) arrive; and receivers without a capability
-// array are read by their product's layouts or refused by name.
+// not supported by name; a fitness track (D304) with a pause arrives as two pieces;
+// receivers without a capability array are read by their product's layouts or refused by
+// name; and tracks refused, or a receiver falling silent at them, after the rest arrived
+// leave the rest offered.
 #include "GarminStandIn.h"
 #include "GarminWindowSupport.h"
 #include "MainWindowScope.h"
@@ -270,7 +272,9 @@ TEST_F(MainWindowGarminFaults, AReceiverOnCommandProtocolA011IsToldAsNotSupporte
                   .arg(StandInName));
 }
 
-TEST_F(MainWindowGarminFaults, FitnessTracksInTheirPackedLayoutArrive) {
+// Fitness tracks (D304) have no flag for a new piece: two points without a position in
+// between mark a pause, and the track arrives as the two pieces recorded.
+TEST_F(MainWindowGarminFaults, AFitnessTrackWithAPauseArrivesAsTwoPieces) {
     TFormMarivo6Main &main = RunWith({QStringLiteral("--track-layout"), QStringLiteral("304")});
     TMarivoNavEnv &env = *main.NavEnv();
     const QStringList tracksBefore = TrackFiles(env.TracksFolder);
@@ -281,14 +285,100 @@ TEST_F(MainWindowGarminFaults, FitnessTracksInTheirPackedLayoutArrive) {
         f.ButtonNext->click();
         ASSERT_EQ(f.CurrentPage(), W::PageTracks);
         // The header of the layout holds the track's number only.
-        dataselecttest::Choose(f.FrameDataSelectOther->TrackSelect, {"3"});
+        dataselecttest::Choose(f.FrameDataSelectOther->TrackSelect, {"3", "3 (2)"});
         shelltest::SaveScreenshot(&f, QStringLiteral("garmin-d304-tracks"));
         f.ButtonNext->click();  // tracks alone: Finish
     });
-    EXPECT_EQ(TrackFiles(env.TracksFolder).size(), tracksBefore.size() + 1);
+    EXPECT_EQ(TrackFiles(env.TracksFolder).size(), tracksBefore.size() + 2);
     ASSERT_EQ(Messages.size(), 1) << Messages.join("\n").toStdString();
     EXPECT_TRUE(Messages[0].startsWith("Download completed.")) << Messages[0].toStdString();
-    EXPECT_TRUE(Messages[0].contains("1 track(s) Downloaded.")) << Messages[0].toStdString();
+    EXPECT_TRUE(Messages[0].contains("2 track(s) Downloaded.")) << Messages[0].toStdString();
+}
+
+// A receiver of the oldest kind: no capability array, the layouts of its product and
+// software version (D101 waypoints, D201 route headers, D300 track points without a header),
+// and its proximity waypoints offered as the product has them.
+TEST_F(MainWindowGarminFaults, AnOldReceiverWithoutACapabilityArrayDownloadsWaypointsRoutesAndTracks) {
+    TFormMarivo6Main &main = RunWith({"--no-protocol-array", "29"});
+    TMarivoNavEnv &env = *main.NavEnv();
+    const QStringList tracksBefore = TrackFiles(env.TracksFolder);
+    Download(main, [&](TFormGPSDownload &f) {
+        ASSERT_TRUE(WaitUntil([&] { return Ready(f); }));
+        for (QCheckBox *kind : {f.FrameGPSInfo->CheckBoxWpt, f.FrameGPSInfo->CheckBoxPrx, f.FrameGPSInfo->CheckBoxRte,
+                                f.FrameGPSInfo->CheckBoxTrk}) {
+            EXPECT_TRUE(kind->isVisibleTo(f.FrameGPSInfo)) << kind->text().toStdString();
+            EXPECT_TRUE(kind->isChecked()) << kind->text().toStdString();
+        }
+        f.ButtonNext->click();  // returns once the transfer is over
+        ASSERT_EQ(f.CurrentPage(), W::PageWaypoints);
+        EXPECT_EQ(WaypointNames(f.DownloadDatabase()), QStringList({"BRIDGE", "HARBOU", "LOCK"}));
+        dataselecttest::Choose(f.FrameDataSelect->WaypointSelect, {"BRIDGE", "HARBOU", "LOCK"});
+        dataselecttest::Choose(f.FrameDataSelect->RouteSelect, {"HARBOUR RUN"});
+        f.ButtonNext->click();
+        ASSERT_EQ(f.CurrentPage(), W::PageTracks);
+        dataselecttest::Choose(f.FrameDataSelectOther->TrackSelect, {"Track 1", "Track 1 (2)", "Track 1 (3)"});
+        f.ButtonNext->click();
+        ASSERT_EQ(f.CurrentPage(), W::PageProperties);
+        f.ButtonNext->click();  // Finish
+    });
+    ASSERT_EQ(Messages.size(), 1) << Messages.join("\n").toStdString();
+    EXPECT_TRUE(Messages[0].startsWith("Download completed.")) << Messages[0].toStdString();
+    const QStringList names = WaypointNames(env.UserDatabase);
+    for (const char *name : {"BRIDGE", "HARBOU", "LOCK"}) EXPECT_TRUE(names.contains(name)) << name;
+    EXPECT_EQ(TrackFiles(env.TracksFolder).size(), tracksBefore.size() + 3);
+    for (const char *command : {"command 3", "command 7", "command 4", "command 6"})
+        EXPECT_TRUE(StandIn->WaitFor(QString::fromLatin1(command))) << command;
+}
+
+TEST_F(MainWindowGarminFaults, AReceiverOfAProductOnLinkProtocolL002IsRefusedByNameBeforeAnyRequest) {
+    TFormMarivo6Main &main = RunWith({"--no-protocol-array", "33"});
+    EXPECT_EQ(InformationAfterConnecting(main, QStringLiteral("garmin-product-33")),
+              QStringLiteral("The GPS \"%1\" uses link protocol L002, which this program does not support.")
+                  .arg(StandInName));
+    // Whatever it printed meanwhile: no request of the link protocol it does not speak.
+    EXPECT_FALSE(StandIn->WaitFor(QStringLiteral("command"), 1000)) << StandIn->Lines().join("\n").toStdString();
+}
+
+// The tracks fail after the waypoints and the route arrived: those are offered, the user is
+// told which kind is missing and why, and they reach the database at Finish only.
+class MainWindowGarminLaterTransfer : public MainWindowGarminFaults {
+protected:
+    void TracksFailAndTheRestIsKept(const QStringList &options, const QString &told) {
+        TFormMarivo6Main &main = RunWith(options);
+        TMarivoNavEnv &env = *main.NavEnv();
+        const QStringList before = WaypointNames(env.UserDatabase);
+        const QStringList tracksBefore = TrackFiles(env.TracksFolder);
+        Download(main, [&](TFormGPSDownload &f) {
+            ASSERT_TRUE(WaitUntil([&] { return Ready(f); }));
+            f.ButtonNext->click();  // returns once the transfer is over
+            ASSERT_EQ(f.CurrentPage(), W::PageWaypoints) << "what arrived is offered";
+            EXPECT_EQ(WaypointNames(f.DownloadDatabase()), QStringList({"BRIDGE", "HARBOUR", "LOCK"}));
+            EXPECT_EQ(WaypointNames(env.UserDatabase), before) << "nothing is written before Finish";
+            dataselecttest::Choose(f.FrameDataSelect->WaypointSelect, {"BRIDGE", "HARBOUR", "LOCK"});
+            dataselecttest::Choose(f.FrameDataSelect->RouteSelect, {"HARBOUR RUN"});
+            f.ButtonNext->click();
+            ASSERT_EQ(f.CurrentPage(), W::PageProperties) << "no tracks page without tracks";
+            f.ButtonNext->click();  // Finish
+        });
+        ASSERT_EQ(Messages.size(), 2) << Messages.join("\n").toStdString();
+        EXPECT_EQ(Messages[0], QStringLiteral("The GPS sent its waypoints and routes, which are kept; its tracks did "
+                                              "not arrive: ") + told);
+        EXPECT_TRUE(Messages[1].startsWith("Download completed.")) << Messages[1].toStdString();
+        const QStringList names = WaypointNames(env.UserDatabase);
+        for (const char *name : {"BRIDGE", "HARBOUR", "LOCK"}) EXPECT_TRUE(names.contains(name)) << name;
+        EXPECT_EQ(TrackFiles(env.TracksFolder), tracksBefore);
+    }
+};
+
+TEST_F(MainWindowGarminLaterTransfer, TracksRefusedLeaveTheWaypointsAndRoutesOfferedAndTold) {
+    BoxShot = QStringLiteral("garmin-tracks-refused-box");
+    TracksFailAndTheRestIsKept({"--refuse", "tracks"}, QStringLiteral("The GPS refused the request to send its tracks."));
+    EXPECT_TRUE(StandIn->WaitFor(QStringLiteral("refused 6")));
+}
+
+TEST_F(MainWindowGarminLaterTransfer, AReceiverFallingSilentAtTheTracksLeavesTheWaypointsAndRoutes) {
+    TracksFailAndTheRestIsKept({"--fall-silent-at", "tracks"}, QStringLiteral("The GPS receiver does not answer."));
+    EXPECT_TRUE(StandIn->WaitFor(QStringLiteral("silent")));
 }
 
 // Older receivers announce no layouts: 65-byte waypoints are read as the product's table

@@ -75,23 +75,41 @@ std::vector<uint8_t> D108(const TStubPoint &p) {
     return r.Bytes;
 }
 
-// The fixed 65-byte layouts of older receivers: ident, position, unused, comment, then D104:
-// proximity, symbol (16 bits), display; D107: symbol, display, proximity, colour.
-std::vector<uint8_t> D104OrD107(const TStubPoint &p, unsigned type) {
+TRecord &Padded(TRecord &r, const std::string &text, size_t length) {
+    std::string s = text;
+    s.resize(length, ' ');
+    r.Bytes.insert(r.Bytes.end(), s.begin(), s.end());
+    return r;
+}
+
+// The fixed layouts of older receivers: ident, position, unused, comment (D100, 58 bytes),
+// then D101: proximity, symbol; D102: proximity, symbol (16 bits); D103: symbol, display;
+// D104: proximity, symbol (16 bits), display; D107: symbol, display, proximity, colour.
+std::vector<uint8_t> OlderWaypoint(const TStubPoint &p, unsigned type) {
     TRecord r;
-    std::string ident = p.Name;
-    ident.resize(6, ' ');
-    std::string comment = p.Comment;
-    comment.resize(40, ' ');
-    r.Bytes.insert(r.Bytes.end(), ident.begin(), ident.end());
+    Padded(r, p.Name, 6);
     r.Semicircles(p.Lat).Semicircles(p.Lon).U32(0);
-    r.Bytes.insert(r.Bytes.end(), comment.begin(), comment.end());
-    if (type == 104)
-        r.F32(75.0f).U16(18).U8(0);
-    else
-        r.U8(18).U8(0).F32(75.0f).U8(0);
+    Padded(r, p.Comment, 40);
+    switch (type) {
+    case 101: r.F32(75.0f).U8(18); break;
+    case 102: r.F32(75.0f).U16(18); break;
+    case 103: r.U8(18).U8(0); break;
+    case 104: r.F32(75.0f).U16(18).U8(0); break;
+    case 107: r.U8(18).U8(0).F32(75.0f).U8(0); break;
+    default: break;
+    }
     return r.Bytes;
 }
+
+// The layouts of the older products it can play, as the maker lists them for receivers
+// without a capability array: waypoints, route header, track points (0: no tracks).
+struct TOlderProduct {
+    unsigned Id, Waypoint, RouteHeader, Track;
+};
+constexpr TOlderProduct OlderProducts[] = {
+    {7, 100, 200, 0},   {13, 100, 200, 300},  {29, 101, 201, 300}, {31, 100, 201, 300},
+    {44, 101, 201, 300}, {49, 102, 201, 300}, {72, 104, 201, 300}, {73, 103, 201, 300},
+};
 
 uint32_t EpochNow() { return uint32_t(int64_t(std::time(nullptr)) - EpochUnix); }
 
@@ -99,6 +117,17 @@ uint32_t EpochNow() { return uint32_t(int64_t(std::time(nullptr)) - EpochUnix); 
 
 TReceiverStub::TReceiverStub(std::function<void(const std::string &)> write, std::function<void(const std::string &)> say)
     : FWrite(std::move(write)), FSay(std::move(say)) {}
+
+void TReceiverStub::SetNoProtocolArray(unsigned productId) {
+    FNoArray = true;
+    FProductId = productId;
+    for (const TOlderProduct &p : OlderProducts)
+        if (p.Id == productId) {
+            FWaypointRecord = FWaypointLayout = p.Waypoint;
+            FRouteHeader = p.RouteHeader;
+            FTrackLayout = p.Track;
+        }
+}
 
 void TReceiverStub::SetStreamOnly(bool stream) {
     FStreamOnly = stream;
@@ -200,6 +229,18 @@ void TReceiverStub::HandlePacket(uint8_t id, const std::vector<uint8_t> &data) {
         }
         return;
     }
+    if (id == PidCommand && data.size() >= 2) {
+        const unsigned command = unsigned(data[0] | (data[1] << 8));
+        if (FRefusedCommand && command == FRefusedCommand) {
+            FSay("refused " + std::to_string(command));
+            Frame(PidNak, {id, 0});
+            return;
+        }
+        if (FSilentAtCommand && command == FSilentAtCommand) {
+            SetSilent(true);
+            return;
+        }
+    }
     Frame(PidAck, {id, 0});
     if (id == PidProductRqst) {
         if (FStreamOnly) {
@@ -226,6 +267,7 @@ void TReceiverStub::HandlePacket(uint8_t id, const std::vector<uint8_t> &data) {
 }
 
 void TReceiverStub::Command(uint16_t command) {
+    FSay("command " + std::to_string(command));
     switch (command) {
     case 0:  // abort: what was queued is not sent
         FQueue.clear();
@@ -233,8 +275,15 @@ void TReceiverStub::Command(uint16_t command) {
         FSay("aborted");
         return;
     case 4: QueueRoute(); break;
-    case 6: QueueTrack(); break;
+    case 6:
+        if (FTrackLayout == 0) return;  // a receiver without tracks does not know the command
+        QueueTrack();
+        break;
     case 7: QueueWaypoints(7); break;
+    case 3:  // proximity waypoints: it holds none
+        Queue(PidRecords, TRecord().U16(0).Bytes);
+        Queue(PidXferCmplt, TRecord().U16(3).Bytes);
+        break;
     case 14: Queue(PidUnitId, TRecord().U32(3456789012u).Bytes); break;
     case 49:
         FPositions = true;
@@ -252,7 +301,7 @@ void TReceiverStub::Command(uint16_t command) {
 
 std::vector<uint8_t> TReceiverStub::Waypoint(size_t index) const {
     const TStubPoint &p = Points[index];
-    return FWaypointRecord == 104 || FWaypointRecord == 107 ? D104OrD107(p, FWaypointRecord) : D108(p);
+    return FWaypointRecord == 108 ? D108(p) : OlderWaypoint(p, FWaypointRecord);
 }
 
 void TReceiverStub::QueueWaypoints(uint16_t transfer) {
@@ -271,10 +320,19 @@ void TReceiverStub::QueueWaypoints(uint16_t transfer) {
 
 void TReceiverStub::QueueRoute() {
     const size_t n = std::size(Points);
-    Queue(PidRecords, TRecord().U16(unsigned(1 + n + (n - 1))).Bytes);
-    Queue(PidRteHdr, TRecord().Text("HARBOUR RUN").Bytes);
+    // Links between the points come only with the newer route protocol (header D202).
+    const bool links = FRouteHeader == 202;
+    Queue(PidRecords, TRecord().U16(unsigned(1 + n + (links ? n - 1 : 0))).Bytes);
+    TRecord header;
+    if (FRouteHeader == 200)
+        header.U8(1);  // the route's number
+    else if (FRouteHeader == 201)
+        Padded(header.U8(1), "HARBOUR RUN", 20);
+    else
+        header.Text("HARBOUR RUN");
+    Queue(PidRteHdr, header.Bytes);
     for (size_t i = 0; i < n; ++i) {
-        if (i > 0) {
+        if (i > 0 && links) {
             // D210: class (line), subclass, ident.
             TRecord link;
             link.U16(0).Zeros(6).U8(0xFF).U8(0xFF).U8(0xFF).U8(0xFF).Zeros(8).Text("");
@@ -286,27 +344,40 @@ void TReceiverStub::QueueRoute() {
 }
 
 void TReceiverStub::QueueTrack() {
-    // Three pieces of four points, a minute apart, with an hour between the pieces.
-    constexpr int Pieces = 3, PerPiece = 4;
-    Queue(PidRecords, TRecord().U16(1 + Pieces * PerPiece).Bytes);
-    TRecord header;
-    if (FTrackLayout == 304)
-        header.U16(3);  // D311: the track's number
-    else
-        header.U8(1).U8(0xFF).Text("ACTIVE LOG");  // D310: shown, default colour, name
-    Queue(PidTrkHdr, header.Bytes);
+    // Pieces of four points, a minute apart, with an hour between the pieces: three with a
+    // flag on each first point (D300, D301), or two parted by a pause (D304).
+    const bool d304 = FTrackLayout == 304;
+    const int pieces = d304 ? 2 : 3;
+    constexpr int PerPiece = 4, PausePoints = 2;
+    const bool header = FTrackLayout != 300;
+    Queue(PidRecords, TRecord().U16(unsigned(header + pieces * PerPiece + (d304 ? PausePoints : 0))).Bytes);
+    if (d304)
+        Queue(PidTrkHdr, TRecord().U16(3).Bytes);  // D311: the track's number
+    else if (header)
+        Queue(PidTrkHdr, TRecord().U8(1).U8(0xFF).Text("ACTIVE LOG").Bytes);  // D310: shown, colour, name
     const uint32_t start = EpochNow() - 6 * 3600;
-    for (int piece = 0; piece < Pieces; ++piece)
+    for (int piece = 0; piece < pieces; ++piece) {
+        if (d304 && piece > 0)
+            for (int i = 0; i < PausePoints; ++i) {
+                // No position, and no time either: the recording was paused.
+                TRecord pause;
+                pause.U32(0x7FFFFFFFu).U32(0x7FFFFFFFu).U32(0xFFFFFFFFu).F32(NoValue);
+                pause.F32(NoValue).U8(0xFF).U8(0xFF).U8(0);
+                Queue(PidTrkData, pause.Bytes);
+            }
         for (int i = 0; i < PerPiece; ++i) {
             TRecord p;
             p.Semicircles(52.08 + piece * 0.01 + i * 0.001).Semicircles(5.03 + i * 0.002);
-            p.U32(start + uint32_t(piece * 3600 + i * 60)).F32(1.5f);
-            if (FTrackLayout == 304)  // D304: distance, heart rate, cadence, sensor; 23 bytes
-                p.F32(float(100 * (piece * PerPiece + i))).U8(0).U8(0xFF).U8(0);
-            else  // D301: depth, new piece
-                p.F32(NoValue).U8(i == 0 ? 1 : 0);
+            p.U32(start + uint32_t(piece * 3600 + i * 60));
+            if (d304)  // D304: altitude, distance, heart rate, cadence, sensor; 23 bytes
+                p.F32(1.5f).F32(float(100 * (piece * PerPiece + i))).U8(0).U8(0xFF).U8(0);
+            else if (header)  // D301: altitude, depth, new piece
+                p.F32(1.5f).F32(NoValue).U8(i == 0 ? 1 : 0);
+            else  // D300: new piece
+                p.U8(i == 0 ? 1 : 0);
             Queue(PidTrkData, p.Bytes);
         }
+    }
     Queue(PidXferCmplt, TRecord().U16(6).Bytes);
 }
 

@@ -33,9 +33,12 @@ public:
     // The data type it announces for its waypoints; its records stay of type 108, so another
     // number plays a receiver whose layout the host does not know.
     void SetWaypointLayout(unsigned type) { FWaypointLayout = type; }
-    // How it sends its waypoints: 108 (its own), or 104 or 107 as older receivers do.
+    // How it sends its waypoints: 108 (its own), or one of the older fixed layouts 100 to 104
+    // and 107.
     void SetWaypointRecord(unsigned type) { FWaypointRecord = type; }
-    // 301: track header D310 and points D301; 304: header D311 and points D304.
+    // 301: track header D310 and points D301; 304: header D311 and points D304, its pieces
+    // parted by a pause (two points without a position); 300: points D300 without a header;
+    // 0: no tracks at all.
     void SetTrackLayout(unsigned type) { FTrackLayout = type; }
     // The middle waypoint goes out with its texts cut off: a record that does not read.
     void SetBadRecord(bool bad) { FBadRecord = bad; }
@@ -48,10 +51,13 @@ public:
         FCommandProtocol = command;
     }
     // An older receiver: no capability array after its product data, and that product ID.
-    void SetNoProtocolArray(unsigned productId) {
-        FNoArray = true;
-        FProductId = productId;
-    }
+    // For the products it knows it takes their layouts (waypoints, route header, tracks) as
+    // the maker lists them; the setters above change them afterwards.
+    void SetNoProtocolArray(unsigned productId);
+    // The transfer command (4 routes, 6 tracks, 7 waypoints) it refuses every time, or at
+    // which it falls silent: a later transfer that fails.
+    void SetRefusedCommand(unsigned command) { FRefusedCommand = command; }
+    void SetSilentAtCommand(unsigned command) { FSilentAtCommand = command; }
     void QueueFault(TFault f) { FFaults.push_back(f); }
     // Silent: nothing is sent and nothing received is answered, until Talk.
     void SetSilent(bool silent);
@@ -79,7 +85,8 @@ private:
     std::function<void(const std::string &)> FWrite, FSay;
     std::deque<TFault> FFaults;
     TStubPosition FPosition;
-    unsigned FWaypointLayout = 108, FWaypointRecord = 108, FTrackLayout = 301;
+    unsigned FWaypointLayout = 108, FWaypointRecord = 108, FTrackLayout = 301, FRouteHeader = 202;
+    unsigned FRefusedCommand = 0, FSilentAtCommand = 0;
     unsigned FLinkProtocol = 1, FCommandProtocol = 10, FProductId = 0x0143;
     bool FBadRecord = false, FStreamOnly = false, FNoArray = false;
     int FPositionEveryMs = 1000;

@@ -1,7 +1,8 @@
 // marivo-garminstub --link PATH [--fault nak|drop|badsum]... [--silent] [--position LAT,LON]
-//                   [--waypoint-layout D] [--waypoint-record 104|107|108] [--track-layout 301|304]
+//                   [--waypoint-layout D] [--waypoint-record 100-104|107|108] [--track-layout 300|301|304]
 //                   [--bad-record] [--stream-only] [--link-protocol N] [--command-protocol N]
-//                   [--no-protocol-array PRODUCT] [--control]
+//                   [--no-protocol-array PRODUCT] [--refuse KIND] [--fall-silent-at KIND]
+//                   [--control]
 // A GPS receiver stand-in speaking the vendor's binary protocol on a pseudo-terminal, whose
 // line is reached through the symlink PATH. Prints "ready PATH" once the line is there, then
 // one line for each thing it does (positions, faults, resends). With --control it reads
@@ -12,7 +13,10 @@
 // its track as fitness receivers do. --bad-record cuts the middle waypoint short;
 // --stream-only acknowledges the product request, never answers it and streams positions;
 // --link-protocol and --command-protocol announce other protocols than L001 and A010;
-// --no-protocol-array plays an older receiver of that product ID that announces nothing.
+// --no-protocol-array plays an older receiver of that product ID that announces nothing,
+// sending the older layouts the maker lists for it (waypoint, route and track options given
+// as well change them); --refuse refuses the request for that kind (waypoints, routes,
+// tracks) every time, --fall-silent-at falls silent when it comes.
 // SIGINT and SIGTERM end it and remove the link.
 #include "ReceiverStub.h"
 
@@ -62,10 +66,19 @@ bool Fault(const std::string &word, garminstub::TReceiverStub &stub) {
 
 int Usage() {
     std::fprintf(stderr, "usage: marivo-garminstub --link PATH [--fault nak|drop|badsum]... [--silent] "
-                         "[--position LAT,LON] [--waypoint-layout D] [--waypoint-record 104|107|108] "
-                         "[--track-layout 301|304] [--bad-record] [--stream-only] [--link-protocol N] "
-                         "[--command-protocol N] [--no-protocol-array PRODUCT] [--control]\n");
+                         "[--position LAT,LON] [--waypoint-layout D] [--waypoint-record 100-104|107|108] "
+                         "[--track-layout 300|301|304] [--bad-record] [--stream-only] [--link-protocol N] "
+                         "[--command-protocol N] [--no-protocol-array PRODUCT] [--refuse KIND] "
+                         "[--fall-silent-at KIND] [--control]\n");
     return 2;
+}
+
+// The transfer command of a kind, 0 for a word that is none.
+unsigned TransferCommand(const std::string &kind) {
+    if (kind == "waypoints") return 7;
+    if (kind == "routes") return 4;
+    if (kind == "tracks") return 6;
+    return 0;
 }
 
 }  // namespace
@@ -75,7 +88,8 @@ int main(int argc, char *argv[]) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     std::string link;
     bool control = false, silent = false;
-    unsigned layout = 108, record = 108, track = 301, linkProtocol = 1, commandProtocol = 10, product = 0;
+    unsigned layout = 0, record = 0, track = 0, linkProtocol = 1, commandProtocol = 10, product = 0;
+    unsigned refused = 0, silentAt = 0;
     bool badRecord = false, streamOnly = false, noArray = false;
     std::vector<std::string> faults;
     garminstub::TStubPosition start;
@@ -100,6 +114,10 @@ int main(int argc, char *argv[]) {
         } else if (a == "--no-protocol-array" && i + 1 < argc) {
             noArray = true;
             product = unsigned(std::strtoul(argv[++i], nullptr, 10));
+        } else if ((a == "--refuse" || a == "--fall-silent-at") && i + 1 < argc) {
+            const unsigned command = TransferCommand(argv[++i]);
+            if (command == 0) return Usage();
+            (a == "--refuse" ? refused : silentAt) = command;
         } else if (a == "--bad-record") {
             badRecord = true;
         } else if (a == "--stream-only") {
@@ -142,13 +160,15 @@ int main(int argc, char *argv[]) {
         },
         Say);
     stub.SetStart(start);
-    stub.SetWaypointLayout(layout == 108 && record != 108 ? record : layout);
-    stub.SetWaypointRecord(record);
-    stub.SetTrackLayout(track);
+    if (noArray) stub.SetNoProtocolArray(product);
+    if (record) stub.SetWaypointRecord(record);
+    if (layout || record) stub.SetWaypointLayout(layout ? layout : record);
+    if (track) stub.SetTrackLayout(track);
+    stub.SetRefusedCommand(refused);
+    stub.SetSilentAtCommand(silentAt);
     stub.SetBadRecord(badRecord);
     stub.SetStreamOnly(streamOnly);
     stub.SetProtocols(linkProtocol, commandProtocol);
-    if (noArray) stub.SetNoProtocolArray(product);
     for (const std::string &f : faults)
         if (!Fault(f, stub)) return Usage();
     if (silent) stub.SetSilent(true);

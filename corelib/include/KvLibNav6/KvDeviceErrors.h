@@ -9,7 +9,8 @@
 class INavMsgGPSDevice;
 
 namespace KvErr {
-// Records that did not read were left out; the rest of the download stands.
+// Records that did not read were left out, or a transfer after the first failed and its
+// kind is missing; the rest of the download stands.
 inline constexpr int32_t DeviceRecordUnreadable = 0xD0012;
 // The receiver refused a request every time it was sent.
 inline constexpr int32_t DeviceRequestRefused = 0xD0013;

@@ -62,9 +62,8 @@ private:
 };
 
 constexpr double SemicircleRad = std::numbers::pi / 2147483648.0;
-// Values a receiver writes for "not known" into floats and times.
+// Values a receiver writes for "not known" into floats.
 constexpr float UnknownFloat = 1.0e24f;
-constexpr uint32_t UnknownTime = 0xFFFFFFFFu;
 
 double Metres(float v) {
     return std::isfinite(v) && std::fabs(v) < UnknownFloat ? double(v) : Unknown;
@@ -94,12 +93,19 @@ TDecode WaypointPosition(const TRecordReader &r, size_t at, TWaypoint &out) {
     return TDecode::BadPosition;
 }
 
+// Receivers mark a time they do not have with 0, or with the largest value signed or
+// unsigned; read as times they would be the epoch itself or a day in 2058.
 TDateTime Time(uint32_t seconds) {
-    return seconds == UnknownTime ? Unknown : FromEpochSeconds(seconds);
+    return seconds == 0 || seconds == 0x7FFFFFFFu || seconds == 0xFFFFFFFFu ? Unknown : FromEpochSeconds(seconds);
 }
 
 // 1989-12-31 as days since 1899-12-30.
 constexpr double EpochDay = 32873.0;
+// A receiver past its week-number rollover counts its days from a week 1024 weeks too
+// early. No receiver's clock lies before this program was written (2024-01-01), so a date
+// before it is moved on by whole rollover periods, as position daemons do.
+constexpr double RolloverDays = 1024.0 * 7.0;
+constexpr double EarliestDay = 45292.0;
 
 // The fixed-size layouts, told apart by size when the receiver announces no layout. 65
 // bytes are D104 as well as D107: only the product tells which.
@@ -185,29 +191,73 @@ TDecode DecodeD108Family(int type, const TRecordReader &r, TWaypoint &out) {
 }
 
 // The maker's table of the receivers that announce no capability array: their link and
-// command protocols and record layouts by product ID (and software version where the
-// layouts changed with it). Products whose layouts their record sizes tell apart need no
-// entry; those here are the ones whose layouts the sizes cannot tell, or whose protocols this
-// library does not speak.
+// command protocols and record layouts by product ID, one row for each range of software
+// versions in which they stayed the same. Waypoints (A100), routes (A200) and, where there
+// is a track layout, tracks (A300) are spoken by all of them; proximity waypoints (A400)
+// only where a proximity layout is given.
 struct TProductEntry {
     uint16_t Id;
     int16_t FromVersion, BeforeVersion;  // software version × 100
-    int Link, Command;
-    int Waypoint, RouteHeader, RoutePoint, TrackPoint, Proximity;
+    uint8_t Link, Command;
+    int16_t Waypoint, RouteHeader, RoutePoint, TrackPoint, Proximity;
 };
+constexpr int16_t AnyVersion = 32767;
 constexpr TProductEntry ProductTable[] = {
-    {15, 0, 32767, 1, 10, 151, 200, 151, 0, 151},
-    {20, 0, 32767, 2, 11, 150, 201, 150, 0, 450},
-    {22, 0, 32767, 1, 10, 152, 200, 152, 300, 152},
+    // ID  versions          L  A   wpt  rte hdr/pt  trk  prx
+    {7, 0, AnyVersion, 1, 10, 100, 200, 100, 0, 0},
+    {13, 0, AnyVersion, 1, 10, 100, 200, 100, 300, 400},
+    {14, 0, AnyVersion, 1, 10, 100, 200, 100, 0, 400},
+    {15, 0, AnyVersion, 1, 10, 151, 200, 151, 0, 151},
+    {18, 0, AnyVersion, 1, 10, 100, 200, 100, 300, 400},
+    {20, 0, AnyVersion, 2, 11, 150, 201, 150, 0, 450},
+    {22, 0, AnyVersion, 1, 10, 152, 200, 152, 300, 152},
+    {23, 0, AnyVersion, 1, 10, 100, 200, 100, 300, 400},
+    {24, 0, AnyVersion, 1, 10, 100, 200, 100, 300, 400},
+    {25, 0, AnyVersion, 1, 10, 100, 200, 100, 300, 400},
     {29, 0, 400, 1, 10, 101, 201, 101, 300, 101},
-    {29, 400, 32767, 1, 10, 102, 201, 102, 300, 102},
-    {45, 0, 32767, 1, 10, 152, 201, 152, 300, 0},
-    {52, 0, 32767, 2, 11, 150, 201, 150, 0, 450},
-    {64, 0, 32767, 2, 11, 150, 201, 150, 0, 450},
-    {71, 0, 32767, 1, 10, 155, 201, 155, 300, 0},
-    {72, 0, 32767, 1, 10, 104, 201, 104, 300, 0},
-    {98, 0, 32767, 2, 11, 150, 201, 150, 0, 450},
-    {112, 0, 32767, 1, 10, 152, 201, 152, 300, 0},
+    {29, 400, AnyVersion, 1, 10, 102, 201, 102, 300, 102},
+    {31, 0, AnyVersion, 1, 10, 100, 201, 100, 300, 0},
+    {33, 0, AnyVersion, 2, 11, 150, 201, 150, 0, 450},
+    {34, 0, AnyVersion, 2, 11, 150, 201, 150, 0, 450},
+    {35, 0, AnyVersion, 1, 10, 100, 200, 100, 300, 400},
+    {36, 0, 300, 1, 10, 152, 200, 152, 300, 152},
+    {36, 300, AnyVersion, 1, 10, 152, 200, 152, 300, 0},
+    {39, 0, AnyVersion, 1, 10, 151, 201, 151, 300, 0},
+    {41, 0, AnyVersion, 1, 10, 100, 201, 100, 300, 0},
+    {42, 0, AnyVersion, 1, 10, 100, 200, 100, 300, 400},
+    {44, 0, AnyVersion, 1, 10, 101, 201, 101, 300, 101},
+    {45, 0, AnyVersion, 1, 10, 152, 201, 152, 300, 0},
+    {47, 0, AnyVersion, 1, 10, 100, 201, 100, 300, 0},
+    {48, 0, AnyVersion, 1, 10, 154, 201, 154, 300, 0},
+    {49, 0, AnyVersion, 1, 10, 102, 201, 102, 300, 102},
+    {50, 0, AnyVersion, 1, 10, 152, 201, 152, 300, 0},
+    {52, 0, AnyVersion, 2, 11, 150, 201, 150, 0, 450},
+    {53, 0, AnyVersion, 1, 10, 152, 201, 152, 300, 0},
+    {55, 0, AnyVersion, 1, 10, 100, 201, 100, 300, 0},
+    {56, 0, AnyVersion, 1, 10, 100, 201, 100, 300, 0},
+    {59, 0, AnyVersion, 1, 10, 100, 201, 100, 300, 0},
+    {61, 0, AnyVersion, 1, 10, 100, 201, 100, 300, 0},
+    {62, 0, AnyVersion, 1, 10, 100, 201, 100, 300, 0},
+    {64, 0, AnyVersion, 2, 11, 150, 201, 150, 0, 450},
+    {71, 0, AnyVersion, 1, 10, 155, 201, 155, 300, 0},
+    {72, 0, AnyVersion, 1, 10, 104, 201, 104, 300, 0},
+    {73, 0, AnyVersion, 1, 10, 103, 201, 103, 300, 0},
+    {74, 0, AnyVersion, 1, 10, 100, 201, 100, 300, 0},
+    {76, 0, AnyVersion, 1, 10, 102, 201, 102, 300, 102},
+    {77, 0, 301, 1, 10, 100, 201, 100, 300, 400},
+    {77, 301, 350, 1, 10, 103, 201, 103, 300, 403},
+    {77, 350, 361, 1, 10, 103, 201, 103, 300, 0},
+    {77, 361, AnyVersion, 1, 10, 103, 201, 103, 300, 403},
+    {87, 0, AnyVersion, 1, 10, 103, 201, 103, 300, 403},
+    {88, 0, AnyVersion, 1, 10, 102, 201, 102, 300, 102},
+    {95, 0, AnyVersion, 1, 10, 103, 201, 103, 300, 403},
+    {96, 0, AnyVersion, 1, 10, 103, 201, 103, 300, 403},
+    {97, 0, AnyVersion, 1, 10, 103, 201, 103, 300, 0},
+    {98, 0, AnyVersion, 2, 11, 150, 201, 150, 0, 450},
+    {100, 0, AnyVersion, 1, 10, 103, 201, 103, 300, 403},
+    {105, 0, AnyVersion, 1, 10, 103, 201, 103, 300, 403},
+    {106, 0, AnyVersion, 1, 10, 103, 201, 103, 300, 403},
+    {112, 0, AnyVersion, 1, 10, 152, 201, 152, 300, 0},
 };
 
 }  // namespace
@@ -466,8 +516,7 @@ TDecode DecodeTrackPoint(int type, const std::vector<uint8_t> &data, TTrackPoint
     } else if (bad) {
         return TDecode::BadPosition;
     }
-    const uint32_t t = r.U32(8);
-    out.TimeUTC = t == 0 ? Unknown : Time(t);
+    out.TimeUTC = Time(r.U32(8));
     if (type != 300) out.AltitudeM = Metres(r.F32(12));
     if (type == 304) out.DistanceM = Metres(r.F32(16));
     if (newAt) out.NewSegment = r.U8(newAt) != 0;
@@ -493,8 +542,10 @@ TDecode DecodePvt(int type, const std::vector<uint8_t> &data, TPvt &out) {
     const uint32_t days = r.U32(60);
     // The height is given above the ellipsoid and the geoid's height above it separately.
     if (std::isfinite(alt) && std::isfinite(msl)) out.AltitudeM = double(alt) + double(msl);
-    if (std::isfinite(tow) && tow >= 0 && tow < 8 * 86400.0)
+    if (std::isfinite(tow) && tow >= 0 && tow < 8 * 86400.0) {
         out.TimeUTC = EpochDay + double(days) + (tow - leap) / 86400.0;
+        while (out.TimeUTC < EarliestDay) out.TimeUTC += RolloverDays;
+    }
     const bool plausible = std::isfinite(out.LatRad) && std::isfinite(out.LonRad) &&
                            std::fabs(out.LatRad) <= std::numbers::pi / 2 &&
                            std::fabs(out.LonRad) <= 2 * std::numbers::pi;

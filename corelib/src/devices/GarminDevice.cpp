@@ -1,6 +1,7 @@
 // The transfer device in the vendor's binary protocol: identification on connecting, and a
-// download whose records are stored only once the whole download went through, so that an
-// error leaves the database and the track list as they were.
+// download whose records are stored once its transfers ended: all of them, or those of the
+// kinds received before a transfer that failed, so that an error in the first leaves the
+// database and the track list as they were.
 #include "devices/GPSDevice.h"
 
 #include "units/UnitsInternal.h"
@@ -107,6 +108,30 @@ int32_t StoreTrack(INavTrackList *tracks, const garmin::TTrack &t, int number) {
     }
     finish();
     return KvErr::Ok;
+}
+
+const char *StageKinds(int32_t stage) {
+    using namespace NavMsgTransfer;
+    switch (stage) {
+    case StageProximityWaypoints: return "proximity waypoints";
+    case StageWaypoints: return "waypoints";
+    case StageRoutes: return "routes";
+    case StageTracks: return "tracks";
+    default: return "data";
+    }
+}
+
+// "The GPS sent its waypoints and routes, which are kept; its tracks did not arrive: why"
+QString PartialText(const garmin::TDownload &download, int32_t err) {
+    QString done;
+    for (size_t i = 0; i < download.DoneStages.size(); ++i) {
+        if (i > 0) done += i + 1 == download.DoneStages.size() ? QStringLiteral(" and ") : QStringLiteral(", ");
+        done += QLatin1String(StageKinds(download.DoneStages[i]));
+    }
+    QString why = QString::fromStdString(download.ErrorText());
+    if (why.isEmpty()) why = ToQString(*ErrorToStr(err));
+    return QStringLiteral("The GPS sent its %1, which are kept; its %2 did not arrive: %3")
+        .arg(done, QLatin1String(StageKinds(download.FailedStage)), why);
 }
 
 }  // namespace
@@ -237,6 +262,12 @@ int32_t TGPSDevice::DownloadBinary(IWptDatabase *db, INavTrackList *tracks, uint
     status.Error = download.Run(requestFlags, status, report);
     FGarmin->SetStopCheck([this] { return FStop && FDownloading; });
     FErrorText = QString::fromStdString(download.ErrorText());
+    // A later transfer that failed leaves the kinds received before it to the user.
+    QString partial;
+    if (status.Error != KvErr::Ok && status.Error != KvErr::Cancelled && !download.DoneStages.empty()) {
+        partial = PartialText(download, status.Error);
+        status.Error = KvErr::Ok;
+    }
     if (status.Error == KvErr::Ok) {
         // Waypoints first: route points that are downloaded waypoints refer to them.
         std::map<std::string, IWptWaypoint *> made;
@@ -262,11 +293,16 @@ int32_t TGPSDevice::DownloadBinary(IWptDatabase *db, INavTrackList *tracks, uint
     }
     report();
     FDownloading = false;
+    if (status.Error == KvErr::Ok && !partial.isEmpty() && download.Skipped.empty()) {
+        FErrorText = partial;
+        return KvErr::DeviceRecordUnreadable;
+    }
     if (status.Error == KvErr::Ok && !download.Skipped.empty()) {
         // The rest stands; the user hears which records were left out.
         constexpr size_t Listed = 5;
         const size_t n = download.Skipped.size();
-        FErrorText = n == 1 ? QStringLiteral("One record sent by the GPS could not be read and has been left out; "
+        FErrorText = !partial.isEmpty() ? partial + QStringLiteral("\n") : QString();
+        FErrorText += n == 1 ? QStringLiteral("One record sent by the GPS could not be read and has been left out; "
                                              "the rest of the download is kept:")
                             : QStringLiteral("%1 records sent by the GPS could not be read and have been left out; "
                                              "the rest of the download is kept:")

@@ -163,6 +163,11 @@ bool TGarminLink::Pump(int waitMs) {
                       // acknowledged again, but taken once.
                       if (FHasLast && p.Id == FLast.Id && p.Data == FLast.Data) {
                           ++FRepeatsDropped;
+                          // The last one taken still waits in the inbox, or was handed out.
+                          if (!FInbox.empty())
+                              ++FInbox.back().Repeats;
+                          else
+                              ++FLateRepeats;
                           return;
                       }
                       FLast = p;
@@ -177,6 +182,7 @@ TLinkResult TGarminLink::Send(uint8_t id, const std::vector<uint8_t> &data) {
     const std::string frame = EncodePacket(id, data);
     // What the receiver sends after this request is new, even when it equals the last record.
     FHasLast = false;
+    FLateRepeats = 0;
     bool refused = false;
     for (int attempt = 0; attempt <= FTimes.Retries; ++attempt) {
         if (attempt > 0) ++FResends;
@@ -216,6 +222,8 @@ TLinkResult TGarminLink::Receive(TPacket &out, int timeoutMs) {
         if (!FInbox.empty()) {
             out = std::move(FInbox.front());
             FInbox.erase(FInbox.begin());
+            out.RepeatsOfPrevious = FLateRepeats;
+            FLateRepeats = 0;
             return TLinkResult::Ok;
         }
         if (FStop && FStop()) return TLinkResult::Stopped;

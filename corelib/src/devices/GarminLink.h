@@ -57,6 +57,11 @@ inline constexpr uint16_t StopPvtData = 50;
 struct TPacket {
     uint8_t Id = 0;
     std::vector<uint8_t> Data;
+    // Copies of the packet the link took for resends and dropped: of this one before it was
+    // handed out, and of the one handed out before it after that. A reader to whom two equal
+    // records in a row mean something counts them back in.
+    int Repeats = 0;
+    int RepeatsOfPrevious = 0;
 };
 
 KVLIB_TEST_API uint8_t PacketChecksum(uint8_t id, const std::vector<uint8_t> &data);
@@ -168,6 +173,7 @@ private:
     // The data packet taken last since our last request, to know a repeat of it.
     TPacket FLast;
     bool FHasLast = false;
+    int FLateRepeats = 0;  // of the packet handed out last, since it was
 };
 
 }  // namespace kv::garmin

@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 
 #include <chrono>
+#include <cmath>
 
 namespace kv::garmin {
 
@@ -132,17 +133,22 @@ int32_t Identify(TGarminLink &link, TIdentity &out, std::string &why, int totalM
     TLinkResult r = link.Send(Pid::ProductRqst);
     if (r != TLinkResult::Ok) return failed(r, "its product data");
     TPacket p;
+    bool announced = false;
     do {
-        // A receiver left streaming positions sends those first.
+        // A receiver left streaming positions sends those first; one that sends its
+        // capabilities before its product data still announced them.
         r = link.Receive(p);
         if (r != TLinkResult::Ok) return failed(r, "its product data");
+        if (p.Id == Pid::ProtocolArray) {
+            out.Capabilities = CapabilitiesFromArray(p.Data);
+            announced = true;
+        }
     } while (p.Id != Pid::ProductData);
     if (!ParseProduct(p.Data, out.Product)) {
         why = "The product data the GPS sent are too short to read.";
         return KvErr::DeviceNoIdentity;
     }
-    bool announced = false;
-    while (!late && link.Receive(p, AfterProductMs) == TLinkResult::Ok) {
+    while (!announced && !late && link.Receive(p, AfterProductMs) == TLinkResult::Ok) {
         if (p.Id == Pid::ProtocolArray) {
             out.Capabilities = CapabilitiesFromArray(p.Data);
             announced = true;
@@ -193,6 +199,19 @@ void TDownload::Abort() {
     FInRoute = FInTrack = false;
 }
 
+bool TDownload::IsRecord(uint8_t id) {
+    switch (id) {
+    case Pid::WptData:
+    case Pid::PrxWptData:
+    case Pid::RteHdr:
+    case Pid::RteWptData:
+    case Pid::RteLinkData:
+    case Pid::TrkHdr:
+    case Pid::TrkData: return true;
+    default: return false;
+    }
+}
+
 int32_t TDownload::Take(const TPacket &p, TNavMsgTransferStatus &status) {
     TDecode d = TDecode::Ok;
     int layout = 0;
@@ -205,6 +224,8 @@ int32_t TDownload::Take(const TPacket &p, TNavMsgTransferStatus &status) {
         TWaypoint w;
         d = DecodeWaypoint(layout, p.Data, w);
         if (d != TDecode::Ok) break;
+        // Layouts shared with the proximity transfer hold a distance there only.
+        if (!prx) w.ProximityM = Unknown;
         (prx ? ProximityWaypoints : Waypoints).push_back(std::move(w));
         status.WaypointCount = int32_t(ProximityWaypoints.size() + Waypoints.size());
         break;
@@ -244,6 +265,7 @@ int32_t TDownload::Take(const TPacket &p, TNavMsgTransferStatus &status) {
         FTrack = TTrack();
         FTrack.Ident = d == TDecode::Ok ? h.Ident : std::string();
         FInTrack = d != TDecode::UnknownLayout;
+        FPointsWithoutFix = 0;
         if (FInTrack) status.TrackCount = int32_t(Tracks.size()) + 1;
         break;
     }
@@ -256,14 +278,28 @@ int32_t TDownload::Take(const TPacket &p, TNavMsgTransferStatus &status) {
             // Receivers without track headers send one log.
             FTrack = TTrack();
             FInTrack = true;
+            FPointsWithoutFix = 0;
             status.TrackCount = int32_t(Tracks.size()) + 1;
+        }
+        // Fitness layouts have no piece flag: two points in a row without a position mark a
+        // pause, and the next point with one begins a new piece. The points of a pause are
+        // alike to the byte, so the link takes the second for a resend of the first: the
+        // copies it dropped count as well.
+        if (layout == 303 || layout == 304) {
+            if (FPointsWithoutFix > 0) FPointsWithoutFix += p.RepeatsOfPrevious;
+            if (std::isnan(pt.LatRad)) {
+                FPointsWithoutFix += 1 + p.Repeats;
+            } else {
+                if (FPointsWithoutFix >= 2) pt.NewSegment = true;
+                FPointsWithoutFix = 0;
+            }
         }
         FTrack.Points.push_back(pt);
         ++status.TrackPointCount;
         break;
     }
     default:
-        return KvErr::Ok;  // positions or other packets a receiver interleaves
+        return KvErr::Ok;  // not a record: IsRecord keeps these out
     }
     if (d == TDecode::Ok && reason.empty()) return KvErr::Ok;
     qCWarning(LogGarminTransfer, "packet %u in layout D%d: %s", unsigned(p.Id), layout,
@@ -327,7 +363,9 @@ int32_t TDownload::Transfer(uint16_t command, int32_t stage, TNavMsgTransferStat
             FInRoute = FInTrack = false;
             return KvErr::Ok;
         }
-        if (p.Id == Pid::PvtData) continue;
+        // Positions, satellite data, the date and packets of unknown meaning a receiver
+        // sends meanwhile are not among the records it announced.
+        if (!IsRecord(p.Id)) continue;
         if (const int32_t err = Take(p, status)) {
             Abort();
             return err;
@@ -354,8 +392,22 @@ int32_t TDownload::Run(uint32_t requestFlags, TNavMsgTransferStatus &status,
     };
     for (const TStep &step : steps) {
         if (!(requestFlags & step.Request) || !(offered & step.Capability)) continue;
-        if (const int32_t err = Transfer(step.Command, step.Stage, status, report)) return err;
+        const size_t skippedBefore = Skipped.size();
+        if (const int32_t err = Transfer(step.Command, step.Stage, status, report)) {
+            // What the failed transfer brought is incomplete and goes; the kinds received
+            // before it stay for the owner to keep.
+            FailedStage = step.Stage;
+            Skipped.resize(skippedBefore);
+            switch (step.Stage) {
+            case StageProximityWaypoints: ProximityWaypoints.clear(); break;
+            case StageWaypoints: Waypoints.clear(); break;
+            case StageRoutes: Routes.clear(); break;
+            default: Tracks.clear(); break;
+            }
+            return err;
+        }
         if (FStopped) break;
+        DoneStages.push_back(step.Stage);
     }
     return KvErr::Ok;
 }

@@ -80,7 +80,8 @@ public:
 
     // report gets the status after every record (Stage and the counts of the kinds
     // requested; TransferPos/TransferMax within the current transfer). Returns the error
-    // value: GPSSilent, DeviceRequestRefused, PortRemoved, DeviceDataLayout. A record that
+    // value: GPSSilent, DeviceRequestRefused, PortRemoved, DeviceDataLayout; the transfers
+    // before the failed one keep their records (DoneStages, FailedStage). A record that
     // does not read is left out and listed in Skipped; the rest goes on.
     int32_t Run(uint32_t requestFlags, TNavMsgTransferStatus &status,
                 const std::function<void()> &report);
@@ -97,6 +98,12 @@ public:
     std::vector<TWaypoint> ProximityWaypoints, Waypoints;
     std::vector<TRoute> Routes;
     std::vector<TTrack> Tracks;
+    // The stages whose transfers went through, in order; after an error, the stage whose
+    // transfer failed (its records are dropped, those of the stages before it kept).
+    std::vector<int32_t> DoneStages;
+    int32_t FailedStage = 0;
+    // The packets that count among the records a transfer announces.
+    static bool IsRecord(uint8_t id);
 
 private:
     int32_t Transfer(uint16_t command, int32_t stage, TNavMsgTransferStatus &status,
@@ -117,6 +124,7 @@ private:
     TRoute FRoute;
     TTrack FTrack;
     bool FInRoute = false, FInTrack = false;
+    int FPointsWithoutFix = 0;  // in a row, in the track under way
 };
 
 }  // namespace kv::garmin

@@ -2,6 +2,8 @@
 // layouts describe them: waypoints of the old fixed and the newer variable layouts, route
 // and track records, the position record and the capability array; a layout the library
 // does not know, or a record cut short, is refused rather than read as garbage.
+#include "GarminBytes.h"
+
 #include "devices/GarminData.h"
 
 #include <KvLibNav6/KvDevices.h>
@@ -17,47 +19,15 @@
 namespace {
 
 using namespace kv::garmin;
+using garminbytes::TBytes;
 
 constexpr double Deg = std::numbers::pi / 180.0;
 
-struct TBytes {
-    std::vector<uint8_t> V;
-    TBytes &u8(unsigned x) {
-        V.push_back(uint8_t(x));
-        return *this;
-    }
-    TBytes &u16(unsigned x) { return u8(x & 0xFF).u8(x >> 8); }
-    TBytes &u32(uint32_t x) { return u16(x & 0xFFFF).u16(x >> 16); }
-    TBytes &f32(float f) {
-        uint32_t b;
-        std::memcpy(&b, &f, 4);
-        return u32(b);
-    }
-    TBytes &f64(double d) {
-        uint64_t b;
-        std::memcpy(&b, &d, 8);
-        return u32(uint32_t(b)).u32(uint32_t(b >> 32));
-    }
-    TBytes &semi(double deg) { return u32(uint32_t(int32_t(std::lround(deg * 2147483648.0 / 180.0)))); }
-    TBytes &str(const std::string &s, bool ended = true) {
-        V.insert(V.end(), s.begin(), s.end());
-        return ended ? u8(0) : *this;
-    }
-    TBytes &fixed(const std::string &s, size_t n) {
-        std::string t = s;
-        t.resize(n, ' ');
-        return str(t, false);
-    }
-    TBytes &pad(size_t n, uint8_t v = 0) {
-        V.insert(V.end(), n, v);
-        return *this;
-    }
-};
 
 // D108 / D109 / D110: their fixed parts differ only in what comes before the position and
 // after the country code.
 TBytes NewerWaypoint(int type, const std::string &ident, const std::string &comment, float proximity,
-                     bool ended = true) {
+                     bool ended = true, uint32_t time = 100000) {
     TBytes b;
     if (type != 108) b.u8(1);                        // data type marker
     b.u8(0).u8(0xFF);                               // class, colour
@@ -65,7 +35,7 @@ TBytes NewerWaypoint(int type, const std::string &ident, const std::string &comm
     b.u8(type == 108 ? 0x60 : type == 109 ? 0x70 : 0x80).u16(18).pad(18, 0xFF);
     b.semi(52.5).semi(-4.25).f32(3.0f).f32(1.0e25f).f32(proximity).pad(4, ' ');
     if (type != 108) b.u32(0xFFFFFFFF);             // ete
-    if (type == 110) b.f32(1.0e25f).u32(100000).u16(0);  // temperature, time, category
+    if (type == 110) b.f32(1.0e25f).u32(time).u16(0);  // temperature, time, category
     b.str(ident).str(comment, ended);
     if (ended) b.str("").str("").str("").str("");
     return b;
@@ -151,6 +121,57 @@ TEST(GarminData, RouteAndTrackRecordsAndPointsWithoutAFix) {
     // 1989-12-31 00:00 UTC is the epoch.
     EXPECT_DOUBLE_EQ(FromEpochSeconds(0), 32873.0);
     EXPECT_EQ(EpochSeconds(32874.5), 86400u + 43200u);
+}
+
+// Receivers write 0 or the largest value, signed or unsigned, where they have no time: the
+// record keeps its position and has no time, rather than the epoch or a day in 2058.
+TEST(GarminData, NoTimeMarkersGiveNoTime) {
+    for (const uint32_t marker : {0u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(marker);
+        TTrackPoint p;
+        ASSERT_EQ(DecodeTrackPoint(301, TBytes().semi(52.1).semi(5.2).u32(marker).f32(12.5f).f32(1.0e25f).u8(0).V, p),
+                  TDecode::Ok);
+        EXPECT_TRUE(std::isnan(p.TimeUTC));
+        EXPECT_NEAR(p.LatRad / Deg, 52.1, 1e-6);
+        ASSERT_EQ(DecodeTrackPoint(304, TBytes().semi(52.1).semi(5.2).u32(marker).f32(3.5f).f32(10.0f).u8(0).u8(0).u8(0).V, p),
+                  TDecode::Ok);
+        EXPECT_TRUE(std::isnan(p.TimeUTC));
+        EXPECT_NEAR(p.LonRad / Deg, 5.2, 1e-6);
+        TWaypoint w;
+        ASSERT_EQ(DecodeWaypoint(110, NewerWaypoint(110, "LOCK", "", 0.0f, true, marker).V, w), TDecode::Ok);
+        EXPECT_TRUE(std::isnan(w.TimeUTC));
+        EXPECT_NEAR(w.LatRad / Deg, 52.5, 1e-6);
+    }
+    // The largest time that is one: 2058 is a date a receiver may still give.
+    TTrackPoint p;
+    ASSERT_EQ(DecodeTrackPoint(300, TBytes().semi(52.1).semi(5.2).u32(0x7FFFFFFE).u8(0).V, p), TDecode::Ok);
+    EXPECT_DOUBLE_EQ(p.TimeUTC, FromEpochSeconds(0x7FFFFFFE));
+}
+
+// A receiver past its week-number rollover gives a date 1024 weeks early: moved on by whole
+// rollover periods until it is not before the program existed; a date after that stands.
+TEST(GarminData, ThePositionRecordsWeekRolloverIsGuarded) {
+    struct Case {
+        const char *name;
+        uint32_t days;        // the week's start in days since the epoch
+        double expectedDays;  // of the result, since the epoch
+    };
+    const Case cases[] = {
+        {"2026-12-06, as sent", 13489, 13489},
+        {"the same week 1024 weeks early (2007-04-22)", 13489 - 7168, 13489},
+        {"2024-01-07, the first week that stands", 12425, 12425},
+        {"2023-12-31, a week before, is moved on", 12418, 12418 + 7168},
+        {"2046-07-22, after the next rollover, stands", 13489 + 7168, 13489 + 7168},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TBytes pvt;
+        pvt.f32(40.0f).f32(3.0f).f32(2.0f).f32(2.5f).u16(3).f64(43218.0);  // 12:00:18 GPS time, Sunday
+        pvt.f64(52.25 * Deg).f64(-4.5 * Deg).f32(0.0f).f32(0.0f).f32(0.0f).f32(0.0f).u16(18).u32(c.days);
+        TPvt out;
+        ASSERT_EQ(DecodePvt(800, pvt.V, out), TDecode::Ok);
+        EXPECT_NEAR(out.TimeUTC, 32873.0 + c.expectedDays + 0.5, 1e-9);
+    }
 }
 
 TEST(GarminData, PositionRecordAndCapabilityArray) {

@@ -1,6 +1,8 @@
 // The link layer of the vendor's binary protocol on byte strings: framing, DLE stuffing and
 // the checksum of what is sent; cutting a stream into packets; and the ACK/NAK exchange
 // with its retries and time-outs over a scripted line on a clock of its own.
+#include "GarminScriptedLine.h"
+
 #include "devices/GarminLink.h"
 
 #include <gtest/gtest.h>
@@ -96,41 +98,6 @@ TEST(GarminLink, DecoderFindsPacketsInNoiseAndReportsDamagedOnes) {
     }
 }
 
-// A line whose far end answers each write but an ACK with the next scripted bytes (nothing:
-// silence), and a clock that only the waiting moves.
-class TScriptedLine final : public IGarminLine {
-public:
-    std::deque<std::string> Answers;  // one per write; "" is silence
-    std::vector<std::string> Written;
-    std::string Pending;
-    int64_t Clock = 0;
-
-    bool Write(const std::string &bytes) override {
-        Written.push_back(bytes);
-        // The host's ACKs are not answered; its NAKs are, like any other packet.
-        if (bytes.size() > 1 && uint8_t(bytes[1]) == 6) return true;
-        if (!Answers.empty()) {
-            Pending += Answers.front();
-            Answers.pop_front();
-        }
-        return true;
-    }
-    bool Read(std::string &out, int waitMs) override {
-        if (Pending.empty()) {
-            Clock += waitMs;
-            return true;
-        }
-        out += Pending;
-        Pending.clear();
-        return true;
-    }
-    int Count(const std::string &frame) const {
-        int n = 0;
-        for (const std::string &w : Written) n += w == frame;
-        return n;
-    }
-};
-
 TEST(GarminLink, SendIsRepeatedAfterANakOrASilenceUntilTheRetriesRunOut) {
     const std::string ack = EncodeAck(true, 10), nak = EncodeAck(false, 10);
     struct Case {
@@ -218,8 +185,13 @@ TEST(GarminLink, ARecordResentAfterALostAckIsTakenOnce) {
         TGarminLink link(line, [&line] { return line.Clock; });
         std::vector<std::vector<uint8_t>> taken;
         TPacket p;
-        while (link.Receive(p, 100) == TLinkResult::Ok) taken.push_back(p.Data);
+        int told = 0;  // the copies dropped, as the packets tell them
+        while (link.Receive(p, 100) == TLinkResult::Ok) {
+            taken.push_back(p.Data);
+            told += p.Repeats + p.RepeatsOfPrevious;
+        }
         EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(told, link.RepeatsDropped());
         EXPECT_EQ(link.RepeatsDropped(), int(c.stream.size() / first.size() - c.taken.size()));
         EXPECT_EQ(line.Count(EncodeAck(true, 34)) + line.Count(EncodeAck(true, 35)),
                   int(c.stream.size() / first.size()))
