@@ -361,6 +361,7 @@ void TFormImport::ReadGPXFile() {
     const QString file = FrameImportFile->FileName;
     const QString cannotRead = DataSelectFormat(LanguageText(T::ErrorReading), {QFileInfo(file).fileName()});
     GPXWaypointsLeftOut = 0;
+    GPXTimelessPoints = 0;
     if (GPXTracksFolder.isEmpty()) {
         ShowError(cannotRead + QStringLiteral("\r\n\r\n") + LanguageText(T::TemporaryFolderFailed).arg(GPXTracksError));
         ShowPage(ImportPage::Type);
@@ -375,14 +376,16 @@ void TFormImport::ReadGPXFile() {
         ::ReadGPXFile(file, ImportManager, ImportDatabase, GlobalGPSClock()->GetDateTimeUTC(), GPXTracksFolder,
                       TrackFiles, invalid, options,
                       [&progress](int64_t done, int64_t total) { progress.Report(done, total); }, {},
-                      &GPXWaypointsLeftOut);
+                      &GPXWaypointsLeftOut, &GPXTimelessPoints);
         BuildItems();
         if (invalid > 0) MsgBox(LanguageText(TrackItems.Count() == 0 ? T::AllInvalid : T::SomeInvalid), mtWarning,
                                 MsgButtons({mbOK}));
         if (ImportHasObjects()) ShowPage(ImportPage::GPXObjects);
         else if (TrackItems.Count() > 0) ShowPage(ImportPage::Tracks);
         else {
-            ShowError(LanguageText(T::NoValidData) + WaypointsLeftOutLine());
+            // Points left out are the reason, when there are any: "no data" would hide them.
+            ShowError((GPXTimelessPoints > 0 ? LanguageText(T::CannotImportGPX) : LanguageText(T::NoValidData)) +
+                      LeftOutLines());
             ShowPage(ImportPage::Type);
         }
     } catch (const Exception &e) {
@@ -394,9 +397,13 @@ void TFormImport::ReadGPXFile() {
     }
 }
 
-QString TFormImport::WaypointsLeftOutLine() const {
-    if (GPXWaypointsLeftOut <= 0) return QString();
-    return QStringLiteral("\r\n\r\n") + LanguageText(T::WaypointsLeftOut).arg(GPXWaypointsLeftOut);
+QString TFormImport::LeftOutLines() const {
+    QString lines;
+    if (GPXTimelessPoints > 0)
+        lines += QStringLiteral("\r\n\r\n") + LanguageText(T::TimelessPointsLeftOut).arg(GPXTimelessPoints);
+    if (GPXWaypointsLeftOut > 0)
+        lines += QStringLiteral("\r\n\r\n") + LanguageText(T::WaypointsLeftOut).arg(GPXWaypointsLeftOut);
+    return lines;
 }
 
 void TFormImport::BuildItems() {
@@ -441,7 +448,7 @@ void TFormImport::Finish() {
     step(!PolarFiles.isEmpty(), Steps.ImportPolarFiles);
     if (result == 0 && !TrackFiles.isEmpty() && !ImportTrackFiles(report)) result = 2;
     if (result == 0) {
-        if (ImportType == ImportType::GPX) report += WaypointsLeftOutLine();
+        if (ImportType == ImportType::GPX) report += LeftOutLines();
         MsgBox(LanguageText(T::Completed) + u'\n' + report, mtInformation, MsgButtons({mbOK}));
         accept();
         return;

@@ -118,6 +118,8 @@ public:
     QString GPXTracksError;
     // Waypoints of the GPX file read last that the GPX run does not take.
     int32_t GPXWaypointsLeftOut = 0;
+    // Points of its timed tracks left out for a time that does not read.
+    int32_t GPXTimelessPoints = 0;
     uint8_t ImportType = 0;
 
     TFrameDataSelect *FrameDataSelect;
@@ -140,8 +142,9 @@ private:
     void FreeItems();
     bool CollectTrackSelection();
     bool ImportTrackFiles(QString &report);
-    // The report's words on the GPX file's waypoints that were not taken; empty for none.
-    QString WaypointsLeftOutLine() const;
+    // The report's words on what of the GPX file was not taken (track points without a
+    // readable time, waypoints); empty for none.
+    QString LeftOutLines() const;
     bool ImportHasObjects() const;
     // The hidden runs register here.
     void InstallRuns();

@@ -41,6 +41,22 @@ inline const TLanguageStrings NoValidData = {
     "Impossibile importare il file di scambio GPS.\r\n\r\nNon sono stati trovati dati validi.",
     "Kan ikke importere GPS-udvekslingsfilen.\r\n\r\nDer blev ikke fundet gyldige importdata.",
     "Kan inte importera GPS-utbytesfilen.\r\n\r\nInga giltiga importdata hittades."};
+inline const TLanguageStrings CannotImportGPX = {
+    "Cannot import GPS exchange file.", "Kan het GPS-uitwisselingsbestand niet importeren.",
+    "Die GPS-Austauschdatei kann nicht importiert werden.", "Impossible d'importer le fichier d'échange GPS.",
+    "No se puede importar el archivo de intercambio GPS.",
+    "Impossibile importare il file di scambio GPS.", "Kan ikke importere GPS-udvekslingsfilen.",
+    "Kan inte importera GPS-utbytesfilen."};
+// %1 the number.
+inline const TLanguageStrings TimelessPointsLeftOut = {
+    "%1 track point(s) in this file were left out: their time could not be read.",
+    "%1 trackpunt(en) in dit bestand zijn weggelaten: hun tijd kon niet worden gelezen.",
+    "%1 Trackpunkt(e) in dieser Datei wurden ausgelassen: Ihre Zeit konnte nicht gelesen werden.",
+    "%1 point(s) de trace de ce fichier ont été omis : leur heure n'a pas pu être lue.",
+    "Se omitieron %1 punto(s) de track de este archivo: no se pudo leer su hora.",
+    "%1 punti traccia in questo file sono stati omessi: non è stato possibile leggerne l'ora.",
+    "%1 sporpunkt(er) i denne fil blev udeladt: deres tidspunkt kunne ikke læses.",
+    "%1 spårpunkt(er) i den här filen utelämnades: deras tid kunde inte läsas."};
 inline const TLanguageStrings ErrorReading = {
     "Cannot import GPS exchange file.\r\n\r\nError reading '%s'.",
     "Kan het GPS-uitwisselingsbestand niet importeren.\r\n\r\nFout bij het lezen van '%s'.",

@@ -182,9 +182,10 @@ void TGPXReader::RemoveWritten() {
 void ReadGPXFile(const QString &file, IWptManager *manager, IWptDatabase *database, TDateTime creationTime,
                  const QString &targetFolder, QStringList &trackFiles, int32_t &invalidCount, uint8_t options,
                  const std::function<void(int64_t done, int64_t total)> &progress,
-                 const TGPXParallelOptions &parallel, int32_t *waypointsLeftOut) {
-    int32_t leftOut = 0;
+                 const TGPXParallelOptions &parallel, int32_t *waypointsLeftOut, int32_t *timelessPoints) {
+    int32_t leftOut = 0, timeless = 0;
     if (waypointsLeftOut) *waypointsLeftOut = 0;
+    if (timelessPoints) *timelessPoints = 0;
     // Waypoints the caller does not take are read all the same, to be counted only: the user
     // hears what the file held that did not come in.
     const bool countOnly = waypointsLeftOut && !(options & GPXOption::Waypoints);
@@ -209,7 +210,10 @@ void ReadGPXFile(const QString &file, IWptManager *manager, IWptDatabase *databa
             reader.Waypoint(std::move(w));
     };
     handlers.Route = [&reader](TGPXRoute &&r) { reader.Route(std::move(r)); };
-    handlers.Track = [&reader](TGPXTrack &&t) { reader.Track(std::move(t)); };
+    handlers.Track = [&reader, &timeless](TGPXTrack &&t) {
+        timeless += t.DroppedPoints;
+        reader.Track(std::move(t));
+    };
     TGPXParseResult result;
     try {
         result = GPXParseFile(
@@ -226,6 +230,7 @@ void ReadGPXFile(const QString &file, IWptManager *manager, IWptDatabase *databa
     }
     if (result.Ok) {
         if (waypointsLeftOut) *waypointsLeftOut = leftOut;
+        if (timelessPoints) *timelessPoints = timeless;
         return;
     }
     reader.RemoveWritten();

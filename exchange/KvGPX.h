@@ -23,8 +23,11 @@ class IWptManager;
 // database emptied first, so nothing half-read is left. A root other than "gpx" reads
 // nothing. progress (may be empty) gets the bytes read and the file's size. Large files are
 // read on several cores as parallel says, with the same result. waypointsLeftOut (may be
-// nullptr) gets the number of waypoints the file holds that options did not take.
+// nullptr) gets the number of waypoints the file holds that options did not take;
+// timelessPoints (may be nullptr) the points of timed tracks left out for a time that does
+// not read.
 void ReadGPXFile(const QString &file, IWptManager *manager, IWptDatabase *database, TDateTime creationTime,
                  const QString &targetFolder, QStringList &trackFiles, int32_t &invalidCount, uint8_t options,
                  const std::function<void(int64_t done, int64_t total)> &progress = {},
-                 const TGPXParallelOptions &parallel = {}, int32_t *waypointsLeftOut = nullptr);
+                 const TGPXParallelOptions &parallel = {}, int32_t *waypointsLeftOut = nullptr,
+                 int32_t *timelessPoints = nullptr);

@@ -151,8 +151,15 @@ bool ParseDateTime(Text s, double &dateTime) {
         const int sign = CodeAt(s, pos++) == u'-' ? -1 : 1;
         int oh = 0, om = 0;
         const qsizetype start = pos;
-        if (!ReadInt(s, pos, oh) || pos - start != 2 || oh > 23) return false;
-        if (Skip(s, pos, u':') && (!ReadInt(s, pos, om) || om < 0 || om > 59)) return false;
+        if (!ReadInt(s, pos, oh) || oh < 0) return false;
+        // "hhmm" without its colon, as sport devices write it.
+        if (pos - start == 4) {
+            om = oh % 100;
+            oh /= 100;
+        } else if (pos - start != 2 || (Skip(s, pos, u':') && (!ReadInt(s, pos, om) || om < 0))) {
+            return false;
+        }
+        if (oh > 23 || om > 59) return false;
         offsetMinutes = sign * (oh * 60 + om);
     }
     // "Z", or nothing: UTC. Whatever follows is not looked at.

@@ -73,7 +73,7 @@ struct TGPXParseResult {
 TGPXParseResult GPXParse(QIODevice &device, uint8_t options, const TGPXHandlers &handlers,
                          const std::function<void(int64_t bytesRead)> &progress = {});
 
-// "yyyy-mm-ddThh:mm:ss[.fff…][Z|±hh:mm]": True with the UTC date-time. Each number may carry
+// "yyyy-mm-ddThh:mm:ss[.fff…][Z|±hh:mm|±hhmm|±hh]": True with the UTC date-time. Each number may carry
 // a sign; a time without a zone is UTC; what follows the zone is not looked at.
 bool ParseISODateTime(QStringView text, double &dateTime);
 // The first 255 characters, never splitting a surrogate pair.

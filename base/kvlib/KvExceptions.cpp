@@ -51,9 +51,13 @@ void OnTerminate() {
     std::abort();
 }
 
+// Found before any signal: its first use would construct it, inside the signal.
+IExceptionHandler *SignalReportTarget = nullptr;
+
 void OnFatalSignal(int signo, siginfo_t *info, void *) {
-    // Best effort: the process is lost anyway, the log line is what is left for the user.
-    ExceptionHandlerGet()->ExceptionObjectCreated(info);
+    // Only what is safe inside a signal: the handler's line (written without a lock or an
+    // allocation), then the default action, which ends the program whatever state it is in.
+    if (SignalReportTarget) SignalReportTarget->ExceptionObjectCreated(info);
     std::signal(signo, SIG_DFL);
     std::raise(signo);
 }
@@ -101,6 +105,7 @@ void InstallExceptionReporting() {
     if (Installed) return;
     Installed = true;
     PreviousTerminate = std::set_terminate(OnTerminate);
+    SignalReportTarget = ExceptionHandlerGet();
     for (size_t i = 0; i < std::size(FatalSignals); ++i) {
         struct sigaction action {};
         action.sa_sigaction = OnFatalSignal;

@@ -289,10 +289,12 @@ TTrackFileDamage NavTrackGetFileDamage(const QString &file, int32_t &err) {
 }
 
 void TellTrackFileDamage(const QString &file, const TTrackFileDamage &damage, int32_t pointCount) {
+    // One pass over the text: a "%1" in the file's name stays as it is.
     if (damage.Cut)
-        MsgBox(LanguageText(TextTrackCut).arg(file).arg(pointCount), mtWarning, MsgButtons({mbOK}));
+        MsgBox(LanguageText(TextTrackCut).arg(file, QString::number(pointCount)), mtWarning, MsgButtons({mbOK}));
     if (damage.SkippedJournalBytes > 0)
-        MsgBox(LanguageText(TextJournalSkipped).arg(file).arg(damage.SkippedJournalBytes).arg(pointCount),
+        MsgBox(LanguageText(TextJournalSkipped)
+                   .arg(file, QString::number(damage.SkippedJournalBytes), QString::number(pointCount)),
                mtWarning, MsgButtons({mbOK}));
 }
 

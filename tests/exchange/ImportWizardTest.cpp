@@ -242,6 +242,12 @@ TEST_F(ImportWizard, GPXWithoutValidTracksEndsOnTheTypePage) {
         {"only waypoints", "<gpx><wpt lat='1' lon='1'><name>W</name></wpt></gpx>",
          {none + QStringLiteral("\r\n\r\n1 waypoint(s) in this file were not imported: this import takes the "
                                 "file's tracks and routes.")}},
+        // The reason is told, not hidden behind "no data".
+        {"a timed track whose times do not read",
+         "<gpx><trk><trkseg><trkpt lat='52' lon='5'><time>2019-06-01 10:00:00</time></trkpt>"
+         "<trkpt lat='52.1' lon='5.1'><time>2019-06-01 10:00:05</time></trkpt></trkseg></trk></gpx>",
+         {all, QStringLiteral("Cannot import GPS exchange file.\r\n\r\n2 track point(s) in this file were left out: "
+                              "their time could not be read.")}},
     };
     for (const Case &c : cases) {
         Shown.clear();
@@ -363,16 +369,21 @@ TEST_F(ImportWizard, TheReportNamesTheWaypointsLeftOutAndTheImportedTrackIsShown
     const int32_t shownBefore = Env->TrackList->GetCount();
     ReadGPX("<gpx><wpt lat='52' lon='5'><name>A</name></wpt><wpt lat='52.1' lon='5'><name>B</name></wpt>"
             "<wpt lat='52.2' lon='5'><name>C</name></wpt>"
-            "<trk><name>Walk</name><trkseg><trkpt lat='52' lon='5'/><trkpt lat='52.1' lon='5.1'/></trkseg></trk></gpx>");
+            "<trk><name>Walk</name><trkseg><trkpt lat='52' lon='5'><time>2019-06-01T10:00:00+0000</time></trkpt>"
+            "<trkpt lat='52.05' lon='5.05'><time>2019-06-01 10:00:05</time></trkpt>"
+            "<trkpt lat='52.1' lon='5.1'><time>2019-06-01T12:00:10+02</time></trkpt></trkseg></trk></gpx>");
     ASSERT_EQ(Wizard->CurrentPage(), ImportPage::Tracks);
     dataselecttest::Choose(Wizard->FrameDataSelectOther->TrackSelect, {QStringLiteral("Walk")});
     Wizard->ButtonNext->click();
-    EXPECT_EQ(Shown.back().Text, Completed.arg(1) + QStringLiteral("\r\n\r\n3 waypoint(s) in this file were not "
-                                                                   "imported: this import takes the file's tracks and "
-                                                                   "routes."));
+    EXPECT_EQ(Shown.back().Text, Completed.arg(1) + QStringLiteral("\r\n\r\n1 track point(s) in this file were left "
+                                                                   "out: their time could not be read.\r\n\r\n3 "
+                                                                   "waypoint(s) in this file were not imported: this "
+                                                                   "import takes the file's tracks and routes."));
     ASSERT_EQ(Env->TrackList->GetCount(), shownBefore + 1);
     auto *track = static_cast<INavTrack *>(Env->TrackList->GetItem(Env->TrackList->GetCount() - 1));
     EXPECT_EQ(NavTrackGetFileName(track), Env->TracksFolder + QStringLiteral("Walk.trk"));
+    EXPECT_EQ(track->GetPointCount(), 2);
+    EXPECT_NEAR((track->GetEndTime() - track->GetStartTime()) * 86400.0, 10.0, 1e-3);
 }
 
 }  // namespace

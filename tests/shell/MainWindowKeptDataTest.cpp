@@ -136,9 +136,9 @@ protected:
 
 // Opened from the track manager (its "Visible" box ticked), and again at the next start
 // from the visible tracks: the points before the cut are shown, and each time a notice names
-// the file and how many points were kept.
+// the file (as it is, a "%1" in its name and all) and how many points were kept.
 TEST_F(MainWindowKeptData, ACutTrackOpensWithItsPointsAndANoticeNamingTheFile) {
-    const QString file = CutTrack(QStringLiteral("Cut short.trk"), 200, 120);
+    const QString file = CutTrack(QStringLiteral("Cut short %1.trk"), 200, 120);
     const QString notice =
         QStringLiteral("The track file \"%1\" was cut short; the 120 points before the cut were kept.").arg(file);
     MakeRunning();

@@ -130,7 +130,9 @@ public:
             err = saved;
     }
     int32_t GetWriteError() override {
-        return FWriteError != KvErr::Ok ? FWriteError : FJournal.SyncError();
+        // A journal whose folder could not be synced holds every point: none waits.
+        const int32_t err = FWriteError != KvErr::Ok ? FWriteError : FJournal.SyncError();
+        return err == KvErr::NotDurable ? KvErr::Ok : err;
     }
     // What a recording could not write before is written now: its file when it has none
     // yet (the journal is read only beside it), the points its journal lacks, oldest first,
@@ -153,10 +155,11 @@ public:
             ++FJournaled;
         }
         if (err == KvErr::Ok && FJournal.SyncError() != KvErr::Ok) err = FJournal.Sync();
-        if (err != FWriteError)
+        const int32_t waiting = err == KvErr::NotDurable ? KvErr::Ok : err;
+        if (waiting != FWriteError)
             qCWarning(LogTrack, "%s: %s (%#x)", qUtf8Printable(file),
-                      err ? "points kept in memory only" : "every point written again", unsigned(err));
-        FWriteError = err;
+                      waiting ? "points kept in memory only" : "every point written again", unsigned(waiting));
+        FWriteError = waiting;
         return err;
     }
     const TTrackPoint *GetPoint(int32_t i) override {

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -52,6 +53,21 @@ int32_t ErrorOfErrno(int error) {
     }
 }
 
+// Where the last line of the journal ends (after its '\n', or a zero a power cut left);
+// 0 when there is none, -1 when the journal cannot be read.
+int64_t LastLineEnd(int fd, int64_t size) {
+    char block[4096];
+    for (int64_t to = size; to > 0;) {
+        const int64_t from = std::max<int64_t>(0, to - int64_t(sizeof block));
+        const ssize_t n = ::pread(fd, block, size_t(to - from), off_t(from));
+        if (n != ssize_t(to - from)) return -1;
+        for (int64_t i = to - from - 1; i >= 0; --i)
+            if (block[i] == '\n' || block[i] == '\0') return from + i + 1;
+        to = from;
+    }
+    return 0;
+}
+
 }  // namespace
 
 QString JournalName(const QString &trackFile) {
@@ -65,7 +81,8 @@ TJournalWriter::~TJournalWriter() {
 }
 
 int32_t TJournalWriter::Open(const QString &trackFile) {
-    FFd = ::open(Path(trackFile).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    // Read as well: the tail of an earlier writer's last line is looked for.
+    FFd = ::open(Path(trackFile).constData(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (FFd < 0) return ErrorOfErrno(errno);
     // Held while the program lives: readers leave a live journal in place.
     ::flock(FFd, LOCK_EX | LOCK_NB);
@@ -74,12 +91,14 @@ int32_t TJournalWriter::Open(const QString &trackFile) {
     FUnsynced = false;
     FFolderSynced = false;
     FSyncError = KvErr::Ok;
-    // A journal of an earlier writer may end in a line a full disk or a kill cut short.
+    FPending.clear();
+    FRewrite = false;
+    // A journal of an earlier writer may end in a line a full disk or a kill cut short: it is
+    // cut off after its last line end before the next line, not ended, or a line cut inside
+    // its last number would read as a point that was never recorded.
     const off_t size = ::lseek(FFd, 0, SEEK_END);
-    char last = '\n';
-    FEnd = size > 0 ? int64_t(size) : 0;
-    FTailCut = size > 0 && (::pread(FFd, &last, 1, size - 1) != 1 || (last != '\n' && last != '\0'));
-    if (FTailCut) FEnd = -1;
+    FEnd = size > 0 ? LastLineEnd(FFd, int64_t(size)) : 0;
+    FTailCut = size > 0 && FEnd != int64_t(size);
     return KvErr::Ok;
 }
 
@@ -110,6 +129,8 @@ int32_t TJournalWriter::WriteLine(const char *line, int size) {
     if (done == size) {
         FTailCut = false;
         FEnd = FEnd >= 0 && !prefix ? FEnd + size : int64_t(::lseek(FFd, 0, SEEK_CUR));
+        if (FPending.isEmpty()) FPendingAt = FEnd - size;
+        FPending.append(line, size);
         return KvErr::Ok;
     }
     if (prefix && done > 0) {
@@ -155,14 +176,42 @@ bool TJournalWriter::Append(const QString &trackFile, int32_t index, const TTrac
     return true;
 }
 
+bool TJournalWriter::Rewrite() {
+    // The same bytes at the same place: a write that fails midway leaves the journal as it was.
+    const int flags = ::fcntl(FFd, F_GETFL);
+    if (flags < 0 || ::fcntl(FFd, F_SETFL, flags & ~O_APPEND) != 0) return false;
+    qsizetype done = 0;
+    while (done < FPending.size()) {
+        const ssize_t n = ::pwrite(FFd, FPending.constData() + done, size_t(FPending.size() - done),
+                                   off_t(FPendingAt + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += n;
+    }
+    const int error = errno;
+    ::fcntl(FFd, F_SETFL, flags);
+    errno = error;
+    return done == FPending.size();
+}
+
 int32_t TJournalWriter::Sync() {
     if (FSyncTimer) FSyncTimer->stop();
     if (FFd < 0 || !FUnsynced) return FSyncError = KvErr::Ok;
     errno = 0;
-    if (!SyncFileData(FFd)) return FSyncError = ErrorOfErrno(errno);
-    // A new journal's name lives in its folder: without it the synced lines are not found.
+    // A sync that failed may have left the lines' pages counted as written though the disk
+    // never got them, and a later sync that succeeds says nothing of them: they are written
+    // again first.
+    if (FRewrite && !Rewrite()) return FSyncError = ErrorOfErrno(errno);
+    if (!SyncFileData(FFd)) {
+        FRewrite = true;
+        return FSyncError = ErrorOfErrno(errno);
+    }
+    FRewrite = false;
+    FPending.clear();
+    // A new journal's name lives in its folder: without it the synced lines are not found. A
+    // folder that cannot be synced has every line written all the same.
     if (!FFolderSynced) FFolderSynced = SyncFolder(QFileInfo(FPath).absolutePath());
-    if (!FFolderSynced) return FSyncError = KvErr::WriteFailed;
+    if (!FFolderSynced) return FSyncError = KvErr::NotDurable;
     FUnsynced = false;
     return FSyncError = KvErr::Ok;
 }

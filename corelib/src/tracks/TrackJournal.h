@@ -14,11 +14,14 @@
 //
 // A full disk takes part of a line: the writer cuts that part off (or, when it cannot, ends
 // it) before the next line, so a line written once there is room again is never glued to it.
+// A sync that fails leaves its lines counted as not on disk: they are written again before
+// the next sync, and the error stays until one succeeds.
 #pragma once
 
 #include "KvLibNav6/KvTracks.h"
 #include "kernel/TestApi.h"
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -46,7 +49,8 @@ public:
     // False with err when the line could not be written: nothing of it is left behind.
     bool Append(const QString &trackFile, int32_t index, const TTrackPoint &p, int32_t &err);
     // Puts the lines written so far on disk: 0, or the library error of the failed sync,
-    // which SyncError keeps until a sync succeeds (the writer's owner tries again).
+    // which SyncError keeps until a sync succeeds (the writer's owner tries again);
+    // NotDurable when every line is on disk but the journal's folder could not be synced.
     int32_t Sync();
     int32_t SyncError() const { return FSyncError; }
     // The points are in trackFile now: its journal goes, open or not (a journal left by an
@@ -58,6 +62,7 @@ public:
 private:
     int32_t Open(const QString &trackFile);
     int32_t WriteLine(const char *line, int size);
+    bool Rewrite();
 
     int FFd = -1;
     QString FPath;
@@ -67,6 +72,11 @@ private:
     int64_t FEnd = 0;
     bool FTailCut = false;       // bytes of a line that was not written whole follow FEnd
     bool FUnsynced = false;      // lines written since the last sync
+    // The lines written since the last sync that succeeded, and where they start; after a
+    // failed sync (FRewrite) they are written again before the next one.
+    QByteArray FPending;
+    int64_t FPendingAt = 0;
+    bool FRewrite = false;
     int32_t FSyncError = 0;      // of the last sync, while lines wait for one that succeeds
     bool FFolderSynced = false;  // the journal's own name is on disk
     // On the thread of the application's event loop only; elsewhere lines are synced by count.

@@ -1,5 +1,6 @@
-// A folder replaced by its staged copy: every state a kill can leave between the steps is
-// turned into the old folder or the new one, whole, with nothing left beside it.
+// A folder replaced by its staged copy on the real disk: every state a kill can leave
+// between the steps is turned into the old folder or the new one, whole, with nothing left
+// beside it.
 #include "TestSupport.h"
 #include "base/files/KvFolderSwap.h"
 
@@ -28,45 +29,55 @@ QString Contents(const QString &folder) {
     return a == b ? QString::fromLatin1(a) : QStringLiteral("mixed: %1 / %2").arg(QString::fromLatin1(a), QString::fromLatin1(b));
 }
 
+struct TKilled {};
+const char *KillAt = nullptr;
+
+void KillHook(const char *step) {
+    if (KillAt && qstrcmp(step, KillAt) == 0) throw TKilled();
+}
+
 }  // namespace
 
 TEST(FolderSwap, EveryStateAKillLeavesBecomesTheOldOrTheNewFolder) {
-    // Which of folder, .new, .old and the journal exist, and what the folder then holds.
+    // Where the swap stopped ("" before its commit), and what the folder then holds.
     const struct {
         const char *name;
-        bool folder, staged, old, journal;
+        bool hadFolder;
+        const char *killAt;
+        QByteArray journal;  // written over the journal, when not empty
         const char *result;
     } cases[] = {
-        {"staging under way", true, true, false, false, "old"},
-        {"staged, journal written", true, true, false, true, "new"},
-        {"old moved aside", false, true, true, true, "new"},
-        {"new in place, old not yet removed", true, false, true, true, "new"},
-        {"old removed, journal left", true, false, false, true, "new"},
-        {"first install, staged, journal written", false, true, false, true, "new"},
-        {"first install, staging under way", false, true, false, false, "(none)"},
+        {"staging under way", true, "", {}, "old"},
+        {"staged, journal written", true, "staged", {}, "new"},
+        {"old moved aside", true, "swapping", {}, "new"},
+        {"new in place, old not yet removed", true, "swapped", {}, "new"},
+        {"journal cut short", true, "", "folder swap 1\n", "old"},
+        {"journal whose checksum does not match", true, "staged", "folder swap 1\nend 00\n", "old"},
+        {"first install, staged, journal written", false, "staged", {}, "new"},
+        {"first install, staging under way", false, "", {}, "(none)"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString base = testsupport::MakeTempDir(QStringLiteral("folderswap"));
         const QString folder = base + QStringLiteral("/Help");
         const QString staged = folderswap::StagingFolder(folder);
-        // Until the staging takes its place, the folder is the old one.
-        const bool oldIsFolder = c.staged;
-        auto fill = [](const QString &at, const QByteArray &what) {
-            ASSERT_TRUE(Write(at + QStringLiteral("/a.txt"), what));
-            ASSERT_TRUE(Write(at + QStringLiteral("/sub/b.txt"), what));
-        };
-        // Where the old contents are and where the new ones are, as the steps leave them.
-        if (c.folder) fill(folder, oldIsFolder ? "old" : "new");
-        if (c.staged) fill(staged, "new");
-        if (c.old) fill(folder + QStringLiteral(".old"), "old");
-        if (c.journal) {
-            ASSERT_TRUE(Write(folder + QStringLiteral(".swap"), "x"));
+        if (c.hadFolder) {
+            ASSERT_TRUE(Write(folder + QStringLiteral("/a.txt"), "old"));
+            ASSERT_TRUE(Write(folder + QStringLiteral("/sub/b.txt"), "old"));
         }
-        // A staging under way holds only part of the new files.
-        if (c.staged && !c.journal) QFile::remove(staged + QStringLiteral("/sub/b.txt"));
-
         QString error;
+        ASSERT_TRUE(folderswap::BeginFolderSwap(folder, error)) << error.toStdString();
+        ASSERT_TRUE(Write(staged + QStringLiteral("/a.txt"), "new"));
+        // A staging under way holds only part of the new files.
+        if (*c.killAt) ASSERT_TRUE(Write(staged + QStringLiteral("/sub/b.txt"), "new"));
+        KillAt = c.killAt;
+        try {
+            if (*c.killAt) folderswap::CommitFolderSwap(folder, error, KillHook);
+        } catch (const TKilled &) {
+        }
+        KillAt = nullptr;
+        if (!c.journal.isEmpty()) ASSERT_TRUE(Write(folder + QStringLiteral(".swap"), c.journal));
+
         ASSERT_TRUE(folderswap::RecoverFolderSwap(folder, error)) << error.toStdString();
         EXPECT_EQ(Contents(folder), QLatin1String(c.result));
         EXPECT_EQ(QDir(base).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QString>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -545,7 +546,19 @@ TEST_F(Track, ASaveWhoseFolderIsNotSyncedIsToldAndTheJournalStays) {
     TrackPtr copy = MakeTrack(3, QStringLiteral("copy"));
     copy->SaveToFile(R(File("copy.trk")), err);
     EXPECT_EQ(err, KvErr::NotDurable);
+    // The journal's own folder sync fails alike: its points are written, none waits.
+    std::vector<int32_t> added;
+    for (int i = 5; i < 25; ++i) {
+        rec->AddPoint(kStart + i * kSecond, PointAt(i), err);
+        added.push_back(err);
+        EXPECT_EQ(rec->GetWriteError(), KvErr::Ok) << i;
+    }
+    EXPECT_NE(std::find(added.begin(), added.end(), KvErr::NotDurable), added.end());
+    for (int32_t e : added) EXPECT_TRUE(e == KvErr::Ok || e == KvErr::NotDurable) << e;
     kv::SetDiskSync(std::move(previous));
+    rec->AddPoint(kStart + 25 * kSecond, PointAt(25), err);
+    EXPECT_EQ(err, KvErr::Ok) << "the folder synced once more";
+    EXPECT_EQ(kv::trk::ReadJournal(file, 5).Points.size(), 21u);
     rec->SaveToFile(TStrWRec{}, err);
     EXPECT_EQ(err, KvErr::Ok);
     EXPECT_FALSE(QFileInfo::exists(journal));
@@ -710,30 +723,79 @@ TEST_F(Track, ACutFileWithItsJournalStaysAsItIsUntilSaved) {
 }
 
 // A journal whose last line a full disk or a kill cut short, found by the writer that takes
-// it up: the cut line is ended before the next one, and both the line before it and every
-// line after it read.
-TEST_F(Track, AJournalCutShortIsEndedBeforeItsNextLine) {
-    const QString file = File("ended.trk");
-    const QByteArray whole = "0 45000.5 58040000 5102500\n", cut = "1 45000.50001";
-    WriteAll(kv::trk::JournalName(file), whole + cut);
-    {
-        kv::trk::TJournalWriter writer;
-        int32_t err = -1;
-        TTrackPoint p;
-        p.Time = kStart + 2 * kSecond;
-        p.Lat = 58040002;
-        p.Lon = 5102502;
-        ASSERT_TRUE(writer.Append(file, 2, p, err));
-        EXPECT_EQ(err, KvErr::Ok);
-        p.Time += kSecond;
-        ASSERT_TRUE(writer.Append(file, 3, p, err));
+// it up: the cut line is cut off before the next one, also where what is left of it would
+// read as a point (a number cut short), and the line before it and every line after it read.
+TEST_F(Track, AJournalCutShortIsCutBeforeItsNextLine) {
+    const QByteArray whole = "0 45000.5 58040000 5102500\n";
+    for (const QByteArray cut : {QByteArray("1 45000.50001"), QByteArray("1 45000.5000115 58040001 51025")}) {
+        SCOPED_TRACE(cut.constData());
+        const QString file = File("ended.trk");
+        WriteAll(kv::trk::JournalName(file), whole + cut);
+        {
+            kv::trk::TJournalWriter writer;
+            int32_t err = -1;
+            TTrackPoint p;
+            p.Time = kStart + 2 * kSecond;
+            p.Lat = 58040002;
+            p.Lon = 5102502;
+            ASSERT_TRUE(writer.Append(file, 2, p, err));
+            EXPECT_EQ(err, KvErr::Ok);
+            p.Time += kSecond;
+            ASSERT_TRUE(writer.Append(file, 3, p, err));
+        }
+        const kv::trk::TJournal read = kv::trk::ReadJournal(file, 0);
+        ASSERT_EQ(read.Points.size(), 3u);
+        EXPECT_EQ(read.Points[0].Lat, 58040000);
+        EXPECT_DOUBLE_EQ(read.Points[1].Time, kStart + 2 * kSecond);
+        EXPECT_DOUBLE_EQ(read.Points[2].Time, kStart + 3 * kSecond);
+        EXPECT_EQ(read.SkippedBytes, 0) << "nothing of the cut line is left";
+        EXPECT_TRUE(read.Gap) << "the cut line's point is missing, not made up";
     }
+}
+
+// A journal sync that fails (a disk that reports an I/O error): the kernel may take the
+// lines' pages for written and drop them, so a later sync that succeeds says nothing of them.
+// The error stays until a sync succeeds, and that sync has the lines written again.
+TEST_F(Track, AJournalSyncThatFailedWritesItsLinesAgainAndKeepsItsErrorUntilOneSucceeds) {
+    const QString file = File("eio.trk");
+    const QString journal = kv::trk::JournalName(file);
+    const auto point = [](int i) {
+        TTrackPoint p;
+        p.Time = kStart + i * kSecond;
+        p.Lat = 58040000 + i;
+        p.Lon = 5102500 + i;
+        return p;
+    };
+    bool fail = false;
+    struct TRestore {
+        kv::TDiskSync Previous;
+        ~TRestore() { kv::SetDiskSync(std::move(Previous)); }
+    } restore{kv::SetDiskSync({[&fail](int fd) { return !fail && ::fdatasync(fd) == 0; }, {}})};
+    kv::trk::TJournalWriter writer;
+    int32_t err = -1;
+    ASSERT_TRUE(writer.Append(file, 0, point(0), err));
+    ASSERT_EQ(writer.Sync(), KvErr::Ok);
+    const qsizetype synced = ReadAll(journal).size();
+    for (int i = 1; i < 4; ++i) ASSERT_TRUE(writer.Append(file, i, point(i), err));
+    fail = true;
+    EXPECT_EQ(writer.Sync(), KvErr::WriteFailed);
+    // The pages dropped: read again, they hold what the disk holds.
+    {
+        QFile f(journal);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(synced));
+        f.write(QByteArray(f.size() - synced, '\0'));
+    }
+    ASSERT_TRUE(writer.Append(file, 4, point(4), err));
+    EXPECT_EQ(writer.Sync(), KvErr::WriteFailed) << "failing again";
+    EXPECT_EQ(writer.SyncError(), KvErr::WriteFailed) << "the warning stays";
+    fail = false;
+    EXPECT_EQ(writer.Sync(), KvErr::Ok);
+    EXPECT_EQ(writer.SyncError(), KvErr::Ok);
     const kv::trk::TJournal read = kv::trk::ReadJournal(file, 0);
-    ASSERT_EQ(read.Points.size(), 3u);
-    EXPECT_EQ(read.Points[0].Lat, 58040000);
-    EXPECT_DOUBLE_EQ(read.Points[1].Time, kStart + 2 * kSecond);
-    EXPECT_DOUBLE_EQ(read.Points[2].Time, kStart + 3 * kSecond);
-    EXPECT_EQ(read.SkippedBytes, cut.size() + 1) << "the cut line and its end";
+    EXPECT_EQ(read.SkippedBytes, 0);
+    ASSERT_EQ(read.Points.size(), 5u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(read.Points[size_t(i)].Lat, 58040000 + i) << i;
 }
 
 // A recording on a disk that fills up (a tmpfs of the test's own): every write that fails

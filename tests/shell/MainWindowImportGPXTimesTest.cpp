@@ -1,0 +1,87 @@
+// A GPX track of a sport device, whose times carry their offset without a colon ("+0000"),
+// imported as the skipper imports it: File -> Import..., the GPX choice, the file, Next, the
+// track chosen, Import. Every point arrives with its time.
+#include "MainWindowScope.h"
+#include "TestSupport.h"
+#include "tests/exchange/DataSelectFixture.h"
+
+#include "exchange/FraDataSelectOther.h"
+#include "exchange/FraImportFile.h"
+#include "exchange/FraImportType.h"
+#include "exchange/FrmImport.h"
+#include "navenv/MarivoNavEnv.h"
+#include "shell/FrmMarivo6Main.h"
+#include "base/waypoints/KvWaypoints.h"
+
+#include <KvLibNav6/KvTracks.h>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+class MainWindowImportGPXTimes : public shelltest::TMainWindowTest {
+protected:
+    MainWindowImportGPXTimes() : TMainWindowTest(QStringLiteral("importgpxtimes"), mrOk) {}
+};
+
+}  // namespace
+
+TEST_F(MainWindowImportGPXTimes, ATrackWithOffsetsWithoutAColonArrivesWhole) {
+    constexpr int points = 30;
+    QByteArray gpx = "<?xml version='1.0' encoding='UTF-8'?>\n"
+                     "<gpx version='1.1' creator='rowing computer' xmlns='http://www.topografix.com/GPX/1/1'>\n"
+                     "<trk><name>Morning row</name><trkseg>\n";
+    for (int i = 0; i < points; ++i) {
+        // Half the session in UTC, the other half in summer time: one clock all the same.
+        const int minute = i / 2, second = (i % 2) * 30;
+        const QByteArray zone = i < points / 2 ? "+0000" : "+0200";
+        const int hour = i < points / 2 ? 6 : 8;
+        gpx += QStringLiteral("<trkpt lat='52.%1' lon='5.%1'><time>2019-06-01T%2:%3:%4%5</time></trkpt>\n")
+                   .arg(1000 + i)
+                   .arg(hour, 2, 10, QLatin1Char('0'))
+                   .arg(minute, 2, 10, QLatin1Char('0'))
+                   .arg(second, 2, 10, QLatin1Char('0'))
+                   .arg(QString::fromLatin1(zone))
+                   .toUtf8();
+    }
+    gpx += "</trkseg></trk></gpx>\n";
+    const QString file = testsupport::MakeTempDir(QStringLiteral("gpxtimes")) + QStringLiteral("/row.gpx");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(gpx), gpx.size());
+    }
+    MakeRunning();
+    Messages.clear();
+    const int32_t listedBefore = Env().TrackList->GetCount();
+    int shown = 0;
+    Prompt<TFormImport>([&](TFormImport &wizard) {
+        ++shown;
+        wizard.show();
+        QTest::mouseClick(wizard.FrameImportType->RadioButtonGPX, Qt::LeftButton);
+        wizard.ButtonNext->click();
+        EXPECT_EQ(wizard.CurrentPage(), ImportPage::File);
+        wizard.FrameImportFile->FileName = file;
+        wizard.ButtonNext->click();
+        EXPECT_EQ(wizard.CurrentPage(), ImportPage::Tracks) << Messages.join(u'|').toStdString();
+        if (wizard.CurrentPage() != ImportPage::Tracks) return int(QDialog::Rejected);
+        dataselecttest::Choose(wizard.FrameDataSelectOther->TrackSelect, {QStringLiteral("Morning row")});
+        wizard.ButtonNext->click();
+        return wizard.result();
+    });
+    ChooseMenuItem("MenuItemFileImport");
+    ASSERT_EQ(shown, 1);
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("Import completed.\n\r\n 1 track files imported.")});
+    ASSERT_EQ(Env().TrackList->GetCount(), listedBefore + 1) << "shown on the chart";
+    auto *track = static_cast<INavTrack *>(Env().TrackList->GetItem(Env().TrackList->GetCount() - 1));
+    EXPECT_EQ(NavTrackGetFileName(track), Env().TracksFolder + QStringLiteral("Morning row.trk"));
+    ASSERT_EQ(track->GetPointCount(), points) << "no point left out";
+    ASSERT_TRUE(track->HasTimes());
+    for (int i = 1; i < points; ++i)
+        EXPECT_NEAR((track->GetPoint(i)->Time - track->GetPoint(i - 1)->Time) * 86400.0, 30.0, 1e-3) << i;
+}
