@@ -80,7 +80,17 @@ const TLanguageStrings TextSocket = {
     "Software als het probleem blijft bestaan.",
     "Ein Netzwerkfehler ist aufgetreten: \r\n\r\n%s\r\n\r\nBitte versuchen Sie es später erneut oder wenden Sie "
     "sich an Korvane Software, falls das Problem weiterhin besteht.",
-    "", "", "", "", ""};
+    "Une erreur réseau s'est produite : \r\n\r\n%s\r\n\r\nVeuillez réessayer plus tard ou contacter Korvane "
+    "Software si le problème persiste.",
+    "Se ha producido un error de red: \r\n\r\n%s\r\n\r\nInténtelo de nuevo más tarde o póngase en contacto con "
+    "Korvane Software si el problema continúa.",
+    "Si è verificato un errore di rete: \r\n\r\n%s\r\n\r\nRiprovare più tardi o contattare Korvane Software se "
+    "il problema persiste.",
+    "Der opstod en netværksfejl: \r\n\r\n%s\r\n\r\nPrøv igen senere, eller kontakt Korvane Software, hvis "
+    "problemet fortsætter.",
+    "Ett nätverksfel uppstod: \r\n\r\n%s\r\n\r\nFörsök igen senare eller kontakta Korvane Software om problemet "
+    "kvarstår.",
+};
 // %s: the seconds without a byte after which the transfer was given up.
 const TLanguageStrings TextTimeout = {
     "The Program Update Server sent nothing for %s s, so the transfer was stopped. Nothing of it was kept. "
