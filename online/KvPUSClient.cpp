@@ -123,7 +123,7 @@ void TPUSClient::Abort() {
 }
 
 QString TPUSClient::ErrorText(int32_t result) const {
-    return PUSErrorText(result, FDownloadFolder + FParser.FileName(), FSocketError);
+    return PUSErrorText(result, FDownloadFolder + FParser.FileName(), FSocketError, FHttp->IdleTimeoutMs());
 }
 
 // ---- outcome --------------------------------------------------------------------------------

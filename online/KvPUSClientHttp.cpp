@@ -44,6 +44,10 @@ void TPUSHttpQt::SetIdleTimeoutMs(int ms) {
     FIdle->setInterval(ms);
 }
 
+int TPUSHttpQt::IdleTimeoutMs() const {
+    return FIdle->interval();
+}
+
 int32_t TPUSHttpQt::Post(const QString &url, const QByteArray &agent, const QByteArray &body) {
     if (FReply) return -101;
     FUrl = QUrl(url);
@@ -126,6 +130,7 @@ uint16_t TPUSHttpQt::ErrorCode() const {
     case QNetworkReply::ConnectionRefusedError: return PUSHttpError::Refused;
     case QNetworkReply::RemoteHostClosedError: return FStatus > 0 ? 0 : PUSHttpError::Reset;
     case QNetworkReply::TimeoutError: return PUSHttpError::TimedOut;
+    case QNetworkReply::SslHandshakeFailedError: return PUSHttpError::SecureFailed;
     case QNetworkReply::NetworkSessionFailedError:
     case QNetworkReply::TemporaryNetworkFailureError: return PUSHttpError::Unreachable;
     default: break;

@@ -25,6 +25,8 @@ inline constexpr uint16_t Reset = 10054;
 inline constexpr uint16_t Other = 10050;
 // No byte came for the idle time: not a socket error, the client's own.
 inline constexpr uint16_t IdleTimeout = 65001;
+// The secure (TLS) connection could not be made.
+inline constexpr uint16_t SecureFailed = 65002;
 }  // namespace PUSHttpError
 
 class IPUSHttp {
@@ -37,6 +39,8 @@ public:
     virtual void Abort() = 0;
     // The response's status; 0 before the headers arrived.
     virtual int StatusCode() const = 0;
+    // Time without a byte after which a transfer ends with IdleTimeout; 0 when not known.
+    virtual int IdleTimeoutMs() const { return 0; }
 
     std::function<void(const QByteArray &chunk)> OnDocData;
     std::function<void(int64_t sent, int64_t total)> OnSendData;
@@ -55,7 +59,7 @@ public:
     int32_t Post(const QString &url, const QByteArray &agent, const QByteArray &body) override;
     void Abort() override;
     int StatusCode() const override { return FStatus; }
-    // Time without a byte after which the transfer ends with IdleTimeout.
+    int IdleTimeoutMs() const override;
     void SetIdleTimeoutMs(int ms);
 
 private:

@@ -36,6 +36,11 @@ const QByteArray History = "<html><body bgcolor=\"white\"><a name=\"DE\"></a><p>
 
 class CheckUpdatesDialog : public ::testing::Test {
 protected:
+    static void SetTimeoutSeconds(int seconds) {
+        int32_t err = 0;
+        RegWriteInteger(GetAppReg(), Root, QStringLiteral("Desktop\\Update"), RegName(u"Timeout"), seconds, err);
+        EXPECT_EQ(err, 0);
+    }
     void SetUp() override {
         ASSERT_TRUE(FStore.Opened());
         Service = servicestub::InstallPusService(Stub, QString());
@@ -45,7 +50,9 @@ protected:
         RegWriteString(GetAppReg(), Root, QStringLiteral("Services"), RegName(u"BaseURL"),
                        QStringLiteral("http://127.0.0.1:%1").arg(Stub.Port()), err);
         RegWriteString(GetAppReg(), Root, QStringLiteral("Desktop\\Update"), RegName(u"DstFolder"), Folder, err);
-        RegWriteInteger(GetAppReg(), Root, QStringLiteral("Desktop\\Update"), RegName(u"Timeout"), 1, err);
+        // A loaded machine may keep the stand-in from sending for seconds: only the test of a
+        // service that stops answering gives up soon.
+        SetTimeoutSeconds(120);
         ASSERT_EQ(err, 0);
         Product.Version = "6.1.0.0";
         Product.Date = "2026-12-01";
@@ -254,7 +261,7 @@ TEST_F(CheckUpdatesDialog, BadServersDuringTheDownloadEachGiveOneMessageAndNoFil
         const char *message;
     };
     const TCase cases[] = {
-        {"hang", servicestub::PusHangReply(), true, -1, "*", "did not answer in time"},
+        {"hang", servicestub::PusHangReply(), true, -1, "*", "sent nothing for 1 s, so the transfer was stopped. Nothing of it was kept."},
         {"garbage first line", servicestub::PusBody("<html>\n"), true, -1, "*", "internal error"},
         {"CR LF", servicestub::PusBody("0\r\n"), true, -1, "*", "internal error"},
         {"404", servicestub::PusBody("", 404), true, -1, "*", "404: Not Found"},
@@ -279,6 +286,7 @@ TEST_F(CheckUpdatesDialog, BadServersDuringTheDownloadEachGiveOneMessageAndNoFil
         Product.RecordSize = c.recordSize;
         Product.RecordHash = QString::fromLatin1(c.recordHash);
         SetProduct();
+        SetTimeoutSeconds(std::string(c.name) == "hang" ? 1 : 120);
         Drive = [&](TFormCheckUpdates &form) {
             ASSERT_TRUE(WaitForPage2(form));
             if (c.scripted) Stub.Script("pus/pus.php", c.reply);

@@ -41,6 +41,7 @@ private:
 #include "ServiceStubProcess.h"
 #include "base/registry/KvRegistry.h"
 #include "navenv/MarivoNavEnv.h"
+#include "online/WebServicesTransport.h"
 #include "tests/navenv/NavEnvFixture.h"
 
 #include <KvLibNav6/KvAppReg.h>
@@ -89,6 +90,9 @@ protected:
         ASSERT_TRUE(StartStubWithCharts(FStub, FData));
         Env = Make();
         ASSERT_TRUE(Env && Env->OnlineService && Env->ChartManager);
+        // A loaded machine may keep the stand-in from sending for seconds: a test of a service
+        // that stops answering sets a short time-out of its own.
+        kv::SetWebTransport(kv::MakeHttpTransport(FStub.BaseUrl(), 120000));
         Env->CoreEnv->GetDispatcher()->Subscribe(&OnlineEnvFixture::Record, this);
     }
     void TearDown() override {

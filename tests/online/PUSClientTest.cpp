@@ -9,6 +9,8 @@
 #include "ServiceStub.h"
 #include "TestSupport.h"
 
+#include <KvLibNav6/KvLanguage.h>
+
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
@@ -323,7 +325,7 @@ TEST(PUSClientTexts, ErrorTextPerResultBand) {
         {-2000, "Errorcode: -2000"},
         {-1002, "Could not write the file \"/tmp/x/upd.bin\""},
         {-2001, "A network error occurred"},
-        {-2002, "did not answer in time"},
+        {-2002, "sent nothing for 1 s, so the transfer was stopped. Nothing of it was kept."},
         {-1003, "damaged or incomplete"},
         {7, "The update server reported error 7"},
         {-1001, "The update server reported error -1001"},
@@ -334,6 +336,11 @@ TEST(PUSClientTexts, ErrorTextPerResultBand) {
             << PUSErrorText(c.result, "/tmp/x/upd.bin", 10060).toStdString();
     }
     EXPECT_TRUE(PUSErrorText(-2001, QString(), 10060).contains("10060"));
+    // The failures a user can act on are told in words, with the time-out as it was set.
+    EXPECT_TRUE(PUSErrorText(-2002, QString(), 0, 15000).contains("sent nothing for 15 s"));
+    EXPECT_TRUE(PUSErrorText(-2001, QString(), PUSHttpError::Refused).contains("refused the connection"));
+    EXPECT_TRUE(PUSErrorText(-2001, QString(), PUSHttpError::Reset).contains("connection to the Program Update Server was lost"));
+    EXPECT_TRUE(PUSErrorText(-2001, QString(), PUSHttpError::SecureFailed).contains("No secure connection"));
     EXPECT_TRUE(PUSErrorText(0, QString(), 0).isEmpty());
     EXPECT_EQ(HttpStatusText(505), "505: HTTP Version Not Supported");
 }
@@ -349,11 +356,13 @@ struct TStubRun {
     QList<int32_t> Results;
     TPUSVersionInfo Info;
     QByteArray History;
-    TStubRun() {
+    // Only a test of the time-out gives up soon: a loaded machine may keep the stand-in from
+    // sending for seconds.
+    explicit TStubRun(int idleTimeoutMs = 120000) {
         Service = servicestub::InstallPusService(Stub, QString());
         EXPECT_TRUE(Stub.Listen());
         auto http = std::make_unique<TPUSHttpQt>();
-        http->SetIdleTimeoutMs(1000);
+        http->SetIdleTimeoutMs(idleTimeoutMs);
         Client = std::make_unique<TPUSClient>(nullptr, std::move(http));
         Client->URL = QStringLiteral("http://127.0.0.1:%1/pus/pus.php").arg(Stub.Port());
         Client->OnCommandDone = [this](TPUSCommand, int32_t r) { Results << r; };
@@ -361,7 +370,7 @@ struct TStubRun {
         Client->OnRequestHistory = [this](const QByteArray &h) { History = h; };
     }
     int32_t Wait() {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !Results.isEmpty(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !Results.isEmpty(); }, 180000));
         return Results.value(0, 12345);
     }
 };
@@ -425,7 +434,7 @@ TEST(PUSClientHttp, BadServersEndWithOneResult) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        TStubRun run;
+        TStubRun run(c.result == PUSResult::NoAnswerInTime ? 1000 : 120000);
         run.Stub.Script(QStringLiteral("pus/pus.php"), c.reply);
         run.Client->RequestHistory(GuidA);
         EXPECT_EQ(run.Wait(), c.result);
@@ -446,4 +455,41 @@ TEST(PUSClientHttp, PlainHttpOnlyToThisMachine) {
     run.Client->RequestVersion(GuidA);
     ASSERT_EQ(run.Results.size(), 1);
     EXPECT_EQ(run.Results[0], -2000);
+}
+
+// A server that is not there and one that stops sending are told in the program's words in
+// the current language: what did not answer, for how long, that nothing was kept.
+TEST(PUSClientHttp, RefusedAndTimedOutAreToldInTheCurrentLanguage) {
+    struct Case {
+        const char *name;
+        bool hang;  // else nothing listens on the port
+        int32_t result;
+        const char *english, *dutch;
+    };
+    const Case cases[] = {
+        {"stops sending", true, PUSResult::NoAnswerInTime,
+         "The Program Update Server sent nothing for 1 s, so the transfer was stopped. Nothing of it was kept.",
+         "De Programma Update Server heeft 1 s niets gestuurd; de overdracht is daarom gestopt."},
+        {"refused", false, PUSResult::SocketError, "The Program Update Server refused the connection.",
+         "De Programma Update Server weigerde de verbinding."},
+    };
+    const int32_t before = GetCurrentLanguage();
+    for (const Case &c : cases) {
+        for (const int32_t language : {KvLang::English, KvLang::Dutch}) {
+            SCOPED_TRACE(std::string(c.name) + (language == KvLang::English ? ", English" : ", Dutch"));
+            SetCurrentLanguage(language);
+            TStubRun run(1000);
+            if (c.hang)
+                run.Stub.Script(QStringLiteral("pus/pus.php"), servicestub::PusHangReply());
+            else
+                run.Stub.Close();
+            run.Client->RequestHistory(GuidA);
+            const int32_t result = run.Wait();
+            EXPECT_EQ(result, c.result);
+            const QString text = run.Client->ErrorText(result);
+            EXPECT_TRUE(text.contains(QString::fromUtf8(language == KvLang::English ? c.english : c.dutch)))
+                << text.toStdString();
+        }
+    }
+    SetCurrentLanguage(before);
 }

@@ -58,14 +58,17 @@ protected:
         ASSERT_TRUE(FTemp.isValid());
         Base = FTemp.filePath(QStringLiteral("IENC/"));
         SetIENCFolder(Base);
-        // A site that hangs is given up after a second instead of ten.
-        kv::SetWebTransport(kv::MakeHttpTransport(FStub.BaseUrl(), 1000));
+        // A loaded machine may keep the stand-in from sending for seconds: only a test of a
+        // site that hangs gives up soon.
+        SetIdleTimeout(120000);
     }
     void TearDown() override {
         kv::SetWebTransport(nullptr);
         TFormS57DownloadManager::SetPrompter(nullptr);
         OnlineEnvFixture::TearDown();
     }
+
+    void SetIdleTimeout(int ms) { kv::SetWebTransport(kv::MakeHttpTransport(FStub.BaseUrl(), ms)); }
 
     // A request to one of the stand-in's Inland ENC hooks.
     void Stub(const QString &path, const QJsonObject &fields) {
@@ -256,6 +259,7 @@ TEST_F(S57DownloadManagerTest, BadArchivesLeaveTheInstalledSetAsItWas) {
                              "endless", "flood"}) {
         SCOPED_TRACE(mode);
         Stub("ienc/stub-misbehave", {{"mode", QString::fromLatin1(mode)}});
+        SetIdleTimeout(QLatin1String(mode) == QLatin1String("hang") ? 1000 : 120000);
         Messages.clear();
         const bool listFails = QLatin1String(mode) == QLatin1String("list500");
         Interactive([&](TFormS57DownloadManager &form) {
@@ -268,6 +272,10 @@ TEST_F(S57DownloadManagerTest, BadArchivesLeaveTheInstalledSetAsItWas) {
             EXPECT_EQ(Row(form, "Zeeland, Westerschelde")->text(3), "Updates");
         });
         EXPECT_EQ(Messages.size(), 1) << Messages.join('\n').toStdString();
+        if (QLatin1String(mode) == QLatin1String("hang")) {
+            EXPECT_TRUE(Messages.value(0).contains("The online service (127.0.0.1) sent nothing for 1 s"))
+                << Messages.value(0).toStdString();
+        }
         EXPECT_EQ(Listing(FTemp.path()), installed);
         ASSERT_EQ(Folders.size(), 1u);
         EXPECT_TRUE(Folders[0].IsIENCSet);
@@ -331,9 +339,12 @@ TEST_F(S57DownloadManagerTest, DownloadedSetIsLoadedByTheChartManagerAndDrawn) {
         v.repaint();
         return v.grab().toImage();
     };
+    // The first drawing asks for the cell in view, which is read in the background; once it
+    // has come in, the next drawing shows it. A loaded machine may take long to read it.
     const QRgb empty = picture().pixel(1, v.height() / 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picture().pixel(v.width() / 2, v.height() / 2) != empty; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !v.NavViewer()->IsLoadingCharts(); }, 180000));
     const QImage image = picture();
+    ASSERT_NE(image.pixel(v.width() / 2, v.height() / 2), empty) << "the cell is drawn";
     shelltest::SaveScreenshot(image, QStringLiteral("S57DownloadManager_US4MD81M_viewer"));
     int unlike = 0;
     for (int y = 0; y < image.height(); y += 4)
@@ -362,6 +373,8 @@ TEST_F(S57DownloadManagerTest, AbortAndCloseDuringADownloadWaitForTheFileAndKeep
     const QStringList installed = Listing(FTemp.path());
     Stub("ienc/stub-newer", {{"file", NLFiles[1]}});
     Stub("ienc/stub-misbehave", {{"mode", "hang"}});
+    // The file under way ends only when the hanging site is given up.
+    SetIdleTimeout(1000);
     auto startUpdate = [&](TFormS57DownloadManager &form) {
         form.ListView->setCurrentItem(Row(form, "Zeeland, Westerschelde"));
         EXPECT_EQ(form.ButtonDownload->text(), "Update");

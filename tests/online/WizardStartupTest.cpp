@@ -303,8 +303,6 @@ TEST_F(WizardStartup, TheSelectedOfferIsInstalledAndShownInTheChartManager) {
 // outside the installation folder, no file under its final name, and the wizard closes. A
 // garbage answer to the login itself is told once, and the wizard closes as well.
 TEST_F(WizardStartup, BadAnswersFromTheServiceFailTheirRecordAndTheWizardStillCloses) {
-    // A service that stops sending is given up after a second instead of ten.
-    kv::SetWebTransport(kv::MakeHttpTransport(FStub.BaseUrl(), 1000));
     const QString file = QStringLiteral("account/download");
     struct TRow {
         const char *Name;
@@ -329,6 +327,9 @@ TEST_F(WizardStartup, BadAnswersFromTheServiceFailTheirRecordAndTheWizardStillCl
         const QString rowFolder = root + u'/' + QString::fromLatin1(row.Name).replace(u' ', u'_');
         NewWizard(rowFolder + QStringLiteral("/I/"));
         ASSERT_TRUE(FStub.ScriptReply(row.Reply));
+        // A service that stops sending is given up after a second; the others are not given
+        // up at all while a loaded machine keeps the stand-in from sending for seconds.
+        kv::SetWebTransport(kv::MakeHttpTransport(FStub.BaseUrl(), row.Reply.contains("hang") ? 1000 : 120000));
         onlinetest::TMessages messages;
         if (row.Caption) {
             LogIn();

@@ -100,7 +100,7 @@ TEST_F(MainWindowHandOver, TheStartHandsTheChartTheStoredHomeColoursAndWaterLeve
     Viewer()->Zoom100At(&home, &centre);
     int green = 0;
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return (green = PixelsNear(Viewer()->grab().toImage(), Middle(12), qRgb(0, 120, 0), 40)) >= 40; }, 5000))
+        [&] { return (green = PixelsNear(Viewer()->grab().toImage(), Middle(12), qRgb(0, 120, 0), 40)) >= 40; }, 30000))
         << green << " green pixels on the home port";
     shelltest::SaveScreenshot(Viewer(), QStringLiteral("HomeMarkAfterStart"));
 }
@@ -136,10 +136,10 @@ TEST_F(MainWindowHandOver, ARouteTheLibraryHighlightsIsDrawnInTheSelectedColour)
         Env().CoreEnv->GetDispatcher()->Send(code, p1, 0, 0, 0, 0, 0, 0);
     };
     send(NavNotify::HighlightObject, reinterpret_cast<intptr_t>(static_cast<NavObject *>(route)));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return red() > plain + 100; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return red() > plain + 100; }, 30000))
         << "red pixels: " << plain << " before, " << red() << " highlighted";
     shelltest::SaveScreenshot(Viewer(), QStringLiteral("HighlightedRoute"));
     EXPECT_EQ(Env().SelectedRoute, nullptr) << "highlighted, not selected";
     send(NavNotify::HighlightOff, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return red() < plain + 20; }, 5000)) << red() << " red pixels after 161";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return red() < plain + 20; }, 30000)) << red() << " red pixels after 161";
 }

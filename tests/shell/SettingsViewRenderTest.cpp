@@ -126,7 +126,7 @@ TEST_F(SettingsViewRender, NewColoursAndWidthsShowAfterOneRedrawAndAfterARestart
             counter.Paints = 0;
         },
         true, *Env, Frame, nullptr, nullptr));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.Paints > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.Paints > 0; }, 30000));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(counter.Paints, 1) << "one redraw for every setter of the dialog";

@@ -54,9 +54,11 @@ protected:
         int32_t err = 0;
         v.SetCharts(cells.data(), int32_t(cells.size()), err);
         v.ZoomToS57Chart(v.GetS57Chart(0));
+        // The first drawing asks for the cell in view, which is read in the background; once it
+        // has come in, the next drawing shows it. A loaded machine may take long to read it.
         const QRgb empty = Picture().pixel(1, v.height() / 2);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Picture().pixel(v.width() / 2, v.height() / 2) != empty; },
-                                    20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !v.NavViewer()->IsLoadingCharts(); }, 180000));
+        ASSERT_NE(Picture().pixel(v.width() / 2, v.height() / 2), empty) << "the cell is drawn";
     }
     QImage Picture() {
         TNavViewerControl &v = Viewer();

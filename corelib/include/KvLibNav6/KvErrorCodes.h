@@ -53,6 +53,12 @@ inline constexpr int32_t ImageSize = 0x280001;    // image too large or empty
 inline constexpr int32_t NetworkFailed = 0x400000; // no connection to the service
 inline constexpr int32_t NetworkAnswer = 0x400001; // the service answered with an error
 inline constexpr int32_t NetworkInsecure = 0x400002; // the services' address is plain http to another machine
+// The transport's failures, each told in the current language (ErrorToStr): nothing of the
+// transfer was kept, and the request may be tried again.
+inline constexpr int32_t NetworkTimedOut = 0x400003;     // the service sent nothing for the transport's time-out
+inline constexpr int32_t NetworkRefused = 0x400004;      // the service's computer refused the connection
+inline constexpr int32_t NetworkHostNotFound = 0x400005; // the service's host name is not known
+inline constexpr int32_t NetworkSecureFailed = 0x400006; // no secure (TLS) connection could be made
 inline constexpr int32_t GeoProjection = 0x1A0000;   // the projection parameters are unusable
 inline constexpr int32_t GeoOutsideProjection = 0x1A0001; // a position the projection cannot show
 inline constexpr int32_t GeoCalibrationPoints = 0x1A0002; // reference points coincide or lie on a line

@@ -3,6 +3,7 @@
 #include "KvLibNav6/KvDeviceErrors.h"
 #include "KvLibNav6/KvErrorCodes.h"
 #include "KvLibNav6/KvLib.h"
+#include "online/WebServicesFailure.h"
 
 #include <memory>
 #include <QMutex>
@@ -74,7 +75,18 @@ const TStrWRec *ErrorToStr(int32_t err) {
     // Records are handed out for the rest of the run, so each text is made once and kept.
     static QMutex mutex;
     static std::map<int32_t, std::unique_ptr<kv::TOwnedText>> made;
+    // The network's failures are told in the current language and name the services'
+    // computer and time-out, so they are kept per text.
+    static std::map<QString, std::unique_ptr<kv::TOwnedText>> network;
     QMutexLocker lock(&mutex);
+    if (const QString told = kv::CurrentTransferFailureText(err); !told.isEmpty()) {
+        auto &owned = network[told];
+        if (!owned) {
+            owned = std::make_unique<kv::TOwnedText>();
+            owned->Set(told);
+        }
+        return owned->Get();
+    }
     if (auto it = made.find(err); it != made.end()) return it->second->Get();
     QString text;
     const auto &texts = ErrorTexts();

@@ -3,6 +3,7 @@
 #include "online/ObjectData.h"
 
 #include "kernel/KvInternal.h"
+#include "online/WebServicesFailure.h"
 #include "online/WebServicesTransport.h"
 
 #include "KvLibNav6/KvErrorCodes.h"
@@ -423,7 +424,7 @@ void TObjectDataStore::Fetch() {
         *fetching = false;
         TObjectDataStore *store = *self;
         if (!store) return;
-        if (answer.Error == KvErr::NetworkFailed) {
+        if (IsTransferFailure(answer.Error)) {
             qCInfo(lcObjectData).noquote() << "object-update service not reached:" << answer.StatusText;
             return;
         }

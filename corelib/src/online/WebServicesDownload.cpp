@@ -131,25 +131,31 @@ private:
     bool FTooLong = false;
 };
 
-TWebAnswer ReadDownload(QNetworkReply *reply, TDownloadSink &sink) {
+// stopped: the transfer was cut here (StopDownloads, a failing status's text past its bound).
+TWebAnswer ReadDownload(QNetworkReply *reply, TDownloadSink &sink, bool stopped) {
     TWebAnswer answer;
-    if (!ReadReplyStatus(reply, answer)) {
+    // Refused past its bound, it is told as such, whatever the network made of the cut.
+    if (sink.TooLong()) {
+        sink.Finish(false);
+        answer.HttpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        answer.Error = KvErr::NetworkAnswer;
+        answer.StatusText = AnswerTooLongText(sink.Bound());
+        return answer;
+    }
+    // Qt reports a connection closed before the announced length as an error: the transfer
+    // broke off, and what came of it goes.
+    if (!ReadReplyStatus(reply, answer, stopped)) {
         sink.Finish(false);
         return answer;
     }
     if (!SuccessStatus(answer)) {
         sink.Finish(false);
-        ReadDocumentAnswer(reply, answer);
+        ReadDocumentAnswer(reply, answer, reply->readAll());
         return answer;
     }
     sink.Write(reply);
-    // Qt reports a connection closed before the announced length as an error.
-    const bool complete = reply->error() == QNetworkReply::NoError;
-    answer.Error = sink.Finish(complete);
-    if (sink.TooLong())
-        answer.StatusText = AnswerTooLongText(sink.Bound());
-    else if (answer.Error != KvErr::Ok && !complete)
-        answer.StatusText = reply->errorString();
+    answer.Error = sink.Finish(true);
+    if (sink.TooLong()) answer.StatusText = AnswerTooLongText(sink.Bound());
     return answer;
 }
 
@@ -194,8 +200,9 @@ protected:
         QObject::connect(reply, &QNetworkReply::finished, reply, [this] { QThread::exit(); });
         // A cut before this point makes exec return at once.
         exec();
+        const bool stopped = !reply->isFinished() || failureTooLong;
         if (!reply->isFinished()) reply->abort();
-        Answer = ReadDownload(reply, sink);
+        Answer = ReadDownload(reply, sink, stopped);
         if (failureTooLong) {
             Answer.Error = KvErr::NetworkAnswer;
             Answer.StatusText = AnswerTooLongText(MaxDocumentBytes);

@@ -4,6 +4,7 @@
 // (WebServicesDownload.cpp) and answer on the GUI thread all the same.
 #include "kernel/KvInternal.h"
 #include "online/WebServicesHttp.h"
+#include "online/WebServicesFailure.h"
 
 #include "KvLibNav6/KvAppReg.h"
 #include "KvLibNav6/KvWebServices.h"
@@ -27,8 +28,10 @@ namespace kv {
 
 namespace {
 
-// A service that has not answered after this long is taken as unreachable.
+// A service that has sent nothing for this long is given up (NetworkTimedOut).
 constexpr int TransferTimeoutMs = 10000;
+// What of a document the network holds before this thread takes it.
+constexpr qint64 DocumentBufferBytes = 1024 * 1024;
 
 QByteArray RequestBody(const TWebRequest &request) {
     QJsonObject fields;
@@ -90,19 +93,22 @@ int64_t AnnouncedLength(QNetworkReply *reply) {
     return length.isValid() && ok && value >= 0 ? value : -1;
 }
 
-bool ReadReplyStatus(QNetworkReply *reply, TWebAnswer &answer) {
+bool ReadReplyStatus(QNetworkReply *reply, TWebAnswer &answer, bool cutHere) {
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
-        answer.Error = KvErr::NetworkFailed;
-        answer.StatusText = reply->errorString();
+    if (status.isValid()) answer.HttpStatus = status.toInt();
+    const QNetworkReply::NetworkError error = reply->error();
+    // Broken off after its status, an answer is as lost as one that never came.
+    if (status.isValid() && !IsNetworkError(error)) return true;
+    if (cutHere) {
+        answer.Error = KvErr::Cancelled;
         return false;
     }
-    answer.HttpStatus = status.toInt();
-    return true;
+    answer.Error = TransferFailure(error);
+    answer.StatusText = TransferFailureText(answer.Error, reply->url().host(), reply->request().transferTimeout());
+    return false;
 }
 
-void ReadDocumentAnswer(QNetworkReply *reply, TWebAnswer &answer) {
-    const QByteArray body = reply->readAll();
+void ReadDocumentAnswer(QNetworkReply *reply, TWebAnswer &answer, const QByteArray &body) {
     const QJsonDocument doc = QJsonDocument::fromJson(body);
     if (!SuccessStatus(answer)) {
         answer.Error = KvErr::NetworkAnswer;
@@ -135,6 +141,9 @@ public:
         delete FManager.data();
     }
 
+    QString Host() const override { return QUrl(FBase).host(); }
+    int IdleTimeoutMs() const override { return FTimeoutMs; }
+
     void Start(const TWebRequest &request, TProgress progress, TDone done) override {
         if (!FAllowed) {
             TWebAnswer answer;
@@ -162,31 +171,44 @@ public:
             if (done) done(answer);
             return;
         }
-        // The document waits in memory until it is complete: one past its bound is cut as
-        // soon as it is announced or has arrived that far.
+        // The document waits in memory until it is complete, gathered here as it comes while
+        // the network holds little of it: how far the network runs ahead then never depends on
+        // how busy this thread is. One past its bound is cut as soon as it is announced or has
+        // arrived that far.
+        auto document = std::make_shared<QByteArray>();
         auto tooLong = std::make_shared<bool>(false);
-        auto bound = [reply, tooLong](qint64 received) {
-            if (*tooLong || (received <= MaxDocumentBytes && AnnouncedLength(reply) <= MaxDocumentBytes)) return;
-            *tooLong = true;
-            reply->abort();
-        };
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [bound] { bound(0); });
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                         [progress, bound, tooLong](qint64 received, qint64) {
-                             bound(received);
-                             if (progress && !*tooLong) progress(received);
-                         });
-        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, tooLong, done = std::move(done)]() {
-            reply->deleteLater();
-            TWebAnswer answer;
-            if (*tooLong) {
-                answer.Error = KvErr::NetworkAnswer;
-                answer.StatusText = AnswerTooLongText(MaxDocumentBytes);
-            } else if (ReadReplyStatus(reply, answer)) {
-                ReadDocumentAnswer(reply, answer);
+        auto take = [reply, document, tooLong] {
+            if (*tooLong) return;
+            if (AnnouncedLength(reply) > MaxDocumentBytes ||
+                document->size() + reply->bytesAvailable() > MaxDocumentBytes) {
+                *tooLong = true;
+                if (!reply->isFinished()) reply->abort();
+                return;
             }
-            if (done) done(answer);
+            document->append(reply->readAll());
+        };
+        // Only once the headers are there does the network's side of the reply take the limit.
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, take] {
+            reply->setReadBufferSize(DocumentBufferBytes);
+            take();
         });
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [progress, tooLong](qint64 received, qint64) {
+            if (progress && !*tooLong) progress(received);
+        });
+        QObject::connect(reply, &QNetworkReply::finished, reply,
+                         [reply, document, tooLong, take, done = std::move(done)]() {
+                             reply->deleteLater();
+                             take();
+                             TWebAnswer answer;
+                             if (*tooLong) {
+                                 answer.Error = KvErr::NetworkAnswer;
+                                 answer.StatusText = AnswerTooLongText(MaxDocumentBytes);
+                             } else if (ReadReplyStatus(reply, answer)) {
+                                 ReadDocumentAnswer(reply, answer, *document);
+                             }
+                             if (done) done(answer);
+                         });
     }
 
 private:

@@ -13,16 +13,18 @@ class QNetworkReply;
 
 namespace kv {
 
-// Sets answer.HttpStatus of a finished reply; without a status (no connection, timed out,
-// cancelled before the answer) answer.Error := NetworkFailed with the network's text and
-// the result is False.
-bool ReadReplyStatus(QNetworkReply *reply, TWebAnswer &answer);
+// Sets answer.HttpStatus of a finished reply. A transfer that broke off, before or after its
+// status (no connection, unknown host, timed out, TLS failed, connection lost), sets
+// answer.Error to its failure and StatusText to the program's text for it, and the result is
+// False. cutHere: the transport itself ended the transfer, which is then no time-out but
+// KvErr::Cancelled, without a text.
+bool ReadReplyStatus(QNetworkReply *reply, TWebAnswer &answer, bool cutHere = false);
 inline bool SuccessStatus(const TWebAnswer &answer) {
     return answer.HttpStatus >= 200 && answer.HttpStatus < 300;
 }
-// Reads the document of a finished reply that came with a status: the result and the
+// Reads the document (body) of a finished reply that came with a status: the result and the
 // service's text, or the failure a non-2xx status or an unreadable document stands for.
-void ReadDocumentAnswer(QNetworkReply *reply, TWebAnswer &answer);
+void ReadDocumentAnswer(QNetworkReply *reply, TWebAnswer &answer, const QByteArray &body);
 
 // The text of an answer refused for being longer than bound bytes.
 QString AnswerTooLongText(int64_t bound);

@@ -53,8 +53,9 @@ struct TWebRequest {
 };
 
 struct TWebAnswer {
-    // KvErr value of the exchange itself: NetworkFailed when the service was not reached,
-    // NetworkAnswer when its answer could not be read.
+    // KvErr value of the exchange itself: NetworkFailed, NetworkTimedOut, NetworkRefused,
+    // NetworkHostNotFound or NetworkSecureFailed when the service was not reached or the
+    // transfer broke off, NetworkAnswer when its answer could not be read.
     int32_t Error = KvErr::Ok;
     // The service's own result (MRCResult) when Error is Ok.
     int32_t Result = 0;
@@ -62,7 +63,8 @@ struct TWebAnswer {
     QByteArray Body;
     // HTTP status of the reply; 0 when no reply came (no connection, timed out).
     int32_t HttpStatus = 0;
-    // The service's text with a failing status, or the network's error text without one.
+    // The service's text with a failing status; with a failure of the transfer itself the
+    // program's text for it (WebServicesFailure.h), in the current language.
     QString StatusText;
 };
 
@@ -78,6 +80,10 @@ public:
     // place before done is called. A client that goes away before done must find the callbacks
     // harmless: they hold no owning reference to it.
     virtual void Start(const TWebRequest &request, TProgress progress, TDone done) = 0;
+    // The services' computer and the time without a byte after which a transfer is given
+    // up, for the texts of its failures; empty and 0 without a network.
+    virtual QString Host() const { return QString(); }
+    virtual int IdleTimeoutMs() const { return 0; }
 };
 
 // The transport every client uses for its next request. Offline until another is set.

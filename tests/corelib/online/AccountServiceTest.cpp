@@ -62,7 +62,9 @@ protected:
         qputenv("MARIVO_STUB_FILES", MARIVO_TESTDATA_DIR_STR "/charts/bsb");
         ASSERT_TRUE(FStub.Start());
         FEnv.reset(NavEnvCreate());
-        kv::SetWebTransport(kv::MakeHttpTransport(FStub.BaseUrl(), 1500));
+        // A loaded machine may keep the stand-in from sending for seconds: only a service that
+        // stops answering is given up soon.
+        kv::SetWebTransport(kv::MakeHttpTransport(FStub.BaseUrl(), 120000));
         FEnv->GetDispatcher()->Subscribe(TRecorder::Proc, &FAnswers);
         FAccount.reset(MRCChartCheckCreate(FEnv->GetDispatcher(), R(u"Ostrel"), 0x06000000));
         FUserData.reset(UserDataAPICreate(FEnv->GetDispatcher(), FAccount.get()));
@@ -214,6 +216,7 @@ TEST_F(AccountService, RecordsAndADownloadThatReplacesItsFileOnlyWhenComplete) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(FStub.ScriptReply(c.reply));
+        kv::SetWebTransport(kv::MakeHttpTransport(FStub.BaseUrl(), c.reply.contains("hang") ? 1500 : 120000));
         EXPECT_NE(Download(addon, QStringLiteral("guide/harbours.txt")), MRCResult::Ok);
         EXPECT_EQ(QFileInfo(target).size(), addon->GetFileSize(0)) << "the older file stays";
         EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral(".part")));

@@ -52,7 +52,9 @@ protected:
         qputenv("MARIVO_STUB_FILES", MARIVO_TESTDATA_DIR_STR "/charts/bsb");
         ASSERT_TRUE(FStub.Start());
         FEnv.reset(NavEnvCreate());
-        kv::SetWebTransport(kv::MakeHttpTransport(FStub.BaseUrl(), 1500));
+        // None of these transfers is about a time-out: a loaded machine may keep the stand-in
+        // from sending for seconds.
+        kv::SetWebTransport(kv::MakeHttpTransport(FStub.BaseUrl(), 120000));
         FEnv->GetDispatcher()->Subscribe(TAnswers::Proc, &FAnswers);
         FAccount.reset(MRCChartCheckCreate(FEnv->GetDispatcher(), Rec(QStringLiteral("Ostrel")), 0x06000000));
         FAnswers.Account = FAccount.get();

@@ -108,7 +108,8 @@ protected:
     static void Event(void *data, int32_t number) { static_cast<ObjectData *>(data)->Events.push_back(number); }
     bool StartStub() {
         if (!FStub.Start()) return false;
-        kv::SetWebTransport(kv::MakeHttpTransport(FStub.BaseUrl()));
+        // Not a test of time-outs: a loaded machine may keep the stand-in from sending for seconds.
+        kv::SetWebTransport(kv::MakeHttpTransport(FStub.BaseUrl(), 120000));
         return true;
     }
     // The ticks that make the manager ask the service: its first, then one a quarter of an

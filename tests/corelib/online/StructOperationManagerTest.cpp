@@ -68,7 +68,8 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(File->isEmpty());
         ASSERT_TRUE(Stub.Start());
-        kv::SetWebTransport(kv::MakeHttpTransport(Stub.BaseUrl()));
+        // Not a test of time-outs: a loaded machine may keep the stand-in from sending for seconds.
+        kv::SetWebTransport(kv::MakeHttpTransport(Stub.BaseUrl(), 120000));
         int32_t err = -1;
         Net.reset(WWNetworkCreateFromFile(Rec(*File), nullptr, err));
         ASSERT_EQ(err, KvErr::Ok);
@@ -240,7 +241,9 @@ TEST_F(StructOperations, FailingRepliesAndALostServerAreLoggedWithTheirText) {
     ASSERT_TRUE(TickUntil("update", 1, 5));
     for (int i = 3; i < M->GetEventCount(); ++i) {
         EXPECT_EQ(M->GetEvent(i)->GetReplyStatus(), 0);
-        EXPECT_FALSE(Q(M->GetEvent(i)->GetStatusText()).isEmpty());
+        // The log shows the program's words, not the network library's.
+        EXPECT_TRUE(Q(M->GetEvent(i)->GetStatusText()).contains(QStringLiteral("refused the connection")))
+            << Q(M->GetEvent(i)->GetStatusText()).toStdString();
     }
 }
 

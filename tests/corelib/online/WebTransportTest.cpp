@@ -1,6 +1,7 @@
 // The HTTP transport against the services stand-in on 127.0.0.1: the request's fields and
 // protocol version arrive, the answers' results, failing statuses with their texts, a
-// download written to its file, and a lost server as status 0 with the network's text.
+// download written to its file, and each failure of the transfer itself (time-out, refused,
+// unknown host, TLS) told in the program's words in the current language.
 #include "ServiceStubProcess.h"
 #include "TestSupport.h"
 #include "online/WebServicesTransport.h"
@@ -13,9 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <KvLibNav6/KvLanguage.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <optional>
 
@@ -28,20 +34,27 @@ TStrWRec R(const std::u16string &s) {
     return {int32_t(s.size()), s.c_str()};
 }
 
+// The transfers here are not about time-outs: a stand-in slowed by a loaded machine must
+// not be given up. A test of time-outs sets its own.
+constexpr int PatientTimeoutMs = 120000;
+
 class WebTransport : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(FStore.Opened());
         ASSERT_TRUE(FStub.Start());
-        kv::SetWebTransport(kv::MakeHttpTransport(FStub.BaseUrl() + QStringLiteral("/")));
+        kv::SetWebTransport(kv::MakeHttpTransport(FStub.BaseUrl() + QStringLiteral("/"), PatientTimeoutMs));
     }
-    void TearDown() override { kv::SetWebTransport(nullptr); }
+    void TearDown() override {
+        kv::SetWebTransport(nullptr);
+        SetCurrentLanguage(KvLang::English);
+    }
 
-    // Runs one request to its answer.
+    // Runs one request to its answer; every answer comes, at the latest by the time-out.
     TWebAnswer Run(const TWebRequest &request) {
         std::optional<TWebAnswer> got;
         kv::WebTransport()->Start(request, {}, [&got](const TWebAnswer &a) { got = a; });
-        EXPECT_TRUE(QTest::qWaitFor([&got]() { return got.has_value(); }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&got]() { return got.has_value(); }, PatientTimeoutMs + 60000));
         return got.value_or(TWebAnswer{});
     }
 
@@ -183,7 +196,10 @@ TEST_F(WebTransport, AnswersPastTheirBoundAreCutRefusedAndLeaveNothing) {
         // A document is held until it is complete, in blocks; a download goes to disk as it comes.
         // The download's bound is an eighth of what was sent: on two loaded cores the network
         // thread's buffers and the allocator's arenas have been seen to add 17 MB at the peak.
-        EXPECT_LT(grown, c.download ? 32 * MB : 4 * kv::MaxDocumentBytes) << "the peak grew by " << grown / MB << " MB";
+        // A document's network side takes its small buffer only once the headers are there; what
+        // it read before then waits in memory as well: with six copies of this test on two cores,
+        // the endless document's peak was 20 MB mostly and 65 MB at the most.
+        EXPECT_LT(grown, c.download ? 32 * MB : 6 * kv::MaxDocumentBytes) << "the peak grew by " << grown / MB << " MB";
         EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList())
             << "nothing partial is kept";
     }
@@ -244,12 +260,91 @@ TEST_F(WebTransport, ARedirectIsFollowedOnlyToTheSameOrigin) {
     }
 }
 
-TEST_F(WebTransport, NoServerIsStatusZeroWithTheNetworkText) {
-    FStub.Stop();
-    const TWebAnswer a = Run(Login(QStringLiteral("x@example.nl")));
-    EXPECT_EQ(a.Error, KvErr::NetworkFailed);
-    EXPECT_EQ(a.HttpStatus, 0);
-    EXPECT_FALSE(a.StatusText.isEmpty());
+// A port that refuses, a service that stops sending, a name that no one knows and a server
+// that does not speak TLS: each is its own error value, and the answer and the library's
+// text of that value (what the windows show) are the program's words in the current language,
+// naming the computer and the time-out, never the network library's.
+TEST_F(WebTransport, TransferFailuresAreToldInTheProgramsWords) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString refusing = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
+    closed.close();
+    // A server that answers a TLS greeting in plain HTTP.
+    QTcpServer plain;
+    ASSERT_TRUE(plain.listen(QHostAddress::LocalHost));
+    QObject::connect(&plain, &QTcpServer::newConnection, &plain, [&plain] {
+        while (QTcpSocket *socket = plain.nextPendingConnection()) {
+            socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            socket->disconnectFromHost();
+        }
+    });
+    const QString upload = testsupport::MakeTempDir(QStringLiteral("webfailures")) + QStringLiteral("/ship.json");
+    {
+        QFile file(upload);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"name\": \"Zeezwaluw\"}");
+    }
+    enum class Kind { Request, Download, Upload };
+    struct Case {
+        const char *name;
+        QString base;
+        int timeoutMs;
+        Kind kind;
+        bool hang;  // the stand-in takes the request and never answers
+        int32_t error;
+        const char *english, *german;
+    };
+    const QString stub = FStub.BaseUrl() + QStringLiteral("/");
+    const Case cases[] = {
+        {"a request timed out", stub, 2000, Kind::Request, true, KvErr::NetworkTimedOut,
+         "The online service (127.0.0.1) sent nothing for 2 s, so the transfer was stopped. Nothing of it was kept.",
+         "Der Online-Dienst (127.0.0.1) hat 2 s lang nichts gesendet; die Übertragung wurde daher abgebrochen."},
+        {"a download timed out", stub, 2000, Kind::Download, true, KvErr::NetworkTimedOut, "sent nothing for 2 s",
+         "2 s lang nichts gesendet"},
+        {"an upload timed out", stub, 3000, Kind::Upload, true, KvErr::NetworkTimedOut, "sent nothing for 3 s",
+         "3 s lang nichts gesendet"},
+        {"a refused request", refusing, PatientTimeoutMs, Kind::Request, false, KvErr::NetworkRefused,
+         "The online service (127.0.0.1) refused the connection. Nothing was sent and nothing was kept.",
+         "Der Online-Dienst (127.0.0.1) hat die Verbindung abgelehnt."},
+        {"a refused download", refusing, PatientTimeoutMs, Kind::Download, false, KvErr::NetworkRefused,
+         "refused the connection", "hat die Verbindung abgelehnt"},
+        {"an unknown host", QStringLiteral("https://services.example.invalid/"), PatientTimeoutMs, Kind::Request,
+         false, KvErr::NetworkHostNotFound, "The online service's address (services.example.invalid) could not be found.",
+         "Die Adresse des Online-Dienstes (services.example.invalid) wurde nicht gefunden."},
+        {"no TLS", QStringLiteral("https://127.0.0.1:%1/").arg(plain.serverPort()), PatientTimeoutMs, Kind::Request,
+         false, KvErr::NetworkSecureFailed, "No secure connection could be made to the online service (127.0.0.1).",
+         "Es konnte keine sichere Verbindung zum Online-Dienst (127.0.0.1) hergestellt werden."},
+    };
+    const QString folder = testsupport::MakeTempDir(QStringLiteral("webfailuredownloads"));
+    for (const Case &c : cases) {
+        if (c.error == KvErr::NetworkSecureFailed && !QSslSocket::supportsSsl()) continue;
+        for (const int32_t language : {KvLang::English, KvLang::German}) {
+            SCOPED_TRACE(std::string(c.name) + (language == KvLang::English ? ", English" : ", German"));
+            SetCurrentLanguage(language);
+            kv::SetWebTransport(kv::MakeHttpTransport(c.base, c.timeoutMs));
+            TWebRequest r = Login(QStringLiteral("x@example.nl"));
+            if (c.kind == Kind::Download) {
+                r.Operation = QStringLiteral("download");
+                r.TargetFile = folder + QStringLiteral("/chart.zip");
+                r.ExpectedSize = 64;
+            } else if (c.kind == Kind::Upload) {
+                r.Service = QStringLiteral("userdata");
+                r.Operation = QStringLiteral("uploadship");
+                r.UploadField = QStringLiteral("ship");
+                r.UploadFile = upload;
+            }
+            if (c.hang) ASSERT_TRUE(FStub.ScriptReply({{"path", r.Service + u'/' + r.Operation}, {"hang", true}}));
+            const TWebAnswer a = Run(r);
+            EXPECT_EQ(a.Error, c.error) << a.StatusText.toStdString();
+            const QString expected = QString::fromUtf8(language == KvLang::English ? c.english : c.german);
+            EXPECT_TRUE(a.StatusText.contains(expected)) << a.StatusText.toStdString();
+            const TStrWRec *told = ErrorToStr(a.Error);
+            EXPECT_EQ(QString::fromUtf16(told->Text, told->Length), a.StatusText)
+                << "the windows show the answer's own text";
+            EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList())
+                << "nothing of a broken transfer is kept";
+        }
+    }
 }
 
 // The program's clients reach the services named in the settings at start; without a base
