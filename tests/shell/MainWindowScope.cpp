@@ -8,6 +8,7 @@
 #include "base/txtformat/KvTxtFormat.h"
 #include "base/texts/KvLanguage.h"
 #include "base/waypoints/KvWaypoints.h"
+#include "chartview/FraViewer.h"
 #include "chartview/NavViewerControl.h"
 #include "navenv/FrmHelp.h"
 #include "navenv/KvWWNetwork.h"
@@ -34,10 +35,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 
 namespace shelltest {
 
@@ -240,6 +243,30 @@ void TMainWindowScope::ChooseMenuItem(const char *item) {
     ASSERT_TRUE(entry->isVisible() && entry->isEnabled()) << item;
     entry->trigger();
     Flush();
+}
+
+bool TMainWindowScope::RunChartMenuItem(QPoint at, const QString &text) {
+    QTest::mousePress(Viewer(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(Viewer(), Qt::RightButton, {}, at);
+    QMenu *menu = Main->ViewerMain()->Frame()->PopupMenu;
+    QAction *item = nullptr;
+    QStringList seen;
+    std::function<void(QMenu *)> find = [&](QMenu *m) {
+        for (QAction *a : m->actions()) {
+            seen << a->text();
+            if (a->text() == text && a->isEnabled()) item = a;
+            if (a->menu()) find(a->menu());
+        }
+    };
+    if (menu) find(menu);
+    if (!item) {
+        ADD_FAILURE() << "no item " << text.toStdString() << " in " << seen.join(QLatin1String(" | ")).toStdString();
+        return false;
+    }
+    item->trigger();
+    menu->hide();
+    Flush();
+    return true;
 }
 
 void TMainWindowScope::ReplayEarlierTrack() {
