@@ -1179,6 +1179,10 @@ protected:
             FSelectedZonePoint = nullptr;
         }
         drop(FReplayTrack);
+        if ((FDrag.RoutePoint && EndIdentity(FDrag.RoutePoint) == object) ||
+            (FDrag.Waypoint && EndIdentity(FDrag.Waypoint) == object) ||
+            (FDrag.ZoneCorner && EndIdentity(FDrag.ZoneCorner) == object))
+            FDrag = {};
         std::erase_if(FSelectedStructs, [object](kv::ww::TWWStructImpl *st) { return EndIdentity(st) == object; });
         std::erase_if(FShownTracks, [object](INavTrack *t) { return EndIdentity(t) == object; });
     }
