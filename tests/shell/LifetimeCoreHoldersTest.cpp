@@ -13,9 +13,6 @@
 #include "chartview/FraNavRoute.h"
 #include "chartview/FraViewer.h"
 #include "chartview/NavViewerControl.h"
-#include "exchange/FraImportFiles.h"
-#include "exchange/FraImportType.h"
-#include "exchange/FrmImport.h"
 #include "exchange/FrmMsgDuplicate.h"
 #include "navenv/MarivoNavEnv.h"
 #include "navenv/ReleaseGate.h"
@@ -36,7 +33,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
-#include <QFile>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
@@ -123,14 +119,6 @@ TEST_F(LifetimeCoreHolders, ImportOverwritingAllDuplicatesStopsFollowingTheOverw
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->RouteCombo()->currentText(), QStringLiteral("Texel"));
 
-    const QString folder = testsupport::MakeTempDir(QStringLiteral("import-overwrite-all"));
-    QStringList files;
-    for (const char *name : {"Ameland", "Texel"}) {
-        files << folder + QStringLiteral("/%1.txt").arg(QLatin1String(name));
-        QFile out(files.back());
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write("A;53;4.8;50\nB;53.1;4.8;50\nC;53.2;4.9;50\n");
-    }
     QStringList asked;
     Prompt<TFormMsgDuplicate>([&](TFormMsgDuplicate &form) {
         asked << form.LabelExistingLine01->text();
@@ -138,15 +126,7 @@ TEST_F(LifetimeCoreHolders, ImportOverwritingAllDuplicatesStopsFollowingTheOverw
         form.CheckBoxAction->setChecked(true);
         return int(QDialog::Accepted);
     });
-    Prompt<TFormImport>([&](TFormImport &wizard) {
-        wizard.FrameImportType->RadioButtonText->setChecked(true);
-        wizard.FrameImportType->RadioButtonTextRoutes->setChecked(true);
-        wizard.ButtonNext->click();
-        wizard.FrameImportFiles->Files = files;
-        for (int page = 0; page < 4; ++page) wizard.ButtonNext->click();
-        return wizard.result();
-    });
-    ChooseMenuItem("MenuItemFileImport");
+    ImportRouteTexts({QStringLiteral("Ameland"), QStringLiteral("Texel")});
 
     EXPECT_EQ(asked.size(), 1) << "one question for both routes";
     EXPECT_EQ(Env().GetActiveRoute(), nullptr) << "the following stopped with its route";

@@ -10,6 +10,9 @@
 #include "base/waypoints/KvWaypoints.h"
 #include "chartview/FraViewer.h"
 #include "chartview/NavViewerControl.h"
+#include "exchange/FraImportFiles.h"
+#include "exchange/FraImportType.h"
+#include "exchange/FrmImport.h"
 #include "navenv/FrmHelp.h"
 #include "navenv/KvWWNetwork.h"
 #include "navenv/MarivoFrames.h"
@@ -34,10 +37,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -267,6 +272,26 @@ bool TMainWindowScope::RunChartMenuItem(QPoint at, const QString &text) {
     menu->hide();
     Flush();
     return true;
+}
+
+void TMainWindowScope::ImportRouteTexts(const QStringList &names) {
+    const QString folder = testsupport::MakeTempDir(QStringLiteral("import-routes"));
+    QStringList files;
+    for (const QString &name : names) {
+        files << folder + QLatin1Char('/') + name + QStringLiteral(".txt");
+        QFile out(files.back());
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("A;53;4.8;50\nB;53.1;4.8;50\nC;53.2;4.9;50\n");
+    }
+    Prompt<TFormImport>([files](TFormImport &wizard) {
+        wizard.FrameImportType->RadioButtonText->setChecked(true);
+        wizard.FrameImportType->RadioButtonTextRoutes->setChecked(true);
+        wizard.ButtonNext->click();
+        wizard.FrameImportFiles->Files = files;
+        for (int page = 0; page < 4; ++page) wizard.ButtonNext->click();
+        return wizard.result();
+    });
+    ChooseMenuItem("MenuItemFileImport");
 }
 
 void TMainWindowScope::ReplayEarlierTrack() {

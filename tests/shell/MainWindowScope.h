@@ -110,6 +110,9 @@ public:
     // of that text (in submenus too) chosen; false (and a failure naming what the menu
     // offered) when there is none.
     bool RunChartMenuItem(QPoint at, const QString &text);
+    // File -> Import of route text files, one per name (<name>.txt, the same three points
+    // each), the wizard answered as the user does: text, routes, the files, Next to the end.
+    void ImportRouteTexts(const QStringList &names);
     // A track recorded on an earlier day, replayed in the main chart: the replay panel opens.
     void ReplayEarlierTrack();
 
