@@ -248,7 +248,8 @@ void TMarivoNavEnv::DeleteRoute(IWptRoute *route, bool ask) {
     if (!route) return;
     if (ask && !Ask(NavQuestion::DeleteRoute, intptr_t(route))) return;
     LetGoOfRoute(route);
-    RemoveRoute(route);
+    // The own ship's go-to or default route went with its following: nothing is left to remove.
+    if (WaypointManager->HoldsRoute(route)) RemoveRoute(route);
     Post(NavNotify::RouteDeleted, intptr_t(route));
     CheckWaypointDatabase();
 }
@@ -464,7 +465,15 @@ void TMarivoNavEnv::RestoreFollowedRoute() {
 
 void TMarivoNavEnv::OnRouteEnded(void *data, intptr_t) {
     try {
-        static_cast<TMarivoNavEnv *>(data)->DeactivateRoute();
+        auto *env = static_cast<TMarivoNavEnv *>(data);
+        if (env->Boat->GetRouteNavigation()) {
+            env->DeactivateRoute();
+            return;
+        }
+        // The own ship stopped following because its route was freed (overwritten, its
+        // database closed): the stop names no route, and no start resumes it.
+        RegWriteActiveRouteGUID(TGUID{});
+        env->Post(NavNotify::RouteFollowStopped, 0);
     } catch (...) {
         ReportCurrentException();
     }

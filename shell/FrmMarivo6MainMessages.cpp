@@ -11,6 +11,7 @@
 #include "base/units/KvNavMsgDevices.h"
 #include "base/waypoints/KvWaypoints.h"
 #include "navenv/MarivoNavEnv.h"
+#include "navenv/ReleaseGate.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
 #include <KvLibNav6/KvNavBoat.h>
@@ -323,12 +324,16 @@ void TFormMarivo6Main::OnEnvEvent(int32_t number) {
     } else if (number == ObjectUpdateEvent::ChartUpdatesReady) {
         // Newer editions wait in the chart manager's update folder; while navigating they
         // wait for the next chart update, which installs them as well.
+        // The update frees the charts, the network and the user database: a dialog or menu
+        // open meanwhile (the timer runs inside its loop too) holds it until it closes.
         QTimer::singleShot(0, this, [this] {
-            QAction *update = Action("ActionChartUpdate");
-            if (!FNavEnv || !update || !update->isEnabled() || FNavEnv->Boat->GetNavigationState() != 0) return;
-            FChartUpdateByNews = true;
-            ChartUpdate();
-            FChartUpdateByNews = false;
+            releasegate::Pass(this, [this] {
+                QAction *update = Action("ActionChartUpdate");
+                if (!FNavEnv || !update || !update->isEnabled() || FNavEnv->Boat->GetNavigationState() != 0) return;
+                FChartUpdateByNews = true;
+                ChartUpdate();
+                FChartUpdateByNews = false;
+            });
         });
     }
 }

@@ -11,9 +11,6 @@
 #include "base/waypoints/KvRouteNodes.h"
 #include "base/waypoints/KvWaypoints.h"
 #include "chartview/FraNavRoute.h"
-#include "exchange/FraImportFiles.h"
-#include "exchange/FraImportType.h"
-#include "exchange/FrmImport.h"
 #include "exchange/FrmImportText.h"
 #include "exchange/FrmMsgDuplicate.h"
 #include "navenv/MarivoNavEnv.h"
@@ -30,7 +27,6 @@
 
 #include <QComboBox>
 #include <QDockWidget>
-#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -78,27 +74,13 @@ TEST_F(LifetimeImportOverwrite, OverwritingTheFollowedRouteStopsTheFollowingAndS
     Flush();
     ASSERT_EQ(window->RouteCombo()->currentText(), QStringLiteral("Texel")) << "the window shows the followed route";
 
-    const QString file = testsupport::MakeTempDir(QStringLiteral("import-overwrite")) + QStringLiteral("/Texel.txt");
-    {
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write("A;53;4.8;50\nB;53.1;4.8;50\nC;53.2;4.9;50\n");
-    }
     QStringList asked;
     Prompt<TFormMsgDuplicate>([&](TFormMsgDuplicate &form) {
         asked << form.LabelExistingLine01->text();
         form.RadioButtonActionOverwrite->setChecked(true);
         return int(QDialog::Accepted);
     });
-    Prompt<TFormImport>([&](TFormImport &wizard) {
-        wizard.FrameImportType->RadioButtonText->setChecked(true);
-        wizard.FrameImportType->RadioButtonTextRoutes->setChecked(true);
-        wizard.ButtonNext->click();
-        wizard.FrameImportFiles->Files = {file};
-        for (int page = 0; page < 4; ++page) wizard.ButtonNext->click();
-        return wizard.result();
-    });
-    ChooseMenuItem("MenuItemFileImport");
+    ImportRouteTexts({QStringLiteral("Texel")});
     Flush();
 
     ASSERT_EQ(asked.size(), 1) << "the name was put to the skipper";

@@ -77,30 +77,7 @@ public:
         at = MouseOn(*office->GetPosition(), found);
         return office;
     }
-    // The chart's context menu at a pixel, and its item of that text run.
-    bool RunMenuItem(QPoint at, const QString &text) {
-        QTest::mousePress(Viewer(), Qt::RightButton, {}, at);
-        QTest::mouseRelease(Viewer(), Qt::RightButton, {}, at);
-        QMenu *menu = Frame()->PopupMenu;
-        QAction *item = nullptr;
-        QStringList seen;
-        std::function<void(QMenu *)> find = [&](QMenu *m) {
-            for (QAction *a : m->actions()) {
-                seen << a->text();
-                if (a->text() == text && a->isEnabled()) item = a;
-                if (a->menu()) find(a->menu());
-            }
-        };
-        if (menu) find(menu);
-        if (!item) {
-            ADD_FAILURE() << "no item " << text.toStdString() << " in " << seen.join(QLatin1String(" | ")).toStdString();
-            return false;
-        }
-        item->trigger();
-        menu->hide();
-        Flush();
-        return true;
-    }
+    bool RunMenuItem(QPoint at, const QString &text) { return RunChartMenuItem(at, text); }
     // What the skipper does next on both panels: Navigate to, another language and back,
     // a section of each page opened and closed.
     void UseThePanels() {

@@ -8,7 +8,11 @@
 #include "base/txtformat/KvTxtFormat.h"
 #include "base/texts/KvLanguage.h"
 #include "base/waypoints/KvWaypoints.h"
+#include "chartview/FraViewer.h"
 #include "chartview/NavViewerControl.h"
+#include "exchange/FraImportFiles.h"
+#include "exchange/FraImportType.h"
+#include "exchange/FrmImport.h"
 #include "navenv/FrmHelp.h"
 #include "navenv/KvWWNetwork.h"
 #include "navenv/MarivoFrames.h"
@@ -33,11 +37,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 
 namespace shelltest {
 
@@ -240,6 +248,50 @@ void TMainWindowScope::ChooseMenuItem(const char *item) {
     ASSERT_TRUE(entry->isVisible() && entry->isEnabled()) << item;
     entry->trigger();
     Flush();
+}
+
+bool TMainWindowScope::RunChartMenuItem(QPoint at, const QString &text) {
+    QTest::mousePress(Viewer(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(Viewer(), Qt::RightButton, {}, at);
+    QMenu *menu = Main->ViewerMain()->Frame()->PopupMenu;
+    QAction *item = nullptr;
+    QStringList seen;
+    std::function<void(QMenu *)> find = [&](QMenu *m) {
+        for (QAction *a : m->actions()) {
+            seen << a->text();
+            if (a->text() == text && a->isEnabled()) item = a;
+            if (a->menu()) find(a->menu());
+        }
+    };
+    if (menu) find(menu);
+    if (!item) {
+        ADD_FAILURE() << "no item " << text.toStdString() << " in " << seen.join(QLatin1String(" | ")).toStdString();
+        return false;
+    }
+    item->trigger();
+    menu->hide();
+    Flush();
+    return true;
+}
+
+void TMainWindowScope::ImportRouteTexts(const QStringList &names) {
+    const QString folder = testsupport::MakeTempDir(QStringLiteral("import-routes"));
+    QStringList files;
+    for (const QString &name : names) {
+        files << folder + QLatin1Char('/') + name + QStringLiteral(".txt");
+        QFile out(files.back());
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("A;53;4.8;50\nB;53.1;4.8;50\nC;53.2;4.9;50\n");
+    }
+    Prompt<TFormImport>([files](TFormImport &wizard) {
+        wizard.FrameImportType->RadioButtonText->setChecked(true);
+        wizard.FrameImportType->RadioButtonTextRoutes->setChecked(true);
+        wizard.ButtonNext->click();
+        wizard.FrameImportFiles->Files = files;
+        for (int page = 0; page < 4; ++page) wizard.ButtonNext->click();
+        return wizard.result();
+    });
+    ChooseMenuItem("MenuItemFileImport");
 }
 
 void TMainWindowScope::ReplayEarlierTrack() {

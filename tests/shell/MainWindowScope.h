@@ -106,6 +106,13 @@ public:
     IWptWaypoint *DemoWaypoint(const QString &name, bool users);
     // The menu entry chosen as the user chooses it: present, shown and enabled, then triggered.
     void ChooseMenuItem(const char *item);
+    // The chart's context menu opened with the right button at a pixel, and its enabled item
+    // of that text (in submenus too) chosen; false (and a failure naming what the menu
+    // offered) when there is none.
+    bool RunChartMenuItem(QPoint at, const QString &text);
+    // File -> Import of route text files, one per name (<name>.txt, the same three points
+    // each), the wizard answered as the user does: text, routes, the files, Next to the end.
+    void ImportRouteTexts(const QStringList &names);
     // A track recorded on an earlier day, replayed in the main chart: the replay panel opens.
     void ReplayEarlierTrack();
 

@@ -1,5 +1,6 @@
 #include "KvLibNav6/KvLib.h"
 #include "KvLibNav6/KvObjectEnd.h"
+#include "kernel/ObjectEndWatch.h"
 
 #include <atomic>
 
@@ -9,6 +10,8 @@ std::atomic<TObjectEndHook> EndHook{nullptr};
 }  // namespace
 
 NavObject::~NavObject() {
+    // The library's own holders first: the program's hook may read through them.
+    kv::TEndWatch::Tell(this);
     if (TObjectEndHook hook = EndHook.load(std::memory_order_acquire)) hook(this);
 }
 

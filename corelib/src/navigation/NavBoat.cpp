@@ -8,6 +8,7 @@
 #include "devices/DeviceSettings.h"
 #include "geodesy/GeodesyEngine.h"
 #include "kernel/KvInternal.h"
+#include "kernel/ObjectEndWatch.h"
 #include "navigation/MapMatch.h"
 #include "navigation/RouteNavigation.h"
 #include "navigation/Simulator.h"
@@ -353,6 +354,8 @@ private:
         if (FCb.NavStarted) FCb.NavStarted(FCb.NavStartedData, 0);
     }
     void DropGotoRoute();
+    void OnObjectEnded(const NavObject *object);
+    void TellRouteEnded();
     void UpdateMatch();
     IWptRoutePoint *ReplanRoute();
     IWptDatabase *OwnDatabase();
@@ -413,6 +416,10 @@ private:
     TDateTime FTrackLastTime = 0.0;
     double FTrackDistanceM = 10.0;
     IWWNetwork *FNetwork = nullptr;
+    // The ship changes its own route (re-planning the default route frees its points).
+    bool FChangingOwnRoute = false;
+    // Last, so that it is gone before the members it clears.
+    TEndWatch FEndWatch{[this](const NavObject *object) { OnObjectEnded(object); }};
 };
 
 void TNavBoatState::SetState(const TVector *vAbs, const TVector *current, const TVector *windAbs,
@@ -596,6 +603,10 @@ void TNavBoat::UpdateSecond(const TLoopRecord &loop, float, float, IGeodeticCali
     const double elapsed = loop.ElapsedSec > 0 && std::isfinite(loop.ElapsedSec) ? loop.ElapsedSec : 1.0;
     const TDateTime now = loop.TimeUTC > 0 ? loop.TimeUTC : TimeEngine().NowUTC();
     FLastNow = now;
+    // A following that ended (or was dropped because its route went) is told on the next
+    // tick, whether the ship sails or not.
+    if (!FRoute && FGotoRoute) DropGotoRoute();
+    TellRouteEnded();
     if (!FNavigating) return;
     const int32_t points = FTrack ? FTrack->GetPointCount() : 0;
     if (FSimulating)
@@ -605,11 +616,14 @@ void TNavBoat::UpdateSecond(const TLoopRecord &loop, float, float, IGeodeticCali
     // Points a full disk kept in memory go to the disk as soon as there is room again, also
     // while no new point is recorded (a new point writes them itself).
     if (FTrack && FTrack->GetPointCount() == points) kv::trk::WritePending(*FTrack);
+    TellRouteEnded();
+}
+
+void TNavBoat::TellRouteEnded() {
     if (FRetiredRoute && !FInRouteUpdate) FRetiredRoute.reset();
-    if (FRouteEndedPending) {
-        FRouteEndedPending = false;
-        if (FCb.RouteEnded) FCb.RouteEnded(FCb.RouteEndedData, 0);
-    }
+    if (!FRouteEndedPending) return;
+    FRouteEndedPending = false;
+    if (FCb.RouteEnded) FCb.RouteEnded(FCb.RouteEndedData, 0);
 }
 
 void TNavBoat::Simulate(double elapsed, TDateTime now, uint32_t &flags) {
@@ -849,6 +863,13 @@ void TNavBoat::StartRouteNavigation(IWptPlanner *planner, IWptRoutePoint *fromPo
 IWptRoutePoint *TNavBoat::ReplanRoute() {
     IWptRoute *route = FRoute ? FRoute->GetRoute() : nullptr;
     if (!route) return nullptr;
+    const bool outer = FChangingOwnRoute;
+    FChangingOwnRoute = true;
+    struct TDone {
+        bool &Flag;
+        bool Value;
+        ~TDone() { Flag = Value; }
+    } done{FChangingOwnRoute, outer};
     IWptRoutePoint *newTarget = nullptr;
     const TDateTime now = FLastNow > 0 ? FLastNow : TimeEngine().NowUTC();
     int32_t err = KvErr::Ok;
@@ -891,6 +912,35 @@ void TNavBoat::DropGotoRoute() {
     FGotoIsDefault = false;
     FDefaultTargetSection = nullptr;
     route->DeleteFromDatabase(err);
+}
+
+// Whoever frees what the ship keeps (an import overwriting the followed route, a database
+// closed under it, a route deleted by a path that did not stop the following first), the ship
+// forgets it here, before any reader can reach it. Dropping the following ends it as a route
+// that came to its end: the program hears of it on the next tick.
+void TNavBoat::OnObjectEnded(const NavObject *object) {
+    if (object == EndIdentity(FGotoDatabase)) {
+        FGotoDatabase = nullptr;
+        FGotoRoute = nullptr;
+    }
+    const bool ownRoute = object == EndIdentity(FGotoRoute);
+    if (ownRoute) {
+        FGotoRoute = nullptr;
+        FGotoIsDefault = false;
+        FDefaultTargetSection = nullptr;
+    }
+    if (object == EndIdentity(FDefaultTargetSection)) FDefaultTargetSection = nullptr;
+    if (object == EndIdentity(FMatch.Section)) FMatch = TShipMatch();
+    if (object == EndIdentity(FNetwork)) FNetwork = nullptr;
+    if (object == EndIdentity(FTrack)) FTrack = nullptr;
+    if (object == EndIdentity(FLogbook)) FLogbook = nullptr;
+    if (!FRoute || (FChangingOwnRoute && !ownRoute) || !FRoute->Uses(object)) return;
+    // The navigation reads nothing of its route when destroyed.
+    if (FInRouteUpdate)
+        FRetiredRoute = std::move(FRoute);
+    else
+        FRoute.reset();
+    FRouteEndedPending = true;
 }
 
 void TNavBoat::GotoWaypoint(IWptWaypoint *wp, IWptPlanner *planner, float pathWidth) {

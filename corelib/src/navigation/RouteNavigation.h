@@ -85,6 +85,11 @@ public:
     // The ship's place on the planned way of the current leg; false on open legs and off
     // the plan.
     bool GetNetworkMatch(IWWSection *&section, double &position, double &offMetres) const;
+    // The ended object is the followed route or its target (compares addresses only).
+    bool Uses(const NavObject *object) const {
+        return object && (object == static_cast<const NavObject *>(FRoute) ||
+                          object == static_cast<const NavObject *>(FTarget));
+    }
 
     IWptRoutePoint *GetTargetPoint() override { return FTarget; }
     double GetRouteDistanceOverGround() override { return FDogRoute; }

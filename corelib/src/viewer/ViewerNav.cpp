@@ -10,6 +10,7 @@
 #include "environment/NotificationCenter.h"
 #include "geodesy/GeodesyEngine.h"
 #include "graphics/Bmp32Impl.h"
+#include "kernel/ObjectEndWatch.h"
 #include "network/WWNetwork.h"
 #include "tracks/TrackFile.h"
 #include "units/UnitsInternal.h"
@@ -31,6 +32,8 @@
 #include <utility>
 
 using namespace kv::render;
+using kv::EndIdentity;
+using kv::TEndWatch;
 
 namespace {
 
@@ -1157,6 +1160,34 @@ protected:
     TFloat2 FTrackingCursor{0.5f, 0.5f};
     TGeoPoint FHome{GeoPointNoHome, GeoPointNoHome}, FReport{GeoPointNoPosition, GeoPointNoPosition};
     TScaleSettings FScale;
+
+    // What the chart keeps selected, highlighted or shown goes with its object, whoever frees
+    // it: a key or a menu on the chart afterwards finds nothing selected.
+    void OnObjectEnded(const NavObject *object) {
+        auto drop = [object](auto *&kept) {
+            if (kept && EndIdentity(kept) == object) kept = nullptr;
+        };
+        drop(FOptional);
+        drop(FHighlight);
+        drop(FEditRoute);
+        drop(FSelectedRoute);
+        drop(FSelectedPoint);
+        drop(FSelectedWaypoint);
+        drop(FSelectedZonePoint);
+        if (FEditZone && EndIdentity(FEditZone) == object) {
+            FEditZone = nullptr;
+            FSelectedZonePoint = nullptr;
+        }
+        drop(FReplayTrack);
+        if ((FDrag.RoutePoint && EndIdentity(FDrag.RoutePoint) == object) ||
+            (FDrag.Waypoint && EndIdentity(FDrag.Waypoint) == object) ||
+            (FDrag.ZoneCorner && EndIdentity(FDrag.ZoneCorner) == object))
+            FDrag = {};
+        std::erase_if(FSelectedStructs, [object](kv::ww::TWWStructImpl *st) { return EndIdentity(st) == object; });
+        std::erase_if(FShownTracks, [object](INavTrack *t) { return EndIdentity(t) == object; });
+    }
+    // Last, so that it is gone before the members it clears.
+    TEndWatch FEndWatch{[this](const NavObject *object) { OnObjectEnded(object); }};
 };
 
 }  // namespace

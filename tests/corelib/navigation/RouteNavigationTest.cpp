@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -313,4 +314,79 @@ TEST_F(RouteNavigation, SimulatorSailsTheWholeRouteAtItsSpeed) {
         &logged);
     EXPECT_TRUE(logged.contains("$GPRMC,"));
     EXPECT_TRUE(logged.contains("$GPGGA,"));
+}
+
+namespace {
+
+// The route the own ship follows freed by a path that did not stop the following first: the
+// ship forgets it at once, and tells the program on its next tick as of a route that ended.
+class LifetimeRouteFollowing : public RouteNavigation {
+protected:
+    IWptDatabase *Database() { return FManager->GetDatabase(0); }
+};
+
+}  // namespace
+
+TEST_F(LifetimeRouteFollowing, TheFollowedRouteOrItsTargetFreedStopsTheFollowing) {
+    const struct {
+        const char *name;
+        std::function<void()> free;
+    } cases[] = {
+        {"the route deleted", [this] {
+             int32_t err = -1;
+             FRoute->DeleteFromDatabase(err);
+             EXPECT_EQ(err, KvErr::Ok);
+         }},
+        {"its database closed", [this] { Database()->Close(); }},
+        {"the target point deleted", [this] {
+             int32_t err = -1;
+             FRoute->DeletePoint(FBoat->GetRouteNavigation()->GetTargetPoint(), err);
+             EXPECT_EQ(err, KvErr::Ok);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != cases) SetUp();
+        StartAt(FA, 3.0f, 0.5f);
+        Follow(1);
+        Tick();
+        ASSERT_EQ(FBoat->GetRouteNavigation()->GetRoute(), FRoute);
+        c.free();
+        EXPECT_EQ(FBoat->GetRouteNavigation(), nullptr) << "nobody reaches the freed route through the ship";
+        EXPECT_EQ(FEvents.Ended, 0) << "told on the next tick, not inside the free";
+        Tick();
+        EXPECT_EQ(FEvents.Ended, 1);
+        Tick();
+        EXPECT_EQ(FEvents.Ended, 1) << "told once";
+        // The program's answer to the end: the ship stops what it no longer follows.
+        FBoat->StopRouteNavigation();
+        Tick();
+        TearDown();
+        FEvents = TEvents();
+    }
+}
+
+// The ship's own go-to route deleted by whoever lists the ship's database (the Route manager
+// does): the ship neither follows nor deletes it again, and a new go-to works.
+TEST_F(LifetimeRouteFollowing, TheGoToRouteDeletedByAnotherStopsTheFollowingAndIsNotDeletedTwice) {
+    StartAt(FA, 3.0f, 0.5f);
+    IWptWaypoint *target = Database()->NewWaypoint(nullptr, TGeoPoint3{FC.Lat, FC.Lon, 0.0}, nullptr);
+    ASSERT_NE(target, nullptr);
+    FBoat->GotoWaypoint(target, nullptr, 0.0f);
+    ASSERT_NE(FBoat->GetRouteNavigation(), nullptr);
+    IWptRoute *gotoRoute = FBoat->GetRouteNavigation()->GetRoute();
+    ASSERT_NE(gotoRoute, FRoute);
+    Tick();
+    int32_t err = -1;
+    gotoRoute->DeleteFromDatabase(err);
+    EXPECT_EQ(err, KvErr::Ok);
+    EXPECT_EQ(FBoat->GetRouteNavigation(), nullptr);
+    Tick();
+    EXPECT_EQ(FEvents.Ended, 1);
+    FBoat->StopRouteNavigation();
+    Tick();
+    FBoat->GotoWaypoint(target, nullptr, 0.0f);
+    ASSERT_NE(FBoat->GetRouteNavigation(), nullptr) << "a new go-to starts";
+    Tick();
+    FBoat->StopRouteNavigation();
 }

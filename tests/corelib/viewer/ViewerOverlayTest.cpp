@@ -689,3 +689,39 @@ TEST(ViewerNotifications, AnAlarmBoxIsDrawnAndItsClickReportsBack) {
 }
 
 }  // namespace
+
+// ---- what the chart keeps ----
+
+// The chart's selected route point, route and waypoint freed by their database, whoever asks
+// it to: the chart selects nothing of them afterwards, so its next key or menu finds nothing.
+class LifetimeViewerSelection : public ViewerAlarmZone {};
+
+TEST_F(LifetimeViewerSelection, FreedObjectsAreNoLongerSelected) {
+    TRig &rig = *Rig;
+    IWptRoute *route = Db->NewRoute(45000.0);
+    ASSERT_NE(route, nullptr);
+    int32_t err = -1;
+    for (double bearing : {0.0, 90.0, 180.0}) {
+        const TGeoPoint p = Direct(Centre, bearing, 400.0);
+        route->AddPointAtPosition(TRoutePosition{p.Lat, p.Lon, 0.0}, err);
+        ASSERT_EQ(err, KvErr::Ok);
+    }
+    const TGeoPoint at = Direct(Centre, 270.0, 400.0);
+    IWptWaypoint *waypoint = Db->NewWaypoint(nullptr, TGeoPoint3{at.Lat, at.Lon, 0.0}, nullptr);
+    ASSERT_NE(waypoint, nullptr);
+    rig.Viewer->SetSelectedRoute(route);
+    rig.Viewer->SetSelectedRoutePoint(route->GetPoint(1));
+    rig.Viewer->SetSelectedWaypoint(waypoint);
+    rig.Render();
+
+    route->DeletePoint(route->GetPoint(1), err);
+    ASSERT_EQ(err, KvErr::Ok);
+    EXPECT_EQ(rig.Viewer->GetSelectedRoutePoint(), nullptr);
+    EXPECT_EQ(rig.Viewer->GetSelectedWaypoint(), waypoint) << "what was not freed stays selected";
+    waypoint->DeleteFromDatabase(err);
+    EXPECT_EQ(rig.Viewer->GetSelectedWaypoint(), nullptr);
+    rig.Viewer->SetSelectedRoutePoint(route->GetPoint(0));
+    route->DeleteFromDatabase(err);
+    EXPECT_EQ(rig.Viewer->GetSelectedRoutePoint(), nullptr) << "the route's points went with it";
+    rig.Render();
+}

@@ -1,0 +1,25 @@
+// Work that releases a whole owner of core objects (a chart update, the charts and network
+// reloaded, the user database closed and opened again, a product database replaced) frees
+// every object of it. A modal dialog, an open menu or a drag holds such objects while its
+// own event loop runs, and that loop runs timers and the ends of background jobs too. So
+// work of that kind that a timer or a background job starts passes this gate: it runs at
+// once while nothing of the kind is open, else it is held until the user has closed them,
+// and then runs as it would have. Work the user starts from a menu command runs at once
+// (the menu has closed by then) and need not pass. GUI thread only.
+#pragma once
+
+#include <functional>
+
+class QObject;
+
+namespace releasegate {
+
+// Runs job now or, held, once no modal dialog, menu or drag is open; held jobs run in the
+// order they came. A job whose context was destroyed meanwhile is dropped.
+void Pass(QObject *context, std::function<void()> job);
+// Nothing open that holds core objects: no modal dialog, no popup menu, no mouse button down.
+bool NothingOpen();
+// Jobs held now.
+int Held();
+
+}  // namespace releasegate
