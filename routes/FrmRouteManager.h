@@ -31,7 +31,7 @@ inline constexpr uint8_t None = 0, Select = 1, Find = 2, Start = 3;
 struct TRouteManagerResult {
     uint8_t Action = RouteManagerAction::None;
     // Kept: the caller may run events (a message box) before it uses the route.
-    TKeptObject<IWptRoute> Route;
+    TKeptObject<IWptRoute> Route{nullptr};
 };
 
 class TFormRouteManager : public TFormScaled {

@@ -32,15 +32,15 @@ class TRoutePointRowModel;
 struct TRoutePointSelection {
     uint8_t FromKind = RouteSlotKind::None;  // 0 current position, 1 home, 2 object, 3 not set
     // Kept: a network reload or an import may free them before the caller plans with them.
-    TKeptObject<IWWSection> FromSection;
-    TKeptObject<IWWSection> ToSection;
-    TKeptObject<IWWSection> ViaSection;
+    TKeptObject<IWWSection> FromSection{nullptr};
+    TKeptObject<IWWSection> ToSection{nullptr};
+    TKeptObject<IWWSection> ViaSection{nullptr};
     double FromPos = 0.0;
     double ToPos = 0.0;
     double ViaPos = 0.0;
-    TKeptObject<IWptWaypoint> FromWaypoint;
-    TKeptObject<IWptWaypoint> ToWaypoint;
-    TKeptObject<IWptWaypoint> ViaWaypoint;
+    TKeptObject<IWptWaypoint> FromWaypoint{nullptr};
+    TKeptObject<IWptWaypoint> ToWaypoint{nullptr};
+    TKeptObject<IWptWaypoint> ViaWaypoint{nullptr};
 };
 
 // A value label that reports clicks and shows its text cut with an ellipsis at the end when
