@@ -289,9 +289,11 @@ void TFrameNavInfoRoute::FillRouteList() {
     // come back here: the refill that is running is the one that counts.
     if (FFilling) return;
     FFilling = true;
+    // Each row names its route by a key found again when the row is chosen: a download or
+    // an import may free the routes the list was filled with.
     struct TEntry {
         QString Name;
-        IWptRoute *Route;
+        QString Key;
     };
     std::vector<TEntry> entries;
     IWptManager *manager = Env.WaypointManager;
@@ -299,19 +301,19 @@ void TFrameNavInfoRoute::FillRouteList() {
         IWptRoute *r = manager->GetRoute(i);
         int32_t index = 0;
         if (r && r->GetPointCount() > 0 && Env.RouteList && Env.RouteList->Find(r, index))
-            entries.push_back({WptObjectGetName(r), r});
+            entries.push_back({WptObjectGetName(r), RouteKey(r)});
     }
     IWptRoute *active = Env.GetActiveRoute();
-    if (active && active->IsDefaultRoute()) entries.push_back({LanguageText(NavInfoText::TemporaryRoute), active});
+    if (active && active->IsDefaultRoute()) entries.push_back({LanguageText(NavInfoText::TemporaryRoute), RouteKey(active)});
     std::stable_sort(entries.begin(), entries.end(),
                      [](const TEntry &a, const TEntry &b) { return QString::localeAwareCompare(a.Name, b.Name) < 0; });
     ComboBoxRoute->blockSignals(true);
     ComboBoxRoute->clear();
-    ComboBoxRoute->addItem(LanguageText(NavInfoText::NoRoute), QVariant::fromValue<void *>(nullptr));
-    for (const TEntry &e : entries) ComboBoxRoute->addItem(e.Name, QVariant::fromValue<void *>(e.Route));
+    ComboBoxRoute->addItem(LanguageText(NavInfoText::NoRoute), QString());
+    for (const TEntry &e : entries) ComboBoxRoute->addItem(e.Name, e.Key);
     ComboBoxRoute->blockSignals(false);
     if (Env.SelectedRoute && !entries.empty()) {
-        const int found = ComboBoxRoute->findData(QVariant::fromValue<void *>(Env.SelectedRoute));
+        const int found = ComboBoxRoute->findData(RouteKey(Env.SelectedRoute));
         ComboBoxRoute->setCurrentIndex(std::max(found, 0));
         RouteComboSelected(ComboBoxRoute->currentIndex());
     }
@@ -321,14 +323,41 @@ void TFrameNavInfoRoute::FillRouteList() {
 
 void TFrameNavInfoRoute::RouteComboSelected(int index) {
     if (index < 0) return;
-    if (OnRouteChosen) OnRouteChosen(static_cast<IWptRoute *>(ComboBoxRoute->itemData(index).value<void *>()));
+    IWptRoute *route = ListedRoute(index);
+    if (index > 0 && !route) {
+        // The route went since the list was filled: the list is filled anew instead.
+        FillRouteList();
+        return;
+    }
+    if (OnRouteChosen) OnRouteChosen(route);
+}
+
+QString TFrameNavInfoRoute::RouteKey(IWptRoute *route) {
+    if (!route) return {};
+    if (route->IsDefaultRoute()) return QStringLiteral("default");
+    const TGUID *guid = route->GetGUID();
+    return guid ? GUIDToStr(*guid) : QString();
+}
+
+IWptRoute *TFrameNavInfoRoute::ListedRoute(int index) {
+    const QString key = ComboBoxRoute->itemData(index).toString();
+    if (key.isEmpty()) return nullptr;
+    if (key == QStringLiteral("default")) {
+        IWptRoute *active = Env.GetActiveRoute();
+        return active && active->IsDefaultRoute() ? active : nullptr;
+    }
+    TGUID guid{};
+    int32_t found = -1;
+    IWptManager *manager = Env.WaypointManager;
+    if (!manager || !TryStrToGUID(key, guid) || !manager->FindRoute(guid, found)) return nullptr;
+    return manager->GetRoute(found);
 }
 
 void TFrameNavInfoRoute::HandleNotification(TNavNotification &n) {
     switch (n.Code) {
     case NavNotify::RouteChanged: {
         auto *route = reinterpret_cast<IWptRoute *>(n.P1);
-        const int index = ComboBoxRoute->findData(QVariant::fromValue<void *>(route));
+        const int index = ComboBoxRoute->findData(RouteKey(route));
         if (index > 0) ComboBoxRoute->setItemText(index, WptObjectGetName(route));
         UpdateHeader();
         break;

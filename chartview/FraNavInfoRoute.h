@@ -56,6 +56,9 @@ private:
     void ShowTotals(IWptRoute *route, const TNavRouteData *n, IWptPlanPoint *plan, bool planned);
     void ShowTimes(const TNavRouteData *n, IWptPlanPoint *plan, bool planned);
     void RouteComboSelected(int index);
+    // The key a row of the route list names its route by, and the route found again by it.
+    static QString RouteKey(IWptRoute *route);
+    IWptRoute *ListedRoute(int index);
 
     bool Detail1Visible = true;
     bool FFilling = false;

@@ -82,7 +82,7 @@ TFrameTrackReplay::TFrameTrackReplay(QDockWidget *panel, TMarivoNavEnv &env, TNa
     for (const TSpeed &s : Speeds) ComboBoxSpeed->addItem(QString::fromLatin1(s.Text), s.Factor);
     ComboBoxSpeed->setMaxVisibleItems(int(std::size(Speeds)));
     ComboBoxSpeed->setCurrentIndex(2);
-    SetTrackList(nullptr);
+    FillTrackList(nullptr);
     UpdateEnabled();
     ApplySettings();
     UpdateTexts();
@@ -239,6 +239,21 @@ void TFrameTrackReplay::NightChanged() {
 }
 
 void TFrameTrackReplay::SetTrackList(INavTrackList *list) {
+    if (list) {
+        FillTrackList(list);
+        return;
+    }
+    // Only the tracks are let go of (their owner may free them next); the axis and the time
+    // stay for the list that comes after.
+    FTrack = nullptr;
+    {
+        const QSignalBlocker block(ListView->selectionModel());
+        FModel->SetRows({});
+    }
+    UpdateEnabled();
+}
+
+void TFrameTrackReplay::FillTrackList(INavTrackList *list) {
     FTrack = nullptr;
     std::vector<TTrackReplayNodeData> rows;
     for (int32_t i = list ? list->GetCount() - 1 : -1; i >= 0; --i)

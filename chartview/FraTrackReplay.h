@@ -39,6 +39,7 @@ public:
     TFrameTrackReplay(QDockWidget *panel, TMarivoNavEnv &env, TNavViewerControl *main,
                       TNavViewerControl *extra1 = nullptr, TNavViewerControl *extra2 = nullptr);
 
+    // The tracks of the list; a null list lets go of the tracks and keeps the time.
     void SetTrackList(INavTrackList *list);
     void SelectTrack(INavTrack *track);
     void SetReplayTime(TDateTime time);
@@ -89,6 +90,7 @@ private:
     void BuildLayout();
     void AddTrackingViewer(TNavViewerControl *viewer);
     void TrackingItemClick(TNavViewerControl *viewer);
+    void FillTrackList(INavTrackList *list);
     void UpdateEnabled();
     void UpdateRowValues();
     void UpdateTimeLabels();

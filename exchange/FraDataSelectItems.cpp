@@ -469,7 +469,11 @@ TFrameDataSelectItems::TFrameDataSelectItems(const QString &availableCaption, co
     BuildLayout(availableCaption, selectedCaption);
     FPopupAvailable = new TListViewPopup(false, ListViewFiltered, this);
     FPopupSelected = new TListViewPopup(false, ListViewSelected, this);
-    for (auto [tree, popup] : {std::pair{ListViewFiltered, FPopupAvailable}, std::pair{ListViewSelected, FPopupSelected}}) {
+    for (const auto &pair : {std::pair{ListViewFiltered, FPopupAvailable}, std::pair{ListViewSelected, FPopupSelected}}) {
+        // Named copies, not a structured binding: the parse the holder check reads does not
+        // take bindings in a lambda's captures.
+        auto *tree = pair.first;
+        auto *popup = pair.second;
         tree->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(tree, &QWidget::customContextMenuRequested, popup,
                 [tree, popup](const QPoint &pos) { popup->popup(tree->viewport()->mapToGlobal(pos)); });

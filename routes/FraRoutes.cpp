@@ -3,6 +3,7 @@
 #include "base/graphics/KvImageList.h"
 #include "base/graphics/KvNightScreen.h"
 #include "base/registry/KvRegistry.h"
+#include "base/strings/KvStrUtils.h"
 #include "base/units/KvUnitsTime.h"
 #include "base/waypoints/KvWaypoints.h"
 #include "routes/FraRoutesTexts.h"
@@ -49,8 +50,6 @@ bool HoldsRoute(IWptManager *manager, const IWptRoute *route) {
 constexpr int ImageCount = 23;
 
 IAppReg *Reg() { return GetAppReg(); }
-
-bool SameGuid(const TGUID *a, const TGUID &b) { return a && *a == b; }
 
 // A stored filter number; anything the menu does not offer gives "all".
 int StoredFilter(int value) {
@@ -161,7 +160,11 @@ void TFrameRoutes::BuildControls() {
     outer->addWidget(FStatus);
 
     connect(FCombo, &QComboBox::activated, this, [this](int index) {
-        SetRoute(index >= 0 ? static_cast<IWptRoute *>(FCombo->itemData(index).value<void *>()) : nullptr);
+        IWptRoute *route = ListedRoute(index);
+        // A route dropped since the list was filled (a navigate-to or default route) is
+        // gone from the list as well.
+        if (!route) FillRouteList();
+        SetRoute(route);
     });
     connect(FTree->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { RowFocused(current); });
@@ -331,50 +334,52 @@ void TFrameRoutes::SetRoute(IWptRoute *route) {
         RegWriteGUID(Reg(), AppRegRoot::Product, RouteTableKey, RegName(u"Route"), FRouteGuid, err);
     }
     FFollowed = route && route == FEnv.GetActiveRoute() && FEnv.GetRouteNavigation();
-    int index = -1;
-    for (int i = 0; i < FCombo->count(); ++i)
-        if (FCombo->itemData(i).value<void *>() == route) index = i;
-    FCombo->setCurrentIndex(route ? index : -1);
+    FCombo->setCurrentIndex(route ? FCombo->findData(GUIDToStr(FRouteGuid)) : -1);
     BuildRows(nullptr);
     UpdateControls();
     UpdateStatusBar();
 }
 
 void TFrameRoutes::FillRouteList() {
+    // Each row names its route by its GUID, found again when the row is chosen: the
+    // manager drops a navigate-to or default route without a notice to this list.
     struct TEntry {
         QString Name;
-        IWptRoute *Route;
+        QString Guid;
     };
     std::vector<TEntry> entries;
     if (IWptManager *m = FEnv.WaypointManager)
         for (int32_t i = m->GetRouteCount() - 1; i >= 0; --i)
             if (IWptRoute *r = m->GetRoute(i)) {
                 const QString name = WptObjectGetName(r);
-                entries.push_back({name.isEmpty() ? LanguageText(RouteText::NoName) : name, r});
+                const TGUID *guid = r->GetGUID();
+                entries.push_back({name.isEmpty() ? LanguageText(RouteText::NoName) : name,
+                                   guid ? GUIDToStr(*guid) : QString()});
             }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const TEntry &a, const TEntry &b) { return a.Name.localeAwareCompare(b.Name) < 0; });
     IWptRoute *shown = Route();
     const QSignalBlocker block(FCombo);
     FCombo->clear();
-    for (const TEntry &e : entries) FCombo->addItem(e.Name, QVariant::fromValue(static_cast<void *>(e.Route)));
-    int index = -1;
-    for (int i = 0; shown && i < FCombo->count(); ++i)
-        if (FCombo->itemData(i).value<void *>() == shown) index = i;
-    FCombo->setCurrentIndex(index);
+    for (const TEntry &e : entries) FCombo->addItem(e.Name, e.Guid);
+    FCombo->setCurrentIndex(shown ? FCombo->findData(GUIDToStr(FRouteGuid)) : -1);
     UpdateControls();
+}
+
+IWptRoute *TFrameRoutes::ListedRoute(int index) {
+    TGUID guid{};
+    int32_t found = -1;
+    IWptManager *m = FEnv.WaypointManager;
+    if (index < 0 || !m || !TryStrToGUID(FCombo->itemData(index).toString(), guid) || !m->FindRoute(guid, found))
+        return nullptr;
+    return m->GetRoute(found);
 }
 
 void TFrameRoutes::RestoreRoute() {
     TGUID guid{};
     RegReadGUIDDef(Reg(), AppRegRoot::Product, RouteTableKey, RegName(u"Route"), TGUID{}, guid);
-    for (int i = FCombo->count() - 1; i >= 0; --i) {
-        auto *r = static_cast<IWptRoute *>(FCombo->itemData(i).value<void *>());
-        if (r && SameGuid(r->GetGUID(), guid)) {
-            SetRoute(r);
-            return;
-        }
-    }
+    const int index = FCombo->findData(GUIDToStr(guid));
+    if (IWptRoute *r = index >= 0 ? ListedRoute(index) : nullptr) SetRoute(r);
 }
 
 // ---- rows ----

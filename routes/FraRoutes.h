@@ -61,6 +61,8 @@ public:
     // The shown route, found again by its GUID; nullptr when none (or it is gone).
     IWptRoute *Route();
     void FillRouteList();
+    // The route of a row of the route list, found again by its GUID; null when it is gone.
+    IWptRoute *ListedRoute(int index);
     void RestoreRoute();
     void BuildRows(IWptRoutePoint *selectPoint);
     void RebuildRows() { BuildRows(nullptr); }

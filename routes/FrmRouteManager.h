@@ -6,6 +6,7 @@
 #pragma once
 
 #include "base/forms/KvForms.h"
+#include "navenv/ObjectReleases.h"
 
 #include <KvLibNav6/KvWaypoints.h>
 
@@ -29,7 +30,8 @@ inline constexpr uint8_t None = 0, Select = 1, Find = 2, Start = 3;
 // chart, 3: start navigating it; 0 none. Route is nil with action 0.
 struct TRouteManagerResult {
     uint8_t Action = RouteManagerAction::None;
-    IWptRoute *Route = nullptr;
+    // Kept: the caller may run events (a message box) before it uses the route.
+    TKeptObject<IWptRoute> Route{nullptr};
 };
 
 class TFormRouteManager : public TFormScaled {

@@ -872,6 +872,17 @@ namespace {
 
 int Run(TFormRoutePointSelect &form) { return Prompter() ? Prompter()(form) : form.exec(); }
 
+// ResolveSlot into the selection's kept objects.
+bool ResolveKept(const TRoutePointSlot &slot, IWWNetwork *network, const TGeoPoint *ship, const TGeoPoint &home,
+                 TKeptObject<IWWSection> &section, double &position, TKeptObject<IWptWaypoint> &waypoint) {
+    IWWSection *s = section;
+    IWptWaypoint *w = waypoint;
+    const bool resolved = ResolveSlot(slot, network, ship, home, s, position, w);
+    section = s;
+    waypoint = w;
+    return resolved;
+}
+
 void RememberDestination(const TFormRoutePointSelect &form, const TRoutePointSelection &sel) {
     TRecentSearch entry;
     entry.IsWaypoint = sel.ToWaypoint != nullptr;
@@ -904,12 +915,12 @@ bool TFormRoutePointSelect::SelectRoutePoints(TMarivoNavEnv *env, IWWNetwork *ne
     selection.FromKind = form.FFrom.Kind;
     sailingTimes = false;
     const TGeoPoint home = form.FHome;
-    ResolveSlot(form.FFrom, network, shipValid ? &ship : nullptr, home, selection.FromSection, selection.FromPos,
+    ResolveKept(form.FFrom, network, shipValid ? &ship : nullptr, home, selection.FromSection, selection.FromPos,
                 selection.FromWaypoint);
     fromCurrentPosition = form.FFrom.Kind == RouteSlotKind::CurrentPosition;
-    ResolveSlot(form.FVia, network, shipValid ? &ship : nullptr, home, selection.ViaSection, selection.ViaPos,
+    ResolveKept(form.FVia, network, shipValid ? &ship : nullptr, home, selection.ViaSection, selection.ViaPos,
                 selection.ViaWaypoint);
-    ResolveSlot(form.FTo, network, shipValid ? &ship : nullptr, home, selection.ToSection, selection.ToPos,
+    ResolveKept(form.FTo, network, shipValid ? &ship : nullptr, home, selection.ToSection, selection.ToPos,
                 selection.ToWaypoint);
     const bool ok = form.FTo.IsSet();
     if (!ok) return false;
@@ -931,7 +942,7 @@ bool TFormRoutePointSelect::SelectLocation(TMarivoNavEnv *env, IWWNetwork *netwo
     if (result != QDialog::Accepted) return false;
     waterBodies = form.FWaterBodies;
     const TGeoPoint home = form.FHome;
-    if (!ResolveSlot(form.FTo, network, nullptr, home, selection.ToSection, selection.ToPos, selection.ToWaypoint))
+    if (!ResolveKept(form.FTo, network, nullptr, home, selection.ToSection, selection.ToPos, selection.ToWaypoint))
         return false;
     RememberDestination(form, selection);
     return true;

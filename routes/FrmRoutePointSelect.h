@@ -7,6 +7,7 @@
 
 #include "base/forms/KvForms.h"
 #include "base/texts/KvLanguage.h"
+#include "navenv/ObjectReleases.h"
 #include "routes/RoutePointSelectLogic.h"
 
 #include <KvLibNav6/KvTypes.h>
@@ -30,15 +31,16 @@ class TRoutePointRowModel;
 // (metres along it).
 struct TRoutePointSelection {
     uint8_t FromKind = RouteSlotKind::None;  // 0 current position, 1 home, 2 object, 3 not set
-    IWWSection *FromSection = nullptr;
-    IWWSection *ToSection = nullptr;
-    IWWSection *ViaSection = nullptr;
+    // Kept: a network reload or an import may free them before the caller plans with them.
+    TKeptObject<IWWSection> FromSection{nullptr};
+    TKeptObject<IWWSection> ToSection{nullptr};
+    TKeptObject<IWWSection> ViaSection{nullptr};
     double FromPos = 0.0;
     double ToPos = 0.0;
     double ViaPos = 0.0;
-    IWptWaypoint *FromWaypoint = nullptr;
-    IWptWaypoint *ToWaypoint = nullptr;
-    IWptWaypoint *ViaWaypoint = nullptr;
+    TKeptObject<IWptWaypoint> FromWaypoint{nullptr};
+    TKeptObject<IWptWaypoint> ToWaypoint{nullptr};
+    TKeptObject<IWptWaypoint> ViaWaypoint{nullptr};
 };
 
 // A value label that reports clicks and shows its text cut with an ellipsis at the end when

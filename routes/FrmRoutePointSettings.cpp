@@ -128,7 +128,7 @@ void TFormRoutePointSettings::UpdateTexts() {
 }
 
 void TFormRoutePointSettings::ShowStay(int32_t kind, bool fill) {
-    if (fill) {
+    if (fill && FPoint) {
         TStayValues values = Stay.Values();
         StayToValues(*FPoint->GetStay(), StayUTCOffset(FPoint), values);
         Stay.Show(values);
@@ -139,6 +139,8 @@ void TFormRoutePointSettings::ShowStay(int32_t kind, bool fill) {
 
 // Writes what the user changed; false after a refused change, which is reported.
 bool TFormRoutePointSettings::WriteChanges() {
+    // A point freed while the dialog was open has nothing left to write to.
+    if (!FPoint) return true;
     int32_t err = KvErr::Ok;
     // An unchanged name is not written again: a point named by its waypoint refuses any name.
     if (EditRoutePointName->text() != FShownName) {

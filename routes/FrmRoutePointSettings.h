@@ -6,6 +6,7 @@
 #pragma once
 
 #include "base/forms/KvForms.h"
+#include "navenv/ObjectReleases.h"
 #include "routes/RouteStayControls.h"
 
 #include <KvLibNav6/KvWaypoints.h>
@@ -53,7 +54,8 @@ private:
     bool WriteChanges();
 
     TMarivoNavEnv *FEnv;
-    IWptRoutePoint *FPoint;
+    // Kept: a chart update or an import run inside the dialog may free the point.
+    TKeptObject<IWptRoutePoint> FPoint;
     int32_t FSmallUnit;
     QString FShownName;
     int64_t FShownRadius = 0;

@@ -64,8 +64,9 @@ QLabel *Picture(QWidget *parent, int type, int size) {
 }  // namespace
 
 TFormWaypointEdit::TFormWaypointEdit(IWptWaypointList *waypoints, TMarivoNavEnv &env, QWidget *owner)
-    : QDialog(owner), FWaypoints(waypoints), FEnv(env) {
+    : QDialog(owner), FEnv(env) {
     setObjectName(QStringLiteral("FormWaypointEdit"));
+    for (IWptWaypoint *w : Waypoints(waypoints)) FWaypoints.emplace_back(w);
     BuildLayout();
     for (QLabel *l : Pictures()) NightScreenAddImage(NightScreen(), l);
     EditLatitude->SetAngleFormat(env.PositionFormat);
@@ -199,8 +200,15 @@ void TFormWaypointEdit::LoadLanguage() {
     ButtonCancel->setText(LanguageText(KvStr::BtnCancel));
 }
 
+QList<IWptWaypoint *> TFormWaypointEdit::Remaining() const {
+    QList<IWptWaypoint *> all;
+    for (const TKeptObject<IWptWaypoint> &w : FWaypoints)
+        if (w) all << w.get();
+    return all;
+}
+
 void TFormWaypointEdit::LoadValues() {
-    const QList<IWptWaypoint *> all = Waypoints(FWaypoints);
+    const QList<IWptWaypoint *> all = Remaining();
     if (all.isEmpty()) return;
     IWptWaypoint *first = all.front();
     FDiffering = all.size() < 2 ? 0 : Differences(all);
@@ -218,7 +226,7 @@ void TFormWaypointEdit::LoadValues() {
 }
 
 void TFormWaypointEdit::UpdateControls() {
-    const int count = FWaypoints ? FWaypoints->GetCount() : 0;
+    const int count = int(FWaypoints.size());
     const bool single = count < 2;
     PanelInformation->setVisible(!single);
     LabelInformation->setText(QString::number(count) + u' ' + LanguageText(T::WaypointsSelected));
@@ -276,10 +284,11 @@ bool TFormWaypointEdit::eventFilter(QObject *watched, QEvent *e) {
     return QDialog::eventFilter(watched, e);
 }
 
-// Writes waypoint after waypoint, last first; stops at the first refusal and names it.
+// Writes waypoint after waypoint, last first; stops at the first refusal and names it. A
+// waypoint freed while the dialog was open is left out.
 bool TFormWaypointEdit::WriteValues() {
-    const QList<IWptWaypoint *> all = Waypoints(FWaypoints);
-    const bool single = all.size() == 1;
+    const QList<IWptWaypoint *> all = Remaining();
+    const bool single = FWaypoints.size() == 1;
     EditScale->DoExit();
     EditLatitude->DoExit();
     EditLongitude->DoExit();

@@ -5,10 +5,13 @@
 // is reported with the waypoint and the property, and the dialog stays open. GUI thread.
 #pragma once
 
+#include "navenv/ObjectReleases.h"
+
 #include <KvLibNav6/KvWaypoints.h>
 
 #include <QDialog>
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -65,8 +68,11 @@ private:
     void Clear(uint8_t bit);
     bool WriteValues();
     QList<QLabel *> Pictures() const;
+    // The handed waypoints that still exist: a chart update or an import may free some while
+    // the dialog is open.
+    QList<IWptWaypoint *> Remaining() const;
 
-    IWptWaypointList *FWaypoints;
+    std::vector<TKeptObject<IWptWaypoint>> FWaypoints;
     TMarivoNavEnv &FEnv;
     uint8_t FDiffering = 0;
     int FNamePosition = 0;

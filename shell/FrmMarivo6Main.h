@@ -404,6 +404,9 @@ private:
     void ToggleNoticeMarks();
     void ShowS57Settings();
     void ImportFiles();
+    // Runs an exchange that may replace the waypoint manager's objects (an import, a download
+    // from a receiver) with editing ended before and the lists filled anew after.
+    void ExchangeWaypointData(const std::function<void()> &exchange);
     void OpenExtensionManager();
     TNavViewerControl *MainViewerControl() const;
     // Routes, waypoints, tracks, navigation; the dialog a row's handler needs is there.

@@ -118,8 +118,14 @@ void TFormMarivo6Main::RegisterFileHandlers() {
 }
 
 void TFormMarivo6Main::ImportFiles() {
+    ExchangeWaypointData([this] { FDialogs.Import(this, *FNavEnv); });
+}
+
+void TFormMarivo6Main::ExchangeWaypointData(const std::function<void()> &exchange) {
+    // An edited route and the route lists would otherwise outlive the objects an overwrite
+    // frees.
     SetEditMode(EditMode::None);
-    FDialogs.Import(this, *FNavEnv);
+    exchange();
     if (FRoutes) FRoutes->FillRouteList();
     if (FNavRoute) FNavRoute->FillRouteList();
     if (FNavInfo) FNavInfo->FillRouteList();
@@ -333,7 +339,8 @@ void TFormMarivo6Main::ResetWindows() {
 void TFormMarivo6Main::RegisterInstrumentHandlers() {
     On("ActionInstrumentsCommunication", [this] { Communication(); });
     On("ActionInstrumentsGPSProperties", [this] { ShowGPSSettings(false); });
-    On("ActionInstrumentsGPSDownload", [this] { FDialogs.GPSDownload(this, *FNavEnv); });
+    On("ActionInstrumentsGPSDownload",
+       [this] { ExchangeWaypointData([this] { FDialogs.GPSDownload(this, *FNavEnv); }); });
     On("ActionInstrumentsNMEAMonitor", [this] { SetNMEAMonitorVisible(!PanelShown(QStringLiteral("DockablePanelNMEA"))); });
     for (const char *n : {"ActionInstrumentsAISTargetList", "ActionInstrumentsAISTargetInformation"}) {
         const QString panel = QString::fromLatin1(ActionTable()[size_t(ActionIndex(n))].Panel);

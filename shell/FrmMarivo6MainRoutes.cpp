@@ -345,6 +345,9 @@ void TFormMarivo6Main::OpenTrackManager() {
         replayed = NavTrackGetFileName(viewer->GetReplayTrack());
         viewer->SetReplayTrack(nullptr);
     }
+    // The replay panel lets go of its tracks while the manager may free them: a message the
+    // manager shows before it returns runs events that would repaint the panel.
+    if (FTrackReplay) FTrackReplay->SetTrackList(nullptr);
     INavTrack *chosen = FDialogs.TrackManager(this, *FNavEnv);
     UpdateTrackLists();
     if (!viewer) return;

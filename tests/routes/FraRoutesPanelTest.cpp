@@ -3,6 +3,7 @@
 #include "RoutesFixture.h"
 
 #include "base/registry/KvRegistry.h"
+#include "base/strings/KvStrUtils.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvLanguage.h>
@@ -170,7 +171,7 @@ TEST_F(RoutesFixture, ARouteWithoutANameIsListedAsNoneInTheLanguageShown) {
     QComboBox *choice = f.RouteCombo();
     ASSERT_EQ(choice->count(), 2);
     EXPECT_EQ(choice->currentText(), "<none>");
-    EXPECT_EQ(choice->itemText(choice->findData(QVariant::fromValue(static_cast<void *>(named)))), "Haven to Dunmeer");
+    EXPECT_EQ(choice->itemText(choice->findData(GUIDToStr(*named->GetGUID()))), "Haven to Dunmeer");
 
     // The main window hands a language switch to the panel's texts.
     struct TEnglishAgain {
@@ -180,7 +181,7 @@ TEST_F(RoutesFixture, ARouteWithoutANameIsListedAsNoneInTheLanguageShown) {
     f.UpdateTexts();
     EXPECT_EQ(f.Route(), unnamed) << "the route shown stays";
     EXPECT_EQ(choice->currentText(), "<geen>");
-    EXPECT_EQ(choice->itemText(choice->findData(QVariant::fromValue(static_cast<void *>(named)))), "Haven to Dunmeer");
+    EXPECT_EQ(choice->itemText(choice->findData(GUIDToStr(*named->GetGUID()))), "Haven to Dunmeer");
 }
 
 TEST_F(RoutesFixture, FilterIsStoredAndReadBackAtCreation) {

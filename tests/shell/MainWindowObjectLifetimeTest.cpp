@@ -213,3 +213,29 @@ TEST_F(LifetimeMainWindowObjects, ARenamedWaypointsPageShowsItsNewName) {
     EXPECT_FALSE(page.contains(QStringLiteral("Name: Harbour office"))) << page.toStdString();
     shelltest::SaveScreenshot(Dock("DockablePanelLinkDetails"), QStringLiteral("details-renamed-waypoint"));
 }
+
+// "Edit waypoint..." open while the waypoint goes beneath it (an update run inside the
+// dialog's loop frees it): OK writes nothing to it and the dialog closes; the page that
+// showed it shows nothing.
+TEST_F(LifetimeMainWindowObjects, EditWaypointOkAfterItsWaypointWasFreedWritesNothingFreed) {
+    MakeRunning();
+    QPoint at;
+    IWptWaypoint *office = ShowHarbourOffice(at);
+    ASSERT_NE(office, nullptr);
+    int result = -1;
+    Prompt<TFormWaypointEdit>([&](TFormWaypointEdit &form) {
+        form.EditName->setText(QStringLiteral("Ankerplatz"));
+        int32_t err = 0;
+        office->DeleteFromDatabase(err);
+        EXPECT_EQ(err, 0);
+        Flush();
+        form.ButtonOk->click();
+        result = form.result();
+        return result;
+    });
+    ASSERT_TRUE(RunMenuItem(at, QStringLiteral("Edit waypoint...")));
+    EXPECT_EQ(result, int(QDialog::Accepted)) << "OK closes the dialog";
+    EXPECT_EQ(Waypoint(QStringLiteral("Ankerplatz"), true), nullptr);
+    EXPECT_EQ(Waypoint(QStringLiteral("Harbour office"), true), nullptr);
+    ExpectDetailsEmpty();
+}

@@ -1,0 +1,45 @@
+// The few Qt declarations the holder check looks for, with Qt's names and shapes, so that the
+// fixture parses without Qt.
+#pragma once
+#include <cstdint>
+#include <utility>
+
+using quintptr = std::uintptr_t;
+
+class QObject {
+public:
+    template <typename Signal, typename Functor>
+    static void connect(const QObject *sender, Signal signal, const QObject *context, Functor f) {}
+};
+
+class QTimer : public QObject {
+public:
+    template <typename Functor>
+    static void singleShot(int msec, const QObject *context, Functor f) {}
+};
+
+class QMetaObject {
+public:
+    template <typename Functor>
+    static bool invokeMethod(QObject *context, Functor f, int type = 0) { return true; }
+};
+
+class QVariant {
+public:
+    QVariant() = default;
+    QVariant(unsigned long long value) {}
+    template <typename T>
+    static QVariant fromValue(const T &value) { return {}; }
+};
+
+class QComboBox : public QObject {
+public:
+    void addItem(const char *text, const QVariant &data = QVariant()) {}
+    void setItemData(int index, const QVariant &data) {}
+    void clicked() {}
+};
+
+class QStandardItem {
+public:
+    void setData(const QVariant &data, int role) {}
+};

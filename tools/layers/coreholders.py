@@ -1,0 +1,467 @@
+#!/usr/bin/env python3
+"""Finds where the program's folders keep a core-library object past the call that obtained it.
+
+A window that keeps a core object by its address reads freed memory once the core frees it on
+a path nobody told the window about. What the program keeps across events is therefore a kept
+object, an identity found again at the moment of use, or a copy of what it shows. The check
+reads the program as the compiler does (libclang, with the flags of the build's
+compile_commands.json) and reports each place that keeps a pointer or a reference to a core
+object type (a class of the core library's public headers that derives from NavObject):
+
+    field     a data member, a static or global variable, also inside a container, a pair, an
+              array or a record of the core library copied by value (its fields are looked
+              into); the type of a callback (std::function<void(IWptRoute *)>) holds nothing
+    capture   a local or a parameter of such a type read inside a lambda handed to
+              QTimer::singleShot / callOnTimeout, QMetaObject::invokeMethod or
+              QObject::connect: the lambda runs after the call that made it has returned
+    variant   such a pointer put into a QVariant or into item data: QVariant::fromValue,
+              setValue, setData, setItemData, addItem, insertItem (also through a cast to an
+              integer)
+
+The allow-list names each exception with its reason, one a line:
+    owner <Type> <why>                        a pointer to one of the environment's owners,
+                                              which live as long as the program, is allowed
+    <file> <Class>::<member> <why>            one field (nested classes as Outer::Inner::m,
+                                              a function's static as Function::name, a
+                                              namespace's variable as ::name)
+    <file> capture <Function>:<name> <why>    one captured name in one function
+    <file> variant <Function>:<Type> <why>    item data of one type in one function
+Exit status 1 when a place is found that the list does not name, when an entry names nothing
+any more, or when the program cannot be parsed (libclang missing, a unit with errors).
+--list prints every place found, allowed or not.
+"""
+import argparse
+import json
+import multiprocessing
+import os
+import re
+import shlex
+import sys
+import time
+
+try:
+    import clang.cindex as ci
+except ImportError:
+    # The distribution's bindings (python3-clang-14) lie outside an interpreter of its own.
+    sys.path.append("/usr/lib/python3/dist-packages")
+    try:
+        import clang.cindex as ci
+    except ImportError:
+        ci = None
+
+PROGRAM_FOLDERS = ["navenv", "shell", "chartview", "routes", "objectinfo", "exchange", "online"]
+CORE_HEADERS = os.path.join("corelib", "include", "KvLibNav6")
+ROOT_TYPE = "NavObject"
+LIBCLANG = "/usr/lib/llvm-14/lib/libclang-14.so.1"
+
+# Calls whose lambda argument runs after the call returns, by (class, method).
+DEFERRING_CALLS = {("QTimer", "singleShot"), ("QTimer", "callOnTimeout"),
+                   ("QMetaObject", "invokeMethod"), ("QObject", "connect")}
+# Calls that put a value into a QVariant or into item data.
+VARIANT_CALLS = {"fromValue", "setValue", "setData", "setItemData", "addItem", "insertItem"}
+
+K = ci.CursorKind if ci else None
+T = ci.TypeKind if ci else None
+
+
+class Finding:
+    def __init__(self, path, line, kind, name, held):
+        self.path, self.line, self.kind, self.name, self.held = path, line, kind, name, held
+
+    @property
+    def key(self):
+        return (self.path, self.name if self.kind == "field" else f"{self.kind} {self.name}")
+
+    def as_tuple(self):
+        return (self.path, self.line, self.kind, self.name, self.held)
+
+    def describe(self):
+        what = {"field": f"{self.name} holds a core-library object",
+                "capture": f"capture {self.name}: a deferred lambda keeps a core-library object",
+                "variant": f"variant {self.name}: item data keeps a core-library object"}
+        return f"{self.path}:{self.line}: {what[self.kind]} ({self.held})"
+
+
+class Parser:
+    """Reads one translation unit and reports the holders that lie in the program's files."""
+
+    def __init__(self, root, core_root, folders, owners):
+        self.root = os.path.realpath(root)
+        self.core = os.path.realpath(os.path.join(core_root, CORE_HEADERS)) + os.sep
+        self.folders = tuple(os.path.join(self.root, f) + os.sep for f in folders)
+        self.owners = set(owners)
+        self.object_types = {}  # declaration USR -> core object type name or None
+        self.findings = []
+        self.types_seen = set()
+
+    # -- types -------------------------------------------------------------------------------
+    def in_core(self, cursor):
+        f = cursor.location.file
+        return bool(f) and os.path.realpath(f.name).startswith(self.core)
+
+    def core_object(self, decl):
+        """The name of the core object type the declaration is, or None."""
+        decl = decl.get_definition() or decl
+        usr = decl.get_usr()
+        if usr in self.object_types:
+            return self.object_types[usr]
+        self.object_types[usr] = None
+        result = None
+        if self.in_core(decl):
+            if decl.spelling == ROOT_TYPE:
+                result = ROOT_TYPE
+            else:
+                for base in decl.get_children():
+                    if base.kind == K.CXX_BASE_SPECIFIER and base.referenced is not None:
+                        if self.core_object(base.referenced):
+                            result = decl.spelling
+                            break
+        if result:
+            self.types_seen.add(result)
+        self.object_types[usr] = result
+        return result
+
+    def held(self, t, depth=0):
+        """The core object type a value of type t keeps, or None."""
+        if depth > 8:
+            return None
+        t = t.get_canonical()
+        if t.kind in (T.POINTER, T.LVALUEREFERENCE, T.RVALUEREFERENCE):
+            pointee = t.get_pointee().get_canonical()
+            if pointee.kind == T.RECORD:
+                name = self.core_object(pointee.get_declaration())
+                if name and name not in self.owners:
+                    return name
+                return None
+            if pointee.kind in (T.FUNCTIONPROTO, T.FUNCTIONNOPROTO):
+                return None
+            return self.held(pointee, depth + 1)
+        if t.kind in (T.CONSTANTARRAY, T.INCOMPLETEARRAY):
+            return self.held(t.element_type, depth + 1)
+        if t.kind == T.RECORD:
+            for i in range(max(t.get_num_template_arguments(), 0)):
+                arg = t.get_template_argument_type(i)
+                if arg.kind in (T.INVALID, T.FUNCTIONPROTO, T.FUNCTIONNOPROTO):
+                    continue
+                found = self.held(arg, depth + 1)
+                if found:
+                    return found
+            decl = t.get_declaration()
+            if self.in_core(decl) and not self.core_object(decl):
+                # A record of the core library copied by value keeps what its fields keep.
+                for field in t.get_fields():
+                    found = self.held(field.type, depth + 1)
+                    if found:
+                        return found
+        return None
+
+    # -- places ------------------------------------------------------------------------------
+    def program_path(self, cursor):
+        f = cursor.location.file
+        if not f:
+            return None
+        path = os.path.realpath(f.name)
+        if path.startswith(self.folders):
+            return os.path.relpath(path, self.root)
+        return None
+
+    @staticmethod
+    def scope_name(cursor):
+        """Outer::Inner::name of a member, through the classes that enclose it."""
+        parts = [cursor.spelling]
+        parent = cursor.semantic_parent
+        while parent is not None and parent.kind in (K.CLASS_DECL, K.STRUCT_DECL, K.UNION_DECL,
+                                                     K.CLASS_TEMPLATE,
+                                                     K.CLASS_TEMPLATE_PARTIAL_SPECIALIZATION):
+            parts.append(parent.spelling or "<anonymous>")
+            parent = parent.semantic_parent
+        return "::".join(reversed(parts))
+
+    def report(self, cursor, kind, name, held):
+        path = self.program_path(cursor)
+        if path:
+            self.findings.append(Finding(path, cursor.location.line, kind, name, held)
+                                 .as_tuple())
+
+    def run(self, tu):
+        for child in tu.cursor.get_children():
+            if self.program_path(child):
+                self.visit(child, None, None)
+
+    FUNCTIONS = None
+
+    def visit(self, cursor, function, deferring):
+        """Walks the tree; function is the enclosing function's name, deferring the call a
+        lambda argument would be handed to."""
+        kind = cursor.kind
+        if kind in (K.FIELD_DECL, K.VAR_DECL):
+            self.consider_variable(cursor, function)
+        if kind in FUNCTION_KINDS:
+            function = self.scope_name(cursor)
+            deferring = None
+        elif kind == K.COMPOUND_STMT:
+            deferring = None
+        elif kind == K.CALL_EXPR:
+            ref = cursor.referenced
+            if ref is not None:
+                owner = ref.semantic_parent.spelling if ref.semantic_parent else ""
+                if (owner, ref.spelling) in DEFERRING_CALLS or \
+                        (ref.spelling == "connect" and self.derives_from_qobject(ref)):
+                    deferring = f"{owner}::{ref.spelling}"
+                if ref.spelling in VARIANT_CALLS:
+                    self.consider_variant(cursor, function)
+        elif kind == K.LAMBDA_EXPR and deferring:
+            self.consider_lambda(cursor, function)
+        for child in cursor.get_children():
+            self.visit(child, function, deferring)
+
+    @staticmethod
+    def derives_from_qobject(method):
+        return method.semantic_parent is not None and method.semantic_parent.spelling == "QObject"
+
+    def consider_variable(self, cursor, function):
+        if cursor.kind == K.VAR_DECL and function is not None and \
+                cursor.storage_class != ci.StorageClass.STATIC:
+            return  # a local ends with its call
+        if cursor.kind == K.VAR_DECL and cursor.semantic_parent is not None and \
+                cursor.semantic_parent.kind == K.LAMBDA_EXPR:
+            return
+        held = self.held(cursor.type)
+        if held:
+            name = self.scope_name(cursor)
+            if "::" not in name:
+                # A variable of a function, or of a namespace (named ::Name).
+                name = f"{function or ''}::{name}"
+            self.report(cursor, "field", name, held)
+
+    def consider_lambda(self, lambda_cursor, function):
+        body = [c for c in lambda_cursor.get_children() if c.kind == K.COMPOUND_STMT]
+        if not body:
+            return
+        start, end = body[-1].extent.start.offset, body[-1].extent.end.offset
+        body_file = body[-1].extent.start.file
+        reported = set()
+
+        def walk(c):
+            if c.kind == K.DECL_REF_EXPR and c.referenced is not None and \
+                    c.referenced.kind in (K.VAR_DECL, K.PARM_DECL):
+                decl = c.referenced
+                loc = decl.location
+                inside = loc.file and body_file and loc.file.name == body_file.name and \
+                    start <= loc.offset <= end
+                local = decl.kind == K.PARM_DECL or (
+                    decl.semantic_parent is not None and decl.semantic_parent.kind in
+                    FUNCTION_KINDS + (K.LAMBDA_EXPR,) and
+                    decl.storage_class != ci.StorageClass.STATIC)
+                if not inside and local and decl.spelling not in reported:
+                    held = self.held(decl.type)
+                    if held:
+                        reported.add(decl.spelling)
+                        self.report(c, "capture", f"{function}:{decl.spelling}", held)
+            for child in c.get_children():
+                walk(child)
+
+        walk(body[-1])
+
+    def consider_variant(self, call, function):
+        for arg in call.get_arguments():
+            held = self.peeled_held(arg)
+            if held:
+                self.report(call, "variant", f"{function}:{held}", held)
+                return
+
+    def peeled_held(self, expr, depth=0):
+        """What an argument keeps, looked for through casts, parentheses and conversions to
+        an integer or a QVariant."""
+        if depth > 6:
+            return None
+        held = self.held(expr.type)
+        if held:
+            return held
+        if expr.kind in PEELED_KINDS or (expr.kind == K.CALL_EXPR and
+                                         expr.spelling in ("QVariant", "fromValue")):
+            for child in expr.get_children():
+                if child.kind in (K.TYPE_REF, K.TEMPLATE_REF, K.NAMESPACE_REF):
+                    continue
+                found = self.peeled_held(child, depth + 1)
+                if found:
+                    return found
+        return None
+
+
+FUNCTION_KINDS = ()
+PEELED_KINDS = ()
+if ci:
+    FUNCTION_KINDS = (K.FUNCTION_DECL, K.CXX_METHOD, K.CONSTRUCTOR, K.DESTRUCTOR,
+                      K.FUNCTION_TEMPLATE, K.CONVERSION_FUNCTION)
+    PEELED_KINDS = (K.UNEXPOSED_EXPR, K.PAREN_EXPR, K.CSTYLE_CAST_EXPR, K.CXX_STATIC_CAST_EXPR,
+                    K.CXX_REINTERPRET_CAST_EXPR, K.CXX_FUNCTIONAL_CAST_EXPR,
+                    K.CXX_CONST_CAST_EXPR)
+
+
+# -- units to parse ----------------------------------------------------------------------------
+def compile_arguments(entry):
+    """The compiler's arguments of one compile_commands.json entry, less the output and the
+    source, with what a gcc build passes that clang does not know quietened."""
+    words = entry.get("arguments") or shlex.split(entry["command"])
+    out, skip = [], False
+    source = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
+    for word in words[1:]:
+        if skip:
+            skip = False
+            continue
+        if word in ("-o", "-MF", "-MT", "-MQ"):
+            skip = True
+            continue
+        if word in ("-c", "-MD", "-MMD") or word.startswith("-Wno-subobject"):
+            continue
+        if os.path.realpath(os.path.join(entry["directory"], word)) == source:
+            continue
+        out.append(word)
+    return out + ["-Wno-unknown-warning-option", "-w", "-ferror-limit=20"]
+
+
+UNITY_INCLUDE = re.compile(r'^#include\s+"([^"]+)"', re.M)
+
+
+def units(compile_commands, root, folders):
+    """(source, directory, arguments) of each entry that compiles a program-folder source,
+    directly or as a unity file that includes it."""
+    with open(compile_commands, encoding="utf-8") as f:
+        entries = json.load(f)
+    tops = tuple(os.path.join(os.path.realpath(root), d) + os.sep for d in folders)
+    result = []
+    for entry in entries:
+        source = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
+        covered = [source]
+        if os.path.basename(source).startswith("unity_") and os.path.isfile(source):
+            with open(source, encoding="utf-8") as f:
+                covered = [os.path.realpath(p) for p in UNITY_INCLUDE.findall(f.read())]
+        if any(p.startswith(tops) for p in covered):
+            result.append((source, entry["directory"], compile_arguments(entry)))
+    return result
+
+
+def parse_unit(job):
+    source, directory, arguments, root, core_root, folders, owners = job
+    parser = Parser(root, core_root, folders, owners)
+    os.chdir(directory)
+    tu = ci.Index.create().parse(source, args=arguments)
+    errors = [f"{d.location.file}:{d.location.line}: {d.spelling}" for d in tu.diagnostics
+              if d.severity >= ci.Diagnostic.Error]
+    parser.run(tu)
+    return source, errors, parser.findings, parser.types_seen
+
+
+# -- the allow-list ----------------------------------------------------------------------------
+def read_allow_list(path):
+    """Owner types as {type: (line number, why)} and entries as {(file, name): (line, why)};
+    a line without a reason is an error, as the reason is what the list is for."""
+    owners, entries, errors = {}, {}, []
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            text = line.strip()
+            if not text or text.startswith("#"):
+                continue
+            parts = text.split(None, 2)
+            if len(parts) == 3 and parts[0] == "owner":
+                if parts[1] in owners:
+                    errors.append(f"{path}:{number}: owner {parts[1]} is listed twice")
+                owners[parts[1]] = (number, parts[2])
+                continue
+            if len(parts) == 3 and parts[1] in ("capture", "variant"):
+                parts = [parts[0]] + text.split(None, 3)[1:]
+                if len(parts) < 4 or ":" not in parts[2]:
+                    errors.append(f"{path}:{number}: expected '<file> {parts[1]} "
+                                  f"<Function>:<name> <why>', got: {text}")
+                    continue
+                key = (parts[0], f"{parts[1]} {parts[2]}")
+            elif len(parts) < 3 or "::" not in parts[1]:
+                errors.append(f"{path}:{number}: expected 'owner <Type> <why>', "
+                              f"'<file> <Class>::<member> <why>', '<file> capture "
+                              f"<Function>:<name> <why>' or '<file> variant <Function>:<Type> "
+                              f"<why>', got: {text}")
+                continue
+            else:
+                key = (parts[0], parts[1])
+            if key in entries:
+                errors.append(f"{path}:{number}: {key[0]} {key[1]} is listed twice")
+            entries[key] = (number, text)
+    return owners, entries, errors
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("root", help="top of the source tree")
+    parser.add_argument("compile_commands", help="the build's compile_commands.json")
+    parser.add_argument("--allow", help="allow-list file (default: beside this script)")
+    parser.add_argument("--folders", nargs="*", default=PROGRAM_FOLDERS,
+                        help="program folders to read, relative to the root")
+    parser.add_argument("--core-root", help="tree holding the core library's headers "
+                        "(default: the root)")
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
+    parser.add_argument("--list", action="store_true", help="print every place found")
+    args = parser.parse_args()
+
+    if ci is None:
+        print("libclang's Python bindings are missing: install python3-clang-14")
+        return 1
+    if not ci.Config.loaded and os.path.exists(LIBCLANG):
+        ci.Config.set_library_file(LIBCLANG)
+    root = os.path.realpath(args.root)
+    core_root = os.path.realpath(args.core_root or args.root)
+    allow_path = args.allow or os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                            "coreholders-allowed.txt")
+    owners, allowed, errors = read_allow_list(allow_path)
+
+    started = time.monotonic()
+    jobs = [(s, d, a, root, core_root, args.folders, sorted(owners))
+            for s, d, a in units(args.compile_commands, root, args.folders)]
+    if not jobs:
+        errors.append(f"{args.compile_commands}: no unit compiles a program folder's source")
+    results = []
+    if args.jobs > 1 and len(jobs) > 1:
+        with multiprocessing.Pool(min(args.jobs, len(jobs))) as pool:
+            results = pool.map(parse_unit, jobs, chunksize=1)
+    else:
+        results = [parse_unit(j) for j in jobs]
+
+    found, types_seen = {}, set()
+    for source, unit_errors, findings, seen in results:
+        for e in unit_errors:
+            errors.append(f"{os.path.relpath(source, root)}: does not parse: {e}")
+        types_seen |= seen
+        for t in findings:
+            f = Finding(*t)
+            found.setdefault((f.key, f.line), f)
+    findings = sorted(found.values(), key=lambda f: (f.path, f.line, f.name))
+    for owner, (number, _) in sorted(owners.items()):
+        if owner not in types_seen and owner != ROOT_TYPE:
+            errors.append(f"{allow_path}:{number}: owner {owner} is held nowhere in the "
+                          f"program, or is no core-library object type")
+
+    if args.list:
+        for f in findings:
+            mark = "allowed" if f.key in allowed else "NEW"
+            print(f"{f.describe()}  [{mark}]")
+
+    found_keys = {f.key for f in findings}
+    new = [f for f in findings if f.key not in allowed]
+    stale = sorted((number, key) for key, (number, _) in allowed.items() if key not in found_keys)
+    for f in new:
+        print(f"{f.describe()}: not allowed")
+    if new:
+        print(f"Keep a kept object, an identity found again at use, or a copy of what is "
+              f"shown; a use that ends within one call goes into {allow_path} with its reason.")
+    for number, (path, name) in stale:
+        print(f"{allow_path}:{number}: {path} {name} is allowed but no longer found")
+    for e in errors:
+        print(e)
+    print(f"{len(jobs)} units parsed in {time.monotonic() - started:.0f} s, {len(owners)} "
+          f"owners; {len(findings)} holders found, {len(findings) - len(new)} allowed, "
+          f"{len(new)} not allowed, {len(stale)} stale entries")
+    return 1 if new or stale or errors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

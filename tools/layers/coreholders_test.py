@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""The holder check on its fixture (tests/data/coreholders): what it must report in each form,
+what it must leave alone, and how it treats its allow-list.
+Usage: coreholders_test.py <top of the source tree>"""
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else
+                       os.path.join(os.path.dirname(__file__), "..", ".."))
+SCRIPT = os.path.join(ROOT, "tools", "layers", "coreholders.py")
+FIXTURE = os.path.join(ROOT, "tests", "data", "coreholders")
+FIXTURE_ALLOW = os.path.join(FIXTURE, "allowed.txt")
+SOURCES = ["chartview/FraHolder.cpp", "routes/Rows.cpp"]
+
+# What the fixture keeps past its call, as the check names it, one of each form.
+NEW = ["chartview/FraHolder.h:37: TFrameHolder::FNewRoute",
+       "chartview/FraHolder.h:38: TFrameHolder::FNewPoints",
+       "chartview/FraHolder.h:39: TFrameHolder::FFirst",
+       "chartview/FraHolder.h:39: TFrameHolder::FSecond",
+       "chartview/FraHolder.h:40: TFrameHolder::FByIndex",
+       "chartview/FraHolder.h:41: TFrameHolder::FPointRef",
+       "chartview/FraHolder.h:42: TFrameHolder::FCopied",
+       "chartview/FraHolder.h:44: TFrameHolder::TRow::Object",
+       "routes/Rows.cpp:7: TPending::Object",
+       "routes/Rows.cpp:10: ::LastRoute",
+       "routes/Rows.cpp:16: Use::remembered",
+       "chartview/FraHolder.cpp:6: capture TFrameHolder::Defer:route",
+       "chartview/FraHolder.cpp:7: capture TFrameHolder::Defer:point",
+       "chartview/FraHolder.cpp:9: capture TFrameHolder::Defer:section",
+       "chartview/FraHolder.cpp:24: variant TFrameHolder::Rows:IWptRoute",
+       "chartview/FraHolder.cpp:25: variant TFrameHolder::Rows:IWptRoute"]
+# Names the check must not report: parameters, locals, callbacks, comments, text, a kept
+# object, an owner, plain records, non-objects, lambdas run within their call and copies.
+NOT_REPORTED = ["route\b(?!:)", "local", "LoadSection", "OnPoint", "FInComment", "FInText",
+                "FKept", "FManager", "FRows", "FCount", "FPosition", "FSink", "FOwned",
+                "pending", "Defer:count", "Defer:manager", "Defer:points", "Rows:int"]
+
+
+def run(allow, compile_commands):
+    done = subprocess.run([sys.executable, SCRIPT, FIXTURE, compile_commands, "--allow", allow],
+                          capture_output=True, text=True, check=False)
+    return done.returncode, done.stdout + done.stderr
+
+
+def reported(output):
+    return {m.group(1) for m in re.finditer(
+        r"^(\S+:\d+: (?:capture |variant )?\S+?):? (?:holds|a deferred|item data).*not allowed$",
+        output, re.M)}
+
+
+class CoreHolders(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.addCleanup(self.folder.cleanup)
+        self.commands = self.write_commands(SOURCES)
+
+    def write_commands(self, sources, extra=""):
+        path = os.path.join(self.folder.name, f"compile_commands{len(extra)}.json")
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump([{"directory": FIXTURE, "file": os.path.join(FIXTURE, s),
+                        "command": f"c++ -std=c++20 -I{FIXTURE}/corelib/include -I{FIXTURE}/qt "
+                                   f"{extra} -o {s}.o -c {os.path.join(FIXTURE, s)}"}
+                       for s in sources], f)
+        return path
+
+    def write_allow(self, text):
+        path = os.path.join(self.folder.name, "allowed.txt")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        return path
+
+    def test_each_form_of_holder_fails_the_check_and_is_named(self):
+        rc, out = run(FIXTURE_ALLOW, self.commands)
+        self.assertEqual(rc, 1, out)
+        self.assertEqual(reported(out), set(NEW), out)
+        for name in NOT_REPORTED:
+            self.assertNotRegex(out, rf"(?:::|:){name}", f"{name} holds nothing\n{out}")
+
+    def test_an_entry_that_names_nothing_any_more_fails_the_check(self):
+        rc, out = run(FIXTURE_ALLOW, self.commands)
+        self.assertEqual(rc, 1, out)
+        self.assertIn("allowed.txt:4: chartview/FraHolder.h TFrameHolder::FGone is allowed but "
+                      "no longer found", out)
+
+    def test_every_holder_allowed_passes(self):
+        lines = []
+        for entry in NEW:
+            where, name = entry.split(": ", 1)
+            lines.append(f"{where.rsplit(':', 1)[0]} {name}  a reason\n")
+        allow = self.write_allow(
+            "owner IWptManager  lives as long as the program\n"
+            "chartview/FraHolder.h TFrameHolder::FAllowed  shown only while it lives\n" +
+            "".join(dict.fromkeys(lines)))
+        rc, out = run(allow, self.commands)
+        self.assertEqual(rc, 0, out)
+        self.assertIn("17 holders found, 17 allowed, 0 not allowed, 0 stale entries", out)
+
+    def test_allow_list_mistakes_are_told(self):
+        cases = [("an entry without its reason",
+                  "chartview/FraHolder.h TFrameHolder::FAllowed\n",
+                  "expected 'owner <Type> <why>'"),
+                 ("a capture without its function",
+                  "chartview/FraHolder.cpp capture route  a reason\n",
+                  "expected '<file> capture <Function>:<name> <why>'"),
+                 ("an owner nothing holds",
+                  "owner IProgressSink  not derived from NavObject\n",
+                  "owner IProgressSink is held nowhere in the program"),
+                 ("an entry twice",
+                  "chartview/FraHolder.h TFrameHolder::FAllowed  one\n"
+                  "chartview/FraHolder.h TFrameHolder::FAllowed  two\n",
+                  "chartview/FraHolder.h TFrameHolder::FAllowed is listed twice")]
+        for name, text, message in cases:
+            with self.subTest(name):
+                rc, out = run(self.write_allow(text), self.commands)
+                self.assertEqual(rc, 1, out)
+                self.assertIn(message, out)
+
+    def test_a_unit_that_does_not_parse_fails_rather_than_passing_unread(self):
+        commands = self.write_commands(SOURCES, extra="-DFRAHOLDER_BROKEN -include missing.h")
+        rc, out = run(FIXTURE_ALLOW, commands)
+        self.assertEqual(rc, 1, out)
+        self.assertIn("does not parse", out)
+        self.assertIn("'missing.h' file not found", out)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
