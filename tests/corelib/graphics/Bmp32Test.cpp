@@ -186,9 +186,10 @@ TEST(Bmp32, FailedLoadsReportAndKeepThePixels) {
 }
 
 // A TGA header is believed only as far as its data can fill it: a forged 18-byte file that
-// claims 16384 x 16384 pixels is refused before a pixel is allocated. Measured in a child
-// process by the memory it touched, as the refusal alone looks the same either way; a run-
-// length picture that fills its size with few bytes still loads.
+// claims 16384 x 16384 pixels is refused before its pixels are filled in. Measured in a child
+// process by the memory it touched (a reader that made and cleared a buffer of the claimed
+// size touches a gigabyte), as the refusal alone looks the same either way; a run-length
+// picture that fills its size with few bytes still loads.
 TEST(Bmp32, TgaHeadersAreCheckedAgainstTheirDataBeforeAnyAllocation) {
     const QString dir = testsupport::MakeTempDir(QStringLiteral("bmp32forged"));
     QByteArray forged = Tga(1, 1, 0).left(18);
