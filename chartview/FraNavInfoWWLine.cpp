@@ -1,6 +1,7 @@
 #include "chartview/FraNavInfoWWLine.h"
 
 #include "base/controls/KvControls.h"
+#include "base/files/KvFiles.h"
 #include "base/graphics/KvImageList.h"
 #include "base/units/KvUnitsTime.h"
 #include "navenv/MarivoColors.h"
@@ -25,7 +26,9 @@ void TNavInfoPaintBox::mousePressEvent(QMouseEvent *event) {
 namespace {
 
 QImage ReadImage(const QString &file, int size) {
-    QImageReader reader(file);
+    QFile device;
+    QImageReader reader;
+    OpenOutsideImage(file, device, reader);
     reader.setScaledSize(QSize(size, size));
     QImage image = reader.read();
     return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);

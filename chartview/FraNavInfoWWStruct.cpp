@@ -1,6 +1,7 @@
 #include "chartview/FraNavInfoWWStruct.h"
 
 #include "base/controls/KvControls.h"
+#include "base/files/KvFiles.h"
 #include "base/graphics/KvImageList.h"
 #include "base/graphics/KvNightScreen.h"
 #include "chartview/FraNavInfoWWTexts.h"
@@ -173,8 +174,12 @@ void TFrameNavInfoWWStruct::SetPictureFile(const QString &file) {
             PaintBoxStructure->show();
             PaintBoxStructDefault->hide();
             ++GPictureLoads;
-            // An unreadable file leaves the picture empty; the box then shows only its frame.
-            FPicture.load(file);
+            // An unreadable file leaves the picture empty; the box then shows only its frame. A
+            // pipe under the picture's name is one: it is refused, never waited on.
+            QFile device;
+            QImageReader reader;
+            OpenOutsideImage(file, device, reader);
+            FPicture = reader.read();
             if (!FPicture.isNull()) FPicture = FPicture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         }
     }

@@ -1,6 +1,7 @@
 #include "exchange/FraImportFormat.h"
 
 #include "base/dialogs/KvMsgBox.h"
+#include "base/files/KvFiles.h"
 #include "base/kvlib/KvErrors.h"
 #include "base/registry/KvRegistry.h"
 #include "exchange/FraImportFormatTexts.h"
@@ -178,11 +179,10 @@ bool TFrameImportFormat::LoadFiles(const QStringList &files, QString &failedFile
     error = 0;
     errorText.clear();
     for (const QString &name : files) {
-        QFile file(name);
+        QFile file;
         TTxtImportText text;
         int nulLine = 0;
-        if (!file.open(QIODevice::ReadOnly)) {
-            error = QFileInfo::exists(name) ? KvErr::AccessDenied : KvErr::NotFound;
+        if ((error = OpenOutsideFile(name, file, -1)) != KvErr::Ok) {
             errorText = ErrorToStrA(error);
         } else {
             bool tooLarge = false;

@@ -195,8 +195,8 @@ void ReadGPXFile(const QString &file, IWptManager *manager, IWptDatabase *databa
     RaiseIfError(err);
     int64_t total = 0;
     {
-        QFile source(file);
-        if (!source.open(QIODevice::ReadOnly)) throw Exception(source.errorString());
+        QFile source;
+        if (QString why; OpenOutsideFile(file, source, -1, &why) != 0) throw Exception(why);
         total = source.size();
     }
     trackFiles.clear();

@@ -1,4 +1,5 @@
 #include "exchange/KvGPXParallel.h"
+#include "base/files/KvFiles.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -253,11 +254,11 @@ void Hand(TRecord &&record, const TGPXHandlers &h) {
 
 TGPXParseResult ParseSerial(const QString &file, uint8_t options, const TGPXHandlers &handlers,
                             const std::function<void(int64_t)> &progress) {
-    QFile source(file);
-    if (!source.open(QIODevice::ReadOnly)) {
+    QFile source;
+    if (QString why; OpenOutsideFile(file, source, -1, &why) != 0) {
         TGPXParseResult r;
         r.Ok = false;
-        r.Error = source.errorString();
+        r.Error = why;
         return r;
     }
     return GPXParse(source, options, handlers, progress);
@@ -295,8 +296,8 @@ TGPXParseResult GPXParseFile(const QString &file, uint8_t options, const TGPXHan
     const int threads = parallel.Threads > 0
                             ? parallel.Threads
                             : int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-    QFile source(file);
-    if (threads < 2 || !source.open(QIODevice::ReadOnly) || source.size() < parallel.MinFileSize)
+    QFile source;
+    if (threads < 2 || OpenOutsideFile(file, source, -1) != 0 || source.size() < parallel.MinFileSize)
         return ParseSerial(file, options, handlers, progress);
     TMapping mapping{source, source.map(0, source.size())};
     if (!mapping.Data) return ParseSerial(file, options, handlers, progress);

@@ -1,5 +1,6 @@
 #include "exchange/Timex.h"
 
+#include "base/files/KvFiles.h"
 #include "exchange/TimexTexts.h"
 
 #include <QDate>
@@ -251,8 +252,8 @@ bool TTimex::SaveToFile(const QString &fileName) {
 
 bool TTimex::LoadFromFile(const QString &fileName) {
     FErrorText.clear();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (OpenOutsideFile(fileName, file, -1) != 0) {
         FErrorText = LanguageText(TimexText::SFileNotOpened).arg(fileName);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "navenv/MarivoImages.h"
 
 #include "base/charts/KvCharts.h"
+#include "base/files/KvFiles.h"
 #include "base/geodesy/KvGeodetic.h"
 #include "base/graphics/KvGraphics.h"
 #include "base/graphics/KvNightScreen.h"
@@ -81,7 +82,9 @@ uint32_t NightColour(uint32_t argb) {
 
 void LoadByReader(const QString &fileName, IBmp32 *bmp, int32_t &bitsPerPixel, int32_t &err,
                   bool png) {
-    QImageReader reader(fileName, png ? "png" : "jpeg");
+    QFile device;
+    QImageReader reader;
+    OpenOutsideImage(fileName, device, reader, MaxOutsidePictureBytes, png ? "png" : "jpeg");
     QImage image = reader.read();
     if (image.isNull()) {
         if (png)

@@ -1,5 +1,6 @@
 #include "objectinfo/FacilityPage.h"
 
+#include "base/files/KvFiles.h"
 #include "objectinfo/AttachmentFile.h"
 #include "base/strings/KvStrUtils.h"
 #include "base/texts/KvLanguage.h"
@@ -222,9 +223,9 @@ bool ReadFacilityFile(const QString &file, TFacilityElement &root, QString &erro
         error = QStringLiteral("%1 (%2)").arg(file, refusal);
         return false;
     }
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1 (%2)").arg(file, f.errorString());
+    QFile f;
+    if (QString why; OpenOutsideFile(file, f, MaxFileBytes, &why) != 0) {
+        error = why;
         return false;
     }
     return ReadFacilityRecord(f, file, root, error);

@@ -590,8 +590,9 @@ QImage TFrameLinkDetails::PictureFor(const QString &source) {
     QImage image;
     if (source.toLower().endsWith(QLatin1String(".gif"))) {
         // A pipe or an oversized file under the picture's name shows as no picture.
-        if (CheckFileForReading(source, AttachmentLimit::PictureBytes) != TFileCheck::Readable) return QImage();
-        QImageReader reader(source);
+        QFile device;
+        QImageReader reader;
+        if (OpenOutsideImage(source, device, reader, AttachmentLimit::PictureBytes) != 0) return QImage();
         image = reader.read();
     } else if (FContentType == LinkContent::GeoAdd && FGeoAdd && FGeoAdd->GetPictureOffset() >= 0) {
         image = GeoAddPicture();
@@ -609,8 +610,10 @@ QImage TFrameLinkDetails::PictureFor(const QString &source) {
 
 QImage TFrameLinkDetails::GeoAddPicture() {
     // A database that cannot be read shows the page without its picture.
-    QFile file(GeoAddsDatabaseGetFileName(FGeoAdd->GetDatabase()));
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(FGeoAdd->GetPictureOffset())) return QImage();
+    QFile file;
+    if (OpenOutsideFile(GeoAddsDatabaseGetFileName(FGeoAdd->GetDatabase()), file, -1) != 0 ||
+        !file.seek(FGeoAdd->GetPictureOffset()))
+        return QImage();
     QImageReader reader(&file, "jpeg");
     return reader.read();
 }

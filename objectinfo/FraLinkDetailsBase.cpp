@@ -35,10 +35,10 @@ QVariant TLinkDetailsView::loadResource(int type, const QUrl &name) {
     if (type == QTextDocument::ImageResource && OnPicture) {
         try {
             const QImage image = OnPicture(SourceText(name));
-            return image.isNull() ? QVariant() : QVariant(image);
+            return image.isNull() ? MissingResource(type) : QVariant(image);
         } catch (...) {
             ReportCurrentException();
-            return QVariant();
+            return MissingResource(type);
         }
     }
     return TWBContainer::loadResource(type, name);

@@ -1,6 +1,6 @@
 #include "objectinfo/FrmHTMLViewer.h"
 
-#include "base/files/KvFileCheck.h"
+#include "base/files/KvFiles.h"
 #include "objectinfo/AttachmentFile.h"
 #include "base/texts/KvStr.h"
 
@@ -27,11 +27,12 @@ QVariant THTMLViewerView::loadResource(int type, const QUrl &name) {
     if (type != QTextDocument::ImageResource) return TWBContainer::loadResource(type, name);
     const QString file = name.isLocalFile() ? name.toLocalFile() : name.toString();
     // A pipe or an oversized file under a picture's name shows as a missing picture.
-    if (CheckFileForReading(file, AttachmentLimit::PictureBytes) != TFileCheck::Readable) return QVariant();
-    QImageReader reader(file);
+    QFile device;
+    QImageReader reader;
+    if (OpenOutsideImage(file, device, reader, AttachmentLimit::PictureBytes) != 0) return MissingResource(type);
     reader.setAutoTransform(true);
     const QImage image = reader.read();
-    return image.isNull() ? QVariant() : QVariant(image);
+    return image.isNull() ? MissingResource(type) : QVariant(image);
 }
 
 TFormHTMLViewer::TFormHTMLViewer(TMarivoNavEnv *env, const QString &page, const QString &caption)

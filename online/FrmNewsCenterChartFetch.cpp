@@ -1,6 +1,7 @@
 #include "online/FrmNewsCenterChartFetch.h"
 
 #include "base/charts/KvOnlineServices.h"
+#include "base/files/KvFiles.h"
 #include "base/kvlib/KvExceptions.h"
 #include "base/kvlib/KvStrings.h"
 #include "base/texts/KvLanguage.h"
@@ -38,8 +39,8 @@ TFormChartUpdateFetch::TObserver &Observer() {
 // The installed manifest with the edition of the record: the set keeps its identity, so
 // that the chart-manager program replaces the installed edition.
 bool WriteUpdatedManifest(const QString &installed, const QString &folder, int32_t edition) {
-    QFile in(QDir(installed).filePath(QLatin1String(ManifestName)));
-    if (!in.open(QIODevice::ReadOnly)) return false;
+    QFile in;
+    if (OpenOutsideFile(QDir(installed).filePath(QLatin1String(ManifestName)), in, 1 << 20) != 0) return false;
     QJsonObject manifest = QJsonDocument::fromJson(in.read(1 << 20)).object();
     if (manifest.isEmpty()) return false;
     manifest.insert(QStringLiteral("edition"), edition);

@@ -31,9 +31,13 @@ TFormImageBrowser::TPrompter &Prompter() {
     return prompter;
 }
 
-// The picture scaled to fit 64 × 64 and centred in a 32 × 32 box.
+// The picture scaled to fit 64 × 64 and centred in a 32 × 32 box. A browsed folder is the
+// user's own: what stands under a picture's name there is opened through the one open of
+// outside files, which never waits on a pipe.
 QIcon Thumbnail(const QString &file, QSize &size, int &depth) {
-    QImageReader reader(file);
+    QFile device;
+    QImageReader reader;
+    OpenOutsideImage(file, device, reader);
     size = reader.size();
     QImage image = reader.read();
     depth = image.isNull() ? 0 : image.depth();

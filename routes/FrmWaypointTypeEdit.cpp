@@ -1,6 +1,7 @@
 #include "routes/FrmWaypointTypeEdit.h"
 
 #include "base/dialogs/KvMsgBox.h"
+#include "base/files/KvFiles.h"
 #include "base/graphics/KvGraphics.h"
 #include "base/help/KvHTMLHelp.h"
 #include "base/kvlib/KvErrors.h"
@@ -108,7 +109,10 @@ QList<IWptWaypointType *> TypesOf(IWptWaypointTypeList *list) {
 
 IBmp32 *TFormWaypointTypeEdit::LoadImage(const QString &file, int maxSide) {
     // The header tells the size before anything is decoded.
-    const QSize header = QImageReader(file).size();
+    QFile device;
+    QImageReader reader;
+    OpenOutsideImage(file, device, reader);
+    const QSize header = reader.size();
     const auto tooLarge = [](int w, int h) { return w > MaxImageSide || h > MaxImageSide; };
     if (header.isValid() && tooLarge(header.width(), header.height())) {
         OpenFailed(file, LanguageText(T::TooLarge).arg(MaxImageSide));

@@ -1,13 +1,15 @@
 #include "base/files/KvBufferedFileStream.h"
 
 #include "base/kvlib/KvErrors.h"
+#include "base/kvlib/KvStrings.h"
+
+#include <KvLibNav6/KvFiles.h>
 
 #include <QFileInfo>
 #include <QtDebug>
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 static_assert(sizeof(off_t) == 8, "64-bit file offsets are required");
@@ -24,18 +26,19 @@ TBufferedFileStream::TBufferedFileStream(const QString &fileName, uint16_t mode,
         FHandle = ::open(native.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (FHandle < 0) throw EStreamError(QStringLiteral("Cannot create file ") + fileName);
     } else {
-        // Write modes also read: a window around written bytes is loaded from the file.
-        const int access = (mode & 3) == fmOpenRead ? O_RDONLY : O_RDWR;
         // Only a regular file is a stream: a pipe or device under a file's name (a chart
-        // folder may bring one) is judged by stat and never opened, as opening a pipe waits
-        // for a writer. Opened without waiting all the same, and judged again on what was
-        // opened, in case the name was given to a pipe in between.
-        struct stat st {};
-        if (!fileName.isEmpty() && ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode))
-            FHandle = ::open(native.constData(), access | O_CLOEXEC | O_NONBLOCK);
-        if (FHandle >= 0 && (::fstat(FHandle, &st) != 0 || !S_ISREG(st.st_mode))) {
-            ::close(FHandle);
-            FHandle = -1;
+        // folder may bring one) is refused by the core library's one open of outside files,
+        // which never waits. Write modes also read (a window around written bytes is loaded
+        // from the file): what was judged is opened again for writing through its descriptor,
+        // so the name cannot have been given to something else in between.
+        int32_t err = 0;
+        const int judged = fileName.isEmpty() ? -1 : FileOpenOutside(StrW(fileName), -1, nullptr, err);
+        if (judged >= 0 && (mode & 3) == fmOpenRead) {
+            FHandle = judged;
+        } else if (judged >= 0) {
+            const QByteArray same = "/proc/self/fd/" + QByteArray::number(judged);
+            FHandle = ::open(same.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+            ::close(judged);
         }
         if (FHandle < 0) throw EStreamError(QStringLiteral("Cannot open file ") + fileName);
     }

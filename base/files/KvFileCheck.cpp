@@ -1,16 +1,26 @@
 #include "base/files/KvFileCheck.h"
 
-#include <QFile>
-#include <cerrno>
-#include <sys/stat.h>
+#include "base/kvlib/KvStrings.h"
+
+#include <KvLibNav6/KvErrorCodes.h>
+#include <KvLibNav6/KvFiles.h>
+
+#include <unistd.h>
 
 TFileCheck CheckFileForReading(const QString &file, qint64 maxBytes) {
-    const QByteArray native = QFile::encodeName(file);
-    struct stat st {};
-    if (native.isEmpty()) return TFileCheck::Missing;
-    if (::stat(native.constData(), &st) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? TFileCheck::Missing : TFileCheck::Unreadable;
-    if (!S_ISREG(st.st_mode)) return TFileCheck::NotAFile;
-    if (maxBytes >= 0 && st.st_size > maxBytes) return TFileCheck::TooLarge;
-    return TFileCheck::Readable;
+    int32_t err = 0;
+    const int fd = FileOpenOutside(StrW(file), maxBytes, nullptr, err);
+    if (fd >= 0) ::close(fd);
+    switch (err) {
+    case KvErr::Ok:
+        return TFileCheck::Readable;
+    case KvErr::NotFound:
+        return TFileCheck::Missing;
+    case KvErr::InvalidArgument:
+        return TFileCheck::NotAFile;
+    case KvErr::OutOfRange:
+        return TFileCheck::TooLarge;
+    default:
+        return TFileCheck::Unreadable;
+    }
 }

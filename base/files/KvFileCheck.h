@@ -1,6 +1,7 @@
-// What the file system's record says of an outside file before a byte of it is read: a
-// folder may hold a file of gigabytes, or a pipe or device under a file's name, and a plain
-// open of a pipe waits for a writer that may never come. Pure; any thread.
+// Whether an outside file would be read, judged before a byte of it is read by the core
+// library's one open of outside files: a folder may hold a file of gigabytes, or a pipe or
+// device under a file's name, and a plain open of a pipe waits for a writer that may never
+// come. Any thread.
 #pragma once
 
 #include <QString>
@@ -14,5 +15,6 @@ enum class TFileCheck {
     Unreadable,  // stat itself failed (no permission on a folder on the way)
 };
 
-// Judged by stat alone: nothing is opened. maxBytes < 0 takes any size.
+// Opened without waiting (a device not at all) and closed again: for readers that hand the
+// name on to a reader of their own. maxBytes < 0 takes any size.
 TFileCheck CheckFileForReading(const QString &file, qint64 maxBytes);

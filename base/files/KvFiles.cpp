@@ -3,12 +3,15 @@
 #include "base/kvlib/KvExceptions.h"
 #include "base/kvlib/KvStrings.h"
 
+#include <KvLibNav6/KvErrorCodes.h>
 #include <KvLibNav6/KvFiles.h>
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QObject>
 #include <atomic>
+#include <unistd.h>
 
 void DirCreateA(const QString &folder, int32_t &err) {
     DirCreate(StrW(folder), err);
@@ -71,6 +74,27 @@ int32_t FileReadTextW(const QString &fileName, QString &text, int32_t codePage, 
 void FileWriteTextW(const QString &fileName, const QString &text, int32_t format,
                     int32_t codePage, int32_t &err) {
     FileWriteText(StrW(fileName), StrW(text), format, codePage, err);
+}
+
+int32_t OpenOutsideFile(const QString &fileName, QFile &file, qint64 maxBytes, QString *reason) {
+    TStrWOut why;
+    int32_t err = 0;
+    const int fd = FileOpenOutside(StrW(fileName), maxBytes, why.get(), err);
+    if (fd >= 0 && !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        err = KvErr::ReadFailed;
+    }
+    if (reason) *reason = err == KvErr::ReadFailed && fd >= 0 ? fileName : why.Text();
+    return err;
+}
+
+int32_t OpenOutsideImage(const QString &fileName, QFile &device, QImageReader &reader, qint64 maxBytes,
+                         const QByteArray &format) {
+    const int32_t err = OpenOutsideFile(fileName, device, maxBytes);
+    if (err != KvErr::Ok) return err;
+    reader.setDevice(&device);
+    reader.setFormat(format.isEmpty() ? QFileInfo(fileName).suffix().toLower().toLatin1() : format);
+    return err;
 }
 
 void FindFilesA(const QString &folder, const QString &mask, bool flag, QStringList &list) {

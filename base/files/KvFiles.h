@@ -5,6 +5,8 @@
 
 #include <KvLibNav6/KvTypes.h>
 
+#include <QFile>
+#include <QImageReader>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -32,7 +34,20 @@ void FileMoveA(const QString &source, const QString &dest, bool flag, int32_t &e
 int32_t FileReadTextW(const QString &fileName, QString &text, int32_t codePage, int32_t &err);
 void FileWriteTextW(const QString &fileName, const QString &text, int32_t format,
                     int32_t codePage, int32_t &err);
-// list is cleared and filled with full paths; mask may hold several patterns split by ";".
+// Opens a file that came from outside (a picked file, a picture or a record in the user's
+// folders) read-only through the core library's one open: only a regular file of at most
+// maxBytes (-1: any size), never waiting on a pipe. The library error (0 with file open);
+// reason (may be nullptr) gets why a file is refused, naming it.
+int32_t OpenOutsideFile(const QString &fileName, QFile &file, qint64 maxBytes, QString *reason = nullptr);
+// What a picture from outside (a symbol, a structure's photo, a thumbnail) may weigh at most.
+inline constexpr qint64 MaxOutsidePictureBytes = 32 * 1024 * 1024;
+// Points reader at fileName opened through OpenOutsideFile (at most maxBytes), with format
+// (empty: the name's suffix, then the content). A file refused leaves reader without a device,
+// so it reads nothing. The library error, as OpenOutsideFile's.
+int32_t OpenOutsideImage(const QString &fileName, QFile &device, QImageReader &reader,
+                         qint64 maxBytes = MaxOutsidePictureBytes, const QByteArray &format = {});
+// list is cleared and filled with full paths of regular files only; mask may hold several
+// patterns split by ";".
 void FindFilesA(const QString &folder, const QString &mask, bool flag, QStringList &list);
 // The temporary folder, with a trailing separator.
 QString GetTempDir();

@@ -1,5 +1,6 @@
 #include "base/graphics/KvGraphics.h"
 
+#include "base/files/KvFiles.h"
 #include "base/kvlib/KvStrings.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
@@ -61,7 +62,9 @@ void Bmp32LoadJPEG(IBmp32 *bmp, const QString &fileName, TImageInfo *info, int32
     err = KvErr::Ok;
     QImage decoded;
     try {
-        QImageReader reader(fileName, "jpeg");
+        QFile device;
+        QImageReader reader;
+        OpenOutsideImage(fileName, device, reader, MaxOutsidePictureBytes, "jpeg");
         reader.setAutoTransform(false);
         if (!reader.read(&decoded)) decoded = QImage();
     } catch (...) {

@@ -1,5 +1,6 @@
 #include "base/logbook/KvThumbnail.h"
 
+#include "base/files/KvFiles.h"
 #include "base/graphics/KvGraphics.h"
 #include "base/kvlib/KvExceptions.h"
 #include "base/kvlib/KvLib.h"
@@ -17,7 +18,9 @@ namespace {
 
 // Decodes with Qt's readers; opaque formats get alpha 255 on every pixel.
 bool LoadDecoded(IBmp32 *bmp, const QString &file, const char *format, bool keepAlpha) {
-    QImageReader reader(file, format);
+    QFile device;
+    QImageReader reader;
+    OpenOutsideImage(file, device, reader, MaxOutsidePictureBytes, format);
     reader.setAutoTransform(true);
     QImage img;
     if (!reader.read(&img) || img.isNull()) {

@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -163,9 +164,16 @@ QVariant TWBContainer::loadResource(int type, const QUrl &name) {
     }
     for (const QString &file : candidates) {
         const TFileCheck check = CheckFileForReading(file, MaxResourceBytes);
-        if (check != TFileCheck::Readable && check != TFileCheck::Missing) return QVariant();
+        if (check != TFileCheck::Readable && check != TFileCheck::Missing) return MissingResource(type);
     }
     return QTextBrowser::loadResource(type, name);
+}
+
+QVariant TWBContainer::MissingResource(int type) {
+    if (type != QTextDocument::ImageResource) return QVariant(QByteArray());
+    QImage blank(1, 1, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::transparent);
+    return blank;
 }
 
 void TWBContainer::SetAllowTextSelection(bool allow) {

@@ -88,6 +88,10 @@ protected:
     // of a sane size: a pipe under such a name would hold the window, a file of gigabytes
     // its memory. Anything else shows as missing.
     QVariant loadResource(int type, const QUrl &name) override;
+    // What a refused or unreadable resource of that type is given as: for a picture one
+    // transparent pixel, else empty bytes. Never a null value or a null image: on those the
+    // document and its picture handler open the name themselves, pipe or not.
+    static QVariant MissingResource(int type);
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

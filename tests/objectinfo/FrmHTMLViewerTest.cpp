@@ -90,13 +90,13 @@ TEST_F(HTMLViewer, PicturesShowThroughTheImageReaders) {
     const struct {
         const char *name;
         QString file;
-        QSize size;  // empty: nothing shown
-    } cases[] = {{"tiff", tif, QSize(64, 48)}, {"jpeg", jpg, QSize(40, 30)}, {"undecodable", broken, QSize()}};
+        QSize size;  // 1 x 1: the transparent pixel that stands for a picture not shown
+    } cases[] = {{"tiff", tif, QSize(64, 48)}, {"jpeg", jpg, QSize(40, 30)}, {"undecodable", broken, QSize(1, 1)}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         Open(PicturePage(c.file));
         const QVariant shown = Form->HTMLViewer->loadResource(QTextDocument::ImageResource, QUrl(c.file));
-        EXPECT_EQ(shown.isValid() ? shown.value<QImage>().size() : QSize(), c.size);
+        EXPECT_EQ(shown.value<QImage>().size(), c.size);
         if (QLatin1String(c.name) == QLatin1String("tiff")) shelltest::SaveScreenshot(Form.get(), QStringLiteral("HTMLViewer_tiff"));
     }
 }

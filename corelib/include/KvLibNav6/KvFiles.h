@@ -62,6 +62,14 @@ KVLIB_API void FileWriteText(const TStrWRec &file, const TStrWRec &text, int32_t
 // sub-folders. out is emptied first; a missing folder gives an empty list.
 KVLIB_API void FindFiles(const TStrWRec &folder, const TStrWRec &masks, bool flag,
                          IStrWList *out);
+// Every reader of a file that came from outside (a chart or picture folder, a picked file, an
+// add-on database, a download) opens it here: it is opened read-only only when it is a regular
+// file (links followed) of at most maxBytes (-1: any size); a pipe, device, socket or folder is
+// refused without waiting. Returns the descriptor (the caller closes it) or -1; err: NotFound,
+// InvalidArgument (not a regular file), OutOfRange (larger), AccessDenied, ReadFailed.
+// reasonOut (may be nullptr) gets why a file is refused, naming it.
+KVLIB_API int32_t FileOpenOutside(const TStrWRec &file, int64_t maxBytes, IStrW *reasonOut,
+                                  int32_t &err);
 // Folder for temporary files, with a trailing separator.
 KVLIB_API void _GetTempDir(IStrW *out);
 // Starts program with params in folder (empty = current folder) and waits for it to end,

@@ -1,6 +1,8 @@
 #include "charts/ChartCatalogue.h"
 
 #include "KvLibNav6/KvCharts.h"
+#include "KvLibNav6/KvErrorCodes.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -19,6 +21,9 @@ namespace {
 // 2: S-57 bounds across the 180° meridian, updates that could not be applied.
 // 3: what an S-57 cell holds that cannot be shown or is out of range.
 constexpr int CacheFormat = 3;
+// A manifest lists a set's charts in some kilobytes; an identity is a few lines.
+constexpr qint64 MaxManifestBytes = 1 << 20;
+constexpr qint64 MaxIdentityBytes = 64 * 1024;
 const QUuid ChartNamespace(0x6d1c7a52, 0x3b0e, 0x4f5a, 0x9a, 0x41, 0x2c, 0x86, 0x0b, 0x55, 0xe3, 0x17);
 
 bool IsRasterFile(const QString &name) {
@@ -123,13 +128,12 @@ QJsonObject ChartToJson(const TManifestChart &c) {
 }  // namespace
 
 bool ReadManifest(const QString &folder, TManifest &out, QString &error) {
-    QFile f(QDir(folder).filePath(QLatin1String(ManifestFileName)));
-    if (!f.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("The chart set has no readable manifest.");
+    QFile f;
+    if (OpenRegularFile(QDir(folder).filePath(QLatin1String(ManifestFileName)), f, MaxManifestBytes, &error) !=
+        KvErr::Ok)
         return false;
-    }
     QJsonParseError pe;
-    const QJsonDocument doc = QJsonDocument::fromJson(f.read(1 << 20), &pe);
+    const QJsonDocument doc = QJsonDocument::fromJson(f.read(MaxManifestBytes), &pe);
     if (pe.error != QJsonParseError::NoError || !doc.isObject()) {
         error = QStringLiteral("The chart set's manifest is damaged: %1.").arg(pe.errorString());
         return false;
@@ -190,11 +194,17 @@ bool WriteManifest(const TManifest &m, QString &error) {
                                QJsonDocument(o).toJson(), error);
 }
 
-TIENCIdentity ReadIENCIdentity(const QString &folder) {
+TIENCIdentity ReadIENCIdentity(const QString &folder, QString *refused) {
     TIENCIdentity id;
-    QFile f(QDir(folder).filePath(QLatin1String(IENCIdentityFileName)));
-    if (!f.open(QIODevice::ReadOnly)) return id;
-    const QJsonObject o = QJsonDocument::fromJson(f.read(64 * 1024)).object();
+    const QString file = QDir(folder).filePath(QLatin1String(IENCIdentityFileName));
+    QFile f;
+    QString reason;
+    if (const int32_t err = OpenRegularFile(file, f, MaxIdentityBytes, &reason); err != KvErr::Ok) {
+        // A folder without an identity is the common case, not a problem.
+        if (refused && err != KvErr::NotFound) *refused = reason;
+        return id;
+    }
+    const QJsonObject o = QJsonDocument::fromJson(f.read(MaxIdentityBytes)).object();
     if (o.isEmpty()) return id;
     id.Present = true;
     id.Fixed = o.value(QStringLiteral("fixed")).toBool();
@@ -226,6 +236,8 @@ TScanResult ScanCharts(const TScanInput &in, const std::function<void(int, int)>
         if (removed.contains(canon)) return;
         TManifest m;
         QString error;
+        // exists() also holds for a pipe or device under the manifest's name: ReadManifest
+        // refuses those without waiting, and the problem names the file.
         if (QFileInfo::exists(QDir(folder).filePath(QLatin1String(ManifestFileName)))) {
             if (ReadManifest(folder, m, error))
                 sets.push_back(std::move(m));
@@ -267,6 +279,10 @@ TScanResult ScanCharts(const TScanInput &in, const std::function<void(int, int)>
             r.Problems.push_back({spec.Folder, QStringLiteral("The S-57 folder does not exist.")});
             continue;
         }
+        QString refused;
+        ReadIENCIdentity(spec.Folder, &refused);
+        if (!refused.isEmpty())
+            r.Problems.push_back({QDir(spec.Folder).filePath(QLatin1String(IENCIdentityFileName)), refused});
         QDirIterator it(spec.Folder, {QStringLiteral("*.000")}, QDir::Files,
                         spec.WithSubfolders ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
         QStringList found;

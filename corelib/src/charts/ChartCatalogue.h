@@ -65,7 +65,9 @@ struct TIENCIdentity {
     bool Fixed = false;
     QString CountryCode, Region, Water;
 };
-TIENCIdentity ReadIENCIdentity(const QString &folder);
+// refused (may be nullptr) gets why an identity file that is there was not read (a pipe or a
+// device under its name, or a file far too large); it stays untouched otherwise.
+TIENCIdentity ReadIENCIdentity(const QString &folder, QString *refused = nullptr);
 
 struct TS57FolderSpec {
     QString Folder;

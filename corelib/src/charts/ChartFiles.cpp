@@ -1,6 +1,8 @@
 #include "charts/ChartFiles.h"
 
+#include "KvLibNav6/KvErrorCodes.h"
 #include "KvLibNav6/KvGeodesy.h"
+#include "platform/RegularFile.h"
 
 #include <QDate>
 #include <QDir>
@@ -92,8 +94,8 @@ QHash<QString, QString> ParseBsbFields(const QString &body) {
 // The text header of a KAP file: records by their key, continuation lines joined.
 QMultiHash<QString, QString> ReadBsbTextHeader(const QString &file) {
     QMultiHash<QString, QString> records;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return records;
+    QFile f;
+    if (OpenRegularFile(file, f) != KvErr::Ok) return records;
     // The header ends at the first 0x1A; headers are a few kilobytes, so a bound keeps a
     // file that is no KAP from being read whole.
     QByteArray head = f.read(512 * 1024);
@@ -461,6 +463,8 @@ TRasterHeader ReadRasterHeader(const QString &file) {
     TRasterHeader h;
     h.FileName = file;
     h.Signature = FileSignature(file);
+    // GDAL opens the path itself: what stands there is judged first, as GDAL would wait on a pipe.
+    if (CheckRegularFile(file, -1, &h.Message) != KvErr::Ok) return h;
     TGdalErrorScope errors;
     const QByteArray path = QFile::encodeName(file);
     const char *const rasterDrivers[] = {"BSB", "GTiff", nullptr};
@@ -522,6 +526,7 @@ TS57Header ReadS57Header(const QString &file) {
     h.FileName = file;
     const QStringList updates = S57UpdateFiles(file);
     h.Signature = FileSignature(file, updates);
+    if (CheckRegularFile(file, -1, &h.Message) != KvErr::Ok) return h;
     TGdalErrorScope errors;
     bool updatesLeftOut = false;
     ++GOpenCount;

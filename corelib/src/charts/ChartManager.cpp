@@ -1,4 +1,5 @@
 #include "charts/ChartManager.h"
+#include "platform/RegularFile.h"
 
 #include "KvLibNav6/KvErrorCodes.h"
 #include "KvLibNav6/KvProgress.h"
@@ -557,8 +558,12 @@ void TChartManager::SaveSelection() {
 // ---- installed chart sets ----
 
 void TChartManager::LoadSetRegistry() {
-    QFile f(QDir(FChartsFolder).filePath(QLatin1String(SetRegistryFileName)));
-    if (FChartsFolder.isEmpty() || !f.open(QIODevice::ReadOnly)) return;
+    // The registry lies in the charts folder, which the user may have copied from elsewhere.
+    QFile f;
+    if (FChartsFolder.isEmpty() ||
+        OpenRegularFile(QDir(FChartsFolder).filePath(QLatin1String(SetRegistryFileName)), f, MaxWholeFileBytes) !=
+            KvErr::Ok)
+        return;
     const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
     for (const QJsonValue &v : o.value(QStringLiteral("extra")).toArray()) FExtraSetFolders << v.toString();
     for (const QJsonValue &v : o.value(QStringLiteral("removed")).toArray()) FRemovedSetFolders << v.toString();

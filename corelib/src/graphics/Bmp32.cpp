@@ -2,9 +2,11 @@
 #include "graphics/Bmp32Impl.h"
 
 #include "kernel/KvInternal.h"
+#include "platform/RegularFile.h"
 #include "KvLibNav6/KvErrorCodes.h"
 
 #include <QColor>
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
@@ -257,10 +259,7 @@ int32_t FormatOfBits(int bits) {
 }
 
 // Bits per pixel a BMP file stores (Qt decodes 24-bit files into 32-bit images).
-int BmpFileBits(const QString &file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray head = f.read(30);
+int BmpFileBits(const QByteArray &head) {
     if (head.size() < 30 || !head.startsWith("BM")) return 0;
     return uint8_t(head[28]) | (uint8_t(head[29]) << 8);
 }
@@ -269,23 +268,27 @@ int BmpFileBits(const QString &file) {
 
 void TBmp32Impl::LoadWithReader(const QString &file, const char *format, TImageInfo *info,
                                 int32_t &err) {
-    err = KvErr::Ok;
-    if (!QFileInfo(file).isFile()) {
-        err = KvErr::NotFound;
-        return;
-    }
+    // Pictures come from outside (waypoint type pictures, chart extras): read whole, once,
+    // through the one open that refuses pipes and devices and bounds the size.
+    QByteArray data;
+    err = ReadRegularFile(file, data, MaxWholeFileBytes);
+    if (err == KvErr::InvalidArgument) err = KvErr::NotFound;  // no picture file there
+    if (err == KvErr::OutOfRange) err = KvErr::BadFormat;
+    if (err != KvErr::Ok) return;
     QImage decoded;
     int32_t code = PixelFormat::Bits32;
     const bool tga = format && qstrcmp(format, "tga") == 0;
     if (tga) {
         int bits = 0;
-        if (!ReadTga(file, decoded, bits)) {
+        if (!ReadTga(data, decoded, bits)) {
             err = KvErr::BadFormat;  // the bitmap keeps what it had
             return;
         }
         code = FormatOfBits(bits);
     } else {
-        QImageReader reader(file);
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
         reader.setAutoTransform(false);
         reader.setDecideFormatFromContent(true);
         if (!reader.read(&decoded) || decoded.isNull()) {
@@ -293,7 +296,7 @@ void TBmp32Impl::LoadWithReader(const QString &file, const char *format, TImageI
                                                                          : KvErr::BadFormat;
             return;
         }
-        const int bits = BmpFileBits(file);
+        const int bits = BmpFileBits(data);
         code = bits > 0 ? FormatOfBits(bits) : PixelFormatOfImage(decoded.format());
     }
     if (info) {

@@ -72,6 +72,6 @@ QImage *Bmp32Image(IBmp32 *bmp);
 int32_t PixelFormatOfImage(QImage::Format format);
 // Uncompressed and run-length TGA (true colour, grey, colour-mapped); false for anything
 // it cannot read. bitsPerPixel receives the file's pixel depth.
-bool ReadTga(const QString &file, QImage &out, int &bitsPerPixel);
+bool ReadTga(const QByteArray &data, QImage &out, int &bitsPerPixel);
 
 }  // namespace kv

@@ -2,7 +2,7 @@
 // TGA pictures (the program's own button and icon pictures among them) have none.
 #include "graphics/Bmp32Impl.h"
 
-#include <QFile>
+#include <QImageReader>
 #include <cstring>
 
 namespace kv {
@@ -31,10 +31,7 @@ QRgb ReadPixel(const uint8_t *p, int bytes, bool grey, bool alphaBits) {
 
 }  // namespace
 
-bool ReadTga(const QString &file, QImage &out, int &bitsPerPixel) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray data = f.readAll();
+bool ReadTga(const QByteArray &data, QImage &out, int &bitsPerPixel) {
     const auto *d = reinterpret_cast<const uint8_t *>(data.constData());
     const qsizetype size = data.size();
     if (size < 18) return false;
@@ -63,10 +60,22 @@ bool ReadTga(const QString &file, QImage &out, int &bitsPerPixel) {
     const bool alphaBits = (descriptor & 15) > 0;
     const bool grey = base == 3;
 
+    // The header's size is believed only as far as the data can fill it: uncompressed, every
+    // pixel has its bytes; run-length coded, one packet covers at most 128 pixels. Anything
+    // else is refused before a byte is allocated, as is a picture beyond what Qt's own
+    // readers allocate.
+    const qsizetype count = qsizetype(width) * height;
+    const qsizetype leastData = rle ? (count + 127) / 128 * (1 + bytes) : count * bytes;
+    if (size - pos < leastData || count * 4 > qsizetype(QImageReader::allocationLimit()) << 20)
+        return false;
     QImage img(width, height, QImage::Format_ARGB32);
     if (img.isNull()) return false;
-    const qsizetype count = qsizetype(width) * height;
-    std::vector<QRgb> pixels(static_cast<size_t>(count));
+    const bool topDown = descriptor & 0x20;
+    const bool rightToLeft = descriptor & 0x10;
+    auto put = [&](qsizetype n, QRgb v) {
+        const int y = int(n / width), x = int(n % width);
+        reinterpret_cast<QRgb *>(img.scanLine(topDown ? y : height - 1 - y))[rightToLeft ? width - 1 - x : x] = v;
+    };
     auto decode = [&](const uint8_t *p) -> QRgb {
         if (base == 1) return p[0] < palette.size() ? palette[p[0]] : qRgb(0, 0, 0);
         return ReadPixel(p, bytes, grey, alphaBits || (depth == 32));
@@ -75,7 +84,7 @@ bool ReadTga(const QString &file, QImage &out, int &bitsPerPixel) {
     while (n < count) {
         if (!rle) {
             if (pos + bytes > size) return false;
-            pixels[size_t(n++)] = decode(d + pos);
+            put(n++, decode(d + pos));
             pos += bytes;
             continue;
         }
@@ -87,18 +96,11 @@ bool ReadTga(const QString &file, QImage &out, int &bitsPerPixel) {
             if (pos + bytes > size) return false;
             const QRgb v = decode(d + pos);
             pos += bytes;
-            for (int i = 0; i < run; ++i) pixels[size_t(n++)] = v;
+            for (int i = 0; i < run; ++i) put(n++, v);
         } else {
             if (pos + qsizetype(run) * bytes > size) return false;
-            for (int i = 0; i < run; ++i, pos += bytes) pixels[size_t(n++)] = decode(d + pos);
+            for (int i = 0; i < run; ++i, pos += bytes) put(n++, decode(d + pos));
         }
-    }
-    const bool topDown = descriptor & 0x20;
-    const bool rightToLeft = descriptor & 0x10;
-    for (int y = 0; y < height; ++y) {
-        auto *row = reinterpret_cast<QRgb *>(img.scanLine(topDown ? y : height - 1 - y));
-        const QRgb *src = &pixels[size_t(y) * size_t(width)];
-        for (int x = 0; x < width; ++x) row[rightToLeft ? width - 1 - x : x] = src[x];
     }
     out = img;
     bitsPerPixel = depth == 15 ? 16 : depth;

@@ -5,6 +5,7 @@
 #include "kernel/KvInternal.h"
 #include "online/WebServicesFailure.h"
 #include "online/WebServicesTransport.h"
+#include "platform/RegularFile.h"
 
 #include "KvLibNav6/KvErrorCodes.h"
 
@@ -403,12 +404,13 @@ bool TObjectDataStore::Accept(const QByteArray &document, const QString &source)
 }
 
 void TObjectDataStore::LoadFile(const QString &file, int32_t &err) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
+    // Facility records come from a download or an update package.
+    QByteArray data;
+    if (kv::ReadRegularFile(file, data, kv::MaxWholeFileBytes) != KvErr::Ok) {
         err = KvErr::NotFound;
         return;
     }
-    err = Accept(f.readAll(), file) ? KvErr::Ok : KvErr::BadFormat;
+    err = Accept(data, file) ? KvErr::Ok : KvErr::BadFormat;
 }
 
 void TObjectDataStore::Fetch() {

@@ -71,11 +71,10 @@ bool IsProtectedFolder(const QString &folder) {
 // Copies src over dst through a temporary file beside dst, so that a failed copy leaves an
 // existing destination as it was.
 int32_t CopyReplacing(const QString &src, const QString &dst) {
-    QFileInfo srcInfo(src);
-    if (!srcInfo.exists()) return KvErr::NotFound;
-    if (srcInfo.isDir()) return KvErr::InvalidArgument;
-    QFile in(src);
-    if (!in.open(QIODevice::ReadOnly)) return KvErr::AccessDenied;
+    // What is copied is mostly picked by the user (an import): a pipe is refused, never waited on.
+    QFile in;
+    if (const int32_t err = kv::OpenRegularFile(src, in); err != KvErr::Ok)
+        return err == KvErr::ReadFailed ? KvErr::AccessDenied : err;
     QSaveFile out(dst);
     if (!out.open(QIODevice::WriteOnly)) {
         return QFileInfo(QFileInfo(dst).absolutePath()).isDir() ? KvErr::AccessDenied
@@ -95,7 +94,7 @@ int32_t CopyReplacing(const QString &src, const QString &dst) {
         }
     }
     if (!out.commit()) return KvErr::WriteFailed;
-    QFile::setPermissions(dst, srcInfo.permissions());
+    QFile::setPermissions(dst, QFileInfo(src).permissions());
     return KvErr::Ok;
 }
 
@@ -166,10 +165,6 @@ QString DecodeText(const QByteArray &bytes, int32_t codePage) {
     return text;
 }
 
-// A whole-file text read holds the bytes and their text (twice the size) at once: beyond
-// this, the caller wants a stream, not a string.
-constexpr qint64 MaxTextFileBytes = 64 * 1024 * 1024;
-
 // Compiled ";"-separated masks; "*" and "*.*" take every file, as on the desktop.
 struct TMasks {
     explicit TMasks(const QString &masks) {
@@ -204,10 +199,11 @@ struct TMasks {
 void Find(const QString &folder, const TMasks &masks, bool recurse, IStrWList *out, int depth) {
     QDir dir(folder);
     const auto sort = QDir::Name | QDir::IgnoreCase;
-    const QFileInfoList files =
-        dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, sort);
+    // Regular files only (links followed): every caller opens what is listed, and a pipe,
+    // socket or device under a picture's or track's name must not be offered.
+    const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden, sort);
     for (const QFileInfo &f : files)
-        if (masks.Matches(f.fileName())) kv::AddStrW(out, f.absoluteFilePath());
+        if (f.isFile() && masks.Matches(f.fileName())) kv::AddStrW(out, f.absoluteFilePath());
     // Linked folders are not followed: a link back up would never end.
     if (!recurse || depth > 64) return;
     const QFileInfoList dirs =
@@ -422,19 +418,9 @@ TDateTime FileGetTimeModified(const TStrWRec &file, int32_t &err) {
 
 int32_t FileReadText(const TStrWRec &file, IStrW *textOut, int32_t codePage, int32_t &err) {
     kv::SetStrW(textOut, QString());
-    QFile f;
-    err = kv::OpenRegularFile(kv::NormalPath(kv::ToQString(file)), f, MaxTextFileBytes);
+    QByteArray bytes;
+    err = kv::ReadRegularFile(kv::NormalPath(kv::ToQString(file)), bytes, kv::MaxWholeFileBytes);
     if (err != KvErr::Ok) return 0;
-    // Never more than the bound, however the file grows while it is read.
-    const QByteArray bytes = f.read(MaxTextFileBytes + 1);
-    if (f.error() != QFileDevice::NoError) {
-        err = KvErr::ReadFailed;
-        return 0;
-    }
-    if (bytes.size() > MaxTextFileBytes) {
-        err = KvErr::OutOfRange;
-        return 0;
-    }
     const QString text = DecodeText(bytes, codePage);
     kv::SetStrW(textOut, text);
     err = KvErr::Ok;

@@ -1,20 +1,44 @@
-// Opening an outside file for reading only when it is a regular file. A pipe or device under
-// a file's name (a chart folder, a track folder or a picked file may hold one) would make a
-// plain open wait for a writer that may never come, and a read of "all" of a device never
-// ends. Any thread.
+// The one way the library and the program open a file that came from outside: the user's
+// chart, track and picture folders, picked files, add-on databases, downloads. Such a folder
+// may hold a pipe or device under a file's name, and a plain open of a pipe waits for a writer
+// that may never come, while a read of "all" of a device never ends; a file of gigabytes where
+// a few kilobytes are expected takes the memory. So only a regular file (links followed) of at
+// most the caller's size is opened, and never with a wait. Any thread.
+//
+// Readers that hand a path to a library that opens it itself (GDAL for chart cells, SQLite for
+// databases) cannot take a descriptor: they call CheckRegularFile first, which opens and judges
+// the file the same way and closes it again. Between that and the library's own open the name
+// could be given to a pipe; that window is what a path-taking library leaves.
 #pragma once
 
 #include <QFile>
+#include <QString>
 #include <QtGlobal>
 #include <cstdint>
 
 namespace kv {
 
-// Opens path into file, read-only, when it is a regular file (links followed) of at most
-// maxBytes (-1: any size). Judged by stat before anything is opened, then opened without
-// waiting and judged again on what was opened, in case the name was given to a pipe in
-// between. Library error: NotFound, InvalidArgument (not a regular file), OutOfRange (larger),
-// AccessDenied; 0 with file open.
-int32_t OpenRegularFile(const QString &path, QFile &file, qint64 maxBytes = -1);
+// What a reader takes into memory at most of a file it reads whole (a text, a track, a
+// journal): no real one comes near it, and beyond it the caller wants a stream, not a string
+// (a text read holds the bytes and their text, twice the size, at once).
+inline constexpr qint64 MaxWholeFileBytes = 64 * 1024 * 1024;
+
+// Opens path read-only when it is a regular file of at most maxBytes (-1: any size): judged by
+// stat before anything is opened (a device is never opened at all), then opened without
+// waiting and judged again on what was opened, in case the name was given to a pipe in between.
+// Returns the descriptor (the caller closes it) or -1. err: Ok, NotFound, InvalidArgument (not
+// a regular file), OutOfRange (larger), AccessDenied, ReadFailed. reason (may be nullptr) gets
+// why a file is refused, naming it, for the caller to show.
+int OpenRegularDescriptor(const QString &path, qint64 maxBytes, int32_t &err, QString *reason = nullptr);
+// The same into file (0 with file open; the library error otherwise).
+int32_t OpenRegularFile(const QString &path, QFile &file, qint64 maxBytes = -1, QString *reason = nullptr);
+// The same, the file closed again: for a library that opens the path itself.
+int32_t CheckRegularFile(const QString &path, qint64 maxBytes = -1, QString *reason = nullptr);
+// Reads the whole file into data, opened as OpenRegularFile does; never more than maxBytes,
+// however the file grows while it is read (OutOfRange then, data empty).
+int32_t ReadRegularFile(const QString &path, QByteArray &data, qint64 maxBytes = MaxWholeFileBytes,
+                        QString *reason = nullptr);
+// Why a file is refused (err as above), naming it; empty for Ok.
+QString RegularFileReason(int32_t err, const QString &path, qint64 maxBytes);
 
 }  // namespace kv

@@ -1,5 +1,6 @@
 // Alarm sounds: WAV files checked when loaded, played through Qt Multimedia.
 #include "kernel/KvInternal.h"
+#include "platform/RegularFile.h"
 #include "KvLibNav6/KvErrorCodes.h"
 #include "KvLibNav6/KvSound.h"
 
@@ -30,12 +31,9 @@ bool ReadChunk(QFile &f, QByteArray &id, quint32 &size) {
 // Checked here because QSoundEffect loads in the background and only reports a bad
 // file later through its status, long after the caller could have told the user.
 int32_t CheckWav(const QString &file) {
-    const QFileInfo fi(file);
-    if (!fi.exists()) return KvErr::NotFound;
-    if (!fi.isFile()) return KvErr::ReadFailed;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return f.error() == QFileDevice::PermissionsError ? KvErr::AccessDenied : KvErr::ReadFailed;
+    QFile f;
+    if (const int32_t err = kv::OpenRegularFile(file, f); err != KvErr::Ok)
+        return err == KvErr::NotFound || err == KvErr::AccessDenied ? err : KvErr::ReadFailed;
     const QByteArray riff = f.read(12);
     if (riff.size() != 12 || !riff.startsWith("RIFF") || riff.mid(8, 4) != "WAVE")
         return KvErr::BadFormat;

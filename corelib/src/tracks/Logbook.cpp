@@ -2,6 +2,7 @@
 #include "tracks/LogbookImpl.h"
 
 #include "kernel/KvInternal.h"
+#include "platform/RegularFile.h"
 #include "KvLibNav6/KvErrorCodes.h"
 
 #include <QDateTime>
@@ -250,13 +251,17 @@ int32_t TNavLogbook::Parse(const QByteArray &data, std::vector<TLogbookEntry> &e
 
 int32_t TNavLogbook::Load() {
     FEntries.clear();
-    QFile f(FFile);
-    if (!QFileInfo(FFile).isFile()) return KvErr::NotFound;
-    if (!f.open(QIODevice::ReadOnly))
-        return f.error() == QFileDevice::PermissionsError ? KvErr::AccessDenied : KvErr::ReadFailed;
-    if (f.size() > MaxLogbookBytes) return KvErr::BadFormat;
-    const QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError) return KvErr::ReadFailed;
+    QByteArray data;
+    switch (const int32_t err = ReadRegularFile(FFile, data, MaxLogbookBytes)) {
+    case KvErr::Ok:
+        break;
+    case KvErr::InvalidArgument:  // a pipe or a folder in its place: no logbook there
+        return KvErr::NotFound;
+    case KvErr::OutOfRange:
+        return KvErr::BadFormat;
+    default:
+        return err;
+    }
 
     std::vector<TLogbookEntry> entries;
     int32_t offset = 0;

@@ -274,7 +274,7 @@ namespace {
 
 // A pipe or device under a track's name is no track: never opened, never waited on.
 int32_t OpenTrack(const QString &file, QFile &f) {
-    const int32_t err = kv::OpenRegularFile(file, f);
+    const int32_t err = kv::OpenRegularFile(file, f, kv::MaxWholeFileBytes);
     return err == KvErr::InvalidArgument ? KvErr::BadFormat : err;
 }
 
@@ -302,14 +302,13 @@ int32_t ReadHeader(const QString &file, THeader &h) {
     if (f.size() >= needed) return KvErr::Ok;
     std::vector<TTrackPoint> points;
     f.seek(0);
-    return Parse(f.readAll(), h, &points);
+    return Parse(f.read(kv::MaxWholeFileBytes), h, &points);
 }
 
 int32_t ReadFile(const QString &file, THeader &h, std::vector<TTrackPoint> &points) {
-    QFile f;
-    if (const int32_t err = OpenTrack(file, f); err != KvErr::Ok) return err;
-    const QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError) return KvErr::ReadFailed;
+    QByteArray data;
+    const int32_t err = kv::ReadRegularFile(file, data, kv::MaxWholeFileBytes);
+    if (err != KvErr::Ok) return err == KvErr::InvalidArgument ? KvErr::BadFormat : err;
     return Parse(data, h, &points);
 }
 

@@ -243,10 +243,10 @@ TJournal ReadJournal(const QString &trackFile, int32_t have) {
     // A pipe or device under the journal's name is never opened: its open would wait for a
     // writer.
     QFile f;
-    if (OpenRegularFile(JournalName(trackFile), f) != KvErr::Ok) return j;
+    if (OpenRegularFile(JournalName(trackFile), f, MaxWholeFileBytes) != KvErr::Ok) return j;
     j.Exists = true;
     j.Live = ::flock(f.handle(), LOCK_EX | LOCK_NB) != 0;
-    const QByteArray data = f.readAll();
+    const QByteArray data = f.read(MaxWholeFileBytes);
     f.close();
     int32_t next = have;
     qsizetype start = 0;

@@ -1,7 +1,9 @@
 #include "viewer/RenderRaster.h"
 
 #include "charts/ChartFiles.h"
+#include "platform/RegularFile.h"
 
+#include "KvLibNav6/KvErrorCodes.h"
 #include "KvLibNav6/KvGeodesy.h"
 
 #include <QFile>
@@ -91,8 +93,10 @@ private:
             const QByteArray path = QFile::encodeName(file);
             const char *const drivers[] = {"BSB", "GTiff", nullptr};
             TOpenFile f;
-            f.Dataset.reset(GDALDataset::FromHandle(
-                GDALOpenEx(path.constData(), GDAL_OF_RASTER | GDAL_OF_READONLY, drivers, nullptr, nullptr)));
+            // GDAL opens the path itself: a pipe put there since the scan would hold the drawing.
+            if (kv::CheckRegularFile(file) == KvErr::Ok)
+                f.Dataset.reset(GDALDataset::FromHandle(
+                    GDALOpenEx(path.constData(), GDAL_OF_RASTER | GDAL_OF_READONLY, drivers, nullptr, nullptr)));
             if (!f.Dataset) {
                 const char *msg = CPLGetLastErrorMsg();
                 f.Error = msg && *msg ? QString::fromUtf8(msg) : QStringLiteral("The chart file cannot be read.");

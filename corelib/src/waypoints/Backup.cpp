@@ -9,6 +9,7 @@
 // 4 track (a ".trk" file). The entries fill the file
 // exactly; anything else is a damaged file.
 #include "kernel/KvInternal.h"
+#include "platform/RegularFile.h"
 #include "KvLibNav6/KvBackup.h"
 #include "KvLibNav6/KvErrorCodes.h"
 #include "waypoints/TxtFormatImport.h"
@@ -133,11 +134,9 @@ private:
 };
 
 int32_t TNavBackup::Open() {
-    const QFileInfo fi(FFile);
-    if (!fi.exists()) return KvErr::NotFound;
-    QFile f(FFile);
-    if (!fi.isFile() || !f.open(QIODevice::ReadOnly))
-        return f.error() == QFileDevice::PermissionsError ? KvErr::AccessDenied : KvErr::ReadFailed;
+    QFile f;
+    if (const int32_t err = kv::OpenRegularFile(FFile, f); err != KvErr::Ok)
+        return err == KvErr::NotFound || err == KvErr::AccessDenied ? err : KvErr::ReadFailed;
     const qint64 fileSize = f.size();
     const QByteArray head = f.read(16);
     if (head.size() != 16 || !head.startsWith(QByteArray(Magic, 8))) return KvErr::BadFormat;

@@ -18,6 +18,7 @@
 #include "waypoints/GeoAdds.h"
 
 #include "kernel/KvInternal.h"
+#include "platform/RegularFile.h"
 #include "waypoints/MarinaGuide.h"
 
 #include "KvLibNav6/KvErrorCodes.h"
@@ -53,9 +54,12 @@ struct THeader {
     uint64_t CatalogueLength = 0;
 };
 
-int32_t ReadHeader(QFile &file, THeader &header) {
-    if (!file.exists()) return KvErr::NotFound;
-    if (!file.open(QIODevice::ReadOnly)) return KvErr::ReadFailed;
+// An add-on's companion database comes with the add-on: a pipe under its name is refused
+// without waiting (the window reads it at every start). The file itself may be of gigabytes
+// (its pictures are read one by one where they lie); what is read whole is its catalogue.
+int32_t ReadHeader(const QString &fileName, QFile &file, THeader &header) {
+    if (const int32_t err = kv::OpenRegularFile(fileName, file); err != KvErr::Ok)
+        return err == KvErr::NotFound ? err : KvErr::ReadFailed;
     char raw[HeaderSize];
     if (file.read(raw, HeaderSize) != HeaderSize) return KvErr::BadFormat;
     if (std::memcmp(raw, Magic, sizeof Magic) != 0) return KvErr::BadFormat;
@@ -65,6 +69,7 @@ int32_t ReadHeader(QFile &file, THeader &header) {
     if (header.Version == 0) return KvErr::BadFormat;
     if (header.Version > FormatVersion) return KvErr::BadVersion;
     if (header.CatalogueLength > uint64_t(file.size() - HeaderSize)) return KvErr::BadFormat;
+    if (header.CatalogueLength > uint64_t(kv::MaxWholeFileBytes)) return KvErr::BadFormat;
     return KvErr::Ok;
 }
 
@@ -177,9 +182,9 @@ private:
     };
 
     int32_t Load(const QString &fileName, TLoaded &out) {
-        QFile file(fileName);
+        QFile file;
         THeader header;
-        if (const int32_t err = ReadHeader(file, header); err != KvErr::Ok) return err;
+        if (const int32_t err = ReadHeader(fileName, file, header); err != KvErr::Ok) return err;
         if (header.Type != WptInfoDatabaseType::PointOfInterest) return KvErr::BadFormat;
         const QByteArray json = file.read(qint64(header.CatalogueLength));
         if (json.size() != qint64(header.CatalogueLength)) return KvErr::ReadFailed;
@@ -275,8 +280,8 @@ IMarinaGuideEntry *GeoAddsDatabaseGetMarina(IGeoAddsDatabase *db, int32_t index)
 
 void WptInfoDatabaseGetTypeFromFile(const TStrWRec &file, int32_t &type, int32_t &err) {
     type = 0;
-    QFile f(kv::ToQString(file));
+    QFile f;
     THeader header;
-    err = ReadHeader(f, header);
+    err = ReadHeader(kv::ToQString(file), f, header);
     if (err == KvErr::Ok) type = header.Type;
 }

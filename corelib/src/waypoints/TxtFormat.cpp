@@ -8,6 +8,7 @@
 // Profile file: UTF-8 JSON {"format": "KvTxtFormatProfiles", "version": 1, "profiles": [...]},
 // written atomically.
 #include "kernel/KvInternal.h"
+#include "platform/RegularFile.h"
 #include "KvLibNav6/KvErrorCodes.h"
 #include "KvLibNav6/KvTxtFormat.h"
 #include "waypoints/TxtFormatImport.h"
@@ -411,11 +412,11 @@ public:
     }
 
     int32_t Load(const QString &file) {
-        QFile in(file);
-        if (!in.exists()) return KvErr::NotFound;
-        if (!in.open(QIODevice::ReadOnly)) return KvErr::ReadFailed;
+        QByteArray data;
+        if (const int32_t err = ReadRegularFile(file, data, MaxWholeFileBytes); err != KvErr::Ok)
+            return err == KvErr::NotFound ? err : KvErr::ReadFailed;
         QJsonParseError perr;
-        const QJsonDocument doc = QJsonDocument::fromJson(in.readAll(), &perr);
+        const QJsonDocument doc = QJsonDocument::fromJson(data, &perr);
         if (perr.error != QJsonParseError::NoError || !doc.isObject()) return KvErr::BadFormat;
         const QJsonObject root = doc.object();
         if (root.value(QStringLiteral("format")).toString() != QLatin1String(FormatName))

@@ -9,6 +9,7 @@
 #include "waypoints/WptModel.h"
 
 #include "platform/DiskSync.h"
+#include "platform/RegularFile.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -698,17 +699,9 @@ bool SyncData(const QByteArray &path) {
 }  // namespace
 
 int32_t ProbeReadable(const QString &file) {
-    const QByteArray name = QFile::encodeName(file);
-    struct stat st {};
-    if (::stat(name.constData(), &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return KvErr::NotFound;
-        return errno == EACCES ? KvErr::AccessDenied : KvErr::ReadFailed;
-    }
-    if (!S_ISREG(st.st_mode)) return KvErr::ReadFailed;  // a folder or a device in its place
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == EACCES || errno == EPERM ? KvErr::AccessDenied : KvErr::ReadFailed;
-    ::close(fd);
-    return KvErr::Ok;
+    // A folder or a device in the database's place reads as a failed read, not as a bad argument.
+    const int32_t err = CheckRegularFile(file);
+    return err == KvErr::InvalidArgument || err == KvErr::OutOfRange ? KvErr::ReadFailed : err;
 }
 
 QString DamagedName(const QString &file) {
@@ -822,9 +815,9 @@ int32_t StoreReadHeader(const QString &file, THeader &header) {
 }
 
 int32_t StoreExtractEmbedded(const QString &file, int64_t position, const QString &target) {
-    QFile in(file);
-    if (!in.exists()) return KvErr::NotFound;
-    if (!in.open(QIODevice::ReadOnly)) return KvErr::ReadFailed;
+    QFile in;
+    if (const int32_t err = OpenRegularFile(file, in); err != KvErr::Ok)
+        return err == KvErr::NotFound ? err : KvErr::ReadFailed;
     if (position < 0 || position > in.size() - 100 || !in.seek(position)) return KvErr::OutOfRange;
     const QByteArray head = in.read(100);
     if (head.size() != 100 || !head.startsWith(QByteArray("SQLite format 3\0", 16)))

@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -279,8 +280,14 @@ TEST(ChartManager, BadInputIsSkippedWithAMessageAndTheOtherChartsStay) {
     WriteFile(files.Charts + "/set/GOOD.kap", good);
     WriteFile(files.Charts + "/set/CUT.kap", good.left(good.size() * 2 / 3));
     WriteFile(files.Charts + "/set/NOCAL.kap", MakeKap(64, 48, {}));
-    WriteManifest(files.Charts + "/set", {"GOOD.kap", "CUT.kap", "NOCAL.kap", "MISSING.kap"});
+    WriteManifest(files.Charts + "/set", {"GOOD.kap", "CUT.kap", "NOCAL.kap", "MISSING.kap", "PIPE.kap"});
     WriteFile(files.Charts + "/broken/chartset.json", "{ not json");
+    // Pipes where a copied folder may hold them: nobody writes to them, so an open that waited
+    // would never end.
+    QDir().mkpath(files.Charts + "/piped");
+    auto pipe = [](const QString &file) { return ::mkfifo(QFile::encodeName(file).constData(), 0644) == 0; };
+    ASSERT_TRUE(pipe(files.Charts + "/piped/chartset.json"));
+    ASSERT_TRUE(pipe(files.Charts + "/set/PIPE.kap"));
     const QString empty = files.Root + "/emptyS57";
     QDir().mkpath(empty);
     const QString cellSrc = testsupport::TestDataPath("charts/s57/s58/AA400004/AA400004.000");
@@ -291,6 +298,8 @@ TEST(ChartManager, BadInputIsSkippedWithAMessageAndTheOtherChartsStay) {
     const QByteArray cell = src.readAll();
     WriteFile(s57 + "/ok/AA400004.000", cell);
     WriteFile(s57 + "/cut/AA400099.000", cell.left(cell.size() / 2));
+    ASSERT_TRUE(pipe(s57 + "/ienc.json"));
+    const testsupport::TWatchdog watchdog("a chart scan with pipes in the folders", 120);
     Ptr<IChartManager> cm(files.Create());
     cm->AddS57Folder(Rec(empty), true, nullptr, nullptr);
     cm->AddS57Folder(Rec(s57), true, nullptr, nullptr);
@@ -301,10 +310,14 @@ TEST(ChartManager, BadInputIsSkippedWithAMessageAndTheOtherChartsStay) {
     const QString problems = Problems(cm.get()).join("\n");
     for (const char *expected : {"CUT.kap: The chart's image data", "NOCAL.kap: The chart has no calibration",
                                  "MISSING.kap: The chart file is missing", "chartset.json: The chart set's manifest is damaged",
-                                 "emptyS57: The S-57 folder holds no cells"})
+                                 "emptyS57: The S-57 folder holds no cells",
+                                 "piped/chartset.json is not read", "s57/ienc.json is not read",
+                                 "set/PIPE.kap is not read"})
         EXPECT_TRUE(problems.contains(expected)) << expected << "\n in:\n" << problems.toStdString();
     EXPECT_EQ(cm->GetChartCount(), 1) << problems.toStdString();
     EXPECT_TRUE(problems.contains("AA400099.000: ")) << problems.toStdString();
+    EXPECT_EQ(problems.count("is not read: it is not a file but a pipe, a device or a folder."), 3)
+        << problems.toStdString();
 }
 
 TEST(S57Chart, NoaaCellWithUpdatesAndS58CellsMatchOgrinfo) {

@@ -10,6 +10,9 @@
 #include <QImage>
 #include <QPainter>
 #include <memory>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -179,6 +182,54 @@ TEST(Bmp32, FailedLoadsReportAndKeepThePixels) {
         EXPECT_EQ(err, c.err);
         EXPECT_EQ(b->GetWidth(), 2);
         EXPECT_EQ(Pixel(b.get(), 1, 1), 0xFF123456u);
+    }
+}
+
+// A TGA header is believed only as far as its data can fill it: a forged 18-byte file that
+// claims 16384 x 16384 pixels is refused before its pixels are filled in. Measured in a child
+// process by the memory it touched (a reader that made and cleared a buffer of the claimed
+// size touches a gigabyte), as the refusal alone looks the same either way; a run-length
+// picture that fills its size with few bytes still loads.
+TEST(Bmp32, TgaHeadersAreCheckedAgainstTheirDataBeforeAnyAllocation) {
+    const QString dir = testsupport::MakeTempDir(QStringLiteral("bmp32forged"));
+    QByteArray forged = Tga(1, 1, 0).left(18);
+    forged[12] = forged[13] = forged[14] = '\0';
+    forged[13] = forged[15] = char(0x40);  // 16384 x 16384
+    Write(dir + "/forged.tga", forged);
+    QByteArray rleForged = forged;
+    rleForged[2] = 10;
+    Write(dir + "/forged-rle.tga", rleForged + QByteArray(64, '\x7F'));
+    QByteArray rle = Tga(4, 2, 0).left(18);
+    rle[2] = 10;
+    rle += QByteArray("\x87\x00\x00\xFF\x80", 5);  // one run of 8 pixels
+    Write(dir + "/run.tga", rle);
+
+    struct Case { const char *name; const char *file; int32_t err; };
+    const Case cases[] = {
+        {"uncompressed, 18 bytes", "forged.tga", KvErr::BadFormat},
+        {"run-length, 82 bytes", "forged-rle.tga", KvErr::BadFormat},
+        {"run-length, one run of 8 pixels", "run.tga", KvErr::Ok},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir + '/' + c.file;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            rusage before {}, after {};
+            ::getrusage(RUSAGE_SELF, &before);
+            BmpPtr b(Bmp32Create(0, 0, 0));
+            int32_t err = -1;
+            b->LoadFromFile(Rec(file), 1, true, nullptr, err);
+            ::getrusage(RUSAGE_SELF, &after);
+            const long touchedMB = (after.ru_maxrss - before.ru_maxrss) / 1024;
+            ::_exit(err != c.err ? 1 : touchedMB > 64 ? 2 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_NE(WEXITSTATUS(status), 1) << "the load's answer";
+        EXPECT_NE(WEXITSTATUS(status), 2) << "more than 64 MB touched";
     }
 }
 

@@ -230,19 +230,64 @@ TEST(CoreFiles, TextReadsRefuseWhatIsNoFileOrTooLarge) {
     }
 }
 
+// The one open of outside files: a regular file within the bound is opened and read from the
+// descriptor; anything else is refused at once with a reason that names the file, whatever
+// stands under the name (a pipe nobody writes to would make a plain open wait for ever).
+TEST(CoreFiles, OutsideFilesOpenOnlyAsRegularFilesWithinTheBound) {
+    const QString root = testsupport::MakeTempDir(QStringLiteral("outside"));
+    Touch(root + "/chartset.json", "{\"a\":1}");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root + "/ienc.json").constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), root + "/zero.png"));
+    ASSERT_TRUE(QFile::link(root + "/chartset.json", root + "/link.json"));
+    struct Case { const char *name; QString file; int64_t maxBytes; int32_t err; const char *reason; };
+    const Case cases[] = {
+        {"regular file", root + "/chartset.json", 64, KvErr::Ok, ""},
+        {"any size", root + "/chartset.json", -1, KvErr::Ok, ""},
+        {"link to a regular file", root + "/link.json", 7, KvErr::Ok, ""},
+        {"one byte past the bound", root + "/chartset.json", 6, KvErr::OutOfRange, "larger than 6 bytes"},
+        {"pipe", root + "/ienc.json", -1, KvErr::InvalidArgument, "a pipe, a device or a folder"},
+        {"link to a device", root + "/zero.png", -1, KvErr::InvalidArgument, "a pipe, a device or a folder"},
+        {"folder", root, -1, KvErr::InvalidArgument, "a pipe, a device or a folder"},
+        {"missing", root + "/none.json", -1, KvErr::NotFound, "does not exist"},
+    };
+    const testsupport::TWatchdog watchdog("opening a pipe as an outside file", 60);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TStrWOut reason;
+        int32_t err = -1;
+        const int fd = FileOpenOutside(StrW(c.file), c.maxBytes, reason.get(), err);
+        EXPECT_EQ(err, c.err);
+        if (c.err == KvErr::Ok) {
+            ASSERT_GE(fd, 0);
+            QFile f;
+            ASSERT_TRUE(f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+            EXPECT_EQ(f.readAll(), QByteArray("{\"a\":1}"));
+            EXPECT_TRUE(reason.Text().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(fd, -1);
+        EXPECT_TRUE(reason.Text().contains(QLatin1String(c.reason))) << reason.Text().toStdString();
+        EXPECT_TRUE(reason.Text().contains(QDir::toNativeSeparators(c.file))) << reason.Text().toStdString();
+    }
+}
+
 TEST(CoreFiles, FindFilesMasksAndRecursion) {
     const QString root = testsupport::MakeTempDir(QStringLiteral("find"));
     for (const char *name : {"b.trk", "A.TRK", "c.png", "d.jpg", "e.txt", "noext",
                              "sub/f.trk", "sub/deeper/g.PNG"})
         Touch(root + '/' + name);
+    // What is no regular file is never listed: every caller opens what it gets.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root + "/pipe.png").constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), root + "/device.png"));
+    ASSERT_TRUE(QFile::link(root + "/c.png", root + "/link.png"));
     struct Case { const char *name; QString masks; bool recurse; QStringList expected; };
     const Case cases[] = {
         {"one mask ignores case", "*.trk", false, {"A.TRK", "b.trk"}},
-        {"several masks", "*.bmp;*.tga;*.jpg;*.png", false, {"c.png", "d.jpg"}},
+        {"several masks", "*.bmp;*.tga;*.jpg;*.png", false, {"c.png", "d.jpg", "link.png"}},
         {"recursion", "*.trk", true, {"A.TRK", "b.trk", "sub/f.trk"}},
         {"all files, also without a dot", "*.*", false,
-         {"A.TRK", "b.trk", "c.png", "d.jpg", "e.txt", "noext"}},
-        {"blanks around masks", " *.png ; *.txt ", true, {"c.png", "e.txt", "sub/deeper/g.PNG"}},
+         {"A.TRK", "b.trk", "c.png", "d.jpg", "e.txt", "link.png", "noext"}},
+        {"blanks around masks", " *.png ; *.txt ", true, {"c.png", "e.txt", "link.png", "sub/deeper/g.PNG"}},
         {"no mask finds nothing", ";", true, {}},
     };
     for (const auto &c : cases) {

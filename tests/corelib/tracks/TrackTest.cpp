@@ -361,6 +361,16 @@ TEST_F(Track, TruncatedDamagedAndForeignFilesAreErrors) {
     EXPECT_EQ(NavTrackCreate3(R(pipe), e), nullptr);
     EXPECT_EQ(e, KvErr::BadFormat);
     EXPECT_EQ(GetInfo(pipe).Err, KvErr::BadFormat);
+    // A track file beyond what a whole-file read takes (sparse: it costs the disk nothing) is
+    // refused before a byte of it is read.
+    const QString huge = File("huge.trk");
+    WriteAll(huge, valid);
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.resize(64LL * 1024 * 1024 + 1));
+    }
+    EXPECT_EQ(NavTrackCreate3(R(huge), e), nullptr);
+    EXPECT_EQ(e, KvErr::OutOfRange);
 }
 
 TEST_F(Track, FailedSaveKeepsTheOldFile) {

@@ -10,12 +10,14 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtEndian>
 #include <cmath>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -123,6 +125,15 @@ TEST(GeoAdds, TypeTestOfFiles) {
     WptInfoDatabaseGetTypeFromFile(Rec(QStringLiteral("/nonexistent/x.content")), type, err);
     EXPECT_EQ(err, KvErr::NotFound);
     EXPECT_EQ(type, 0);
+    // A pipe beside an add-on's data file, which nobody writes to: refused, never waited on.
+    const QString pipe = QFileInfo(WriteFile("pipe.content", {})).absoluteFilePath();
+    ASSERT_TRUE(QFile::remove(pipe) && ::mkfifo(QFile::encodeName(pipe).constData(), 0644) == 0);
+    const testsupport::TWatchdog watchdog("the type test of a pipe", 60);
+    WptInfoDatabaseGetTypeFromFile(Rec(pipe), type, err);
+    EXPECT_EQ(err, KvErr::ReadFailed);
+    TDbPtr db(GeoAddsDatabaseCreate());
+    db->Open(Rec(pipe), TGUID{}, err);
+    EXPECT_EQ(err, KvErr::ReadFailed);
 }
 
 TEST(GeoAdds, OpenReadsEntriesTextsAndPictures) {
