@@ -423,6 +423,35 @@ TEST_F(MainWindowKeptData, ARecordingStoppedOnAFullDiskIsToldAndStaysDeletedOnce
     UserAction(again, "ActionTrackManager")->trigger();
 }
 
+// The disk fills up again just before the skipper ends the recording, with the newest point
+// not yet written: the chart says at once that the track could not be saved, by name, and not
+// only once the next recording starts.
+TEST_F(MainWindowKeptData, ARecordingEndedJustAfterTheDiskFilledIsToldAtOnce) {
+    INavTrack *track = RecordOnAFullDisk(QStringLiteral("endfull"));
+    if (!Skipped.isEmpty()) GTEST_SKIP() << "no file system of the test's own: " << Skipped.toStdString();
+    ASSERT_NE(track, nullptr);
+    const QString file = NavTrackGetFileName(track);
+    ASSERT_TRUE(Disk->Free());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Shown(NavUserNotify::TrackNotSaved).isEmpty(); }, 30000));
+    ASSERT_EQ(track->GetWriteError(), 0);
+
+    // Between two seconds of the loop: the disk full, a fix of the receiver kept in memory,
+    // and Stop communication before the next second.
+    ASSERT_TRUE(Disk->Fill());
+    const TTrackPoint last = *track->GetPoint(track->GetPointCount() - 1);
+    int32_t err = 0;
+    track->AddPoint(last.Time + 1.0 / 86400.0, TGeoPoint3{last.Lat / TrackPointUnitsPerRadian + 1e-6,
+                                                          last.Lon / TrackPointUnitsPerRadian, 0.0}, err);
+    ASSERT_NE(err, 0) << "the point waits in memory";
+    Answer = mrYes;
+    UserAction(*Main, "ActionInstrumentsCommunication")->trigger();
+    ASSERT_EQ(Env().Boat->GetNavigationState(), 0);
+    EXPECT_EQ(Shown(NavUserNotify::Message),
+              QStringLiteral("Recording ended, but the track \"%1\" could not be saved: There is not enough free disk "
+                             "space. Points recorded since saving stopped working may be lost.")
+                  .arg(file));
+}
+
 // The active logbook is damaged: the start names it with the reason, the own ship records
 // in no logbook this run, and the setting stays for the next start to try again.
 TEST_F(MainWindowKeptData, AnActiveLogbookThatCannotBeOpenedIsNamedAtStartAndStaysSet) {
