@@ -12,7 +12,11 @@
 #include "TestSupport.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "base/controls/KvEdits.h"
+#include "base/kvlib/KvStrings.h"
 #include "base/settings/KvRegBoat.h"
+#include "chartview/FraChartStatus.h"
+#include "chartview/FraViewer.h"
+#include "chartview/NavViewerControl.h"
 #include "routes/FrmSettingsShip.h"
 #include "shell/FrmMarivo6Main.h"
 
@@ -22,7 +26,13 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -68,8 +78,8 @@ protected:
     }
 
     // The first start's wizard as the skipper goes through it: logs in and is remembered,
-    // chooses the saved ship "Zeemeeuw" from the list, passes the chart selection, closes.
-    void FirstStartChoosingZeemeeuw(TFormWizardStartup &wizard) {
+    // chooses the saved ship "Zeemeeuw" from the list, installs the named chart sets, closes.
+    void FirstStartChoosingZeemeeuw(TFormWizardStartup &wizard, const QStringList &sets = {}) {
         wizard.resize(760, 560);
         wizard.show();
         wizard.LoginFrame->Boxes().EditLoginEmail->setText(onlinetest::StubEmail);
@@ -89,6 +99,12 @@ protected:
         ASSERT_EQ(ships->currentText(), QStringLiteral("Zeemeeuw"));
         QTest::mouseClick(wizard.ButtonNext, Qt::LeftButton);
         ASSERT_EQ(wizard.CurrentPage(), TFormWizardStartup::TPage::Selection);
+        if (!sets.isEmpty()) {
+            onlinetest::CheckRows(wizard.SelectFrame->Model(), sets);
+            QTest::mouseClick(wizard.ButtonNext, Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.CurrentPage() == TFormWizardStartup::TPage::Selection; },
+                                        60000));
+        }
         QTest::mouseClick(wizard.ButtonClose, Qt::LeftButton);
     }
 
@@ -171,6 +187,89 @@ TEST_F(MainWindowAccount, DownloadChartsAfterARestartWithARememberedLoginListsTh
     EXPECT_EQ(wizards, 1);
     EXPECT_TRUE(listed) << "the offer is listed without going back to the login page";
     EXPECT_GT(Stub.FieldsOf(QStringLiteral("account/login")).size(), loginsBefore) << "the account was asked";
+}
+
+// The chart status strip tells of a newer edition of the chart in view from the account's
+// offer. The New Zealand set installed at the first start; at each later start the account
+// answers another offer, fetched as "Download charts..." opens; the skipper looks at the
+// chart: a newer edition in the offer can be installed, one published beyond what the
+// account holds must be ordered (a red link).
+TEST_F(MainWindowAccount, TheChartStatusStripTellsOfNewerEditionsFromTheAccountsOffer) {
+    onlinetest::TMessages messages;
+    Walk = [this](TFormWizardStartup &wizard) { FirstStartChoosingZeemeeuw(wizard, {"New Zealand approaches"}); };
+    ASSERT_EQ(Start(), 1);
+    ASSERT_EQ(messages.Texts, QStringList({"The selected charts have been installed successfully!"}));
+    Walk = nullptr;
+    // The module the installation gave the set, as the strip asks the account for it.
+    double moduleBit = 0;
+    IChartManager *manager = Main->NavEnv()->ChartManager;
+    for (int32_t p = 0; p < manager->GetProductCount(); ++p)
+        if (manager->GetProduct(p)->GetInfo()->GetProductNumber() == 5001 && manager->GetProduct(p)->GetChartSetCount() == 1)
+            moduleBit = double(1u << manager->GetProduct(p)->GetChartSet(0)->GetInfo()->GetKind());
+    ASSERT_NE(moduleBit, 0.0);
+    struct Case {
+        int offered, newest;
+        QString shown;
+        QColor colour;
+    };
+    const QColor text = QApplication::palette().color(QPalette::WindowText);
+    for (const Case &c : {Case{3, 3, "  Newest edition available for installation!  ", text},
+                          Case{2, 4, "  Order newest edition!  ", QColor(255, 0, 0)},
+                          Case{2, 2, "  ...  ", text}}) {
+        SCOPED_TRACE(c.shown.toStdString());
+        Main.reset();
+        // A stand-in of its own for each start: no answer scripted for another is left.
+        Stub.Stop();
+        ASSERT_TRUE(onlinetest::StartStubWithCharts(Stub, Options.DataFolder));
+        const QJsonObject row{{"item", "New Zealand approaches"}, {"product", "Demo charts"}, {"productNumber", 5001},
+                              {"modules", moduleBit}, {"category", 1}, {"group", 1}, {"edition", c.offered},
+                              {"newestEdition", c.newest}};
+        const QJsonObject record{{"name", "New Zealand approaches"}, {"productName", "Demo charts"}, {"folder", "NZ"},
+                                 {"productFolder", "DemoCharts"}, {"productNumber", 5001}, {"modules", moduleBit},
+                                 {"edition", 2}, {"files", QJsonArray()}};
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(Stub.Script(QStringLiteral("account/login"), 200,
+                                    {{"result", 0}, {"chartsets", QJsonArray{row}}, {"records", QJsonArray{record}}}));
+        ASSERT_EQ(Start(), 0);
+        TFormWizardInstallCharts::SetPrompter([&](TFormWizardInstallCharts &wizard) {
+            wizard.show();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return wizard.SelectFrame->HasRows(); }, 30000));
+            QTest::mouseClick(wizard.ButtonClose, Qt::LeftButton);
+            return wizard.result();
+        });
+        TFormChartManager::SetPrompter([&](TFormChartManager &form) {
+            QTest::mouseClick(form.ButtonDownload, Qt::LeftButton);
+            return int(QDialog::Rejected);
+        });
+        Action("ActionChartManager")->trigger();
+
+        TNavViewerControl *viewer = Main->ViewerMain()->ViewerControl();
+        IRasterChart *nz = nullptr;
+        for (int32_t i = 0; i < viewer->GetChartCount() && !nz; ++i)
+            if (IRasterChart *chart = viewer->GetChart(i);
+                chart && QFileInfo(StrWToWide(chart->GetFileName())).fileName() == QStringLiteral("NZ61401.KAP"))
+                nz = chart;
+        ASSERT_NE(nz, nullptr) << "installed at the first start";
+        viewer->ZoomToChart(nz);
+        auto *strip = Main->findChild<TFrameChartStatus *>();
+        ASSERT_NE(strip, nullptr);
+        // The strip follows the chart in view as the mouse moves over it.
+        int step = 0;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QPoint at = viewer->rect().center() + QPoint(++step % 5, 0);
+                QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(viewer->mapToGlobal(at)), Qt::NoButton,
+                                 Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(viewer, &move);
+                return strip->LabelChartNameValue->text().contains(QStringLiteral("NZ")) ||
+                       strip->LabelChartNameValue->text().contains(QStringLiteral("New Zealand"));
+            },
+            10000))
+            << strip->LabelChartNameValue->text().toStdString();
+        EXPECT_EQ(strip->LabelChartUpgradesValue->text(), c.shown);
+        EXPECT_EQ(strip->LabelChartUpgradesValue->palette().color(QPalette::WindowText), c.colour);
+        shelltest::SaveScreenshot(Main.get(), QStringLiteral("chart-status-edition-%1-%2").arg(c.offered).arg(c.newest));
+    }
 }
 
 }  // namespace
