@@ -237,8 +237,11 @@ void TMarivoNavEnv::CreateNetwork() {
                               : DataFolder + QStringLiteral("Waterway Network/WaterwayNetwork.kvwwn");
     int32_t err = 0;
     Own("WaterwayNetwork", WaterwayNetwork, F.WWNetworkLoadFromFile(WaterwayNetworkFile, nullptr, err));
-    // Start-up passes over a missing network and error 21 in silence.
-    if (err != KvErr::Ok && err != KvErr::NotFound && err != KvErr::BadFormat)
+    // Start-up passes over a missing network and error 21 in silence (an installation may come
+    // without one); a reload after a companion program tells every error, as the network that
+    // was there is gone.
+    const bool starting = State == NavEnvState::Created;
+    if (err != KvErr::Ok && (!starting || (err != KvErr::NotFound && err != KvErr::BadFormat)))
         MsgBox(LanguageText(NavEnvText::NetworkNotLoaded) + ErrorToStrA(err) + QLatin1Char('.'),
                mtWarning, MsgButtons({mbOK}));
 

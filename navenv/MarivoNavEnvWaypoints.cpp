@@ -355,10 +355,11 @@ void TMarivoNavEnv::CloseCurrentTrack() {
     }
     // The notice was about the recording, which ends here; a recording with points still only
     // in memory is told once more, by name (the library tried to write them when it handed the
-    // track back).
-    if (TrackWriteError != 0) {
+    // track back). A write that failed since the last tick has no notice yet: it is told all
+    // the same.
+    const int32_t err = track->GetWriteError();
+    if (TrackWriteError != 0 || (recorded && err != 0)) {
         WithdrawUserNotification(NavUserNotify::TrackNotSaved);
-        const int32_t err = track->GetWriteError();
         if (recorded && err != 0)
             PostUserNotification(NavUserNotify::Message,
                                  LanguageText(NavEnvText::TrackNotSavedAtEnd)

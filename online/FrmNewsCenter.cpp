@@ -431,8 +431,10 @@ void TFormNewsCenter::ButtonUpdateAllClick() {
         FUpdateHelp = true;
         OnRunUpdateProgram();
     }
-    // A notices-to-skippers update left from an earlier link must not run here.
-    if (FCheck.ChartUpdates() && (FEnv.ChartManagerProgramFlags & 2) && OnChartUpdate) {
+    // A notices-to-skippers update left from an earlier link must not run here. The listed
+    // newer editions are fetched first, as the link does: the update run installs only what
+    // was fetched.
+    if (FCheck.ChartUpdates() && (FEnv.ChartManagerProgramFlags & 2) && OnChartUpdate && FetchChartUpdates()) {
         FChartUpdateBaZ = false;
         FChartUpdateRegular = true;
         OnChartUpdate();

@@ -133,6 +133,27 @@ TFormWizardInstallCharts::TFormWizardInstallCharts(IChartManager *manager, IMRCC
     FDispatcher->Subscribe(&TFormWizardInstallCharts::HandleNotification, this);
     ShowPage(TPage::Selection);
     ScaleConstraints();
+    RequestOffer();
+}
+
+// A remembered login sends nothing at the start, so the account may hold no offer yet: it is
+// asked for with that login, as Next on the login page would. Without a remembered login
+// nothing is coming, and the page says so at once instead of waiting.
+void TFormWizardInstallCharts::RequestOffer() {
+    if (FAccount->GetAvailableChartSetCount() > 0) return;
+    QString email;
+    if (!MRCChartCheckGetStoredLogin(FAccount, email)) {
+        SelectFrame->Refresh();
+        return;
+    }
+    FState = WaitingList;
+    FPendingKind = MRCRequestKind::Login;
+    int32_t err = 0;
+    HandLoginToAccount(FAccount, LoginChange::None, email, QString(), true, true, err);
+    if (err == 0) return;
+    FPendingKind = 0;
+    SelectFrame->Refresh();
+    MsgBox(ErrorToStrA(err), mtError, MsgButtons({mbOK}));
 }
 
 TFormWizardInstallCharts::~TFormWizardInstallCharts() {
@@ -389,6 +410,8 @@ void TFormWizardInstallCharts::AccountAnswered(int32_t kind) {
 void TFormWizardInstallCharts::LoginAnswered() {
     SetBusy(false);
     const int32_t result = FAccount->GetLastResult();
+    // Whatever the answer, the selection page waits no longer.
+    if (result != MRCResult::Ok) SelectFrame->Refresh();
     if (result == MRCResult::LoginFailed) {
         MsgBox(LanguageText(wizardtexts::LoginUnknown), mtError, MsgButtons({mbOK}));
         return;

@@ -76,6 +76,7 @@ private:
     void RemovalAnswered();
     void NextOnLogin();
     void NextOnSelection();
+    void RequestOffer();
     // Removes the listed own sets and the folders they had inside the installation folder.
     void RemoveListed(const QStringList &folders);
     void SetBusy(bool busy);

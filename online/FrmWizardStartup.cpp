@@ -5,6 +5,7 @@
 #include "base/help/KvHTMLHelp.h"
 #include "base/kvlib/KvErrors.h"
 #include "base/kvlib/KvProgInfo.h"
+#include "base/settings/KvRegBoat.h"
 #include "online/ChartInstallRun.h"
 #include "online/FraPageProgress.h"
 #include "online/FraPageSelectCharts.h"
@@ -137,6 +138,12 @@ void TFormWizardStartup::Execute(TMarivoNavEnv &env, bool &signUp, QWidget *owne
     else
         form.exec();
     signUp = form.FSignUp;
+    // The ship page changed the environment's ship at once, and its name in the settings:
+    // its dimensions are kept with it, for this run's planner and for the next start.
+    if (env.ActiveBoatDef) {
+        RegWriteBoat(env.ActiveBoatDef, 0);
+        env.Post(NavNotify::ShipSettingsChanged);
+    }
 }
 
 TFormWizardStartup::TPrompter TFormWizardStartup::SetPrompter(TPrompter prompter) {

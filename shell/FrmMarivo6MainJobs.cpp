@@ -217,6 +217,8 @@ void TFormMarivo6Main::TakeNetworkAfterJob(uint32_t networkFlags) {
     if (FNavInfo) FNavInfo->FillRouteList();
     if (FViewer) FViewer->SetWaterwayNetwork(FNavEnv->WaterwayNetwork);
     if (TNavViewerControl *viewer = MainViewerControl()) viewer->SetNetworkFlags(networkFlags);
+    // The chart the information window names may have a new edition and dates now.
+    if (FChartInfo) FChartInfo->UpdateChart();
     ShowDetailsAgain();
     InvalidateViewers();
     UpdateActionStates();

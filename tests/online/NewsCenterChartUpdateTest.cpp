@@ -79,8 +79,8 @@ protected:
         f.write(QJsonDocument(manifest).toJson());
     }
 
-    // The account knows the set as installed: its login answers the set's record.
-    void LogInWithRecord() {
+    // The account knows the set as installed: its next login answers the set's record.
+    void ScriptLoginWithRecord() {
         const QJsonObject record{{"name", "Vecht"}, {"productName", "Demo charts"}, {"folder", "Vecht"},
                                  {"productFolder", "DemoCharts"}, {"productNumber", 5001}, {"modules", 1},
                                  {"edition", 3}, {"result", 0},
@@ -89,6 +89,10 @@ protected:
                                                                   {"time", 1700000000}}}}};
         FStub.Script("account/login", servicestub::TStubReply::Json(
                                           {{"result", 0}, {"chartsets", QJsonArray{}}, {"records", QJsonArray{record}}}));
+    }
+
+    void LogInWithRecord() {
+        ScriptLoginWithRecord();
         int32_t err = 0;
         MRCChartCheckSetLogin(Env->OnlineService, "zeiler@example.nl", QStringLiteral("a&b = é"), false, err);
         ASSERT_TRUE(QTest::qWaitFor([&] { return Env->OnlineService->FindChartSetRecord(5001, 1) != nullptr; }, 20000));
@@ -158,4 +162,20 @@ TEST_F(NewsCenterChartUpdate, CancelAndADamagedTransferLeaveNothingAndRunNothing
     w->Browser->HandleLinkClick(QUrl("chartupdate"));
     EXPECT_EQ(Calls, QStringList{"inform: The downloaded update is damaged or incomplete and was deleted. Please try again later."});
     EXPECT_TRUE(UpdateFolder().isEmpty());
+}
+
+// "Update all" with the newer edition listed (above the size updated by itself): the edition
+// is fetched into the update folder before the chart update runs, as the link does, so the
+// update installs it and the next check no longer lists it.
+TEST_F(NewsCenterChartUpdate, UpdateAllFetchesTheListedNewerEditionBeforeTheUpdateRuns) {
+    Env->ChartAutoUpdateThreshold = 0;
+    auto w = Window();
+    ScriptLoginWithRecord();  // for the check's own login
+    w->StartCheck(false, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->IsChecking(); }, 30000));
+    ASSERT_TRUE(w->ButtonUpdateAll->isEnabled()) << "the newer edition is listed";
+    QTest::mouseClick(w->ButtonUpdateAll, Qt::LeftButton);
+    EXPECT_EQ(Calls, QStringList{"chart update"});
+    EXPECT_EQ(UpdateFolder(), QStringList{"Vecht"}) << "fetched for the update to install";
+    EXPECT_EQ(QFileInfo(FUpdates + "/Vecht/VELM0001.KAP").size(), QFileInfo(Chart).size());
 }

@@ -10,7 +10,9 @@
 #include "base/files/KvFiles.h"
 #include "base/help/KvHTMLHelp.h"
 #include "base/kvlib/KvProgInfo.h"
+#include "base/kvlib/KvStrings.h"
 #include "base/registry/KvRegistry.h"
+#include "chartview/FraChartInfo.h"
 #include "chartview/NavViewerControl.h"
 #include "online/FrmChartManager.h"
 #include "shell/FrmMarivo6Main.h"
@@ -18,6 +20,7 @@
 #include "navenv/MarivoNavEnv.h"
 #include "shell/MarivoPrinter.h"
 
+#include <KvLibNav6/KvCharts.h>
 #include <KvLibNav6/KvLanguage.h>
 
 #include <gtest/gtest.h>
@@ -34,6 +37,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -271,6 +275,84 @@ TEST_F(MainWindowJobs, ChartManagerJobInstallsWaitingEditionsWhenTheNewsCenterAs
         EXPECT_EQ(Viewer()->GetNetworkFlags(), 0x5u);
         EXPECT_EQ(Log.Count(QStringLiteral("Routes.FillRouteList")), 1);
     }
+}
+
+// The chart manager program took the network file away (a setup it did not finish): the
+// network that was drawn is gone, and the skipper is told so, as every error of the reload.
+TEST_F(MainWindowJobs, ANetworkFileMissingAfterAChartUpdateIsTold) {
+    TFormMarivo6Main &main = MakeRunning();
+    ASSERT_TRUE(WaitForChart());
+    ASSERT_NE(main.NavEnv()->WaterwayNetwork, nullptr);
+    const QString network = main.NavEnv()->WaterwayNetworkFile;
+    ASSERT_TRUE(QFileInfo::exists(network));
+    DuringRun = [&] { ASSERT_TRUE(QFile::rename(network, network + QStringLiteral(".gone"))); };
+    Messages.clear();
+    main.Action("ActionChartUpdate")->trigger();
+    ASSERT_EQ(Runs.size(), 1);
+    ASSERT_EQ(Messages.size(), 1) << Messages.join(u'|').toStdString();
+    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("The waterway network could not be loaded: ")))
+        << Messages[0].toStdString();
+}
+
+// The chart the information window shows came back from the chart manager program changed:
+// the window shows it as it is now, without waiting for another language.
+TEST_F(MainWindowJobs, TheChartInformationShowsTheChartAsAChartUpdateLeftIt) {
+    TFormMarivo6Main &main = MakeRunning();
+    ASSERT_TRUE(WaitForChart());
+    auto *info = main.findChild<TFrameChartInfo *>();
+    ASSERT_NE(info, nullptr);
+    const QString kap = QDir(Options.DataFolder).filePath(QStringLiteral("Charts/BSB/VELM0001.KAP"));
+    const auto entryOf = [&]() -> IChartCatalogueEntry * {
+        IChartManager *manager = main.NavEnv()->ChartManager;
+        for (int32_t i = 0; i < manager->GetCatalogueCount(); ++i) {
+            IRasterChart *chart = manager->GetCatalogueEntry(i)->GetCatalogueObject()->GetRasterChart();
+            if (chart && QFileInfo(StrWToWide(chart->GetFileName())).fileName() == QFileInfo(kap).fileName())
+                return manager->GetCatalogueEntry(i);
+        }
+        return nullptr;
+    };
+    IChartCatalogueEntry *entry = entryOf();
+    ASSERT_NE(entry, nullptr);
+    info->SelectChart(*entry->GetCatalogueObject()->GetRasterChart()->GetInfo()->GetGUID());
+    const auto shown = [&] {
+        QStringList rows;
+        QAbstractItemModel *model = info->Model();
+        std::function<void(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
+            for (int r = 0; r < model->rowCount(parent); ++r) {
+                QStringList cells;
+                for (int c = 0; c < model->columnCount(parent); ++c) cells << model->index(r, c, parent).data().toString();
+                rows << cells.join(u'=');
+                walk(model->index(r, 0, parent));
+            }
+        };
+        walk({});
+        return rows;
+    };
+    const QStringList before = shown();
+    ASSERT_FALSE(before.isEmpty());
+    // The program installs a revision of the chart set: the chart's variation measured anew.
+    const QString manifest = QDir(Options.DataFolder).filePath(QStringLiteral("Charts/BSB/chartset.json"));
+    DuringRun = [&] {
+        QFile file(manifest);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        ASSERT_TRUE(bytes.contains("\"2024-01-01\""));
+        bytes.replace("\"2024-01-01\"", "\"2025-06-01\"");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    main.Action("ActionChartUpdate")->trigger();
+    ASSERT_EQ(Runs.size(), 1);
+    const QStringList after = shown();
+    // What choosing the chart again shows: the revision as the reloaded charts know it.
+    IChartCatalogueEntry *updated = entryOf();
+    ASSERT_NE(updated, nullptr);
+    info->SelectChart(*updated->GetCatalogueObject()->GetRasterChart()->GetInfo()->GetGUID());
+    const QStringList chosenAgain = shown();
+    ASSERT_NE(chosenAgain, before) << "the reloaded chart is the revision";
+    EXPECT_EQ(after.join(u'|').toStdString(), chosenAgain.join(u'|').toStdString())
+        << "the window showed the revision at once";
 }
 
 TEST_F(MainWindowJobs, ADownloadedChartManagerSetupIsRunAndTheManagerLookedForAgainWhateverItsEnd) {

@@ -7,6 +7,7 @@
 #include "SmallFileSystem.h"
 #include "TestPty.h"
 
+#include "base/dialogs/FrmMsg.h"
 #include "base/kvlib/KvErrors.h"
 #include "base/kvlib/KvLib.h"
 #include "base/kvlib/KvStrings.h"
@@ -42,6 +43,33 @@
 namespace {
 
 using shelltest::UserAction;
+
+// A receiver on a serial line of the test's own, sailing north: a fix a quarter of a second,
+// each a second of the receiver's time and some 20 m on.
+class TSailingReceiver {
+public:
+    explicit TSailingReceiver(shelltest::TPty &pty) : FPty(pty) {
+        FThread = std::thread([this] {
+            const QDateTime start = QDateTime::currentDateTimeUtc();
+            constexpr double Rad = M_PI / 180.0;
+            for (int i = 0; !FStop && i < 4000; ++i) {
+                const TGeoPoint at{(52.94 + i * 0.0002) * Rad, 4.31 * Rad};
+                const std::string fix = testsupport::NmeaFix({at, 0.0, 38.0, start.addSecs(i)});
+                FPty.Write(fix.data(), fix.size());
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            }
+        });
+    }
+    ~TSailingReceiver() {
+        FStop = true;
+        FThread.join();
+    }
+
+private:
+    shelltest::TPty &FPty;
+    std::atomic<bool> FStop{false};
+    std::thread FThread;
+};
 
 class MainWindowKeptData : public shelltest::TMainWindowTest {
 protected:
@@ -125,6 +153,44 @@ protected:
             if (item.Kind == kind) return item.Text;
         return {};
     }
+
+    // The GPS on the test's own serial line, a point a second, switched on (F3) while the disk
+    // that holds the tracks, a small one of the test's own, is full: the window running, the
+    // receiver sailing, and the track once the receiver is heard. nullptr, with Skipped, where
+    // the machine mounts no file system for the test; with a failure when it is not heard.
+    INavTrack *RecordOnAFullDisk(const QString &name) {
+        Disk = std::make_unique<testsupport::TSmallFileSystem>(testsupport::TSmallFileSystem::TKind::Tmpfs, 256,
+                                                               name + QStringLiteral("disk"));
+        if (!Disk->Mounted()) {
+            Skipped = Disk->Reason();
+            return nullptr;
+        }
+        EXPECT_TRUE(QFile::link(Disk->Path(), DataFile(QStringLiteral("Tracks"))));
+        Line = std::make_unique<shelltest::TOwnSerialLine>(name + QStringLiteral("-gps"));
+        EXPECT_TRUE(Line->Opened());
+        TFormMarivo6Main &main = MakeRunning();
+        TMarivoNavEnv &env = Env();
+        EXPECT_EQ(env.DeviceManager->GetPortCount(), 1);
+        if (env.DeviceManager->GetPortCount() != 1) return nullptr;
+        INavBoatGPS *gps = env.Boat->GetGPS();
+        int32_t err = 0;
+        gps->SetPort(env.DeviceManager->GetPort(0), err);
+        EXPECT_EQ(err, 0);
+        gps->SetTuning110(1.0f);  // a track point every second of sailing
+        Receiver = std::make_unique<TSailingReceiver>(Line->Line);
+        EXPECT_TRUE(Disk->Fill()) << Disk->FreeBytes() << " bytes left";
+        UserAction(main, "ActionInstrumentsCommunication")->trigger();
+        EXPECT_NE(env.Boat->GetNavigationState(), 0);
+        // The recording begins once the receiver is heard.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return env.Boat->GetTrack() != nullptr; }, 30000));
+        return env.Boat->GetTrack();
+    }
+
+    // Of RecordOnAFullDisk; the receiver ends before its line.
+    std::unique_ptr<testsupport::TSmallFileSystem> Disk;
+    std::unique_ptr<shelltest::TOwnSerialLine> Line;
+    std::unique_ptr<TSailingReceiver> Receiver;
+    QString Skipped;
 
     int ListIndexOf(const QString &file) {
         INavTrackList *list = Env().TrackList;
@@ -246,59 +312,16 @@ TEST_F(MainWindowKeptData, ACutTrackWithItsJournalIsToldByTheListAndLeftAsItIsUn
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
 }
 
-// A receiver on a serial line of the test's own, sailing north: a fix a quarter of a second,
-// each a second of the receiver's time and some 20 m on.
-class TSailingReceiver {
-public:
-    explicit TSailingReceiver(shelltest::TPty &pty) : FPty(pty) {
-        FThread = std::thread([this] {
-            const QDateTime start = QDateTime::currentDateTimeUtc();
-            constexpr double Rad = M_PI / 180.0;
-            for (int i = 0; !FStop && i < 4000; ++i) {
-                const TGeoPoint at{(52.94 + i * 0.0002) * Rad, 4.31 * Rad};
-                const std::string fix = testsupport::NmeaFix({at, 0.0, 38.0, start.addSecs(i)});
-                FPty.Write(fix.data(), fix.size());
-                std::this_thread::sleep_for(std::chrono::milliseconds(250));
-            }
-        });
-    }
-    ~TSailingReceiver() {
-        FStop = true;
-        FThread.join();
-    }
-
-private:
-    shelltest::TPty &FPty;
-    std::atomic<bool> FStop{false};
-    std::thread FThread;
-};
-
 // The GPS switched on (F3) while the disk that holds the tracks is full: the chart says at
 // once, in words, that the track cannot be saved and why, and keeps saying it while the
 // points are recorded into memory; once there is room it says the track is saved again, and
 // every point recorded is in the file.
 TEST_F(MainWindowKeptData, RecordingOnAFullDiskIsToldAndKeepsEveryPointOnceThereIsRoom) {
-    testsupport::TSmallFileSystem disk(testsupport::TSmallFileSystem::TKind::Tmpfs, 256, QStringLiteral("tracksdisk"));
-    if (!disk.Mounted()) GTEST_SKIP() << "no file system of the test's own: " << disk.Reason().toStdString();
-    ASSERT_TRUE(QFile::link(disk.Path(), DataFile(QStringLiteral("Tracks"))));
-    shelltest::TOwnSerialLine line(QStringLiteral("fulldisk-gps"));
-    ASSERT_TRUE(line.Opened());
-    TFormMarivo6Main &main = MakeRunning();
+    INavTrack *track = RecordOnAFullDisk(QStringLiteral("fulldisk"));
+    if (!Skipped.isEmpty()) GTEST_SKIP() << "no file system of the test's own: " << Skipped.toStdString();
+    ASSERT_NE(track, nullptr);
+    TFormMarivo6Main &main = *Main;
     TMarivoNavEnv &env = Env();
-    ASSERT_EQ(env.DeviceManager->GetPortCount(), 1);
-    INavBoatGPS *gps = env.Boat->GetGPS();
-    int32_t err = 0;
-    gps->SetPort(env.DeviceManager->GetPort(0), err);
-    ASSERT_EQ(err, 0);
-    gps->SetTuning110(1.0f);  // a track point every second of sailing
-    TSailingReceiver receiver(line.Line);
-    ASSERT_TRUE(disk.Fill()) << disk.FreeBytes() << " bytes left";
-
-    UserAction(main, "ActionInstrumentsCommunication")->trigger();
-    ASSERT_NE(env.Boat->GetNavigationState(), 0);
-    // The recording begins once the receiver is heard.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return env.Boat->GetTrack() != nullptr; }, 30000));
-    INavTrack *track = env.Boat->GetTrack();
     const QString file = NavTrackGetFileName(track);
     const QString notSaved = QStringLiteral("The track being recorded can no longer be saved: There is not enough free "
                                             "disk space. Its new points are kept in memory and written as soon as "
@@ -315,7 +338,7 @@ TEST_F(MainWindowKeptData, RecordingOnAFullDiskIsToldAndKeepsEveryPointOnceThere
     Flush();
     shelltest::SaveScreenshot(&main, QStringLiteral("track-not-saved-notice"));
 
-    ASSERT_TRUE(disk.Free());
+    ASSERT_TRUE(Disk->Free());
     ASSERT_TRUE(QTest::qWaitFor([&] { return Shown(NavUserNotify::TrackNotSaved).isEmpty(); }, 30000));
     EXPECT_EQ(Shown(NavUserNotify::Message),
               QStringLiteral("The track being recorded is saved again; every point kept in memory was written."));
@@ -325,6 +348,7 @@ TEST_F(MainWindowKeptData, RecordingOnAFullDiskIsToldAndKeepsEveryPointOnceThere
     const int32_t recorded = track->GetPointCount();
     std::vector<TTrackPoint> points;
     for (int32_t i = 0; i < recorded; ++i) points.push_back(*track->GetPoint(i));
+    int32_t err = 0;
     TNavPtr<INavTrack> back(NavTrackCreate3(StrW(file), err));
     ASSERT_EQ(err, 0);
     ASSERT_GE(back->GetPointCount(), recorded);
@@ -335,6 +359,97 @@ TEST_F(MainWindowKeptData, RecordingOnAFullDiskIsToldAndKeepsEveryPointOnceThere
     UserAction(main, "ActionInstrumentsCommunication")->trigger();
     EXPECT_EQ(env.Boat->GetNavigationState(), 0);
     EXPECT_TRUE(Shown(NavUserNotify::TrackNotSaved).isEmpty());
+}
+
+// A recording stopped on a full disk with points still only in memory: the chart says so
+// at once, by the file's name. The track stays on the chart; once there is room again the
+// skipper deletes it in the track manager, and it stays deleted: nothing that still holds its
+// points writes its file or its journal again, neither while the window runs nor as it ends.
+TEST_F(MainWindowKeptData, ARecordingStoppedOnAFullDiskIsToldAndStaysDeletedOnceTheSkipperDeletesIt) {
+    INavTrack *track = RecordOnAFullDisk(QStringLiteral("deleted"));
+    if (!Skipped.isEmpty()) GTEST_SKIP() << "no file system of the test's own: " << Skipped.toStdString();
+    ASSERT_NE(track, nullptr);
+    TFormMarivo6Main &main = *Main;
+    TMarivoNavEnv &env = Env();
+    const QString file = NavTrackGetFileName(track);
+    const QString journal = file + QStringLiteral(".journal");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= 4 && track->GetWriteError() != 0; }, 60000));
+
+    Answer = mrYes;
+    UserAction(main, "ActionInstrumentsCommunication")->trigger();
+    ASSERT_EQ(env.Boat->GetNavigationState(), 0);
+    EXPECT_EQ(Shown(NavUserNotify::Message),
+              QStringLiteral("Recording ended, but the track \"%1\" could not be saved: There is not enough free disk "
+                             "space. Points recorded since saving stopped working may be lost.")
+                  .arg(file))
+        << "told on the chart as the recording ends";
+    Flush();
+    shelltest::SaveScreenshot(&main, QStringLiteral("recording-ended-not-saved"));
+    ASSERT_GE(ListIndexOf(file), 0) << "the ended recording is shown on the chart";
+
+    ASSERT_TRUE(Disk->Free());
+    int confirmed = 0;
+    Prompt<TFormMsg>([&](TFormMsg &) {
+        ++confirmed;
+        return int(QDialog::Accepted);
+    });
+    Prompt<TFormTrackManager>([&](TFormTrackManager &form) {
+        form.show();
+        const int row = RowOf(form, file);
+        EXPECT_GE(row, 0) << "listed";
+        if (row < 0) return int(QDialog::Rejected);
+        form.ListView->selectionModel()->select(form.Model()->index(row, 0),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QTest::mouseClick(form.ButtonDelete, Qt::LeftButton);
+        EXPECT_LT(RowOf(form, file), 0) << "gone from the list";
+        form.ButtonClose->click();
+        return form.result();
+    });
+    UserAction(main, "ActionTrackManager")->trigger();
+    EXPECT_EQ(confirmed, 1) << "asked before deleting";
+    EXPECT_LT(ListIndexOf(file), 0) << "gone from the chart";
+    EXPECT_FALSE(QFileInfo::exists(file)) << "not written again as the chart let go of it";
+    EXPECT_FALSE(QFileInfo::exists(journal)) << "its journal went with it";
+
+    Main.reset();
+    EXPECT_FALSE(QFileInfo::exists(file)) << "nor as the window ends";
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    Prompt<TFormTrackManager>([&](TFormTrackManager &form) {
+        EXPECT_LT(RowOf(form, file), 0) << "not listed after a restart";
+        return int(QDialog::Rejected);
+    });
+    TFormMarivo6Main &again = MakeRunning();
+    EXPECT_LT(ListIndexOf(file), 0) << "not shown after a restart";
+    UserAction(again, "ActionTrackManager")->trigger();
+}
+
+// The disk fills up again just before the skipper ends the recording, with the newest point
+// not yet written: the chart says at once that the track could not be saved, by name, and not
+// only once the next recording starts.
+TEST_F(MainWindowKeptData, ARecordingEndedJustAfterTheDiskFilledIsToldAtOnce) {
+    INavTrack *track = RecordOnAFullDisk(QStringLiteral("endfull"));
+    if (!Skipped.isEmpty()) GTEST_SKIP() << "no file system of the test's own: " << Skipped.toStdString();
+    ASSERT_NE(track, nullptr);
+    const QString file = NavTrackGetFileName(track);
+    ASSERT_TRUE(Disk->Free());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Shown(NavUserNotify::TrackNotSaved).isEmpty(); }, 30000));
+    ASSERT_EQ(track->GetWriteError(), 0);
+
+    // Between two seconds of the loop: the disk full, a fix of the receiver kept in memory,
+    // and Stop communication before the next second.
+    ASSERT_TRUE(Disk->Fill());
+    const TTrackPoint last = *track->GetPoint(track->GetPointCount() - 1);
+    int32_t err = 0;
+    track->AddPoint(last.Time + 1.0 / 86400.0, TGeoPoint3{last.Lat / TrackPointUnitsPerRadian + 1e-6,
+                                                          last.Lon / TrackPointUnitsPerRadian, 0.0}, err);
+    ASSERT_NE(err, 0) << "the point waits in memory";
+    Answer = mrYes;
+    UserAction(*Main, "ActionInstrumentsCommunication")->trigger();
+    ASSERT_EQ(Env().Boat->GetNavigationState(), 0);
+    EXPECT_EQ(Shown(NavUserNotify::Message),
+              QStringLiteral("Recording ended, but the track \"%1\" could not be saved: There is not enough free disk "
+                             "space. Points recorded since saving stopped working may be lost.")
+                  .arg(file));
 }
 
 // The active logbook is damaged: the start names it with the reason, the own ship records

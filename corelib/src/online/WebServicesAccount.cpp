@@ -104,10 +104,24 @@ public:
         if (!FEmail.isEmpty()) FPassword = ReadStoredValue(PasswordValue);
     }
 
-    bool GetNewEditionState(uint32_t, uint32_t, int32_t &state) override {
-        // No chart-set offer was received, so the account has nothing to say.
+    // From the last chart-set offer, for a set the account knows as installed (its record
+    // holds the installed edition): a newer edition in the offer is the user's to install;
+    // a newer one published beyond what the offer covers must be ordered. A set the offer
+    // does not hold, or an installation the account does not know, has nothing to say.
+    bool GetNewEditionState(uint32_t productNumber, uint32_t moduleMask, int32_t &state) override {
         state = 0;
-        return false;
+        const TChartSetRecord *installed = nullptr;
+        for (const auto &r : FKnown)
+            if (r->Product == productNumber && r->Mask == moduleMask) installed = r.get();
+        const TAvailableChartSet *offered = nullptr;
+        for (const auto &a : FOffer)
+            if (a->Product == productNumber && a->Mask == moduleMask) offered = a.get();
+        if (!installed || !offered) return false;
+        if (offered->Edition > installed->Edition)
+            state = MRCEditionState::Installable;
+        else if (offered->Newest > installed->Edition)
+            state = MRCEditionState::ToOrder;
+        return true;
     }
 
     bool HasRemoteFile(const TStrWRec &relPath, int32_t &err) override {
@@ -217,7 +231,13 @@ public:
             if (a->Product == productNumber && a->Mask == moduleMask) return a.get();
         return nullptr;
     }
-    bool HasNewerEditions() override { return false; }
+    bool HasNewerEditions() override {
+        for (const auto &r : FKnown) {
+            int32_t state = 0;
+            if (GetNewEditionState(r->Product, r->Mask, state) && state == MRCEditionState::ToOrder) return true;
+        }
+        return false;
+    }
     IMRCRequestList *NewRequestList() override { return new TMRCRequestList(); }
     IMRCRequestItem *NewRequestItem() override { return new TMRCRequestItem(); }
 

@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QJsonValue>
+#include <algorithm>
 
 namespace kv {
 
@@ -59,6 +60,7 @@ std::vector<std::unique_ptr<TAvailableChartSet>> ReadChartSetOffer(const QJsonAr
         set->Category = Int(o, "category", MRCCategory::Charts);
         set->Group = Int(o, "group", MRCGroupGeneral);
         set->Edition = Int(o, "edition");
+        set->Newest = std::max(set->Edition, Int(o, "newestEdition", set->Edition));
         set->Size = o.value(QLatin1String("size")).toInteger();
         set->Purchased = o.value(QLatin1String("purchased")).toDouble() / 86400.0 + 25569.0;
         result.push_back(std::move(set));

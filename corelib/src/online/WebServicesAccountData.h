@@ -51,6 +51,9 @@ public:
     int32_t Category = MRCCategory::Charts;
     int32_t Group = MRCGroupGeneral;
     int32_t Edition = 0;
+    // The newest edition the maker publishes of the set; above Edition when the account's
+    // purchase does not cover it (it must be ordered anew).
+    int32_t Newest = 0;
     int64_t Size = 0;
     TDateTime Purchased = 0;
     bool Selected = false;

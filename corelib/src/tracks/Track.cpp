@@ -67,6 +67,10 @@ public:
             err = KvErr::InvalidArgument;
             return;
         }
+        if (target == own && FileDeletedByUser()) {
+            err = KvErr::Ok;
+            return;
+        }
         QByteArray image;
         err = Serialise(Header(), FPoints, image);
         // A track that cannot be packed leaves its file as it was.
@@ -88,6 +92,7 @@ public:
         }
         FHeader.Cut = false;
         FFileName.Set(target);
+        FFileSeen = true;
         FDirty = false;
     }
     void SetColor(uint32_t argb) override {
@@ -138,7 +143,7 @@ public:
     // yet (the journal is read only beside it), the points its journal lacks, oldest first,
     // and the sync that failed. The error of the write that failed, else 0.
     int32_t WritePending() {
-        if (!FRecording) return KvErr::Ok;
+        if (!FRecording || FileDeletedByUser()) return KvErr::Ok;
         int32_t err = KvErr::Ok;
         if (!FFileWritten) {
             int32_t saved = KvErr::Ok;
@@ -217,6 +222,25 @@ public:
         SaveToFile(TStrWRec{}, err);
     }
 
+    // The file this track was read from or has written, gone now: the user deleted it, and
+    // neither a retry of waiting points, nor a flush, nor the journal may bring it back. The
+    // track lets go of its file for good and lives on in memory only; its journal goes too,
+    // or a later reader of a new file of that name would take its points in.
+    bool FileDeletedByUser() {
+        if (FFileGone) return true;
+        const QString own = kv::ToQString(*FFileName.Get());
+        if (!FFileSeen || own.isEmpty() || QFileInfo::exists(own)) return false;
+        qCInfo(LogTrack, "%s: deleted, no longer written", qUtf8Printable(own));
+        FFileGone = true;
+        if (FRecording) FJournal.Discard(own);
+        else if (FJournalPending) RemoveJournal(own);
+        FRecording = false;
+        FJournalPending = false;
+        FWriteError = KvErr::Ok;
+        FDirty = false;
+        return true;
+    }
+
     // The distance of a loaded track is not taken from its file but computed from its
     // points, when first needed: a season's track loads without a geodesic per point.
     double Distance() const {
@@ -236,6 +260,10 @@ public:
     kv::TOwnedText FFileName, FName;
     bool FRecording = false;
     bool FDirty = false;
+    // The file existed once (made by the recording's caller, read, or written), and whether
+    // it was found deleted since.
+    bool FFileSeen = false;
+    bool FFileGone = false;
     // A recording: its journal, the points in its file or journal (those after wait in
     // memory for a write to succeed), whether its file was written once, when it is due to
     // be written whole again, and the error of the write that left points in memory only.
@@ -262,6 +290,7 @@ std::unique_ptr<TNavTrack> Load(const QString &path, int32_t &err, bool takeJour
     if (err != KvErr::Ok) return nullptr;
     t->FName.Set(t->FHeader.Name);
     t->FFileName.Set(path);
+    t->FFileSeen = true;
     t->FDistanceKnown = false;  // the stored distance is not trusted; computed when needed
     const TJournal journal = ReadJournal(path, t->GetPointCount());
     if (!journal.Exists) return t;
@@ -309,6 +338,7 @@ INavTrack *NavTrackCreate2(const TStrWRec &file, bool compress) {
     t->FName.Set(QFileInfo(path).completeBaseName());
     t->FHeader.Compressed = compress;
     t->FRecording = !path.isEmpty();
+    t->FFileSeen = t->FRecording && QFileInfo::exists(path);
     // The caller made the file empty: give it a valid empty track at once. A file that
     // cannot be written now is tried again with the points.
     if (t->FRecording) t->WritePending();

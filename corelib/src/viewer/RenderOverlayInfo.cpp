@@ -40,8 +40,11 @@ void DrawNavInfo(QPainter &p, const TViewState &v, const TOwnShip &ship, const Q
         if (d < 0) d += 360;
         return QStringLiteral("%1°").arg(d, 3, 10, QLatin1Char('0'));
     };
-    const QStringList lines{QStringLiteral("COG %1").arg(degrees(ship.CourseRad)),
-                            QStringLiteral("SOG %1").arg(speedText),
+    // A course and speed from before the receiver fell silent, or from the stored state of
+    // an earlier run, are no longer the ship's: dashes, as the route panels show.
+    const QString unknown = QStringLiteral("---");
+    const QStringList lines{QStringLiteral("COG %1").arg(ship.Fix ? degrees(ship.CourseRad) : unknown),
+                            QStringLiteral("SOG %1").arg(ship.Fix ? speedText : unknown),
                             QStringLiteral("HDG %1").arg(degrees(ship.HeadingRad))};
     p.save();
     const QFontMetricsF fm(p.font());

@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTest>
 #include <memory>
 #include <vector>
@@ -239,4 +241,41 @@ TEST_F(AccountService, AGarbledLoginAnswerIsAnError) {
     ASSERT_TRUE(FStub.ScriptText(QStringLiteral("account/login"), 200, QStringLiteral("<html>oops")));
     EXPECT_NE(Login(Email, Password), MRCResult::Ok);
     EXPECT_EQ(FAccount->GetAvailableChartSetCount(), 0);
+}
+
+// The edition state of an installed set comes from the account's offer: an offered edition
+// above the installed one is the user's to install; a newer one published beyond what the
+// offer holds must be ordered; a set the account does not know as installed, or that it does
+// not offer, has nothing to say. "Newer editions to purchase" follows the second.
+TEST_F(AccountService, TheEditionStateOfAnInstalledSetComesFromTheOffer) {
+    struct Case {
+        const char *name;
+        int offered, newest, installed;
+        bool known, answered;
+        int32_t state;
+    };
+    for (const Case &c : {Case{"a newer edition offered", 5, 5, 4, true, true, MRCEditionState::Installable},
+                          Case{"a newer edition beyond the offer", 4, 6, 4, true, true, MRCEditionState::ToOrder},
+                          Case{"the newest installed", 4, 4, 4, true, true, 0},
+                          Case{"not known as installed", 5, 6, 4, false, false, 0}}) {
+        SCOPED_TRACE(c.name);
+        const QJsonObject row{{"item", "Vecht"}, {"product", "Demo charts"}, {"productNumber", 5001}, {"modules", 1},
+                              {"category", 1}, {"group", 1}, {"edition", c.offered}, {"newestEdition", c.newest}};
+        const QJsonObject record{{"name", "Vecht"}, {"productName", "Demo charts"}, {"folder", "Vecht"},
+                                 {"productFolder", "DemoCharts"}, {"productNumber", 5001}, {"modules", 1},
+                                 {"edition", c.installed}, {"files", QJsonArray()}};
+        ASSERT_TRUE(FStub.Script(QStringLiteral("account/login"), 200,
+                                 {{"result", 0},
+                                  {"chartsets", QJsonArray{row}},
+                                  {"records", c.known ? QJsonArray{record} : QJsonArray()}}));
+        int32_t err = -1;
+        FAccount->SetLogin(R(U(Email + QLatin1Char(';') + Password)), false, err);
+        Wait(NavNotify::AccountRequestDone);
+        ASSERT_EQ(FAccount->GetLastResult(), MRCResult::Ok);
+        int32_t state = -1;
+        EXPECT_EQ(FAccount->GetNewEditionState(5001, 1, state), c.answered);
+        EXPECT_EQ(state, c.state);
+        EXPECT_FALSE(FAccount->GetNewEditionState(5001, 2, state)) << "another set of the product";
+        EXPECT_EQ(FAccount->HasNewerEditions(), c.state == MRCEditionState::ToOrder);
+    }
 }
