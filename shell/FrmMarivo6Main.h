@@ -339,6 +339,11 @@ private:
     void PlaceFloatingPanel(QDockWidget *panel);
     // The chart's area in global coordinates: what floating panels may cover.
     QRect ChartArea() const;
+    // Where the chart draws its alarms and notices (global coordinates): no floating panel
+    // is placed over it.
+    QRect ChartNoticeArea() const;
+    // frame moved off the notice area, staying on the chart where it can.
+    QRect ClearOfNotices(QRect frame) const;
     QRect FreeChartEdgePlace(const QDockWidget *panel, QSize size) const;
     void KeepGrownPanelOnChart(QDockWidget *panel, const QSize &oldSize);
     void KeepPanelsOnChart();
