@@ -23,6 +23,7 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -139,6 +140,11 @@ namespace {
 // The user makes the window larger, for the chart and the panels beside it, as far as the
 // screen lets them: on a laptop's low screen the whole window stays within reach.
 void GrowTheWindow(TFormMarivo6Main &main) {
+    // The offscreen platform's screen is a nominal one that no window is kept inside.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        main.resize(1400, 950);
+        return;
+    }
     const QRect screen = main.screen()->availableGeometry();
     const QRect frame = main.frameGeometry(), client = main.geometry();
     const int right = frame.right() - client.right(), bottom = frame.bottom() - client.bottom();
