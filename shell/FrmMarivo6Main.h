@@ -304,6 +304,9 @@ protected:
     void changeEvent(QEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The toolbars' pop-up menu holds only the toolbar editor's entry, which this edition
+    // hides: a right click on a toolbar or a panel's title opens nothing.
+    QMenu *createPopupMenu() override { return nullptr; }
 
 private:
     bool FindDataFolder(const TStartOptions &options);
