@@ -1,6 +1,7 @@
 #include "chartview/FraNavInfo.h"
 
 #include "base/controls/KvControls.h"
+#include "base/forms/KvForms.h"
 #include "base/kvlib/KvExceptions.h"
 #include "base/registry/KvRegistry.h"
 #include "chartview/FraNavInfoGPSStatus.h"
@@ -12,6 +13,9 @@
 #include "navenv/MarivoNavEnv.h"
 
 #include <QDockWidget>
+#include <QMainWindow>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,8 +42,14 @@ TFrameNavInfo::TFrameNavInfo(QDockWidget *panel, TMarivoNavEnv &env)
     FDock.OnDockChanged = [this] { UpdateHeight(); };
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ScrollNavInfo"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
     PanelBackground = new TNavColourPanel(this);
-    outer->addWidget(PanelBackground);
+    scroll->setWidget(PanelBackground);
+    outer->addWidget(scroll);
     auto *stack = new QVBoxLayout(PanelBackground);
     stack->setContentsMargins(BorderWidth, BorderWidth, BorderWidth, BorderWidth);
     stack->setSpacing(0);
@@ -137,7 +147,32 @@ void TFrameNavInfo::UpdateHeight() {
     int total = 2 * BorderWidth;
     for (QWidget *p : PanelDetail)
         if (p && !p->isHidden()) total += p->maximumHeight() < QWIDGETSIZE_MAX ? p->maximumHeight() : p->height();
-    FDock.Apply(total);
+    PanelBackground->setMinimumHeight(total);
+    FDock.Apply(std::min(total, RoomOnChart()));
+}
+
+QWidget *TFrameNavInfo::Chart() const {
+    const auto *main = FPanel ? qobject_cast<const QMainWindow *>(FPanel->parentWidget()) : nullptr;
+    return main ? main->centralWidget() : nullptr;
+}
+
+int TFrameNavInfo::RoomOnChart() const {
+    const QWidget *chart = Chart();
+    if (!chart || !FPanel->isFloating() || !FPanel->isWindow()) return QWIDGETSIZE_MAX;
+    // The window manager's frame, the panel's title above this client and its edge below,
+    // and a margin above and below. Read from the parts that do not follow this client's
+    // height, which the panel's own height does only later.
+    const int frame = FPanel->frameGeometry().height() - FPanel->geometry().height();
+    const int edge = FPanel->style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, FPanel);
+    const int around = std::max(frame, 0) + std::max(y(), 0) + edge;
+    const int margin = ScaleFormValue(8, ScreenDpi());
+    // A screen too low for even that keeps a few lines to scroll through.
+    return std::max(chart->height() - around - 2 * margin, ScaleFormValue(120, ScreenDpi()));
+}
+
+bool TFrameNavInfo::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == FWatchedChart && event->type() == QEvent::Resize && !Updating) UpdateHeight();
+    return TFrameScaled::eventFilter(watched, event);
 }
 
 void TFrameNavInfo::KeepHeight() {
@@ -148,7 +183,13 @@ void TFrameNavInfo::KeepHeight() {
 
 void TFrameNavInfo::showEvent(QShowEvent *event) {
     TFrameScaled::showEvent(event);
-    KeepHeight();
+    // A chart made lower (the route table docked below it after a plan) leaves a floating
+    // panel less room.
+    if (QWidget *chart = Chart(); chart && chart != FWatchedChart) {
+        chart->installEventFilter(this);
+        FWatchedChart = chart;
+    }
+    UpdateHeight();
 }
 
 void TFrameNavInfo::SetBounds(int left, int top, int width, int height) {

@@ -67,9 +67,14 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void KeepHeight();
+    // The client height a floating panel may take on its main window's chart; the lines it
+    // cannot show then scroll.
+    int RoomOnChart() const;
+    QWidget *Chart() const;
     static void NotificationProc(void *data, TNavNotification *n);
     // Stacks the blocks' panels in the order of the stored position.
     void PlaceBlocks(bool gpsAtBottom);
@@ -81,6 +86,7 @@ private:
     bool Updating = false;
     bool FSubscribed = false;
     QWidget *PanelBackground;
+    QWidget *FWatchedChart = nullptr;
     // Index 0 is the always hidden first panel; 1..4 hold the blocks in display order.
     std::array<QWidget *, 5> PanelDetail{};
     QWidget *PanelGPS = nullptr, *PanelWW = nullptr, *PanelRoute = nullptr, *PanelRouteOpen = nullptr;

@@ -12,6 +12,7 @@
 #include "base/texts/KvStr.h"
 #include "base/units/KvNavMsgDevices.h"
 #include "exchange/FrmSettingsGPSTexts.h"
+#include "navenv/FrmHelp.h"
 
 #include <KvLibNav6/KvNavBoat.h>
 
@@ -37,8 +38,9 @@ TFormSettingsGPS::TPrompter &Prompter() {
     return prompter;
 }
 
+// The program's help window unless a caller put another hook in.
 TFormSettingsGPS::THelpHook &HelpHook() {
-    static TFormSettingsGPS::THelpHook hook;
+    static TFormSettingsGPS::THelpHook hook = [](int context) { GetHelpManager().ShowHelpContext(context); };
     return hook;
 }
 

@@ -304,6 +304,9 @@ protected:
     void changeEvent(QEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The toolbars' pop-up menu holds only the toolbar editor's entry, which this edition
+    // hides: a right click on a toolbar or a panel's title opens nothing.
+    QMenu *createPopupMenu() override { return nullptr; }
 
 private:
     bool FindDataFolder(const TStartOptions &options);
@@ -339,6 +342,11 @@ private:
     void PlaceFloatingPanel(QDockWidget *panel);
     // The chart's area in global coordinates: what floating panels may cover.
     QRect ChartArea() const;
+    // Where the chart draws its alarms and notices (global coordinates): no floating panel
+    // is placed over it.
+    QRect ChartNoticeArea() const;
+    // frame moved off the notice area, staying on the chart where it can.
+    QRect ClearOfNotices(QRect frame) const;
     QRect FreeChartEdgePlace(const QDockWidget *panel, QSize size) const;
     void KeepGrownPanelOnChart(QDockWidget *panel, const QSize &oldSize);
     void KeepPanelsOnChart();

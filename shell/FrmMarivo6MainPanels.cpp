@@ -7,6 +7,7 @@
 #include "chartview/NavViewerControl.h"
 #include "shell/FrmSplash.h"
 #include "shell/MarivoDockPanels.h"
+#include "navenv/FrmHelp.h"
 #include "navenv/MarivoNavEnv.h"
 
 #include <QDockWidget>
@@ -293,6 +294,43 @@ QRect TFormMarivo6Main::ChartArea() const {
     return {chart->mapToGlobal(QPoint(0, 0)), chart->size()};
 }
 
+namespace {
+
+// The chart draws its alarms and notices as boxes of at most this width, centred at its top
+// edge and stacked downwards; the band holds three one-line notices with a sound button
+// (36 pixels, 5 apart, 10 from the top). A taller band would leave a low screen's chart no
+// room below it for a panel.
+constexpr int NoticeBoxMaxWidth = 420;
+constexpr int NoticeBandHeight = 136;
+
+}  // namespace
+
+QRect TFormMarivo6Main::ChartNoticeArea() const {
+    const QWidget *chart = MainViewerControl();
+    const QRect area = chart ? QRect(chart->mapToGlobal(QPoint(0, 0)), chart->size()) : ChartArea();
+    const int margin = ScaleValue(8, ScreenDpi());
+    const int width = std::min(NoticeBoxMaxWidth, area.width()) + 2 * margin;
+    return {area.center().x() - width / 2, area.top(), width, std::min(NoticeBandHeight, area.height())};
+}
+
+// Below the notices when the panel still fits on the chart there, else beside them on the
+// nearer side; a chart too small for either leaves the panel where it is.
+QRect TFormMarivo6Main::ClearOfNotices(QRect frame) const {
+    const QRect notices = ChartNoticeArea();
+    if (!frame.intersects(notices)) return frame;
+    const QRect chart = ChartArea();
+    if (notices.bottom() + 1 + frame.height() <= chart.bottom() + 1) {
+        frame.moveTop(notices.bottom() + 1);
+        return frame;
+    }
+    QRect left = frame, right = frame;
+    left.moveRight(notices.left() - 1);
+    right.moveLeft(notices.right() + 1);
+    const bool leftFits = left.left() >= chart.left(), rightFits = right.right() <= chart.right();
+    if (leftFits && (!rightFits || frame.center().x() < notices.center().x())) return left;
+    return rightFits ? right : frame;
+}
+
 // Stacked down the chart's right edge below the floating panels already there, a column
 // further left when the edge is full; the panels docked around the chart (the route table
 // below it) lie outside the chart's area and stay uncovered.
@@ -303,24 +341,41 @@ QRect TFormMarivo6Main::FreeChartEdgePlace(const QDockWidget *panel, QSize size)
     for (const QDockWidget *other : FPanels)
         if (other && other != panel && other->isFloating() && other->isVisible() && other->isWindow())
             taken << other->frameGeometry();
-    QRect place(QPoint(0, 0), size);
-    int right = area.right() - margin;
-    place.moveTopRight(QPoint(right, area.top() + margin));
-    // Each step moves the place below or left of one taken rectangle: bounded by their count.
-    for (qsizetype step = 0; step <= taken.size() * (taken.size() + 1); ++step) {
-        const auto hit = std::find_if(taken.cbegin(), taken.cend(),
-                                      [&](const QRect &r) { return r.intersects(place); });
-        if (hit == taken.cend()) return place;
-        place.moveTop(hit->bottom() + 1 + margin);
-        if (place.bottom() > area.bottom() - margin) {
-            // The next column starts left of the panels that fill this one.
-            for (const QRect &r : std::as_const(taken))
-                if (r.right() >= place.left() && r.left() <= right) right = std::min(right, r.left() - 1 - margin);
+    // What is passed below like a panel, but fills no column by itself: the notices, and
+    // where the chart leaves room for it, the chart's centre (the ship).
+    const QRect notices = ChartNoticeArea(), centre(area.center(), QSize(1, 1));
+    for (const QList<QRect> &passed : {QList<QRect>{notices, centre}, QList<QRect>{notices}}) {
+        const auto hitIn = [](const QList<QRect> &rects, const QRect &place) -> const QRect * {
+            for (const QRect &r : rects)
+                if (r.intersects(place)) return &r;
+            return nullptr;
+        };
+        QRect place(QPoint(0, 0), size);
+        int right = area.right() - margin;
+        place.moveTopRight(QPoint(right, area.top() + margin));
+        // Each step moves the place below or left of one rectangle: bounded by their count.
+        const qsizetype count = taken.size() + passed.size();
+        for (qsizetype step = 0; step <= count * (count + 1); ++step) {
+            const QRect *hit = hitIn(taken, place);
+            if (!hit) hit = hitIn(passed, place);
+            if (!hit) return place;
+            place.moveTop(hit->bottom() + 1 + margin);
+            if (place.bottom() <= area.bottom() - margin) continue;
+            // The next column starts left of the panels that fill this one; a column that only
+            // the notices or the centre and the chart's bottom fill, left of those.
+            const int full = right;
+            for (const QList<QRect> *rects : {&std::as_const(taken), &passed}) {
+                for (const QRect &r : *rects)
+                    if (r.right() >= place.left() && r.left() <= full) right = std::min(right, r.left() - 1 - margin);
+                if (right != full) break;
+            }
+            if (right == full) break;
             place.moveTopRight(QPoint(right, area.top() + margin));
             if (place.left() < area.left()) break;
         }
     }
     // No free place left on the chart: the first one, as before.
+    QRect place(QPoint(0, 0), size);
     place.moveTopRight(QPoint(area.right() - margin, area.top() + margin));
     return place;
 }
@@ -328,8 +383,20 @@ QRect TFormMarivo6Main::FreeChartEdgePlace(const QDockWidget *panel, QSize size)
 // A panel over the chart grows downwards (the Route explorer's lines while a receiver runs,
 // after a route plan): it moves up to keep its bottom on the chart and off the route table,
 // and one taller than the chart is cut to the chart's height (its lines then scroll).
+// Panels the program placed beside or below it (and the user left there) make room for it.
 void TFormMarivo6Main::KeepGrownPanelOnChart(QDockWidget *panel, const QSize &oldSize) {
-    if (panel->height() > oldSize.height()) KeepPanelOnChart(panel);
+    if (panel->height() <= oldSize.height()) return;
+    KeepPanelOnChart(panel);
+    if (!FPainted || !panel->isFloating() || !panel->isVisible() || !panel->isWindow()) return;
+    for (QDockWidget *other : std::as_const(FPanels)) {
+        if (!other || other == panel || !other->isFloating() || !other->isVisible() || !other->isWindow()) continue;
+        const auto placed = FShownPlaces.constFind(other);
+        if (placed == FShownPlaces.cend() || other->pos() != placed.value()) continue;
+        if (!other->frameGeometry().intersects(panel->frameGeometry())) continue;
+        const QPoint place = ClearOfNotices(FreeChartEdgePlace(other, other->frameGeometry().size())).topLeft();
+        FShownPlaces.insert(other, place);
+        other->move(place);
+    }
 }
 
 // The chart shrinks when a panel docks beside it (the route table below it after a plan): the
@@ -345,12 +412,16 @@ void TFormMarivo6Main::KeepPanelOnChart(QDockWidget *panel) {
     QRect frame = panel->frameGeometry();
     if (!area.contains(frame.topLeft()) || frame.bottom() <= area.bottom()) return;
     frame.moveBottom(area.bottom());
-    if (frame.top() < area.top()) frame.moveTop(area.top());
+    // Moving up must not bring it over the notices: it is cut to the room below them instead.
+    const QRect notices = ChartNoticeArea();
+    const bool belowNotices = frame.left() <= notices.right() && frame.right() >= notices.left();
+    const int top = belowNotices ? notices.bottom() + 1 : area.top();
+    if (frame.top() < top) frame.setTop(top);
     if (frame.topLeft() != panel->frameGeometry().topLeft()) {
         panel->move(frame.topLeft());
         FShownPlaces.insert(panel, frame.topLeft());
     }
-    if (const int over = frame.height() - area.height(); over > 0)
+    if (const int over = panel->frameGeometry().height() - frame.height(); over > 0)
         panel->resize(panel->width(), std::max(panel->minimumHeight(), panel->height() - over));
 }
 
@@ -362,6 +433,8 @@ void TFormMarivo6Main::KeepPanelOnChart(QDockWidget *panel) {
 void TFormMarivo6Main::PlaceFloatingPanel(QDockWidget *panel) {
     QRect frame = panel->frameGeometry();
     if (FUnplacedPanels.remove(panel->objectName())) frame = FreeChartEdgePlace(panel, frame.size());
+    // A place stored by an earlier version or on another screen may lie over the notices.
+    frame = ClearOfNotices(frame);
     const QScreen *screen = QGuiApplication::screenAt(frame.center());
     if (!screen) screen = this->screen();
     if (screen) frame = KeptInside(frame, screen->availableGeometry());
@@ -528,6 +601,10 @@ void TFormMarivo6Main::PlaceFloatingPanelsOnScreen(const QSet<QString> &unplaced
     // A floating panel that stays on screen through a new layout gets no show event.
     for (QDockWidget *panel : std::as_const(panels))
         if (panel->isFloating() && panel->isVisible()) PlaceFloatingPanel(panel);
+    // The panels shown anew were mapped over the help the skipper is reading: it goes back on
+    // top, with its title bar's buttons.
+    if (HelpManagerCreated())
+        if (QWidget *help = GetHelpManager().HelpWindow(); help && help->isVisible()) help->raise();
 }
 
 void TFormMarivo6Main::ApplyPanelVisibility() {

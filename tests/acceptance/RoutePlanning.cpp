@@ -15,6 +15,7 @@
 
 #include <KvLibNav6/KvGeodesy.h>
 #include <KvLibNav6/KvLanguage.h>
+#include <KvLibNav6/KvTracks.h>
 #include <KvLibNav6/KvWaypoints.h>
 
 #include <gtest/gtest.h>
@@ -22,8 +23,10 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
@@ -132,16 +135,46 @@ QStringList TableRows(TFormMarivo6Main &main) {
     return rows;
 }
 
+namespace {
+
+// The user makes the window larger, for the chart and the panels beside it, as far as the
+// screen lets them: on a laptop's low screen the whole window stays within reach.
+void GrowTheWindow(TFormMarivo6Main &main) {
+    // The offscreen platform's screen is a nominal one that no window is kept inside.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        main.resize(1400, 950);
+        return;
+    }
+    const QRect screen = main.screen()->availableGeometry();
+    const QRect frame = main.frameGeometry(), client = main.geometry();
+    const int right = frame.right() - client.right(), bottom = frame.bottom() - client.bottom();
+    main.resize(std::min(1400, screen.right() - right - client.left() + 1),
+                std::min(950, screen.bottom() - bottom - client.top() + 1));
+}
+
+}  // namespace
+
 bool RouteTablePlanned(TFormMarivo6Main &main) {
     return main.PanelShown(QStringLiteral("DockablePanelRoute")) && TableRows(main).size() > 2;
+}
+
+void ReplayATrackOfAnEarlierDay(TFormMarivo6Main &main) {
+    INavTrack *track = NavTrackCreate1();
+    for (int i = 0; i < 3; ++i) {
+        int32_t err = 0;
+        track->AddPoint(46000.0 + i / 1440.0, TGeoPoint3{0.9076 + i * 1e-5, 0.0873, 0.0}, err);
+    }
+    track->SetHasTimes(true);
+    main.NavEnv()->TrackList->Add(track);
+    Chart(main)->SetReplayTrack(track);
+    main.UpdateActionStates();
 }
 
 void MakeRouteOnTheChart(TScenarioRun &run, const QString &height, const demo::TMarina &from,
                          const demo::TMarina &to) {
     run.When(QStringLiteral("the demo charts are drawn"), ChartsDrawn,
              [height](TFormMarivo6Main &main) {
-                 // The user makes the window larger, for the chart and the panels beside it.
-                 main.resize(1400, 950);
+                 GrowTheWindow(main);
                  SetShipHeight(main, height);
              });
     run.WhenReady(QStringLiteral("a new route over the program's default waters, fastest"), [](TFormMarivo6Main &main) {
@@ -168,7 +201,7 @@ void MakeRouteOnTheChart(TScenarioRun &run, const QString &height, const demo::T
 void PlanRouteWithThePlanner(TScenarioRun &run, const QString &height, const demo::TMarina &from,
                              const demo::TMarina &to) {
     run.When(QStringLiteral("the demo charts are drawn"), ChartsDrawn, [height](TFormMarivo6Main &main) {
-        main.resize(1400, 950);
+        GrowTheWindow(main);
         SetShipHeight(main, height);
     });
     run.WhenReady(QStringLiteral("Routes -> \"Route planner\", marina to marina, fastest"),

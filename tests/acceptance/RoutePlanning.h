@@ -32,6 +32,9 @@ QStringList TableRows(TFormMarivo6Main &main);
 // The route table shows more rows than the two points: the planner filled in the way.
 bool RouteTablePlanned(TFormMarivo6Main &main);
 
+// A short track of an earlier day added to the track list and replayed on the chart.
+void ReplayATrackOfAnEarlierDay(TFormMarivo6Main &main);
+
 // Adds the steps from the charts drawn to the route made (editing finished, the route
 // selected): a boat of the typed height, a new fastest route over the program's default waters,
 // from and to clicked on the chart.

@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <KvLibNav6/KvTracks.h>
 
 #include <QAction>
 #include <QApplication>
@@ -272,15 +271,7 @@ void TwoFloatingPanelsBesideEachOther() {
              [](TFormMarivo6Main &main) { return acceptance::RouteTablePlanned(main) && RouteExplorerShown(main); },
              [](TFormMarivo6Main &main) {
                  // A track of an earlier day replayed: its panel floats by default.
-                 INavTrack *track = NavTrackCreate1();
-                 for (int i = 0; i < 3; ++i) {
-                     int32_t err = 0;
-                     track->AddPoint(46000.0 + i / 1440.0, TGeoPoint3{0.9076 + i * 1e-5, 0.0873, 0.0}, err);
-                 }
-                 track->SetHasTimes(true);
-                 main.NavEnv()->TrackList->Add(track);
-                 acceptance::Chart(main)->SetReplayTrack(track);
-                 main.UpdateActionStates();
+                 acceptance::ReplayATrackOfAnEarlierDay(main);
              });
     run.When(
         QStringLiteral("the track replay shows"),

@@ -159,7 +159,7 @@ TEST_F(SettingsGPSChoices, StatesFollowPortsAndTheRunningGPS) {
             EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
         EXPECT_FALSE(form.ComboBoxPort->isVisible());
         EXPECT_TRUE(form.CheckBoxFilter->isEnabled());
-        EXPECT_FALSE(form.ButtonHelp->isEnabled());  // no help manager yet
+        EXPECT_TRUE(form.ButtonHelp->isEnabled());  // the help is the program's, whatever the receiver
     }
     // Running on ttyUSB0: only the datum and the filter may change, and Stop GPS stops it.
     GPS()->SetPort(PortNamed(QStringLiteral("ttyUSB0")), err);

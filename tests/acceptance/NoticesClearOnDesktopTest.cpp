@@ -1,0 +1,221 @@
+// A skipper's screen with the floating panels of a day out open at once (the Route explorer
+// grown by a route plan, a track replayed, the NMEA monitor) when the cross-track alarm goes
+// off: the alarm the chart draws stays in sight on the screen as the X server shows it, and
+// every panel lies on the chart, clear of the route table docked below it. Checked on a
+// desktop of the usual size and on a low laptop screen. The help open when the skipper resets
+// the windows stays above the panels that reset shows again.
+#include "DesktopSession.h"
+#include "FirstStart.h"
+#include "RoutePlanning.h"
+#include "ScenarioRun.h"
+
+#include "DemoData.h"
+
+#include "chartview/NavViewerControl.h"
+#include "navenv/FrmHelp.h"
+#include "navenv/MarivoNavEnv.h"
+#include "shell/FrmMarivo6Main.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QImage>
+#include <QScreen>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+
+using acceptance::DesktopScreenShot;
+using acceptance::Exposed;
+
+const QString RouteExplorer = QStringLiteral("DockablePanelNavInfo");
+const QString TrackReplay = QStringLiteral("DockablePanelTrackReplay");
+const QString NMEAMonitor = QStringLiteral("DockablePanelNMEA");
+constexpr int WaitMs = 20000;
+
+QRect GlobalRect(const QWidget *widget) {
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+QString Describe(const QRect &r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The alarm's red box as the chart draws it, in the chart's own pixels.
+bool AlarmRed(QRgb c) {
+    return qRed(c) > 170 && qGreen(c) < 80 && qBlue(c) < 80;
+}
+
+// The pixels of the alarm's box: the rows and columns mostly red, so that red lines of the
+// chart itself (the range rings around the ship) do not count.
+std::vector<QPoint> AlarmPixels(TNavViewerControl &chart) {
+    const QImage drawn = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const auto redIn = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) n += AlarmRed(drawn.pixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    int top = -1, bottom = -1;
+    for (int y = 0; y < drawn.height(); ++y)
+        if (redIn(0, drawn.width() - 1, y, y) > 200) {
+            if (top < 0) top = y;
+            bottom = y;
+        }
+    if (top < 0) return {};
+    int left = -1, right = -1;
+    for (int x = 0; x < drawn.width(); ++x)
+        if (redIn(x, x, top, bottom) > (bottom - top) / 2) {
+            if (left < 0) left = x;
+            right = x;
+        }
+    std::vector<QPoint> red;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = std::max(left, 0); x <= right; ++x)
+            if (AlarmRed(drawn.pixel(x, y))) red.emplace_back(x * chart.width() / drawn.width(), y * chart.height() / drawn.height());
+    return red;
+}
+
+bool Shown(const QDockWidget *panel) {
+    return panel && Exposed(panel) && panel->width() > 1 && panel->height() > 1;
+}
+
+bool ExplorerShown(TFormMarivo6Main &main) {
+    return main.NavEnv() && main.NavEnv()->State == NavEnvState::Ready && !QApplication::activeModalWidget() &&
+           Shown(main.Panel(RouteExplorer));
+}
+
+QList<const QDockWidget *> FloatingPanels(TFormMarivo6Main &main) {
+    QList<const QDockWidget *> floating;
+    for (const QDockWidget *panel : main.Panels())
+        if (panel && panel->isFloating() && panel->isVisible()) floating << panel;
+    return floating;
+}
+
+// What the screen shows of the alarm's pixels, from 0 to 1.
+double AlarmInSight(TNavViewerControl &chart, const std::vector<QPoint> &alarm, const QImage &screen) {
+    if (alarm.empty()) return 0.0;
+    size_t seen = 0;
+    for (const QPoint &p : alarm) {
+        const QPoint at = chart.mapToGlobal(p);
+        if (screen.rect().contains(at) && AlarmRed(screen.pixel(at))) ++seen;
+    }
+    return double(seen) / double(alarm.size());
+}
+
+// The main window on the screen, and every floating panel wholly on the chart (below the menu
+// bar and the toolbars, above the route table) and clear of the others.
+bool PanelsOnTheChart(TFormMarivo6Main &main, QString *why = nullptr) {
+    const QRect chart = GlobalRect(main.centralWidget());
+    const QTreeView *routeTable = acceptance::RouteTable(main);
+    const QRect table = routeTable && routeTable->isVisible() ? GlobalRect(routeTable) : QRect();
+    if (!main.screen()->availableGeometry().contains(main.frameGeometry())) {
+        if (why)
+            *why = QStringLiteral("the main window at %1 (minimum %2x%3) on the screen's %4")
+                       .arg(Describe(main.frameGeometry())).arg(main.minimumSizeHint().width())
+                       .arg(main.minimumSizeHint().height()).arg(Describe(main.screen()->availableGeometry()));
+        return false;
+    }
+    for (const QDockWidget *panel : FloatingPanels(main)) {
+        const QRect frame = panel->frameGeometry();
+        if (chart.contains(frame) && !frame.intersects(table) && main.screen()->availableGeometry().contains(frame))
+            continue;
+        if (why)
+            *why = QStringLiteral("%1 at %2, chart %3, route table %4")
+                       .arg(panel->objectName(), Describe(frame), Describe(chart), Describe(table));
+        return false;
+    }
+    const QList<const QDockWidget *> floating = FloatingPanels(main);
+    for (qsizetype i = 0; i < floating.size(); ++i)
+        for (qsizetype j = i + 1; j < floating.size(); ++j)
+            if (floating[i]->frameGeometry().intersects(floating[j]->frameGeometry())) {
+                if (why)
+                    *why = QStringLiteral("%1 at %2 overlaps %3 at %4")
+                               .arg(floating[i]->objectName(), Describe(floating[i]->frameGeometry()),
+                                    floating[j]->objectName(), Describe(floating[j]->frameGeometry()));
+                return false;
+            }
+    return true;
+}
+
+void AlarmWithPanelsOpen(const QString &shot) {
+    acceptance::TFirstStart machine(QStringLiteral("desktop-notices-clear"));
+    testsupport::TWorkingMorningClock morning;
+    const demo::TNetwork network = demo::BuildDemoNetwork();
+    int asked = 0;
+    auto oldLanguage = TFormLanguage::SetPrompter(acceptance::PickLanguage(QStringLiteral("English"), &asked));
+    acceptance::TScenarioRun run;
+    acceptance::PlanRouteWithThePlanner(run, QStringLiteral("3.0"),
+                                        acceptance::Marina(network, QStringLiteral("Saltmere Yacht Haven")),
+                                        acceptance::Marina(network, QStringLiteral("Dunmeer Marina")));
+    run.When(QStringLiteral("the route table lists the planned route"),
+             [](TFormMarivo6Main &main) { return acceptance::RouteTablePlanned(main) && ExplorerShown(main); },
+             [](TFormMarivo6Main &main) {
+                 // A track of an earlier day replayed, and the NMEA monitor opened.
+                 acceptance::ReplayATrackOfAnEarlierDay(main);
+                 acceptance::UserAction(main, "ActionInstrumentsNMEAMonitor")->trigger();
+                 // The ship left the route's corridor.
+                 main.NavEnv()->PostUserNotification(NavUserNotify::CrossTrackAlarm, QString());
+             });
+    std::vector<QPoint> alarm;
+    run.When(
+        QStringLiteral("the panels show and the chart draws the alarm"),
+        [&](TFormMarivo6Main &main) {
+            if (!ExplorerShown(main) || !Shown(main.Panel(TrackReplay)) || !Shown(main.Panel(NMEAMonitor))) return false;
+            alarm = AlarmPixels(*acceptance::Chart(main));
+            return alarm.size() > 2000;
+        },
+        [&](TFormMarivo6Main &main) {
+            TNavViewerControl &chart = *acceptance::Chart(main);
+            ASSERT_TRUE(main.Panel(RouteExplorer)->isFloating() && main.Panel(TrackReplay)->isFloating());
+            // Placed, and grown or cut to the chart, once the window manager has framed them.
+            (void)QTest::qWaitFor([&] { return PanelsOnTheChart(main); }, WaitMs);
+            QString why;
+            EXPECT_TRUE(PanelsOnTheChart(main, &why)) << why.toStdString();
+            double seen = 0.0;
+            (void)QTest::qWaitFor([&] { return (seen = AlarmInSight(chart, alarm, DesktopScreenShot(shot + QStringLiteral("-alarm")))) > 0.98; }, WaitMs);
+            EXPECT_GT(seen, 0.98) << "of the alarm's " << alarm.size() << " pixels the screen shows " << seen;
+            for (const QDockWidget *panel : FloatingPanels(main))
+                EXPECT_FALSE(panel->frameGeometry().contains(chart.mapToGlobal(alarm.front())))
+                    << panel->objectName().toStdString() << " over the alarm";
+        });
+    // F1, then View -> Reset windows -> Yes: the panels come back, the help stays on top.
+    run.When(QStringLiteral("the alarm is in sight"), ExplorerShown, [&](TFormMarivo6Main &main) {
+        QTest::keyClick(main.windowHandle(), Qt::Key_F1);
+        ASSERT_TRUE(QTest::qWaitFor([] { return Exposed(GetHelpManager().HelpWindow()); }, WaitMs));
+        QAction *reset = main.MenuItem("MenuItemViewResetPanels");
+        ASSERT_TRUE(reset && reset->isEnabled());
+        reset->trigger();
+        TFormHelp *help = GetHelpManager().HelpWindow();
+        ASSERT_NE(help, nullptr);
+        const QDockWidget *explorer = main.Panel(RouteExplorer);
+        const auto helpAbove = [&] {
+            const std::vector<quint64> order = acceptance::StackingOrder();
+            const int atHelp = acceptance::StackPosition(order, help->winId());
+            return atHelp >= 0 && atHelp > acceptance::StackPosition(order, explorer->winId());
+        };
+        (void)QTest::qWaitFor([&] { return main.LayoutReady() && Exposed(explorer) && helpAbove(); }, WaitMs);
+        DesktopScreenShot(shot + QStringLiteral("-help-after-reset-windows"));
+        ASSERT_TRUE(Exposed(explorer) && explorer->isFloating());
+        EXPECT_TRUE(helpAbove()) << "the help lies above the Route explorer";
+        QString why;
+        EXPECT_TRUE(PanelsOnTheChart(main, &why)) << why.toStdString();
+        help->close();
+    });
+    run.Close();
+    EXPECT_EQ(run.Run(machine.Options), 0);
+    TFormLanguage::SetPrompter(std::move(oldLanguage));
+}
+
+}  // namespace
+
+TEST(Desktop, AlarmStaysInSightWithFloatingPanelsOpenAt1600x1000) {
+    acceptance::RunOnOwnDesktop(1600, 1000, [] { AlarmWithPanelsOpen(QStringLiteral("5-1600x1000")); });
+}
+
+TEST(Desktop, AlarmStaysInSightWithFloatingPanelsOpenAt1280x800) {
+    acceptance::RunOnOwnDesktop(1280, 800, [] { AlarmWithPanelsOpen(QStringLiteral("5-1280x800")); });
+}
