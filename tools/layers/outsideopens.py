@@ -31,7 +31,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from coremembers import strip_comments_and_strings  # noqa: E402  (beside this script)
+from sourcetext import strip_comments_and_strings  # noqa: E402  (beside this script)
 from importgraph import program_files  # noqa: E402
 
 FOLDERS = ["corelib/src", "base", "navenv", "shell", "chartview", "routes", "objectinfo",

@@ -3,8 +3,8 @@
 #include "KvLibNav6/KvDeviceErrors.h"
 #include "KvLibNav6/KvErrorCodes.h"
 #include "KvLibNav6/KvLib.h"
-#include "online/WebServicesFailure.h"
 
+#include <atomic>
 #include <memory>
 #include <QMutex>
 #include <map>
@@ -71,6 +71,18 @@ const std::map<int32_t, const char *> &ErrorTexts() {
 
 }  // namespace
 
+namespace kv {
+
+// The online engine lies above the kernel: it hands its texts down when the library loads.
+static std::atomic<TSpecialErrorText> &SpecialErrorText() {
+    static std::atomic<TSpecialErrorText> source{nullptr};
+    return source;
+}
+
+void SetSpecialErrorText(TSpecialErrorText source) { SpecialErrorText().store(source); }
+
+}  // namespace kv
+
 const TStrWRec *ErrorToStr(int32_t err) {
     // Records are handed out for the rest of the run, so each text is made once and kept.
     static QMutex mutex;
@@ -79,7 +91,8 @@ const TStrWRec *ErrorToStr(int32_t err) {
     // computer and time-out, so they are kept per text.
     static std::map<QString, std::unique_ptr<kv::TOwnedText>> network;
     QMutexLocker lock(&mutex);
-    if (const QString told = kv::CurrentTransferFailureText(err); !told.isEmpty()) {
+    const kv::TSpecialErrorText special = kv::SpecialErrorText().load();
+    if (const QString told = special ? special(err) : QString(); !told.isEmpty()) {
         auto &owned = network[told];
         if (!owned) {
             owned = std::make_unique<kv::TOwnedText>();

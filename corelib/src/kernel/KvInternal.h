@@ -96,4 +96,10 @@ private:
     TStrWRec FRec;
 };
 
+// A text that ErrorToStr gives instead of its table's for some values (empty for the others):
+// the network's failures, told in the current language with the services' computer and
+// time-out. Set once by the online engine when the library loads.
+using TSpecialErrorText = QString (*)(int32_t err);
+void SetSpecialErrorText(TSpecialErrorText source);
+
 }  // namespace kv

@@ -1,5 +1,6 @@
 #include "online/WebServicesFailure.h"
 
+#include "kernel/KvInternal.h"
 #include "online/WebServicesTransport.h"
 
 #include "KvLibNav6/KvErrorCodes.h"
@@ -170,3 +171,8 @@ QString CurrentTransferFailureText(int32_t err) {
 }
 
 }  // namespace kv
+
+namespace {
+// ErrorToStr lies in the kernel, below this engine: it learns these texts when the library loads.
+[[maybe_unused]] const bool TextsHandedDown = (kv::SetSpecialErrorText(&kv::CurrentTransferFailureText), true);
+}  // namespace
