@@ -70,7 +70,10 @@ TFormHelp *HelpAfterF1(QWindow *window) {
 bool RouteExplorerShown(TFormMarivo6Main &main) {
     const QDockWidget *panel = main.Panel(RouteExplorer);
     return main.NavEnv() && main.NavEnv()->State == NavEnvState::Ready && !QApplication::activeModalWidget() &&
-           Exposed(panel) && panel->width() > 1 && panel->height() > 1;
+           Exposed(panel) && panel->width() > 1 && panel->height() > 1 &&
+           // On a loaded desktop the window manager frames the panel some time after Qt shows
+           // it; until then its frame reads 1 x 1.
+           panel->frameGeometry().width() > 1 && panel->frameGeometry().height() > 1;
 }
 
 // Where the Route explorer may lie: on the screen's available area, clear of the menu bar and
