@@ -1,0 +1,659 @@
+// A random walk through the real main window on the demo data: a table of what a skipper does
+// (panels opened and closed, routes planned, followed, edited and deleted, waypoints edited and
+// deleted, imports and a receiver download that overwrite, the automatic chart update while a
+// dialog or the chart's menu is open, a re-plan after Ship... OK, the track manager beside the
+// replay panel, another language, Reset windows), chosen step by step from a seed. Under the
+// sanitizer build any read of a freed object is reported, whichever path led to it.
+//
+// Every walk prints its seed and its steps. To replay or to walk longer:
+//   MARIVO_WALK_SEEDS=17,42   the seeds walked instead of the fixed ones
+//   MARIVO_WALK_STEPS=60      steps per seed
+//   MARIVO_WALK_MINUTES=30    each case goes on with further seeds until that time is up
+#include "DemoData.h"
+#include "GarminStandIn.h"
+#include "GarminWindowSupport.h"
+#include "MainWindowScope.h"
+#include "ShellTestSupport.h"
+#include "TestSupport.h"
+#include "base/dialogs/KvMsgBox.h"
+#include "base/waypoints/KvRouteNodes.h"
+#include "base/waypoints/KvWaypoints.h"
+#include "chartview/FraNavInfo.h"
+#include "chartview/FraNavInfoRouteOpen.h"
+#include "chartview/FraNavRoute.h"
+#include "chartview/FraViewer.h"
+#include "chartview/NavViewerControl.h"
+#include "exchange/FraImportFiles.h"
+#include "exchange/FraImportType.h"
+#include "exchange/FrmGPSDownload.h"
+#include "exchange/FrmImport.h"
+#include "exchange/FrmMsgDuplicate.h"
+#include "navenv/MarivoNavEnv.h"
+#include "online/FrmChartManager.h"
+#include "routes/FrmRouteManager.h"
+#include "routes/FrmRoutePointSelect.h"
+#include "routes/FrmRoutePointSettings.h"
+#include "routes/FrmSettingsShip.h"
+#include "routes/FrmTrackManager.h"
+#include "routes/FrmWaypointEdit.h"
+#include "routes/FrmWaypointTypeEdit.h"
+#include "routes/RouteManagerModel.h"
+#include "routes/TrackManagerModel.h"
+#include "shell/FrmMarivo6Main.h"
+#include "tests/navenv/NavEnvPorts.h"
+
+#include <KvLibNav6/KvGeodesy.h>
+#include <KvLibNav6/KvNavBoat.h>
+#include <KvLibNav6/KvNavEnv.h>
+#include <KvLibNav6/KvObjectUpdate.h>
+#include <KvLibNav6/KvTracks.h>
+#include <KvLibNav6/KvWaypoints.h>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+std::vector<uint32_t> NumbersFrom(const char *variable, std::vector<uint32_t> fallback) {
+    const QByteArray text = qgetenv(variable);
+    if (text.isEmpty()) return fallback;
+    std::vector<uint32_t> numbers;
+    for (const QByteArray &part : text.split(',')) {
+        bool ok = false;
+        const uint32_t n = part.trimmed().toUInt(&ok);
+        if (ok) numbers.push_back(n);
+    }
+    return numbers.empty() ? fallback : numbers;
+}
+
+int NumberFrom(const char *variable, int fallback) {
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue(variable, &ok);
+    return ok && n > 0 ? n : fallback;
+}
+
+// The seeds CI walks: a few minutes in all on two cores under the sanitizers.
+std::vector<uint32_t> WalkSeeds() { return NumbersFrom("MARIVO_WALK_SEEDS", {1, 2, 3, 4, 5, 6}); }
+
+class TWalk;
+struct TStep {
+    const char *Name;
+    std::function<bool(TWalk &)> Run;  // false when the step found nothing to do
+};
+
+class TWalk : public shelltest::TMainWindowScope {
+public:
+    TWalk() : TMainWindowScope(QStringLiteral("walk"), mrYes) {
+        ChartOnStart = true;
+        CancelDialog<TFormChartManager>();
+        // The chart manager program ends at once, having changed nothing.
+        UseCompanionRunner([](const QString &, const QString &, intptr_t, int32_t &exitValue, int32_t &err) {
+            exitValue = 0;
+            err = 0;
+        });
+        Folder = testsupport::MakeTempDir(QStringLiteral("walk-files"));
+    }
+
+    // The stand-in receiver on a line of the walk's own: the only port the window lists.
+    bool StartReceiver() {
+        StandIn = std::make_unique<testsupport::TGarminStandIn>(Folder + QStringLiteral("/ttyGarmin"));
+        if (!StandIn->Start()) return false;
+        Ports = std::make_unique<shelltest::TPortList>(QStringList{StandIn->Link()});
+        return true;
+    }
+    void StopReceiver() {
+        Ports.reset();
+        StandIn.reset();
+    }
+
+    void Say(const QString &what) {
+        std::printf("walk: %s\n", qPrintable(what));
+        std::fflush(stdout);
+    }
+    int Pick(int count) { return count <= 0 ? 0 : std::uniform_int_distribution<int>(0, count - 1)(Rng); }
+    bool Chance(int percent) { return Pick(100) < percent; }
+
+    // Time passes: the loop on the walk's clock, and what it posts.
+    void Tick(int seconds = 1) {
+        for (int i = 0; i < seconds; ++i) Env().Loop->Advance(1.0f);
+        Flush();
+    }
+    // What the user sees is painted: the window and every shown panel.
+    void Paint() {
+        Main->repaint();
+        for (QDockWidget *dock : Main->findChildren<QDockWidget *>())
+            if (dock->isVisible()) dock->repaint();
+        Flush();
+    }
+    // The action as the user reaches it, when it is enabled; false otherwise.
+    bool Trigger(const char *name) {
+        QAction *a = Main->Action(name);
+        if (!a || !a->isEnabled()) return false;
+        a->trigger();
+        Flush();
+        return true;
+    }
+
+    std::vector<QString> RouteNames() {
+        std::vector<QString> names;
+        IWptDatabase *db = Env().UserDatabase;
+        for (int32_t i = 0; db && i < db->GetRouteCount(); ++i) names.push_back(WptObjectGetName(db->GetRoute(i)));
+        return names;
+    }
+    IWptRoute *RouteAt(int index) {
+        IWptDatabase *db = Env().UserDatabase;
+        return db && index >= 0 && index < db->GetRouteCount() ? db->GetRoute(index) : nullptr;
+    }
+    IWptRoute *SomeRoute() {
+        IWptDatabase *db = Env().UserDatabase;
+        if (!db || db->GetRouteCount() == 0) return nullptr;
+        return db->GetRoute(Pick(db->GetRouteCount()));
+    }
+    // A route between two demo marinas, planned as the route planner plans it.
+    bool PlanMarinaRoute() {
+        const demo::TNetwork net = demo::BuildDemoNetwork();
+        if (net.Marinas.size() < 2) return false;
+        const int from = Pick(int(net.Marinas.size()));
+        int to = Pick(int(net.Marinas.size()) - 1);
+        if (to >= from) ++to;
+        const QByteArray a = net.Marinas[size_t(from)].Name.toUtf8(), b = net.Marinas[size_t(to)].Name.toUtf8();
+        Say(QStringLiteral("  from %1 to %2").arg(QString::fromUtf8(a), QString::fromUtf8(b)));
+        IWptRoute *route = MarinaRoute(a.constData(), b.constData());
+        if (route) Env().RenameRoute(route, QStringLiteral("Walk %1").arg(++Made));
+        Flush();
+        return route != nullptr;
+    }
+    // A route selected as a click on it in the Route manager selects it.
+    bool SelectRouteInManager(int row, QPushButton *TFormRouteManager::*button) {
+        // Prompters stay in place after the step: they keep copies, never the step's locals.
+        Prompt<TFormRouteManager>([row, button](TFormRouteManager &form) {
+            form.show();
+            QAbstractItemModel *model = form.ListView->model();
+            if (model->rowCount() == 0) return int(QDialog::Rejected);
+            const QModelIndex index = model->index(row % model->rowCount(), 0);
+            form.ListView->scrollTo(index);
+            QTest::mouseClick(form.ListView->viewport(), Qt::LeftButton, {}, form.ListView->visualRect(index).center());
+            QPushButton *pressed = form.*button;
+            if (pressed->isEnabled()) QTest::mouseClick(pressed, Qt::LeftButton);
+            if (form.isVisible()) form.ButtonClose->click();
+            return form.result();
+        });
+        return Trigger("ActionRouteManager");
+    }
+    // The chart's menu at the pixel; nullptr when it did not open.
+    QMenu *OpenChartMenu(QPoint at) {
+        QTest::mousePress(Viewer(), Qt::RightButton, {}, at);
+        QTest::mouseRelease(Viewer(), Qt::RightButton, {}, at);
+        QCoreApplication::processEvents();
+        return Main->ViewerMain()->Frame()->PopupMenu;
+    }
+    static QAction *MenuEntry(QMenu *menu, const QString &text) {
+        for (QAction *a : menu->actions()) {
+            if (a->text() == text && a->isEnabled()) return a;
+            if (a->menu())
+                if (QAction *inner = MenuEntry(a->menu(), text)) return inner;
+        }
+        return nullptr;
+    }
+    // The chart's menu over the object at geo (found tells when the mouse is on it), and its
+    // entry of that text chosen; false when the menu has no such entry.
+    bool ChartMenuOn(const TGeoPoint &geo, const std::function<bool()> &found, const QString &entry) {
+        const QPoint at = MouseOnQuietly(geo, found);
+        if (at.isNull()) return false;
+        QMenu *menu = OpenChartMenu(at);
+        if (!menu) return false;
+        QAction *item = MenuEntry(menu, entry);
+        if (item) item->trigger();
+        menu->hide();
+        Flush();
+        return item != nullptr;
+    }
+    // The mouse on a position of the chart, found as MouseOn finds it but without failing the
+    // walk when the object is hidden below another.
+    QPoint MouseOnQuietly(const TGeoPoint &geo, const std::function<bool()> &found) {
+        for (int i = 0; i < 5; ++i) {
+            const QPoint at = CentreOn(geo);
+            QTest::mouseMove(Viewer(), QPoint(2, 2));
+            QTest::mouseMove(Viewer(), at);
+            QCoreApplication::processEvents();
+            if (found()) return at;
+            QTest::qWait(50);
+        }
+        return {};
+    }
+    IWptWaypoint *SomeUserWaypoint() {
+        IWptManager *manager = Env().WaypointManager;
+        std::vector<int32_t> own;
+        for (int32_t i = 0; i < manager->GetWaypointCount(); ++i)
+            if (IWptWaypoint *w = manager->GetWaypoint(i); w && w->GetDatabase() == Env().UserDatabase) own.push_back(i);
+        return own.empty() ? nullptr : manager->GetWaypoint(own[size_t(Pick(int(own.size())))]);
+    }
+    void ShowUserWaypoints() {
+        Env().WaypointGroupList->Add(Env().WaypointManager->GetUngroupedGroup());
+        Env().ApplyWaypointVisibility();
+        Flush();
+    }
+    // The automatic chart update the news centre starts when newer editions wait: a queued
+    // call that runs inside whatever event loop is running.
+    void ChartUpdatesReady() {
+        Main->OnEnvEvent(ObjectUpdateEvent::ChartUpdatesReady);
+        QTest::qWait(20);
+        Flush();
+    }
+    // A route text file whose routes carry names the user's routes have.
+    QString RouteFileNamed(const std::vector<QString> &names) {
+        const QString file = Folder + QStringLiteral("/import-%1.txt").arg(++Files);
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly)) return {};
+        for (const QString &name : names)
+            out.write(QStringLiteral("%1;53;4.8;50\n%1;53.1;4.8;50\n").arg(name).toUtf8());
+        return file;
+    }
+    void ImportRoutes(const QString &file, bool applyToAll) {
+        Prompt<TFormMsgDuplicate>([applyToAll](TFormMsgDuplicate &form) {
+            form.RadioButtonActionOverwrite->setChecked(true);
+            form.CheckBoxAction->setChecked(applyToAll);
+            return int(QDialog::Accepted);
+        });
+        Prompt<TFormImport>([file](TFormImport &wizard) {
+            wizard.FrameImportType->RadioButtonText->setChecked(true);
+            wizard.FrameImportType->RadioButtonTextRoutes->setChecked(true);
+            wizard.ButtonNext->click();
+            wizard.FrameImportFiles->Files = {file};
+            for (int page = 0; page < 4 && wizard.isVisible(); ++page) wizard.ButtonNext->click();
+            return wizard.result();
+        });
+        if (Main->MenuItem("MenuItemFileImport") && Main->MenuItem("MenuItemFileImport")->isEnabled())
+            Main->MenuItem("MenuItemFileImport")->trigger();
+        Flush();
+    }
+
+    // Whatever the window and the own ship hold is still an object of the waypoint manager:
+    // compared by address only, so a freed one is found missing instead of read.
+    void ExpectHoldersLive(const QString &after) {
+        IWptManager *manager = Env().WaypointManager;
+        auto isRoute = [manager](const IWptRoute *route) {
+            for (int32_t i = 0; i < manager->GetRouteCount(); ++i)
+                if (manager->GetRoute(i) == route) return true;
+            return false;
+        };
+        auto isPoint = [manager](const IWptRoutePoint *point) {
+            for (int32_t i = 0; i < manager->GetRouteCount(); ++i)
+                for (int32_t j = 0; j < manager->GetRoute(i)->GetPointCount(); ++j)
+                    if (manager->GetRoute(i)->GetPoint(j) == point) return true;
+            return false;
+        };
+        const std::string step = after.toStdString();
+        const IWptRoute *followed = Env().GetActiveRoute(), *selected = Env().SelectedRoute.get(),
+                        *edited = Env().EditedRoute.get();
+        const IWptRoutePoint *point = Viewer() ? Viewer()->GetSelectedRoutePoint() : nullptr;
+        EXPECT_TRUE(!followed || isRoute(followed)) << "the followed route after " << step;
+        EXPECT_TRUE(!selected || isRoute(selected)) << "the selected route after " << step;
+        EXPECT_TRUE(!edited || isRoute(edited)) << "the edited route after " << step;
+        EXPECT_TRUE(!point || isPoint(point)) << "the chart's selected route point after " << step;
+    }
+
+    std::mt19937 Rng;
+    QString Folder;
+    int Made = 0, Files = 0;
+    std::unique_ptr<testsupport::TGarminStandIn> StandIn;
+    std::unique_ptr<shelltest::TPortList> Ports;
+};
+
+// Opens or closes a panel through its command, and paints what shows.
+TStep PanelStep(const char *name, const char *action) {
+    return {name, [action](TWalk &w) {
+                if (!w.Trigger(action)) return false;
+                w.Paint();
+                return true;
+            }};
+}
+
+std::vector<TStep> Steps() {
+    std::vector<TStep> steps = {
+        PanelStep("route table on/off", "ActionRouteOverview"),
+        PanelStep("navigation information on/off", "ActionNavigationInformation"),
+        PanelStep("route settings on/off", "ActionRouteEditSettings"),
+        PanelStep("chart information on/off", "ActionChartInformation"),
+        PanelStep("chart status on/off", "ActionChartStatus"),
+        PanelStep("chart legend on/off", "ActionChartLegend"),
+        PanelStep("waterway information on/off", "ActionRouteWWInfo"),
+        PanelStep("route explorer on/off", "ActionRouteExplore"),
+        PanelStep("NMEA monitor on/off", "ActionInstrumentsNMEAMonitor"),
+        PanelStep("route editing on/off", "ActionRouteEdit"),
+        PanelStep("default route on/off", "ActionRouteDefaultEnabled"),
+        PanelStep("start or stop the selected route", "ActionRouteStart"),
+        PanelStep("stop following", "ActionRouteStop"),
+        PanelStep("Reset windows", "ActionViewResetPanels"),
+        {"time passes", [](TWalk &w) { w.Tick(1 + w.Pick(20)); return true; }},
+        {"plan a route between marinas", [](TWalk &w) { return w.PlanMarinaRoute(); }},
+        {"Navigate to with the route planner",
+         [](TWalk &w) {
+             const demo::TNetwork net = demo::BuildDemoNetwork();
+             const int a = w.Pick(int(net.Marinas.size()));
+             const int b = (a + 1 + w.Pick(int(net.Marinas.size()) - 1)) % int(net.Marinas.size());
+             w.Prompt<TFormRoutePointSelect>(
+                 [from = net.Marinas[size_t(a)].Name, to = net.Marinas[size_t(b)].Name](TFormRoutePointSelect &f) {
+                     return shelltest::AnswerRoutePlanner(f, from, to, QStringLiteral("walk-route-planner"));
+                 });
+             if (w.Main->MenuItem("MenuItemRouteNavigateTo") && w.Main->MenuItem("MenuItemRouteNavigateTo")->isEnabled())
+                 w.Main->MenuItem("MenuItemRouteNavigateTo")->trigger();
+             w.Flush();
+             return true;
+         }},
+        {"select a route in the Route manager",
+         [](TWalk &w) { return w.SelectRouteInManager(w.Pick(8), &TFormRouteManager::ButtonSelect); }},
+        {"start or stop a route in the Route manager",
+         [](TWalk &w) { return w.SelectRouteInManager(w.Pick(8), &TFormRouteManager::ButtonStartStop); }},
+        {"delete a route in the Route manager",
+         [](TWalk &w) { return w.SelectRouteInManager(w.Pick(8), &TFormRouteManager::ButtonDelete); }},
+        {"follow a route in the simulator",
+         [](TWalk &w) {
+             IWptRoute *route = w.SomeRoute();
+             if (!route || route->GetPointCount() < 2) return false;
+             w.Main->SelectRoute(route);
+             if (const TRoutePosition *p = route->GetPoint(0)->GetPosition(); p && !w.Env().Boat->GetNavigationState())
+                 w.Env().Boat->SetPosition(TGeoPoint{p->Lat, p->Lon});
+             if (!w.Env().Boat->GetNavigationState()) w.Env().StartNavigation(true);
+             w.Trigger("ActionRouteStart");
+             w.Tick(2);
+             return true;
+         }},
+        {"choose a route in the route-navigation window",
+         [](TWalk &w) {
+             w.Main->SetPanelVisible(QStringLiteral("DockablePanelNavInfoRoute"), true);
+             w.Flush();
+             auto *window = w.Main->Panel(QStringLiteral("DockablePanelNavInfoRoute"))->findChild<TFrameNavRoute *>();
+             if (!window || window->RouteCombo()->count() == 0) return false;
+             window->ChooseRoute(w.Pick(window->RouteCombo()->count()));
+             w.Tick(2);
+             w.Paint();
+             return true;
+         }},
+        {"choose the next route point from the navigation block",
+         [](TWalk &w) {
+             w.Main->SetPanelVisible(QStringLiteral("DockablePanelNavInfo"), true);
+             w.Flush();
+             auto *info = w.Main->Panel(QStringLiteral("DockablePanelNavInfo"))->findChild<TFrameNavInfo *>();
+             TFrameNavInfoRouteOpen *block = info ? info->RouteOpenBlock() : nullptr;
+             if (!block || block->PointCombo()->count() == 0 || !block->PointButton()->isVisible()) return false;
+             QComboBox *list = block->PointCombo();
+             QTest::mousePress(block->PointButton(), Qt::LeftButton);
+             QTest::mouseRelease(block->PointButton(), Qt::LeftButton);
+             if (!QTest::qWaitFor([&] { return list->view()->isVisible(); }, 3000)) return false;
+             // Meanwhile the own ship sails on: the list may be made anew while it is open.
+             w.Tick(1 + w.Pick(3));
+             QTest::qWait(QApplication::doubleClickInterval() + 50);
+             if (!list->view()->isVisible() || list->count() == 0) return false;
+             const QModelIndex entry = list->view()->model()->index(w.Pick(list->count()), 0);
+             QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, list->view()->visualRect(entry).center());
+             w.Flush();
+             return true;
+         }},
+        {"select a route point on the chart and press Delete",
+         [](TWalk &w) {
+             IWptRoute *route = w.SomeRoute();
+             if (!route || route->GetPointCount() == 0) return false;
+             w.Main->SelectRoute(route);
+             if (!w.Env().EditedRoute.get()) w.Trigger("ActionRouteEdit");
+             IWptRoutePoint *point = route->GetPoint(w.Pick(route->GetPointCount()));
+             const TRoutePosition *p = point->GetPosition();
+             if (!p) return false;
+             const TGeoPoint geo{p->Lat, p->Lon};
+             const QPoint at = w.MouseOnQuietly(geo, [&] { return w.Viewer()->GetRoutePointAtMouse() != nullptr; });
+             if (at.isNull()) return false;
+             QTest::qWait(QApplication::doubleClickInterval() + 50);
+             QTest::mouseClick(w.Viewer(), Qt::LeftButton, {}, at);
+             w.Flush();
+             w.Viewer()->setFocus();
+             QTest::keyClick(w.Viewer(), Qt::Key_Delete);
+             w.Flush();
+             // The skipper presses Delete once more on the chart.
+             if (w.Chance(50)) {
+                 QTest::keyClick(w.Viewer(), Qt::Key_Delete);
+                 w.Flush();
+             }
+             return true;
+         }},
+        {"Route point settings... OK",
+         [](TWalk &w) {
+             w.Prompt<TFormRoutePointSettings>([&w](TFormRoutePointSettings &form) {
+                 form.setWindowModality(Qt::ApplicationModal);
+                 form.show();
+                 if (w.Chance(30)) w.ChartUpdatesReady();
+                 form.ButtonOk->click();
+                 return form.result();
+             });
+             return w.Trigger("ActionRouteEditSettingsPoint");
+         }},
+        {"Edit waypoint... from the chart's menu, the chart update meanwhile",
+         [](TWalk &w) {
+             w.ShowUserWaypoints();
+             IWptWaypoint *waypoint = w.SomeUserWaypoint();
+             if (!waypoint) return false;
+             const TGeoPoint geo = *waypoint->GetPosition();
+             const bool update = w.Chance(50);
+             w.Prompt<TFormWaypointEdit>([&w, update](TFormWaypointEdit &form) {
+                 form.setWindowModality(Qt::ApplicationModal);
+                 form.show();
+                 if (update) w.ChartUpdatesReady();
+                 form.EditName->setText(form.EditName->text() + QStringLiteral("'"));
+                 form.ButtonOk->click();
+                 return form.result();
+             });
+             return w.ChartMenuOn(geo, [&] { return w.Viewer()->GetWaypointAtMouse() != nullptr; },
+                                  QStringLiteral("Edit waypoint..."));
+         }},
+        {"Delete waypoint... from the chart's menu",
+         [](TWalk &w) {
+             w.ShowUserWaypoints();
+             IWptWaypoint *waypoint = w.SomeUserWaypoint();
+             if (!waypoint) return false;
+             const TGeoPoint geo = *waypoint->GetPosition();
+             return w.ChartMenuOn(geo, [&] { return w.Viewer()->GetWaypointAtMouse() != nullptr; },
+                                  QStringLiteral("Delete waypoint..."));
+         }},
+        {"Delete route... from the chart's menu",
+         [](TWalk &w) {
+             IWptRoute *route = w.SomeRoute();
+             if (!route || route->GetPointCount() == 0 || !route->GetPoint(0)->GetPosition()) return false;
+             const TRoutePosition *p = route->GetPoint(0)->GetPosition();
+             return w.ChartMenuOn(TGeoPoint{p->Lat, p->Lon}, [&] { return w.Viewer()->GetRouteAtMouse() != nullptr; },
+                                  QStringLiteral("Delete route..."));
+         }},
+        {"the chart update while the chart's menu is open",
+         [](TWalk &w) {
+             const QPoint at(w.Viewer()->width() / 2 + w.Pick(40) - 20, w.Viewer()->height() / 2 + w.Pick(40) - 20);
+             QTest::mouseMove(w.Viewer(), at);
+             QMenu *menu = w.OpenChartMenu(at);
+             w.ChartUpdatesReady();
+             if (!menu) return false;
+             const QList<QAction *> items = menu->actions();
+             QAction *item = items.isEmpty() ? nullptr : items[w.Pick(int(items.size()))];
+             if (item && item->isEnabled() && !item->menu() && w.Chance(50)) item->trigger();
+             menu->hide();
+             w.Flush();
+             return true;
+         }},
+        {"Charts -> Update charts", [](TWalk &w) { return w.Trigger("ActionChartUpdate"); }},
+        {"File -> Import of routes named as the user's, Overwrite",
+         [](TWalk &w) {
+             const std::vector<QString> names = w.RouteNames();
+             if (names.empty()) return false;
+             w.ImportRoutes(w.RouteFileNamed({names[size_t(w.Pick(int(names.size())))]}), false);
+             return true;
+         }},
+        {"File -> Import of routes named as the user's, Overwrite and Apply to all",
+         [](TWalk &w) {
+             const std::vector<QString> names = w.RouteNames();
+             if (names.empty()) return false;
+             w.ImportRoutes(w.RouteFileNamed(names), true);
+             return true;
+         }},
+        {"receiver download, overwriting",
+         [](TWalk &w) {
+             if (!w.StandIn) return false;
+             garmintest::UseStandInReceiver(w.Env());
+             w.Prompt<TFormMsgDuplicate>([](TFormMsgDuplicate &f) {
+                 f.RadioButtonActionOverwrite->setChecked(true);
+                 return int(QDialog::Accepted);
+             });
+             w.Prompt<TFormGPSDownload>([](TFormGPSDownload &f) {
+                 f.show();
+                 QDeadlineTimer deadline(30000);
+                 while (!(f.CurrentPage() == TFormGPSDownload::PageInfo && f.ButtonNext->isEnabled()) &&
+                        !deadline.hasExpired() && f.isVisible())
+                     QTest::qWait(20);
+                 for (int page = 0; page < 5 && f.isVisible(); ++page) f.ButtonNext->click();
+                 if (f.isVisible()) f.reject();
+                 return f.result();
+             });
+             return w.Trigger("ActionInstrumentsGPSDownload");
+         }},
+        {"File -> Ship... OK",
+         [](TWalk &w) {
+             w.Prompt<TFormSettingsShip>([](TFormSettingsShip &form) {
+                 QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
+                 return form.result();
+             });
+             if (QAction *a = w.Main->MenuItem("MenuItemFilePropertiesShip"); a && a->isEnabled()) a->trigger();
+             w.Tick(1);
+             return true;
+         }},
+        {"replay an earlier track", [](TWalk &w) { w.ReplayEarlierTrack(); return true; }},
+        {"Track manager: Find with the replay panel open",
+         [](TWalk &w) {
+             w.Prompt<TFormTrackManager>([&w](TFormTrackManager &form) {
+                 form.show();
+                 QAbstractItemModel *model = form.ListView->model();
+                 if (model->rowCount() > 0) {
+                     const QModelIndex index = model->index(w.Pick(model->rowCount()), 0);
+                     QTest::mouseClick(form.ListView->viewport(), Qt::LeftButton, {},
+                                       form.ListView->visualRect(index).center());
+                     if (form.ButtonFind->isEnabled()) QTest::mouseClick(form.ButtonFind, Qt::LeftButton);
+                 }
+                 if (form.isVisible()) form.ButtonClose->click();
+                 return form.result();
+             });
+             w.Trigger("ActionTrackManager");
+             w.Paint();
+             return true;
+         }},
+        {"Track manager: Delete",
+         [](TWalk &w) {
+             w.Prompt<TFormTrackManager>([&w](TFormTrackManager &form) {
+                 form.show();
+                 QAbstractItemModel *model = form.ListView->model();
+                 if (model->rowCount() > 0) {
+                     const QModelIndex index = model->index(w.Pick(model->rowCount()), 0);
+                     QTest::mouseClick(form.ListView->viewport(), Qt::LeftButton, {},
+                                       form.ListView->visualRect(index).center());
+                     if (form.ButtonDelete->isEnabled()) QTest::mouseClick(form.ButtonDelete, Qt::LeftButton);
+                 }
+                 if (form.isVisible()) form.ButtonClose->click();
+                 return form.result();
+             });
+             w.Trigger("ActionTrackManager");
+             w.Paint();
+             return true;
+         }},
+        {"Waypoints -> Edit waypoint type OK",
+         [](TWalk &w) {
+             w.Prompt<TFormWaypointTypeEdit>([](TFormWaypointTypeEdit &form) {
+                 form.ButtonOk->click();
+                 return form.result();
+             });
+             return w.Trigger("ActionWaypointTypeEdit");
+         }},
+        {"another language and back",
+         [](TWalk &w) {
+             shelltest::SwitchLanguage(*w.Main, w.Chance(50) ? QStringLiteral("Nederlands") : QStringLiteral("Deutsch"));
+             w.Paint();
+             shelltest::SwitchLanguage(*w.Main, QStringLiteral("English"));
+             w.Flush();
+             return true;
+         }},
+        {"a click on the chart",
+         [](TWalk &w) {
+             const QPoint at(w.Pick(std::max(1, w.Viewer()->width())), w.Pick(std::max(1, w.Viewer()->height())));
+             w.HoverChart(at);
+             QTest::qWait(QApplication::doubleClickInterval() + 50);
+             QTest::mouseClick(w.Viewer(), Qt::LeftButton, {}, at);
+             w.Flush();
+             w.Paint();
+             return true;
+         }},
+    };
+    return steps;
+}
+
+}  // namespace
+
+class LifetimeRandomWalk : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(LifetimeRandomWalk, NoFreedObjectIsReadWhateverTheSkipperDoes) {
+    const std::vector<TStep> steps = Steps();
+    const int count = NumberFrom("MARIVO_WALK_STEPS", 30);
+    const int minutes = NumberFrom("MARIVO_WALK_MINUTES", 0);
+    QElapsedTimer clock;
+    clock.start();
+    uint32_t seed = GetParam();
+    int walked = 0;
+    do {
+        TWalk w;
+        w.Rng.seed(seed);
+        w.Say(QStringLiteral("seed %1 (replay: MARIVO_WALK_SEEDS=%1 MARIVO_WALK_STEPS=%2)").arg(seed).arg(count));
+        ASSERT_TRUE(w.Store.Opened());
+        w.MakeRunning();
+        ASSERT_TRUE(w.StartReceiver()) << "the receiver stand-in starts";
+        w.Env().Loop->SetManualClock(true);
+        ASSERT_TRUE(w.PlanMarinaRoute()) << "a first route to work on";
+        int acted = 0;
+        for (int i = 0; i < count; ++i) {
+            const TStep &step = steps[size_t(w.Pick(int(steps.size())))];
+            const QString name = QStringLiteral("seed %1 step %2: %3").arg(seed).arg(i + 1).arg(QString::fromUtf8(step.Name));
+            w.Say(name);
+            if (step.Run(w))
+                ++acted;
+            else
+                w.Say(QStringLiteral("  (nothing to do)"));
+            if (::testing::Test::HasFatalFailure()) return;
+            w.Paint();
+            w.ExpectHoldersLive(name);
+            ASSERT_TRUE(w.Main->isVisible()) << "the window is still there after " << name.toStdString();
+            // The first fault ends the walk: its seed and steps replay it.
+            if (::testing::Test::HasFailure()) return;
+        }
+        // A walk whose steps mostly found nothing to do proves nothing.
+        EXPECT_GE(acted, count / 2) << "steps that acted, seed " << seed;
+        w.Env().StopNavigation(QString(), false);
+        w.Main.reset();
+        w.StopReceiver();
+        ++walked;
+        seed += 1000;
+    } while (minutes > 0 && clock.elapsed() < qint64(minutes) * 60000);
+    std::printf("walk: %d walk(s) of %d steps in %lld s\n", walked, count, static_cast<long long>(clock.elapsed() / 1000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, LifetimeRandomWalk, ::testing::ValuesIn(WalkSeeds()));
