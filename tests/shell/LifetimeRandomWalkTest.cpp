@@ -61,9 +61,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -113,6 +115,20 @@ public:
             err = 0;
         });
         Folder = testsupport::MakeTempDir(QStringLiteral("walk-files"));
+        // An entry of a menu may open a dialog the walk has no answer for: one still waiting
+        // a second later is closed, so the walk goes on instead of waiting for a user.
+        FCloser.callOnTimeout([this] {
+            QWidget *waiting = QApplication::activeModalWidget();
+            if (waiting && waiting == FWaiting) {
+                Say(QStringLiteral("  (closed %1, which had no answer)").arg(QString::fromLatin1(waiting->metaObject()->className())));
+                if (auto *dialog = qobject_cast<QDialog *>(waiting))
+                    dialog->reject();
+                else
+                    waiting->close();
+            }
+            FWaiting = waiting;
+        });
+        FCloser.start(1000);
     }
 
     // The stand-in receiver on a line of the walk's own: the only port the window lists.
@@ -184,22 +200,29 @@ public:
         Flush();
         return route != nullptr;
     }
-    // A route selected as a click on it in the Route manager selects it.
-    bool SelectRouteInManager(int row, QPushButton *TFormRouteManager::*button) {
-        // Prompters stay in place after the step: they keep copies, never the step's locals.
-        Prompt<TFormRouteManager>([row, button](TFormRouteManager &form) {
-            form.show();
-            QAbstractItemModel *model = form.ListView->model();
-            if (model->rowCount() == 0) return int(QDialog::Rejected);
+    // A row of a manager's list clicked as the user clicks it, then one of the manager's
+    // buttons when it is enabled, then Close.
+    template <class TForm>
+    static int PressOnRow(TForm &form, int row, QPushButton *TForm::*button) {
+        form.show();
+        QAbstractItemModel *model = form.ListView->model();
+        if (model->rowCount() > 0) {
             const QModelIndex index = model->index(row % model->rowCount(), 0);
             form.ListView->scrollTo(index);
             QTest::mouseClick(form.ListView->viewport(), Qt::LeftButton, {}, form.ListView->visualRect(index).center());
-            QPushButton *pressed = form.*button;
-            if (pressed->isEnabled()) QTest::mouseClick(pressed, Qt::LeftButton);
-            if (form.isVisible()) form.ButtonClose->click();
-            return form.result();
-        });
-        return Trigger("ActionRouteManager");
+            if ((form.*button)->isEnabled()) QTest::mouseClick(form.*button, Qt::LeftButton);
+        }
+        if (form.isVisible()) form.ButtonClose->click();
+        return form.result();
+    }
+    // The manager opened from its menu entry, a row chosen and a button pressed.
+    // Prompters stay in place after the step: they keep copies, never the step's locals.
+    template <class TForm>
+    bool PressInManager(const char *action, QPushButton *TForm::*button) {
+        Prompt<TForm>([row = Pick(8), button](TForm &form) { return PressOnRow(form, row, button); });
+        const bool opened = Trigger(action);
+        Paint();
+        return opened;
     }
     // The chart's menu at the pixel; nullptr when it did not open.
     QMenu *OpenChartMenu(QPoint at) {
@@ -315,6 +338,8 @@ public:
     }
 
     std::mt19937 Rng;
+    QTimer FCloser;
+    QPointer<QWidget> FWaiting;
     QString Folder;
     int Made = 0, Files = 0;
     std::unique_ptr<testsupport::TGarminStandIn> StandIn;
@@ -363,11 +388,11 @@ std::vector<TStep> Steps() {
              return true;
          }},
         {"select a route in the Route manager",
-         [](TWalk &w) { return w.SelectRouteInManager(w.Pick(8), &TFormRouteManager::ButtonSelect); }},
+         [](TWalk &w) { return w.PressInManager("ActionRouteManager", &TFormRouteManager::ButtonSelect); }},
         {"start or stop a route in the Route manager",
-         [](TWalk &w) { return w.SelectRouteInManager(w.Pick(8), &TFormRouteManager::ButtonStartStop); }},
+         [](TWalk &w) { return w.PressInManager("ActionRouteManager", &TFormRouteManager::ButtonStartStop); }},
         {"delete a route in the Route manager",
-         [](TWalk &w) { return w.SelectRouteInManager(w.Pick(8), &TFormRouteManager::ButtonDelete); }},
+         [](TWalk &w) { return w.PressInManager("ActionRouteManager", &TFormRouteManager::ButtonDelete); }},
         {"follow a route in the simulator",
          [](TWalk &w) {
              IWptRoute *route = w.SomeRoute();
@@ -543,41 +568,9 @@ std::vector<TStep> Steps() {
          }},
         {"replay an earlier track", [](TWalk &w) { w.ReplayEarlierTrack(); return true; }},
         {"Track manager: Find with the replay panel open",
-         [](TWalk &w) {
-             w.Prompt<TFormTrackManager>([&w](TFormTrackManager &form) {
-                 form.show();
-                 QAbstractItemModel *model = form.ListView->model();
-                 if (model->rowCount() > 0) {
-                     const QModelIndex index = model->index(w.Pick(model->rowCount()), 0);
-                     QTest::mouseClick(form.ListView->viewport(), Qt::LeftButton, {},
-                                       form.ListView->visualRect(index).center());
-                     if (form.ButtonFind->isEnabled()) QTest::mouseClick(form.ButtonFind, Qt::LeftButton);
-                 }
-                 if (form.isVisible()) form.ButtonClose->click();
-                 return form.result();
-             });
-             w.Trigger("ActionTrackManager");
-             w.Paint();
-             return true;
-         }},
+         [](TWalk &w) { return w.PressInManager("ActionTrackManager", &TFormTrackManager::ButtonFind); }},
         {"Track manager: Delete",
-         [](TWalk &w) {
-             w.Prompt<TFormTrackManager>([&w](TFormTrackManager &form) {
-                 form.show();
-                 QAbstractItemModel *model = form.ListView->model();
-                 if (model->rowCount() > 0) {
-                     const QModelIndex index = model->index(w.Pick(model->rowCount()), 0);
-                     QTest::mouseClick(form.ListView->viewport(), Qt::LeftButton, {},
-                                       form.ListView->visualRect(index).center());
-                     if (form.ButtonDelete->isEnabled()) QTest::mouseClick(form.ButtonDelete, Qt::LeftButton);
-                 }
-                 if (form.isVisible()) form.ButtonClose->click();
-                 return form.result();
-             });
-             w.Trigger("ActionTrackManager");
-             w.Paint();
-             return true;
-         }},
+         [](TWalk &w) { return w.PressInManager("ActionTrackManager", &TFormTrackManager::ButtonDelete); }},
         {"Waypoints -> Edit waypoint type OK",
          [](TWalk &w) {
              w.Prompt<TFormWaypointTypeEdit>([](TFormWaypointTypeEdit &form) {
