@@ -11,6 +11,7 @@
 
 #include <KvLibNav6/KvPlanner.h>
 
+#include <QImageReader>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>

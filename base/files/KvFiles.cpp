@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QObject>
 #include <atomic>
 #include <unistd.h>

@@ -6,10 +6,11 @@
 #include <KvLibNav6/KvTypes.h>
 
 #include <QFile>
-#include <QImageReader>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+
+class QImageReader;
 
 void DirCreateA(const QString &folder, int32_t &err);
 // Callers pass (true, true, false) for the route export folder and (true, true, true) for

@@ -473,3 +473,10 @@ void _GetTempDir(IStrW *out) {
     if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
     kv::SetStrW(out, dir);
 }
+
+int32_t FileOpenOutside(const TStrWRec &file, int64_t maxBytes, IStrW *reasonOut, int32_t &err) {
+    QString reason;
+    const int fd = kv::OpenRegularDescriptor(kv::NormalPath(kv::ToQString(file)), maxBytes, err, &reason);
+    kv::SetStrW(reasonOut, reason);
+    return fd;
+}

@@ -110,10 +110,3 @@ QString RegularFileReason(int32_t err, const QString &path, qint64 maxBytes) {
 }
 
 }  // namespace kv
-
-int32_t FileOpenOutside(const TStrWRec &file, int64_t maxBytes, IStrW *reasonOut, int32_t &err) {
-    QString reason;
-    const int fd = kv::OpenRegularDescriptor(kv::NormalPath(kv::ToQString(file)), maxBytes, err, &reason);
-    kv::SetStrW(reasonOut, reason);
-    return fd;
-}
