@@ -181,6 +181,12 @@ public:
         IWptDatabase *db = Env().UserDatabase;
         return db && index >= 0 && index < db->GetRouteCount() ? db->GetRoute(index) : nullptr;
     }
+    IWptRoute *RouteWithGUID(const TGUID &guid) {
+        IWptDatabase *db = Env().UserDatabase;
+        for (int32_t i = 0; db && i < db->GetRouteCount(); ++i)
+            if (*db->GetRoute(i)->GetGUID() == guid) return db->GetRoute(i);
+        return nullptr;
+    }
     IWptRoute *SomeRoute() {
         IWptDatabase *db = Env().UserDatabase;
         if (!db || db->GetRouteCount() == 0) return nullptr;
@@ -440,8 +446,13 @@ std::vector<TStep> Steps() {
          [](TWalk &w) {
              IWptRoute *route = w.SomeRoute();
              if (!route || route->GetPointCount() == 0) return false;
+             const TGUID guid = *route->GetGUID();
              w.Main->SelectRoute(route);
+             // Editing starts through the window's events, where a job held until now may
+             // free the route: it is looked for again.
              if (!w.Env().EditedRoute.get()) w.Trigger("ActionRouteEdit");
+             route = w.RouteWithGUID(guid);
+             if (!route || route->GetPointCount() == 0) return false;
              IWptRoutePoint *point = route->GetPoint(w.Pick(route->GetPointCount()));
              const TRoutePosition *p = point->GetPosition();
              if (!p) return false;
