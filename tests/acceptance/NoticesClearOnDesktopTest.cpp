@@ -80,7 +80,10 @@ std::vector<QPoint> AlarmPixels(TNavViewerControl &chart) {
 }
 
 bool Shown(const QDockWidget *panel) {
-    return panel && Exposed(panel) && panel->width() > 1 && panel->height() > 1;
+    // The window manager frames a floating panel some time after Qt shows it; until then its
+    // frame reads 1 x 1.
+    return panel && Exposed(panel) && panel->width() > 1 && panel->height() > 1 &&
+           panel->frameGeometry().width() > 1 && panel->frameGeometry().height() > 1;
 }
 
 bool ExplorerShown(TFormMarivo6Main &main) {
