@@ -250,11 +250,12 @@ public:
     bool ChartMenuOn(const TGeoPoint &geo, const std::function<bool()> &found, const QString &entry) {
         const QPoint at = MouseOnQuietly(geo, found);
         if (at.isNull()) return false;
-        QMenu *menu = OpenChartMenu(at);
+        // What the entry runs may let a held job release the charts, and the menu with them.
+        QPointer<QMenu> menu = OpenChartMenu(at);
         if (!menu) return false;
         QAction *item = MenuEntry(menu, entry);
         if (item) item->trigger();
-        menu->hide();
+        if (menu) menu->hide();
         Flush();
         return item != nullptr;
     }
@@ -522,13 +523,13 @@ std::vector<TStep> Steps() {
          [](TWalk &w) {
              const QPoint at(w.Viewer()->width() / 2 + w.Pick(40) - 20, w.Viewer()->height() / 2 + w.Pick(40) - 20);
              QTest::mouseMove(w.Viewer(), at);
-             QMenu *menu = w.OpenChartMenu(at);
+             QPointer<QMenu> menu = w.OpenChartMenu(at);
              w.ChartUpdatesReady();
              if (!menu) return false;
              const QList<QAction *> items = menu->actions();
              QAction *item = items.isEmpty() ? nullptr : items[w.Pick(int(items.size()))];
              if (item && item->isEnabled() && !item->menu() && w.Chance(50)) item->trigger();
-             menu->hide();
+             if (menu) menu->hide();
              w.Flush();
              return true;
          }},
