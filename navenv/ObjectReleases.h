@@ -51,31 +51,46 @@ enum class TObjectOwnerKind : uint8_t {
     Network,       // the waterway network
     Charts,        // the chart manager and its chart objects
     ObjectData,    // the object-update manager's notices, reports and stations
+    Single,        // freed one by one only (tracks, profiles, ports, pictures): told by their end alone
 };
 
 class IChart;
 class IChartCatalogueEntry;
+class IChartManager;
+class IChartProduct;
+class IChartSet;
+class IRasterChart;
+class IChartBase;
 class IFTMNotice;
 class IWaterReport;
 class IWeatherStation;
+class IWWNetwork;
+class IWptDatabase;
+class IWptWaypointGroup;
+class IWptWaypointType;
 
 template <class T, class... Types>
 inline constexpr bool IsOneOf = (std::is_same_v<T, Types> || ...);
 
-// The owner kind of each object type a frame may keep; a type without one does not compile.
+// The owner kind of each object type a frame may keep. Every core object's end is told by
+// NavObject's destructor, so any of them can be kept; the kind only says which whole release
+// empties it early, while the object still exists.
 template <class T>
 constexpr TObjectOwnerKind KeptOwnerKind() {
-    if constexpr (IsOneOf<T, IWWStruct, IWWSection, IWWFairwayPart>) {
+    if constexpr (IsOneOf<T, IWWStruct, IWWSection, IWWFairwayPart, IWWNetwork>) {
         return TObjectOwnerKind::Network;
-    } else if constexpr (IsOneOf<T, IChart, IChartCatalogueEntry>) {
+    } else if constexpr (IsOneOf<T, IChart, IChartBase, IChartCatalogueEntry, IChartManager, IChartProduct,
+                                 IChartSet, IRasterChart>) {
         return TObjectOwnerKind::Charts;
     } else if constexpr (IsOneOf<T, IFTMNotice, IWaterReport, IWeatherStation>) {
         return TObjectOwnerKind::ObjectData;
-    } else {
-        static_assert(IsOneOf<T, IWptWaypoint, IWptRoute, IWptRoutePoint, IWptRouteObject, IWptRouteStructPassage,
-                              IWptPlanPoint, IWptRouteTimePoint, IWptPolygon, IGeoAddsEntry, IMarinaGuideEntry>,
-                      "an object type whose owner announces its release");
+    } else if constexpr (IsOneOf<T, IWptWaypoint, IWptRoute, IWptRoutePoint, IWptRouteObject,
+                                 IWptRouteStructPassage, IWptPlanPoint, IWptRouteTimePoint, IWptPolygon,
+                                 IGeoAddsEntry, IMarinaGuideEntry, IWptDatabase, IWptWaypointGroup,
+                                 IWptWaypointType>) {
         return TObjectOwnerKind::WaypointData;
+    } else {
+        return TObjectOwnerKind::Single;
     }
 }
 
