@@ -7,11 +7,14 @@
 #include "navenv/ObjectReleases.h"
 
 #include <KvLibNav6/KvPlanner.h>
+#include <KvLibNav6/KvTracks.h>
 #include <KvLibNav6/KvWaypoints.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 using routetest::NavEnvRoutes;
@@ -95,4 +98,44 @@ TEST_F(LifetimeNavEnvRoutes, AReloadedNetworkTakesItsStructuresWhileTheWaypoints
     TObjectReleases::Changed(waypoint);
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(copy.get(), waypoint) << "a change keeps the object";
+}
+
+// Types no whole release names (a track, a format profile) end by themselves; the user
+// database's own objects (the database, its types and groups) also go with its reopening,
+// told while they still exist.
+TEST_F(LifetimeNavEnvRoutes, EveryKindOfCoreObjectCanBeKeptAndEndsWithItsObject) {
+    int trackGone = 0;
+    TKeptObject<INavTrack> track([&trackGone] { ++trackGone; });
+    INavTrack *made = NavTrackCreate1();
+    ASSERT_NE(made, nullptr);
+    track = made;
+    delete made;
+    EXPECT_EQ(trackGone, 1);
+    EXPECT_EQ(track.get(), nullptr);
+
+    IWptDatabase *database = Env->UserDatabase;
+    ASSERT_NE(database, nullptr);
+    int32_t err = 0;
+    IWptWaypointType *type = database->NewType(TWptTypeDef{}, err);
+    ASSERT_NE(type, nullptr) << err;
+    IWptWaypointGroup *group = database->NewWaypointGroup(nullptr);
+    ASSERT_NE(group, nullptr);
+    std::vector<std::string> told;
+    TKeptObject<IWptDatabase> keptDatabase([&] { told.push_back("database"); });
+    TKeptObject<IWptWaypointType> keptType([&] { told.push_back("type"); });
+    keptDatabase = database;
+    TKeptObject<IWptWaypointGroup> keptGroup([&] { told.push_back("group"); });
+    keptType = type;
+    keptGroup = group;
+
+    Env->OpenUserDatabase();
+
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ(told, (std::vector<std::string>{"database", "group", "type"})) << "each told once";
+    EXPECT_EQ(keptDatabase.get(), nullptr);
+    EXPECT_EQ(keptGroup.get(), nullptr);
+    EXPECT_EQ(keptType.get(), nullptr);
+    ASSERT_NE(Env->UserDatabase, nullptr) << "the database was opened again";
+    keptDatabase = Env->UserDatabase;
+    EXPECT_EQ(keptDatabase.get(), Env->UserDatabase);
 }
