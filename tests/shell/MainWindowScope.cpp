@@ -190,8 +190,14 @@ IWptRoute *TMainWindowScope::MarinaRoute(const char *from, const char *to) {
     Env().RouteList->Add(route);
     Env().Post(NavNotify::RouteChanged, reinterpret_cast<intptr_t>(route));
     Env().RecalculateRoute(route, false);
+    // The events of the plan may let a held chart update close and reopen the database,
+    // which frees the route: it is looked up again afterwards, never read from before.
+    const TGUID guid = *route->GetGUID();
     Flush();
-    return route;
+    IWptDatabase *db = Env().UserDatabase;
+    for (int32_t i = 0; db && i < db->GetRouteCount(); ++i)
+        if (*db->GetRoute(i)->GetGUID() == guid) return db->GetRoute(i);
+    return nullptr;
 }
 
 void TMainWindowTest::SetUp() {

@@ -100,7 +100,8 @@ public:
     void ClickChart(QPoint at);
     // A route of the user database from the first demo marina named to the second, set on
     // their places on the network, listed, announced and planned, not selected; nullptr (and
-    // a failure) when a marina is not on the network.
+    // a failure) when a marina is not on the network, and nullptr when a job held until then
+    // freed it while it was planned.
     IWptRoute *MarinaRoute(const char *from, const char *to);
     // A waypoint of that name of the user's database (users) or of a chart product's.
     IWptWaypoint *DemoWaypoint(const QString &name, bool users);
