@@ -17,6 +17,18 @@ const TLanguageStrings NetworkNotLoaded = {
     /*es*/ "", /*it*/ "Impossibile caricare la rete idroviaria: ",
     /*da*/ "Vandvejsnettet kunne ikke indl\u00E6ses: ",
     /*sv*/ "Vattenv\u00E4gsn\u00E4tet kunde inte l\u00E4sas in: "};
+const TLanguageStrings RefusedChartFiles = {
+    "These files in the chart folders are not read; the charts they belong to are left out until they are replaced by real files:",
+    /*nl*/ "Deze bestanden in de kaartmappen worden niet gelezen; de kaarten waar ze bij horen blijven weg tot ze door echte bestanden zijn vervangen:",
+    /*de*/ "Diese Dateien in den Kartenordnern werden nicht gelesen; die zugeh\u00F6rigen Karten fehlen, bis sie durch echte Dateien ersetzt sind:",
+    /*fr*/ "Ces fichiers des dossiers de cartes ne sont pas lus ; les cartes auxquelles ils appartiennent restent absentes jusqu'\u00E0 ce qu'ils soient remplac\u00E9s par de vrais fichiers :",
+    /*es*/ "Estos archivos de las carpetas de cartas no se leen; las cartas a las que pertenecen quedan fuera hasta que se sustituyan por archivos reales:",
+    /*it*/ "Questi file delle cartelle delle carte non vengono letti; le carte a cui appartengono restano escluse finch\u00E9 non vengono sostituiti da file veri:",
+    /*da*/ "Disse filer i s\u00F8kortmapperne l\u00E6ses ikke; de s\u00F8kort, de h\u00F8rer til, udelades, indtil de erstattes af rigtige filer:",
+    /*sv*/ "De h\u00E4r filerna i sj\u00F6kortsmapparna l\u00E4ses inte; sj\u00F6korten de h\u00F6r till utel\u00E4mnas tills de ersatts med riktiga filer:"};
+const TLanguageStrings RefusedChartFilesMore = {
+    "and %1 more.", /*nl*/ "en nog %1.", /*de*/ "und %1 weitere.", /*fr*/ "et %1 de plus.",
+    /*es*/ "y %1 m\u00E1s.", /*it*/ "e altri %1.", /*da*/ "og %1 mere.", /*sv*/ "och %1 till."};
 const TLanguageStrings FolderMessage = {
     "Folder: \"%1\".", /*nl*/ "Map: \"%1\".", /*de*/ "Ordner: \"%1\".",
     /*fr*/ "Dossier : \"%1\".", /*es*/ "", /*it*/ "Cartella: \"%1\".", /*da*/ "Mappe: \"%1\".",
