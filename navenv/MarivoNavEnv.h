@@ -215,6 +215,8 @@ public:
     void Shutdown();
     // Chart manager and chart data cache, with splash texts and progress.
     void CreateCharts();
+    // A warning naming the files the chart manager's last scan refused as they are.
+    void TellRefusedChartFiles();
     void DeleteChartObjects();
 
     // ---- navigation ---------------------------------------------------------------------

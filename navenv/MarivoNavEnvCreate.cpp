@@ -416,6 +416,7 @@ void TMarivoNavEnv::CreateCharts() {
     Own("ChartManager", ChartManager,
         F.CreateChartManager(ChartInfoCacheFile, SelectedChartsFile, ChartsFolder, ChartModules,
                              ChartSetsChangedCallback, this, progress.Proc, progress.Data));
+    TellRefusedChartFiles();
     ReportStartUp(LanguageText(NavEnvText::ReadingChartData),
                LanguageText(NavEnvText::OptimizingChartData));
     RegReadModuleColors(ChartManager);
@@ -429,6 +430,30 @@ void TMarivoNavEnv::CreateCharts() {
     Own("ChartDataCache", ChartDataCache,
         F.CreateChartDataCache(ChartDataCacheFile, charts.data(), int32_t(charts.size()),
                                progress.Proc, progress.Data));
+}
+
+void TMarivoNavEnv::TellRefusedChartFiles() {
+    // A pipe or device copied in with a folder, or a file far larger than its kind can be,
+    // leaves charts out without any other sign; each start and each chart reload tells them
+    // until they are gone.
+    if (!ChartManager) return;
+    constexpr int Listed = 10;
+    QStringList refused;
+    int more = 0;
+    for (int32_t i = 0; i < ChartManager->GetProblemCount(); ++i) {
+        if (!ChartManager->IsRefusedFileProblem(i)) continue;
+        if (refused.size() == Listed) {
+            ++more;
+            continue;
+        }
+        TStrWOut file, reason;
+        ChartManager->GetProblem(i, file.get(), reason.get());
+        refused << reason.Text();
+    }
+    if (refused.isEmpty()) return;
+    if (more > 0) refused << LanguageText(NavEnvText::RefusedChartFilesMore).arg(more);
+    MsgBox(LanguageText(NavEnvText::RefusedChartFiles) + QStringLiteral("\n\n") + refused.join(u'\n'), mtWarning,
+           MsgButtons({mbOK}));
 }
 
 void TMarivoNavEnv::DeleteChartObjects() {

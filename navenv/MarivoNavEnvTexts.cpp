@@ -17,6 +17,18 @@ const TLanguageStrings NetworkNotLoaded = {
     /*es*/ "", /*it*/ "Impossibile caricare la rete idroviaria: ",
     /*da*/ "Vandvejsnettet kunne ikke indl\u00E6ses: ",
     /*sv*/ "Vattenv\u00E4gsn\u00E4tet kunde inte l\u00E4sas in: "};
+const TLanguageStrings RefusedChartFiles = {
+    "These files in the chart folders are not read as they are, and the charts they belong to are left out:",
+    /*nl*/ "Deze bestanden in de kaartmappen worden niet gelezen zoals ze zijn, en de kaarten waar ze bij horen worden weggelaten:",
+    /*de*/ "Diese Dateien in den Kartenordnern werden so nicht gelesen, und die zugeh\u00F6rigen Karten werden ausgelassen:",
+    /*fr*/ "Ces fichiers des dossiers de cartes ne sont pas lus tels quels, et les cartes auxquelles ils appartiennent sont omises :",
+    /*es*/ "Estos archivos de las carpetas de cartas no se leen tal como est\u00E1n, y las cartas a las que pertenecen se omiten:",
+    /*it*/ "Questi file delle cartelle delle carte non vengono letti cos\u00EC come sono, e le carte a cui appartengono vengono escluse:",
+    /*da*/ "Disse filer i s\u00F8kortmapperne l\u00E6ses ikke, som de er, og de s\u00F8kort, de h\u00F8rer til, udelades:",
+    /*sv*/ "De h\u00E4r filerna i sj\u00F6kortsmapparna l\u00E4ses inte som de \u00E4r, och sj\u00F6korten de h\u00F6r till utel\u00E4mnas:"};
+const TLanguageStrings RefusedChartFilesMore = {
+    "and %1 more.", /*nl*/ "en nog %1.", /*de*/ "und %1 weitere.", /*fr*/ "et %1 de plus.",
+    /*es*/ "y %1 m\u00E1s.", /*it*/ "e altri %1.", /*da*/ "og %1 mere.", /*sv*/ "och %1 till."};
 const TLanguageStrings FolderMessage = {
     "Folder: \"%1\".", /*nl*/ "Map: \"%1\".", /*de*/ "Ordner: \"%1\".",
     /*fr*/ "Dossier : \"%1\".", /*es*/ "", /*it*/ "Cartella: \"%1\".", /*da*/ "Mappe: \"%1\".",

@@ -9,6 +9,10 @@ namespace NavEnvText {
 extern const TLanguageStrings ReadingNetwork;
 // Followed by the error text and ".".
 extern const TLanguageStrings NetworkNotLoaded;
+// Followed by the refused files, one reason a line (each names its file); "%1" in
+// RefusedChartFilesMore is the count of those not listed.
+extern const TLanguageStrings RefusedChartFiles;
+extern const TLanguageStrings RefusedChartFilesMore;
 // "Folder: "%1"." and "File: "%1"."; both are followed by ReinstallHint.
 extern const TLanguageStrings FolderMessage;
 extern const TLanguageStrings FileMessage;

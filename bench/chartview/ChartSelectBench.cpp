@@ -213,6 +213,7 @@ public:
     void RemoveChartSet(IMRCChartSetRecord *) override {}
     int32_t GetProblemCount() override { return 0; }
     bool GetProblem(int32_t, IStrW *, IStrW *) override { return false; }
+    bool IsRefusedFileProblem(int32_t) override { return false; }
 
 private:
     std::vector<std::unique_ptr<TProduct>> FProducts;

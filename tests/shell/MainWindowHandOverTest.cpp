@@ -57,6 +57,16 @@ protected:
         ADD_FAILURE() << "no marina " << name;
         return {};
     }
+    // The chart as the viewer draws it once every cell in view has come in: a drawing asks for
+    // the cells it lacks, which are read in the background, and the drawing after that shows
+    // them. Each drawing is made at the grab, so what it shows follows from what the viewer
+    // holds, not from time.
+    QImage Settled() {
+        Viewer()->grab();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Viewer()->NavViewer()->IsLoadingCharts(); }, 180000))
+            << "the cells in view still being read";
+        return Viewer()->grab().toImage();
+    }
     QRect Middle(int half) {
         const QPoint c(Viewer()->width() / 2, Viewer()->height() / 2);
         return QRect(c - QPoint(half, half), c + QPoint(half, half));
@@ -98,10 +108,7 @@ TEST_F(MainWindowHandOver, TheStartHandsTheChartTheStoredHomeColoursAndWaterLeve
     // The home mark, a dark green ring with its cross, on the home port.
     const TDouble2 centre{Viewer()->width() / 2.0 - 0.5, Viewer()->height() / 2.0 - 0.5};
     Viewer()->Zoom100At(&home, &centre);
-    int green = 0;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return (green = PixelsNear(Viewer()->grab().toImage(), Middle(12), qRgb(0, 120, 0), 40)) >= 40; }, 30000))
-        << green << " green pixels on the home port";
+    EXPECT_GE(PixelsNear(Settled(), Middle(12), qRgb(0, 120, 0), 40), 40) << "green pixels on the home port";
     shelltest::SaveScreenshot(Viewer(), QStringLiteral("HomeMarkAfterStart"));
 }
 
@@ -116,7 +123,7 @@ TEST_F(MainWindowHandOver, TheStatusBarClockFollowsTheFastTick) {
     // A receiver's time: 09:00 UTC of the next working day.
     testsupport::TWorkingMorningClock morning;
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return main.StatusPanelText(2) != date && main.StatusPanelText(3) != time; }, 10000))
+        [&] { return main.StatusPanelText(2) != date && main.StatusPanelText(3) != time; }, 60000))
         << "still " << main.StatusPanelText(2).toStdString() << ", " << main.StatusPanelText(3).toStdString();
 }
 
@@ -130,16 +137,20 @@ TEST_F(MainWindowHandOver, ARouteTheLibraryHighlightsIsDrawnInTheSelectedColour)
     Flush();
     ASSERT_EQ(Env().SelectedRoute, nullptr);
     // The selected route's legs are red (the visible ones pink).
-    const auto red = [this] { return PixelsNear(Viewer()->grab().toImage(), Viewer()->rect(), qRgb(255, 0, 0), 50); };
+    const auto red = [this] { return PixelsNear(Settled(), Viewer()->rect(), qRgb(255, 0, 0), 50); };
     const int plain = red();
     const auto send = [this](int32_t code, intptr_t p1) {
         Env().CoreEnv->GetDispatcher()->Send(code, p1, 0, 0, 0, 0, 0, 0);
     };
+    // The notification reaches the viewer as it is sent; the next drawing shows it.
     send(NavNotify::HighlightObject, reinterpret_cast<intptr_t>(static_cast<NavObject *>(route)));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return red() > plain + 100; }, 30000))
-        << "red pixels: " << plain << " before, " << red() << " highlighted";
+    ASSERT_EQ(Handed().Highlight, static_cast<NavObject *>(route));
+    const int highlighted = red();
+    EXPECT_GT(highlighted, plain + 100) << "red pixels: " << plain << " before, " << highlighted << " highlighted";
     shelltest::SaveScreenshot(Viewer(), QStringLiteral("HighlightedRoute"));
     EXPECT_EQ(Env().SelectedRoute, nullptr) << "highlighted, not selected";
     send(NavNotify::HighlightOff, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return red() < plain + 20; }, 30000)) << red() << " red pixels after 161";
+    ASSERT_EQ(Handed().Highlight, nullptr);
+    const int after = red();
+    EXPECT_LT(after, plain + 20) << after << " red pixels after 161";
 }

@@ -110,10 +110,17 @@ TEST_F(MainWindowOutsideFiles, StartUpWithPipesInTheChartFoldersNamesTheRefusedF
     std::printf("start-up to the drawn chart with three pipes in place: %lld ms\n", qint64(clock.elapsed()));
 
     const QStringList problems = ChartProblems();
+    // The skipper is told at start-up, once, in one warning that names each refused file.
+    const QStringList told = Messages.filter(QStringLiteral("These files in the chart folders are not read"));
+    ASSERT_EQ(told.size(), 1) << Messages.join(u'|').toStdString();
     for (const QString &pipe : {manifest, identity}) {
         SCOPED_TRACE(pipe.toStdString());
         EXPECT_EQ(problems.filter(pipe).filter(QStringLiteral("not a file but a pipe")).size(), 1)
             << problems.join(u'\n').toStdString();
+        EXPECT_EQ(told.front().split(u'\n').filter(QDir::toNativeSeparators(pipe)).filter(
+                      QStringLiteral("not a file but a pipe")).size(),
+                  1)
+            << told.front().toStdString();
     }
     // The product's waypoints are there; only its point database stays shut.
     ASSERT_FALSE(Env().WptDBInfos.empty());
@@ -126,6 +133,8 @@ TEST_F(MainWindowOutsideFiles, StartUpWithPipesInTheChartFoldersNamesTheRefusedF
 TEST_F(MainWindowOutsideFiles, APipeInABrowsedFolderOrAsAStructuresPhotoIsPassedOver) {
     MakeRunning();
     ASSERT_TRUE(WaitForChart());
+    // Chart folders without refused files start without a word about them.
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
 
     // Waypoints, Edit waypoint type, Open: a folder with a picture and a pipe named as one.
     const QString folder = testsupport::MakeTempDir(QStringLiteral("browsed-pictures"));

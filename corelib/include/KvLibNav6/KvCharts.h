@@ -210,6 +210,10 @@ public:
     virtual int32_t GetProblemCount() = 0;                                           // slot —
     // False (texts emptied) for an index out of range.
     virtual bool GetProblem(int32_t i, IStrW *file, IStrW *message) = 0;             // slot —
+    // True when problem i is a file refused as it is, before anything of it was read: not a
+    // regular file (a pipe, a device), larger than files of its kind may be, or not to be
+    // read. False for an index out of range.
+    virtual bool IsRefusedFileProblem(int32_t i) = 0;                                // slot —
 };
 
 // An installed chart product (a maker's chart series). Owned by the chart manager.

@@ -219,6 +219,17 @@ QString DerivedChartGuid(uint32_t productNumber, const QString &setCode, const Q
     return QUuid::createUuidV5(ChartNamespace, key).toString(QUuid::WithBraces).toUpper();
 }
 
+namespace {
+
+// Judged again as the readers judged it: only the file's kind, size and access count, so the
+// verdict needs no word of the reader's message.
+bool RefusedAsFile(const QString &file, qint64 maxBytes) {
+    const int32_t err = CheckRegularFile(file, maxBytes);
+    return err != KvErr::Ok && err != KvErr::NotFound;
+}
+
+}  // namespace
+
 QString DerivedCellGuid(const QString &file) {
     return QUuid::createUuidV5(ChartNamespace, QStringLiteral("S57/") + QFileInfo(file).absoluteFilePath())
         .toString(QUuid::WithBraces)
@@ -238,11 +249,12 @@ TScanResult ScanCharts(const TScanInput &in, const std::function<void(int, int)>
         QString error;
         // exists() also holds for a pipe or device under the manifest's name: ReadManifest
         // refuses those without waiting, and the problem names the file.
-        if (QFileInfo::exists(QDir(folder).filePath(QLatin1String(ManifestFileName)))) {
+        const QString manifest = QDir(folder).filePath(QLatin1String(ManifestFileName));
+        if (QFileInfo::exists(manifest)) {
             if (ReadManifest(folder, m, error))
                 sets.push_back(std::move(m));
             else
-                r.Problems.push_back({QDir(folder).filePath(QLatin1String(ManifestFileName)), error});
+                r.Problems.push_back({manifest, error, RefusedAsFile(manifest, MaxManifestBytes)});
             return;
         }
         if (!plainAllowed) return;
@@ -282,7 +294,7 @@ TScanResult ScanCharts(const TScanInput &in, const std::function<void(int, int)>
         QString refused;
         ReadIENCIdentity(spec.Folder, &refused);
         if (!refused.isEmpty())
-            r.Problems.push_back({QDir(spec.Folder).filePath(QLatin1String(IENCIdentityFileName)), refused});
+            r.Problems.push_back({QDir(spec.Folder).filePath(QLatin1String(IENCIdentityFileName)), refused, true});
         QDirIterator it(spec.Folder, {QStringLiteral("*.000")}, QDir::Files,
                         spec.WithSubfolders ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
         QStringList found;
@@ -318,7 +330,7 @@ TScanResult ScanCharts(const TScanInput &in, const std::function<void(int, int)>
             if (h.Ok)
                 scanned.Charts.push_back(h);
             else
-                r.Problems.push_back({file, h.Message});
+                r.Problems.push_back({file, h.Message, RefusedAsFile(file, -1)});
             if (progress) progress(++done, total);
         }
         // Charts that did not load drop out of the set's list; keep the manifest in step.
@@ -342,7 +354,7 @@ TScanResult ScanCharts(const TScanInput &in, const std::function<void(int, int)>
         if (h.Ok)
             r.Cells.push_back(h);
         else
-            r.Problems.push_back({cell, h.Message});
+            r.Problems.push_back({cell, h.Message, RefusedAsFile(cell, -1)});
         if (h.Ok && !h.UpdateProblem.isEmpty()) r.Problems.push_back({cell, h.UpdateProblem});
         if (h.Ok)
             for (const QString &problem : h.ContentProblems) r.Problems.push_back({cell, problem});

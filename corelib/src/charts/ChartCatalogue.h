@@ -77,6 +77,9 @@ struct TS57FolderSpec {
 struct TScanProblem {
     QString File;
     QString Message;
+    // The file itself was refused (a pipe or device, over its kind's bound, not to be read),
+    // not what it holds: the program names these, as a user cannot tell them from the charts.
+    bool Refused = false;
 };
 
 struct TScannedSet {

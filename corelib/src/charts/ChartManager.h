@@ -54,6 +54,9 @@ public:
     void RemoveChartSet(IMRCChartSetRecord *rec) override;
     int32_t GetProblemCount() override { return int32_t(FProblems.size()); }
     bool GetProblem(int32_t i, IStrW *file, IStrW *message) override;
+    bool IsRefusedFileProblem(int32_t i) override {
+        return i >= 0 && size_t(i) < FProblems.size() && FProblems[size_t(i)].Refused;
+    }
 
     // For the chart objects.
     uint32_t ViewerBitsOf(const TGUID &guid) const;

@@ -4,6 +4,7 @@
 
 #include "graphics/Bmp32Impl.h"
 #include "kernel/KvInternal.h"
+#include "settings/LanguageTexts.h"
 #include "units/UnitsInternal.h"
 
 #include "KvLibNav6/KvGraphics.h"
@@ -21,7 +22,7 @@ namespace kv {
 namespace {
 
 // English, Dutch, German, French, Spanish, Italian, Danish, Swedish.
-using TTexts = std::array<const char16_t *, 8>;
+using TTexts = TLanguageTexts;
 
 constexpr TTexts CrossTrackAlarmText = {
     u"Cross-track error too large",          u"Koersafwijking te groot",
@@ -91,13 +92,6 @@ constexpr TTexts RouteExploreText = {
     u"Ruteudforskning: %s",      u"Ruttutforskning: %s",
 };
 
-// Looked up at every use: a language switch changes the texts already shown.
-QString LanguageText(const TTexts &texts) {
-    int32_t lang = GetCurrentLanguage();
-    if (lang < KvLang::First || lang > KvLang::Last) lang = KvLang::English;
-    return QString::fromUtf16(texts[size_t(lang - 1)]);
-}
-
 const TTexts *LibraryTexts(int32_t kind) {
     switch (kind) {
     case NavUserNotify::CrossTrackAlarm: return &CrossTrackAlarmText;
@@ -116,14 +110,14 @@ QString OffsetText(float metres) {
     QString number = QString::number(double(metres), 'f', decimals);
     if (metres > 0.0f) number.prepend(QLatin1Char('+'));
     number.replace(QLatin1Char('.'), DecimalSeparator());
-    return LanguageText(WaterLevelOffsetText).replace(QStringLiteral("%s"), number);
+    return InCurrentLanguage(WaterLevelOffsetText).replace(QStringLiteral("%s"), number);
 }
 
 QString ExploreText(TDateTime utc) {
     TStrWImpl out;
     const QString format = QStringLiteral("ddddd t");
     _FormatDateTime(&out, ToRec(format), TimeEngine().LocalFromUTC(utc), 1);
-    return LanguageText(RouteExploreText)
+    return InCurrentLanguage(RouteExploreText)
         .replace(QStringLiteral("%s"), FromUtf16(out.Text().data(), qsizetype(out.Text().size())));
 }
 
@@ -344,7 +338,7 @@ private:
         if (!e.Text.isEmpty()) return e.Text;
         if (e.Kind == NavUserNotify::WaterLevelOffset) return OffsetText(e.OffsetM);
         const TTexts *texts = LibraryTexts(e.Kind);
-        return texts ? LanguageText(*texts) : QString();
+        return texts ? InCurrentLanguage(*texts) : QString();
     }
 
     // Shows or replaces the notification of the entry's kind. A replaced alarm keeps the

@@ -2,6 +2,7 @@
 
 #include "kernel/KvInternal.h"
 #include "online/WebServicesTransport.h"
+#include "settings/LanguageTexts.h"
 
 #include "KvLibNav6/KvErrorCodes.h"
 #include "KvLibNav6/KvLanguage.h"
@@ -15,7 +16,7 @@ namespace {
 
 // English, Dutch, German, French, Spanish, Italian, Danish, Swedish. "%1" is the service's
 // computer (the parenthesis goes when it is not known), "%2" the seconds of the time-out.
-using TFailureTexts = std::array<const char16_t *, 8>;
+using TFailureTexts = TLanguageTexts;
 
 constexpr TFailureTexts TimedOutTexts = {
     u"The online service (%1) sent nothing for %2 s, so the transfer was stopped. Nothing of it was kept. "
@@ -156,9 +157,7 @@ int32_t TransferFailure(QNetworkReply::NetworkError error) {
 QString TransferFailureText(int32_t err, const QString &host, int timeoutMs) {
     const TFailureTexts *texts = FailureTexts(err);
     if (!texts) return QString();
-    int32_t lang = GetCurrentLanguage();
-    if (lang < KvLang::First || lang > KvLang::Last) lang = KvLang::English;
-    QString text = QString::fromUtf16((*texts)[size_t(lang - 1)]);
+    QString text = InCurrentLanguage(*texts);
     text.replace(QStringLiteral(" (%1)"), host.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(host));
     // Whole seconds, rounded up: a time-out is never told shorter than it was.
     return text.replace(QStringLiteral("%2"), QString::number(std::max(1, (timeoutMs + 999) / 1000)));

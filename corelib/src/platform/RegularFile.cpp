@@ -4,6 +4,7 @@
 #include "KvLibNav6/KvFiles.h"
 #include "kernel/KvInternal.h"
 #include "platform/FilesCommon.h"
+#include "settings/LanguageTexts.h"
 
 #include <QDir>
 #include <cerrno>
@@ -26,10 +27,57 @@ int32_t StatError(int error) {
     return error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG ? KvErr::NotFound : KvErr::ReadFailed;
 }
 
+// "%1" is the file, "%2" its kind's bound.
+constexpr TLanguageTexts MissingTexts = {
+    u"%1 does not exist.", u"%1 bestaat niet.", u"%1 existiert nicht.", u"%1 n'existe pas.",
+    u"%1 no existe.", u"%1 non esiste.", u"%1 findes ikke.", u"%1 finns inte.",
+};
+constexpr TLanguageTexts NotAFileTexts = {
+    u"%1 is not read: it is not a file but a pipe, a device or a folder.",
+    u"%1 wordt niet gelezen: het is geen bestand maar een pipe, een apparaat of een map.",
+    u"%1 wird nicht gelesen: Es ist keine Datei, sondern eine Pipe, ein Gerät oder ein Ordner.",
+    u"%1 n'est pas lu : ce n'est pas un fichier mais un tube, un périphérique ou un dossier.",
+    u"%1 no se lee: no es un archivo sino una tubería, un dispositivo o una carpeta.",
+    u"%1 non viene letto: non è un file ma una pipe, un dispositivo o una cartella.",
+    u"%1 læses ikke: det er ikke en fil, men en pipe, en enhed eller en mappe.",
+    u"%1 läses inte: det är ingen fil utan en pipe, en enhet eller en mapp.",
+};
+constexpr TLanguageTexts TooLargeTexts = {
+    u"%1 is not read: it is larger than %2.",
+    u"%1 wordt niet gelezen: het is groter dan %2.",
+    u"%1 wird nicht gelesen: Die Datei ist größer als %2.",
+    u"%1 n'est pas lu : il dépasse %2.",
+    u"%1 no se lee: es mayor de %2.",
+    u"%1 non viene letto: è più grande di %2.",
+    u"%1 læses ikke: den er større end %2.",
+    u"%1 läses inte: den är större än %2.",
+};
+constexpr TLanguageTexts DeniedTexts = {
+    u"%1 is not read: reading it is not allowed.",
+    u"%1 wordt niet gelezen: lezen is niet toegestaan.",
+    u"%1 wird nicht gelesen: Das Lesen ist nicht erlaubt.",
+    u"%1 n'est pas lu : sa lecture n'est pas autorisée.",
+    u"%1 no se lee: no está permitido leerlo.",
+    u"%1 non viene letto: la lettura non è consentita.",
+    u"%1 læses ikke: det er ikke tilladt at læse den.",
+    u"%1 läses inte: det är inte tillåtet att läsa den.",
+};
+constexpr TLanguageTexts UnreadableTexts = {
+    u"%1 could not be read.", u"%1 kon niet worden gelezen.", u"%1 konnte nicht gelesen werden.",
+    u"%1 n'a pas pu être lu.", u"No se ha podido leer %1.", u"Impossibile leggere %1.",
+    u"%1 kunne ikke læses.", u"%1 kunde inte läsas.",
+};
+// Megabytes, kilobytes, bytes; "%1" the number.
+constexpr std::array<TLanguageTexts, 3> SizeTexts = {{
+    {u"%1 MB", u"%1 MB", u"%1 MB", u"%1 Mo", u"%1 MB", u"%1 MB", u"%1 MB", u"%1 MB"},
+    {u"%1 KB", u"%1 KB", u"%1 KB", u"%1 Ko", u"%1 KB", u"%1 KB", u"%1 KB", u"%1 KB"},
+    {u"%1 bytes", u"%1 bytes", u"%1 Byte", u"%1 octets", u"%1 bytes", u"%1 byte", u"%1 byte", u"%1 byte"},
+}};
+
 QString SizeText(qint64 bytes) {
-    if (bytes >= 1024 * 1024) return QStringLiteral("%1 MB").arg((bytes + (1 << 20) - 1) >> 20);
-    if (bytes >= 1024) return QStringLiteral("%1 KB").arg((bytes + 1023) >> 10);
-    return QStringLiteral("%1 bytes").arg(bytes);
+    if (bytes >= 1024 * 1024) return InCurrentLanguage(SizeTexts[0]).arg((bytes + (1 << 20) - 1) >> 20);
+    if (bytes >= 1024) return InCurrentLanguage(SizeTexts[1]).arg((bytes + 1023) >> 10);
+    return InCurrentLanguage(SizeTexts[2]).arg(bytes);
 }
 
 }  // namespace
@@ -97,15 +145,15 @@ QString RegularFileReason(int32_t err, const QString &path, qint64 maxBytes) {
     case KvErr::Ok:
         return QString();
     case KvErr::NotFound:
-        return QStringLiteral("%1 does not exist.").arg(name);
+        return InCurrentLanguage(MissingTexts).arg(name);
     case KvErr::InvalidArgument:
-        return QStringLiteral("%1 is not read: it is not a file but a pipe, a device or a folder.").arg(name);
+        return InCurrentLanguage(NotAFileTexts).arg(name);
     case KvErr::OutOfRange:
-        return QStringLiteral("%1 is not read: it is larger than %2.").arg(name, SizeText(maxBytes));
+        return InCurrentLanguage(TooLargeTexts).arg(name, SizeText(maxBytes));
     case KvErr::AccessDenied:
-        return QStringLiteral("%1 is not read: reading it is not allowed.").arg(name);
+        return InCurrentLanguage(DeniedTexts).arg(name);
     default:
-        return QStringLiteral("%1 could not be read.").arg(name);
+        return InCurrentLanguage(UnreadableTexts).arg(name);
     }
 }
 

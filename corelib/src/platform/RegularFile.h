@@ -18,8 +18,8 @@
 
 namespace kv {
 
-// What a reader takes into memory at most of a file it reads whole (a text, a track, a
-// journal): no real one comes near it, and beyond it the caller wants a stream, not a string
+// What a reader takes into memory at most of a file it reads whole (a text, a track): no
+// real one comes near it, and beyond it the caller wants a stream, not a string
 // (a text read holds the bytes and their text, twice the size, at once).
 inline constexpr qint64 MaxWholeFileBytes = 64 * 1024 * 1024;
 
@@ -38,7 +38,7 @@ int32_t CheckRegularFile(const QString &path, qint64 maxBytes = -1, QString *rea
 // however the file grows while it is read (OutOfRange then, data empty).
 int32_t ReadRegularFile(const QString &path, QByteArray &data, qint64 maxBytes = MaxWholeFileBytes,
                         QString *reason = nullptr);
-// Why a file is refused (err as above), naming it; empty for Ok.
+// Why a file is refused (err as above), naming it, in the current language; empty for Ok.
 QString RegularFileReason(int32_t err, const QString &path, qint64 maxBytes);
 
 }  // namespace kv

@@ -23,6 +23,15 @@ namespace kv::trk {
 
 namespace {
 
+// A journal line is some forty bytes: a longer one is damage, and is skipped without being
+// held whole.
+constexpr qint64 MaxJournalLineBytes = 256;
+constexpr qint64 JournalBlockBytes = 1 << 20;
+// The points one journal gives at most, some 64 MB of them: tens of days of a point a second,
+// far beyond any recording between two saves. Against a forged file of endless lines memory
+// stays bounded; lines past it are counted as skipped.
+constexpr size_t MaxJournalPoints = size_t(MaxWholeFileBytes) / sizeof(TTrackPoint);
+
 // One complete line; false for a line that does not read.
 bool ParseLine(QByteArrayView line, int32_t &index, TTrackPoint &p) {
     const QList<QByteArray> fields = line.toByteArray().split(' ');
@@ -241,38 +250,54 @@ void TJournalWriter::Close() {
 TJournal ReadJournal(const QString &trackFile, int32_t have) {
     TJournal j;
     // A pipe or device under the journal's name is never opened: its open would wait for a
-    // writer.
+    // writer. Any size is read: a long passage recorded without a save makes a large journal,
+    // and its points are the skipper's; it is read in blocks, one bounded line at a time.
     QFile f;
-    if (OpenRegularFile(JournalName(trackFile), f, MaxWholeFileBytes) != KvErr::Ok) return j;
+    if (OpenRegularFile(JournalName(trackFile), f) != KvErr::Ok) return j;
     j.Exists = true;
     j.Live = ::flock(f.handle(), LOCK_EX | LOCK_NB) != 0;
-    const QByteArray data = f.read(MaxWholeFileBytes);
-    f.close();
     int32_t next = have;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= data.size(); ++i) {
-        const char c = i < data.size() ? data[i] : '\0';
-        if (c != '\n' && c != '\0') continue;
-        const QByteArrayView line(data.constData() + start, i - start);
-        start = i + 1;
+    QByteArray line;             // the current line, up to MaxJournalLineBytes of it
+    qint64 lineBytes = 0;        // and its whole length, also what was not kept
+    // One line ended by a line end, a zero, or the end of the data (dataEnd).
+    const auto endLine = [&](char end, bool dataEnd) {
+        const qint64 bytes = lineBytes;
+        lineBytes = 0;
         // A zero is a byte the disk lost; the end of the data is no line end either.
-        if (c == '\0') {
-            j.SkippedBytes += line.size() + (i < data.size() ? 1 : 0);
-            continue;
+        if (dataEnd || end != '\n') {
+            j.SkippedBytes += bytes + (dataEnd ? 0 : 1);
+            return;
         }
-        if (line.isEmpty()) continue;
+        if (bytes == 0) return;
         int32_t index = 0;
         TTrackPoint p;
-        if (!ParseLine(line, index, p)) {
-            j.SkippedBytes += line.size() + 1;
-            continue;
+        if (bytes > MaxJournalLineBytes || j.Points.size() >= MaxJournalPoints || !ParseLine(line, index, p)) {
+            j.SkippedBytes += bytes + 1;
+            return;
         }
-        if (index < next) continue;  // in the track file already, or a line twice
+        if (index < next) return;  // in the track file already, or a line twice
         // Past a gap (lines the disk lost) the points still belong to this recording.
         if (index > next) j.Gap = true;
         j.Points.push_back(p);
         next = index + 1;
+    };
+    QByteArray block(JournalBlockBytes, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = f.read(block.data(), block.size());
+        if (n <= 0) break;
+        const char *at = block.constData(), *const stop = at + n;
+        while (at < stop) {
+            const char *end = std::find_if(at, stop, [](char c) { return c == '\n' || c == '\0'; });
+            if (lineBytes == 0) line.clear();
+            if (lineBytes < MaxJournalLineBytes + 1)
+                line.append(at, qsizetype(std::min<qint64>(end - at, MaxJournalLineBytes + 1 - lineBytes)));
+            lineBytes += end - at;
+            if (end == stop) break;
+            endLine(*end, false);
+            at = end + 1;
+        }
     }
+    endLine('\0', true);
     return j;
 }
 

@@ -34,6 +34,7 @@ public:
     MOCK_METHOD(void, AddS57Folder, (const TStrWRec &, bool, IS57RegistrarManager *, IS52PresentationLib *), (override));
     MOCK_METHOD(int32_t, GetProblemCount, (), (override));
     MOCK_METHOD(bool, GetProblem, (int32_t, IStrW *, IStrW *), (override));
+    MOCK_METHOD(bool, IsRefusedFileProblem, (int32_t), (override));
     MOCK_METHOD(void, SetViewerChartSet, (int32_t, ISortedGUIDArray *), (override));
     MOCK_METHOD(bool, FindChart, (const TStrWRec &, int32_t &), (override));
     MOCK_METHOD(bool, HasS57Folder, (const TStrWRec &, int32_t &), (override));

@@ -288,6 +288,8 @@ TEST(ChartManager, BadInputIsSkippedWithAMessageAndTheOtherChartsStay) {
     auto pipe = [](const QString &file) { return ::mkfifo(QFile::encodeName(file).constData(), 0644) == 0; };
     ASSERT_TRUE(pipe(files.Charts + "/piped/chartset.json"));
     ASSERT_TRUE(pipe(files.Charts + "/set/PIPE.kap"));
+    // A manifest beyond any real one's size is refused as a file as well, unread.
+    WriteFile(files.Charts + "/huge/chartset.json", "{\"pad\":\"" + QByteArray(1 << 20, ' ') + "\"}");
     const QString empty = files.Root + "/emptyS57";
     QDir().mkpath(empty);
     const QString cellSrc = testsupport::TestDataPath("charts/s57/s58/AA400004/AA400004.000");
@@ -318,6 +320,20 @@ TEST(ChartManager, BadInputIsSkippedWithAMessageAndTheOtherChartsStay) {
     EXPECT_TRUE(problems.contains("AA400099.000: ")) << problems.toStdString();
     EXPECT_EQ(problems.count("is not read: it is not a file but a pipe, a device or a folder."), 3)
         << problems.toStdString();
+    EXPECT_TRUE(problems.contains("huge/chartset.json is not read: it is larger than 1 MB."))
+        << problems.toStdString();
+    // Those files, and only they, are told apart from what was read and found wanting.
+    QStringList refused;
+    Ptr<IStrW> file(StrWCreate(u"", 0)), msg(StrWCreate(u"", 0));
+    for (int i = 0; i < cm->GetProblemCount(); ++i) {
+        if (!cm->IsRefusedFileProblem(i)) continue;
+        cm->GetProblem(i, file.get(), msg.get());
+        refused << QDir(files.Root).relativeFilePath(Text(file->GetRec()));
+    }
+    refused.sort();
+    EXPECT_EQ(refused, QStringList({"Charts/huge/chartset.json", "Charts/piped/chartset.json", "Charts/set/PIPE.kap",
+                                    "s57/ienc.json"}));
+    EXPECT_FALSE(cm->IsRefusedFileProblem(cm->GetProblemCount()));
 }
 
 TEST(S57Chart, NoaaCellWithUpdatesAndS58CellsMatchOgrinfo) {

@@ -5,6 +5,7 @@
 
 #include <KvLibNav6/KvErrorCodes.h>
 #include <KvLibNav6/KvFiles.h>
+#include <KvLibNav6/KvLanguage.h>
 
 #include <gtest/gtest.h>
 
@@ -268,6 +269,35 @@ TEST(CoreFiles, OutsideFilesOpenOnlyAsRegularFilesWithinTheBound) {
         EXPECT_EQ(fd, -1);
         EXPECT_TRUE(reason.Text().contains(QLatin1String(c.reason))) << reason.Text().toStdString();
         EXPECT_TRUE(reason.Text().contains(QDir::toNativeSeparators(c.file))) << reason.Text().toStdString();
+    }
+}
+
+// The reasons reach the skipper as they are, so they come in the language of the program.
+TEST(CoreFiles, OutsideFileReasonsAreInTheCurrentLanguage) {
+    const QString root = testsupport::MakeTempDir(QStringLiteral("outside-language"));
+    Touch(root + "/chartset.json", "{\"a\":1}");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root + "/ienc.json").constData(), 0644), 0);
+    struct Restore {
+        ~Restore() { SetCurrentLanguage(KvLang::English); }
+    } restore;
+    struct Case { int32_t language; QString file; int64_t maxBytes; QString reason; };
+    const Case cases[] = {
+        {KvLang::German, root + "/ienc.json", -1,
+         QStringLiteral("%1 wird nicht gelesen: Es ist keine Datei, sondern eine Pipe, ein Ger\u00E4t oder ein Ordner.")},
+        {KvLang::German, root + "/chartset.json", 6, QStringLiteral("%1 wird nicht gelesen: Die Datei ist gr\u00F6\u00DFer als 6 Byte.")},
+        {KvLang::French, root + "/ienc.json", -1,
+         QStringLiteral("%1 n'est pas lu : ce n'est pas un fichier mais un tube, un p\u00E9riph\u00E9rique ou un dossier.")},
+        {KvLang::French, root + "/chartset.json", 6, QStringLiteral("%1 n'est pas lu : il d\u00E9passe 6 octets.")},
+        {KvLang::French, root + "/none.json", -1, QStringLiteral("%1 n'existe pas.")},
+        {KvLang::English, root + "/chartset.json", 6, QStringLiteral("%1 is not read: it is larger than 6 bytes.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reason.toStdString());
+        SetCurrentLanguage(c.language);
+        TStrWOut reason;
+        int32_t err = KvErr::Ok;
+        EXPECT_EQ(FileOpenOutside(StrW(c.file), c.maxBytes, reason.get(), err), -1);
+        EXPECT_EQ(reason.Text(), c.reason.arg(QDir::toNativeSeparators(c.file)));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "SmallFileSystem.h"
 #include "TestSupport.h"
 #include "platform/DiskSync.h"
+#include "platform/RegularFile.h"
 #include "tracks/TrackJournal.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
@@ -16,6 +17,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -735,6 +737,56 @@ TEST_F(Track, ACutFileWithItsJournalStaysAsItIsUntilSaved) {
 // A journal whose last line a full disk or a kill cut short, found by the writer that takes
 // it up: the cut line is cut off before the next one, also where what is left of it would
 // read as a point (a number cut short), and the line before it and every line after it read.
+// A passage recorded for weeks without a save leaves a journal larger than any whole-file
+// read takes: every point of it comes back, and a forged line of a megabyte in it is skipped,
+// not held.
+TEST_F(Track, AJournalLargerThanAWholeFileReadGivesBackEveryPoint) {
+    const QString file = File("passage.trk");
+    {
+        TrackPtr t = MakeTrack(3, QStringLiteral("passage"));
+        int32_t err = -1;
+        t->SaveToFile(R(file), err);
+        ASSERT_EQ(err, KvErr::Ok);
+    }
+    // The writer's own lines from the fourth point on, until past the bound of whole reads.
+    const QByteArray forged = QByteArray(1 << 20, '7') + '\n';
+    int32_t index = 3;
+    {
+        QFile journal(kv::trk::JournalName(file));
+        ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+        QByteArray lines;
+        while (journal.size() <= kv::MaxWholeFileBytes) {
+            lines.clear();
+            for (int i = 0; i < 20000; ++i, ++index) {
+                char line[96];
+                const int n = std::snprintf(line, sizeof line, "%d %.17g %d %d\n", int(index), kStart + index * kSecond,
+                                            58040000 + index % 100000, 5102500 + index / 100000);
+                lines.append(line, n);
+            }
+            if (journal.size() == 0) lines += forged;
+            ASSERT_EQ(journal.write(lines), lines.size());
+            ASSERT_TRUE(journal.flush());
+        }
+    }
+    const kv::trk::TJournal read = kv::trk::ReadJournal(file, 3);
+    ASSERT_EQ(read.Points.size(), size_t(index - 3));
+    EXPECT_EQ(read.SkippedBytes, forged.size());
+    EXPECT_FALSE(read.Gap);
+
+    // Opened, the track holds them all and the journal has gone into the file.
+    int32_t err = -1;
+    TrackPtr back(NavTrackCreate3(R(file), err));
+    ASSERT_EQ(err, KvErr::Ok);
+    ASSERT_EQ(back->GetPointCount(), index);
+    EXPECT_EQ(back->GetSkippedJournalBytes(), forged.size());
+    const TTrackPoint *last = back->GetPoint(index - 1);
+    EXPECT_DOUBLE_EQ(last->Time, kStart + (index - 1) * kSecond);
+    EXPECT_EQ(last->Lat, 58040000 + (index - 1) % 100000);
+    EXPECT_EQ(last->Lon, 5102500 + (index - 1) / 100000);
+    EXPECT_FALSE(QFileInfo::exists(kv::trk::JournalName(file)));
+    EXPECT_EQ(GetInfo(file).Count, index);
+}
+
 TEST_F(Track, AJournalCutShortIsCutBeforeItsNextLine) {
     const QByteArray whole = "0 45000.5 58040000 5102500\n";
     for (const QByteArray cut : {QByteArray("1 45000.50001"), QByteArray("1 45000.5000115 58040001 51025")}) {
