@@ -187,6 +187,22 @@ void DrawTrackMarks(QPainter &p, INavTrack &track, const QPolygonF &pixels, cons
 // A name label on a box whose opacity is 0 (clear) .. 255 (opaque).
 void DrawLabel(QPainter &p, const QPointF &at, const QString &text, int opacity, const QColor &colour = Qt::black);
 
+// The name labels of one drawing of the chart. Without smart labelling each label stands
+// above and to the right of its symbol, whatever lies there. With it no label overprints
+// another: a label takes the first free place around its symbol (right above, right below,
+// left above, left below) and is left out where none is free.
+class TLabelPlacer {
+public:
+    explicit TLabelPlacer(bool smart) : FSmart(smart) {}
+    // The label of a symbol at anchor, gap pixels from it; false when it was left out.
+    bool Draw(QPainter &p, const QPointF &anchor, double gap, const QString &text, int opacity,
+              const QColor &colour = Qt::black);
+
+private:
+    bool FSmart;
+    std::vector<QRectF> FTaken;
+};
+
 // ---- notifications ----
 
 struct TNotificationBox {
