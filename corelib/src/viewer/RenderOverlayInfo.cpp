@@ -120,11 +120,11 @@ QRectF LabelBox(const QFontMetricsF &fm, const QPointF &at, const QString &text)
 
 }  // namespace
 
-bool TLabelPlacer::Draw(QPainter &p, const QPointF &anchor, double gap, const QString &text, int opacity,
+bool TLabelPlacer::Draw(QPainter &p, const QPointF &anchor, const QPointF &offset, const QString &text, int opacity,
                         const QColor &colour) {
     const QFontMetricsF fm(p.font());
-    const double width = fm.horizontalAdvance(text);
-    const QPointF places[] = {anchor + QPointF(gap, -gap), anchor + QPointF(gap, gap + fm.ascent()),
+    const double width = fm.horizontalAdvance(text), gap = offset.x();
+    const QPointF places[] = {anchor + offset, anchor + QPointF(gap, gap + fm.ascent()),
                               anchor + QPointF(-gap - width, -gap), anchor + QPointF(-gap - width, gap + fm.ascent())};
     for (const QPointF &at : places) {
         const QRectF box = LabelBox(fm, at, text);

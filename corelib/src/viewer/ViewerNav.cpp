@@ -456,18 +456,17 @@ protected:
         p.save();
         p.setRenderHint(QPainter::Antialiasing, true);
         auto *net = NetworkImpl(FNetwork);
-        if (net) DrawNetwork(p, v, *net, NetworkStyle());
+        // One placer for the names on the chart: smart labelling keeps each clear of the others.
+        TLabelPlacer labels(FSmartLabels);
+        if (net) DrawNetwork(p, v, *net, NetworkStyle(), labels);
         DrawAlarmZones(p, v);
         // A track sailed along a route lies on top of it: the route would hide it.
-        // One placer for the labels of routes and waypoints: smart labelling keeps each clear of
-        // the others.
-        TLabelPlacer labels(FSmartLabels);
         DrawRoutes(p, v, labels);
         DrawTracks(p, v);
         // Symbols above the lines, in the order a click meets them.
         if (net) {
             if (FNetworkFlags & NavViewerNetworkFlag::Structures) DrawNoticeMarks(p, v, NoticeMarks(*net));
-            DrawNetworkStructures(p, v, *net, NetworkStyle(), FSelectedStructs);
+            DrawNetworkStructures(p, v, *net, NetworkStyle(), FSelectedStructs, labels);
         }
         DrawWaypoints(p, v, labels);
         DrawDistance(p, v);
@@ -684,7 +683,7 @@ protected:
                 if (FRouteFlags & NavViewerRouteFlag::PointNameLabels) {
                     QString name = kv::ToQString(*pt->GetDisplayName());
                     if (name.isEmpty()) name = QString::number(i + 1);
-                    labels.Draw(p, at, 7, name, LabelOpacity());
+                    labels.Draw(p, at, QPointF(7, -7), name, LabelOpacity());
                 }
             }
             if ((FRouteFlags & NavViewerRouteFlag::NameLabels) && !line.isEmpty()) {
@@ -728,7 +727,7 @@ protected:
             }
             if (FWaypointFlags & (NavViewerWaypointFlag::NameLabels | NavViewerWaypointFlag::NameLabelsBig)) {
                 const uint32_t bgra = type ? type->GetMainTextColor() : 0xFF000000u;
-                labels.Draw(p, at, 8, kv::ToQString(*w->GetName()), LabelOpacity(),
+                labels.Draw(p, at, QPointF(8, -8), kv::ToQString(*w->GetName()), LabelOpacity(),
                             QColor::fromRgba(bgra | 0xFF000000u));
             }
         }
