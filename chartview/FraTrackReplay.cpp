@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -119,23 +120,30 @@ void TFrameTrackReplay::BuildLayout() {
         SelectTrack(row ? row->Track : nullptr);
     });
 
-    auto *labels = new QHBoxLayout;
+    // The check box and the replay's date and time share a line while it is wide enough for
+    // both; in a narrower panel, or a language of longer words, the date and time take a line
+    // of their own rather than being cut off.
+    StateLine = new QGridLayout;
+    StateLine->setColumnStretch(1, 1);
     CheckBoxDrawComplete = new QCheckBox(this);
     CheckBoxDrawComplete->setObjectName(QStringLiteral("CheckBoxDrawComplete"));
     CheckBoxDrawComplete->setChecked(true);
     connect(CheckBoxDrawComplete, &QCheckBox::clicked, this, [this] {
         if (OnDrawCompleteChange) OnDrawCompleteChange(this);
     });
-    labels->addWidget(CheckBoxDrawComplete);
-    labels->addStretch();
-    LabelDate = new QLabel(this);
-    LabelDateValue = new QLabel(this);
-    LabelTime = new QLabel(this);
-    LabelTimeValue = new QLabel(this);
+    StateLine->addWidget(CheckBoxDrawComplete, 0, 0);
+    PanelTimes = new QWidget(this);
+    auto *times = new QHBoxLayout(PanelTimes);
+    times->setContentsMargins(0, 0, 0, 0);
+    LabelDate = new QLabel(PanelTimes);
+    LabelDateValue = new QLabel(PanelTimes);
+    LabelTime = new QLabel(PanelTimes);
+    LabelTimeValue = new QLabel(PanelTimes);
     LabelDateValue->setObjectName(QStringLiteral("LabelDateValue"));
     LabelTimeValue->setObjectName(QStringLiteral("LabelTimeValue"));
-    for (QLabel *l : {LabelDate, LabelDateValue, LabelTime, LabelTimeValue}) labels->addWidget(l);
-    outer->addLayout(labels);
+    for (QLabel *l : {LabelDate, LabelDateValue, LabelTime, LabelTimeValue}) times->addWidget(l);
+    StateLine->addWidget(PanelTimes, 0, 1, Qt::AlignRight);
+    outer->addLayout(StateLine);
 
     TrackBarTime = new QSlider(Qt::Horizontal, this);
     TrackBarTime->setObjectName(QStringLiteral("TrackBarTime"));
@@ -222,6 +230,7 @@ void TFrameTrackReplay::UpdateTexts() {
     FDelegate->FollowLabels[0] = LanguageText(TextMain);
     FModel->LanguageChanged();
     ListView->viewport()->update();
+    FitStateLine();
 }
 
 void TFrameTrackReplay::ApplySettings() {
@@ -392,6 +401,27 @@ void TFrameTrackReplay::UpdateTimeLabels() {
         LabelDateValue->setText(QStringLiteral("---"));
     }
     ButtonTracking->setEnabled(shown);
+    FitStateLine();
+}
+
+void TFrameTrackReplay::FitStateLine() {
+    constexpr int Gap = 12;
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width() - margins.left() - margins.right();
+    const bool oneLine = CheckBoxDrawComplete->sizeHint().width() + Gap + PanelTimes->sizeHint().width() <= room;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    StateLine->getItemPosition(StateLine->indexOf(PanelTimes), &row, &column, &rows, &columns);
+    if ((row == 0) == oneLine) return;
+    StateLine->removeWidget(PanelTimes);
+    if (oneLine)
+        StateLine->addWidget(PanelTimes, 0, 1, Qt::AlignRight);
+    else
+        StateLine->addWidget(PanelTimes, 1, 0, 1, 2, Qt::AlignRight);
+}
+
+void TFrameTrackReplay::resizeEvent(QResizeEvent *event) {
+    TFrameScaled::resizeEvent(event);
+    FitStateLine();
 }
 
 QString TFrameTrackReplay::DateText() const { return LabelDateValue->text(); }

@@ -20,9 +20,11 @@ class INavTrackList;
 class QCheckBox;
 class QComboBox;
 class QDockWidget;
+class QGridLayout;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QResizeEvent;
 class QSlider;
 class QTimer;
 class QToolButton;
@@ -85,6 +87,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void BuildLayout();
@@ -94,6 +97,8 @@ private:
     void UpdateEnabled();
     void UpdateRowValues();
     void UpdateTimeLabels();
+    // The date and time beside the check box, or below it when the line is too short for both.
+    void FitStateLine();
     void TimeChangedByUser(TDateTime time);
     bool MouseInList(QEvent *event);
     TNavViewerControl *Viewer(int i) const;
@@ -115,6 +120,8 @@ private:
     TTrackReplayDelegate *FDelegate;
     QTreeView *ListView;
     QCheckBox *CheckBoxDrawComplete;
+    QGridLayout *StateLine;
+    QWidget *PanelTimes;
     QLabel *LabelDate, *LabelDateValue, *LabelTime, *LabelTimeValue;
     QSlider *TrackBarTime;
     QPushButton *ButtonBegin, *ButtonBack, *ButtonPause, *ButtonForward, *ButtonEnd;

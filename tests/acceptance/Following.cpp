@@ -54,8 +54,10 @@ void SetShipAt(TFormMarivo6Main &main, const demo::TMarina &marina) {
 void SailTheRouteWithTheSimulator(TFormMarivo6Main &main, float metresPerSecond) {
     if (!main.PanelShown(QStringLiteral("DockablePanelNavInfo")))
         UserAction(main, "ActionNavigationInformation")->trigger();
-    UserAction(main, "ActionRouteStart")->trigger();
     TMarivoNavEnv &env = *main.NavEnv();
+    // A route the planner already set to be followed is not started again: the command
+    // would stop it.
+    if (!env.GetActiveRoute()) UserAction(main, "ActionRouteStart")->trigger();
     ASSERT_NE(env.GetActiveRoute(), nullptr);
     // Past the user interface: the program keeps its simulator's command hidden, and has
     // no control for the simulated speed.

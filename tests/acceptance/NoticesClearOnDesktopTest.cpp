@@ -3,23 +3,29 @@
 // off: the alarm the chart draws stays in sight on the screen as the X server shows it, and
 // every panel lies on the chart, clear of the route table docked below it. Checked on a
 // desktop of the usual size and on a low laptop screen. The help open when the skipper resets
-// the windows stays above the panels that reset shows again.
+// the windows stays above the panels that reset shows again. While the route is followed the
+// Route explorer, grown by what it tells on the way, stays clear of the route overview docked
+// below the chart, title buttons and all.
+#include "DesktopFirstStart.h"
 #include "DesktopSession.h"
-#include "FirstStart.h"
+#include "Following.h"
 #include "RoutePlanning.h"
-#include "ScenarioRun.h"
 
-#include "DemoData.h"
-
+#include "chartview/FraNavInfo.h"
+#include "chartview/FraNavInfoWW.h"
 #include "chartview/NavViewerControl.h"
 #include "navenv/FrmHelp.h"
 #include "navenv/MarivoNavEnv.h"
 #include "shell/FrmMarivo6Main.h"
 
+#include <KvLibNav6/KvNavBoat.h>
+
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QDockWidget>
 #include <QImage>
 #include <QScreen>
@@ -30,6 +36,8 @@ namespace {
 
 using acceptance::DesktopScreenShot;
 using acceptance::Exposed;
+using acceptance::PanelShown;
+using acceptance::RouteExplorerShown;
 
 const QString RouteExplorer = QStringLiteral("DockablePanelNavInfo");
 const QString TrackReplay = QStringLiteral("DockablePanelTrackReplay");
@@ -77,18 +85,6 @@ std::vector<QPoint> AlarmPixels(TNavViewerControl &chart) {
         for (int x = std::max(left, 0); x <= right; ++x)
             if (AlarmRed(drawn.pixel(x, y))) red.emplace_back(x * chart.width() / drawn.width(), y * chart.height() / drawn.height());
     return red;
-}
-
-bool Shown(const QDockWidget *panel) {
-    // The window manager frames a floating panel some time after Qt shows it; until then its
-    // frame reads 1 x 1.
-    return panel && Exposed(panel) && panel->width() > 1 && panel->height() > 1 &&
-           panel->frameGeometry().width() > 1 && panel->frameGeometry().height() > 1;
-}
-
-bool ExplorerShown(TFormMarivo6Main &main) {
-    return main.NavEnv() && main.NavEnv()->State == NavEnvState::Ready && !QApplication::activeModalWidget() &&
-           Shown(main.Panel(RouteExplorer));
 }
 
 QList<const QDockWidget *> FloatingPanels(TFormMarivo6Main &main) {
@@ -145,17 +141,11 @@ bool PanelsOnTheChart(TFormMarivo6Main &main, QString *why = nullptr) {
 }
 
 void AlarmWithPanelsOpen(const QString &shot) {
-    acceptance::TFirstStart machine(QStringLiteral("desktop-notices-clear"));
-    testsupport::TWorkingMorningClock morning;
-    const demo::TNetwork network = demo::BuildDemoNetwork();
-    int asked = 0;
-    auto oldLanguage = TFormLanguage::SetPrompter(acceptance::PickLanguage(QStringLiteral("English"), &asked));
-    acceptance::TScenarioRun run;
-    acceptance::PlanRouteWithThePlanner(run, QStringLiteral("3.0"),
-                                        acceptance::Marina(network, QStringLiteral("Saltmere Yacht Haven")),
-                                        acceptance::Marina(network, QStringLiteral("Dunmeer Marina")));
+    acceptance::TDesktopFirstStart day(QStringLiteral("desktop-notices-clear"));
+    acceptance::TScenarioRun &run = day.Run;
+    day.PlanTheDaysRoute();
     run.When(QStringLiteral("the route table lists the planned route"),
-             [](TFormMarivo6Main &main) { return acceptance::RouteTablePlanned(main) && ExplorerShown(main); },
+             [](TFormMarivo6Main &main) { return acceptance::RouteTablePlanned(main) && RouteExplorerShown(main); },
              [](TFormMarivo6Main &main) {
                  // A track of an earlier day replayed, and the NMEA monitor opened.
                  acceptance::ReplayATrackOfAnEarlierDay(main);
@@ -167,7 +157,7 @@ void AlarmWithPanelsOpen(const QString &shot) {
     run.When(
         QStringLiteral("the panels show and the chart draws the alarm"),
         [&](TFormMarivo6Main &main) {
-            if (!ExplorerShown(main) || !Shown(main.Panel(TrackReplay)) || !Shown(main.Panel(NMEAMonitor))) return false;
+            if (!RouteExplorerShown(main) || !PanelShown(main.Panel(TrackReplay)) || !PanelShown(main.Panel(NMEAMonitor))) return false;
             alarm = AlarmPixels(*acceptance::Chart(main));
             return alarm.size() > 2000;
         },
@@ -186,7 +176,7 @@ void AlarmWithPanelsOpen(const QString &shot) {
                     << panel->objectName().toStdString() << " over the alarm";
         });
     // F1, then View -> Reset windows -> Yes: the panels come back, the help stays on top.
-    run.When(QStringLiteral("the alarm is in sight"), ExplorerShown, [&](TFormMarivo6Main &main) {
+    run.When(QStringLiteral("the alarm is in sight"), RouteExplorerShown, [&](TFormMarivo6Main &main) {
         QTest::keyClick(main.windowHandle(), Qt::Key_F1);
         ASSERT_TRUE(QTest::qWaitFor([] { return Exposed(GetHelpManager().HelpWindow()); }, WaitMs));
         QAction *reset = main.MenuItem("MenuItemViewResetPanels");
@@ -208,9 +198,66 @@ void AlarmWithPanelsOpen(const QString &shot) {
         EXPECT_TRUE(PanelsOnTheChart(main, &why)) << why.toStdString();
         help->close();
     });
-    run.Close();
-    EXPECT_EQ(run.Run(machine.Options), 0);
-    TFormLanguage::SetPrompter(std::move(oldLanguage));
+    day.CloseAndRun();
+}
+
+// The route planned, the own ship set at the yacht haven and the route sailed with the
+// simulator; the skipper lists the most objects the waterway-ahead block offers. For a stretch
+// of the way, every look at the screen finds the Route explorer on the chart and clear of the
+// route overview docked below it, its title and buttons included.
+void ExplorerWhileFollowing(const QString &shot) {
+    acceptance::TDesktopFirstStart day(QStringLiteral("desktop-explorer-following"));
+    acceptance::TScenarioRun &run = day.Run;
+    day.PlanTheDaysRoute();
+    run.When(QStringLiteral("the route table lists the planned route"),
+             [](TFormMarivo6Main &main) { return acceptance::RouteTablePlanned(main) && RouteExplorerShown(main); },
+             [&](TFormMarivo6Main &main) { acceptance::SetShipAt(main, day.Haven()); });
+    run.WhenReady(QStringLiteral("start the route, sail with the simulator"),
+                  [](TFormMarivo6Main &main) { acceptance::SailTheRouteWithTheSimulator(main, acceptance::SixKnots); });
+    const auto waterwayAhead = [](TFormMarivo6Main &main) -> TFrameNavInfoWW * {
+        auto *info = main.Panel(RouteExplorer)->findChild<TFrameNavInfo *>();
+        return info && info->WaterwayAhead() && info->WaterwayAhead()->isVisible() ? info->WaterwayAhead() : nullptr;
+    };
+    run.When(
+        QStringLiteral("the Route explorer tells of the waterway ahead"),
+        [&](TFormMarivo6Main &main) {
+            return RouteExplorerShown(main) && main.NavEnv()->Boat->GetNavigationState() != 0 && waterwayAhead(main);
+        },
+        [&](TFormMarivo6Main &main) {
+            QComboBox *count = waterwayAhead(main)->CountCombo();
+            ASSERT_GT(count->count(), 0);
+            count->setCurrentIndex(count->count() - 1);
+            emit count->activated(count->count() - 1);
+            const QDockWidget *explorer = main.Panel(RouteExplorer);
+            const QDockWidget *overview = main.Panel(QStringLiteral("DockablePanelRoute"));
+            ASSERT_TRUE(explorer->isFloating());
+            ASSERT_TRUE(overview && overview->isVisible() && !overview->isFloating()) << "the route overview is docked";
+            const auto clear = [&](QString *why) {
+                if (!PanelsOnTheChart(main, why)) return false;
+                const QRect frame = explorer->frameGeometry(), docked = GlobalRect(overview);
+                if (!frame.intersects(docked)) return true;
+                if (why) *why = QStringLiteral("the Route explorer at %1 over the route overview at %2").arg(Describe(frame), Describe(docked));
+                return false;
+            };
+            // Placed again as it grows, once the window manager has framed it.
+            (void)QTest::qWaitFor([&] { return clear(nullptr); }, WaitMs);
+            QString why;
+            EXPECT_TRUE(clear(&why)) << why.toStdString();
+            // Ten seconds of the way, with the lines of the explorer changing as the ship sails.
+            int looks = 0, overlaps = 0;
+            QElapsedTimer sailed;
+            sailed.start();
+            while (sailed.elapsed() < 10000) {
+                QTest::qWait(200);
+                ++looks;
+                if (!clear(&why) && overlaps++ == 0)
+                    DesktopScreenShot(shot + QStringLiteral("-explorer-over-the-route-overview"));
+            }
+            DesktopScreenShot(shot + QStringLiteral("-explorer-while-following"));
+            EXPECT_EQ(overlaps, 0) << "of " << looks << " looks; the last: " << why.toStdString();
+            EXPECT_GT(main.NavEnv()->Boat->GetNavigationState(), 0) << "still following";
+        });
+    day.CloseAndRun();
 }
 
 }  // namespace
@@ -221,4 +268,12 @@ TEST(Desktop, AlarmStaysInSightWithFloatingPanelsOpenAt1600x1000) {
 
 TEST(Desktop, AlarmStaysInSightWithFloatingPanelsOpenAt1280x800) {
     acceptance::RunOnOwnDesktop(1280, 800, [] { AlarmWithPanelsOpen(QStringLiteral("5-1280x800")); });
+}
+
+TEST(Desktop, RouteExplorerStaysClearOfTheRouteOverviewWhileFollowingAt1600x1000) {
+    acceptance::RunOnOwnDesktop(1600, 1000, [] { ExplorerWhileFollowing(QStringLiteral("6-1600x1000")); });
+}
+
+TEST(Desktop, RouteExplorerStaysClearOfTheRouteOverviewWhileFollowingAt1280x800) {
+    acceptance::RunOnOwnDesktop(1280, 800, [] { ExplorerWhileFollowing(QStringLiteral("6-1280x800")); });
 }

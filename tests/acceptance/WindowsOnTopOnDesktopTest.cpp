@@ -3,12 +3,9 @@
 // the mouse while the dialog stays open; the floating Route explorer stays below the modal
 // dialog and clear of the menu bar, first shown at the chart's right edge, and keeps its
 // place through a route plan. What lies on top is read from the X server.
+#include "DesktopFirstStart.h"
 #include "DesktopSession.h"
-#include "FirstStart.h"
 #include "RoutePlanning.h"
-#include "ScenarioRun.h"
-
-#include "DemoData.h"
 
 #include "chartview/NavViewerControl.h"
 #include "navenv/FrmHelp.h"
@@ -36,6 +33,8 @@ namespace {
 
 using acceptance::DesktopScreenShot;
 using acceptance::Exposed;
+using acceptance::PanelShown;
+using acceptance::RouteExplorerShown;
 using acceptance::StackingOrder;
 using acceptance::StackPosition;
 
@@ -51,8 +50,6 @@ QRect GlobalRect(const QWidget *widget) {
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
 }
 
-// Shown with its real size: exposed comes first, and on a loaded machine the panel's size
-// and place from the window manager come after it.
 // F1 pressed in a window: the help window once it is shown on top of the stack, nullptr
 // when it is not.
 TFormHelp *HelpAfterF1(QWindow *window) {
@@ -65,15 +62,6 @@ TFormHelp *HelpAfterF1(QWindow *window) {
         },
         WaitMs);
     return shown ? help : nullptr;
-}
-
-bool RouteExplorerShown(TFormMarivo6Main &main) {
-    const QDockWidget *panel = main.Panel(RouteExplorer);
-    return main.NavEnv() && main.NavEnv()->State == NavEnvState::Ready && !QApplication::activeModalWidget() &&
-           Exposed(panel) && panel->width() > 1 && panel->height() > 1 &&
-           // On a loaded desktop the window manager frames the panel some time after Qt shows
-           // it; until then its frame reads 1 x 1.
-           panel->frameGeometry().width() > 1 && panel->frameGeometry().height() > 1;
 }
 
 // Where the Route explorer may lie: on the screen's available area, clear of the menu bar and
@@ -123,10 +111,8 @@ void HelpOverTheShipSettings(TFormMarivo6Main &main, TFormSettingsShip &form) {
 
 void HelpFromTheShipSettings() {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    acceptance::TFirstStart machine(QStringLiteral("desktop-help-from-dialog"));
-    int asked = 0;
-    auto oldLanguage = TFormLanguage::SetPrompter(acceptance::PickLanguage(QStringLiteral("English"), &asked));
-    acceptance::TScenarioRun run;
+    acceptance::TDesktopFirstStart day(QStringLiteral("desktop-help-from-dialog"));
+    acceptance::TScenarioRun &run = day.Run;
     run.When(
         QStringLiteral("the Route explorer shows after the start"), RouteExplorerShown,
         [](TFormMarivo6Main &main) {
@@ -145,20 +131,14 @@ void HelpFromTheShipSettings() {
             TFormSettingsShip::SetPrompter(std::move(old));
             EXPECT_EQ(shown, 1);
         });
-    run.Close();
-    EXPECT_EQ(run.Run(machine.Options), 0);
-    TFormLanguage::SetPrompter(std::move(oldLanguage));
+    day.CloseAndRun();
 }
 
 // The Route explorer of a fresh store shows at the chart's right edge and keeps that place
 // while the skipper plans the first route with the planner.
 void RouteExplorerThroughARoutePlan() {
-    acceptance::TFirstStart machine(QStringLiteral("desktop-route-explorer"));
-    testsupport::TWorkingMorningClock morning;
-    const demo::TNetwork network = demo::BuildDemoNetwork();
-    int asked = 0;
-    auto oldLanguage = TFormLanguage::SetPrompter(acceptance::PickLanguage(QStringLiteral("English"), &asked));
-    acceptance::TScenarioRun run;
+    acceptance::TDesktopFirstStart day(QStringLiteral("desktop-route-explorer"));
+    acceptance::TScenarioRun &run = day.Run;
     QRect first;
     run.When(QStringLiteral("the Route explorer shows after the start"), RouteExplorerShown, [&](TFormMarivo6Main &main) {
         QDockWidget *panel = main.Panel(RouteExplorer);
@@ -167,9 +147,7 @@ void RouteExplorerThroughARoutePlan() {
         ExpectBesideTheChart(main, first);
         DesktopScreenShot(QStringLiteral("2-route-explorer-first-place"));
     });
-    acceptance::PlanRouteWithThePlanner(run, QStringLiteral("3.0"),
-                                        acceptance::Marina(network, QStringLiteral("Saltmere Yacht Haven")),
-                                        acceptance::Marina(network, QStringLiteral("Dunmeer Marina")));
+    day.PlanTheDaysRoute();
     run.When(QStringLiteral("the route table lists the planned route"),
              [](TFormMarivo6Main &main) { return acceptance::RouteTablePlanned(main) && RouteExplorerShown(main); },
              [&](TFormMarivo6Main &main) {
@@ -203,18 +181,14 @@ void RouteExplorerThroughARoutePlan() {
         EXPECT_LE(GlobalRect(main.centralWidget()).right() - now.right(), first.width() / 4)
             << "against the chart's right edge, with nothing beside it";
     });
-    run.Close();
-    EXPECT_EQ(run.Run(machine.Options), 0);
-    TFormLanguage::SetPrompter(std::move(oldLanguage));
+    day.CloseAndRun();
 }
 
 // F1 in the main window: the help window belongs to the main window, lies above it on its
 // screen, and stays above it when the skipper goes back to the chart to try what it says.
 void HelpFromTheMainWindow() {
-    acceptance::TFirstStart machine(QStringLiteral("desktop-help-from-main-window"));
-    int asked = 0;
-    auto oldLanguage = TFormLanguage::SetPrompter(acceptance::PickLanguage(QStringLiteral("English"), &asked));
-    acceptance::TScenarioRun run;
+    acceptance::TDesktopFirstStart day(QStringLiteral("desktop-help-from-main-window"));
+    acceptance::TScenarioRun &run = day.Run;
     run.When(QStringLiteral("the Route explorer shows after the start"), RouteExplorerShown, [](TFormMarivo6Main &main) {
         TFormHelp *help = HelpAfterF1(main.windowHandle());
         ASSERT_NE(help, nullptr) << "F1 shows the help window on top of the stack";
@@ -240,9 +214,7 @@ void HelpFromTheMainWindow() {
         DesktopScreenShot(QStringLiteral("3-help-after-a-click-on-the-chart"));
         help->close();
     });
-    run.Close();
-    EXPECT_EQ(run.Run(machine.Options), 0);
-    TFormLanguage::SetPrompter(std::move(oldLanguage));
+    day.CloseAndRun();
 }
 
 // The route table's ETA column, over its rows, in global coordinates.
@@ -261,15 +233,9 @@ QRect EtaColumn(TFormMarivo6Main &main) {
 // After a route plan the track replay opens beside the Route explorer, which the plan made
 // grow: neither covers the other, the route table's columns or the chart's centre.
 void TwoFloatingPanelsBesideEachOther() {
-    acceptance::TFirstStart machine(QStringLiteral("desktop-two-panels"));
-    testsupport::TWorkingMorningClock morning;
-    const demo::TNetwork network = demo::BuildDemoNetwork();
-    int asked = 0;
-    auto oldLanguage = TFormLanguage::SetPrompter(acceptance::PickLanguage(QStringLiteral("English"), &asked));
-    acceptance::TScenarioRun run;
-    acceptance::PlanRouteWithThePlanner(run, QStringLiteral("3.0"),
-                                        acceptance::Marina(network, QStringLiteral("Saltmere Yacht Haven")),
-                                        acceptance::Marina(network, QStringLiteral("Dunmeer Marina")));
+    acceptance::TDesktopFirstStart day(QStringLiteral("desktop-two-panels"));
+    acceptance::TScenarioRun &run = day.Run;
+    day.PlanTheDaysRoute();
     run.When(QStringLiteral("the route table lists the planned route"),
              [](TFormMarivo6Main &main) { return acceptance::RouteTablePlanned(main) && RouteExplorerShown(main); },
              [](TFormMarivo6Main &main) {
@@ -279,8 +245,7 @@ void TwoFloatingPanelsBesideEachOther() {
     run.When(
         QStringLiteral("the track replay shows"),
         [](TFormMarivo6Main &main) {
-            const QDockWidget *replay = main.Panel(QStringLiteral("DockablePanelTrackReplay"));
-            return RouteExplorerShown(main) && Exposed(replay) && replay->width() > 1 && replay->height() > 1;
+            return RouteExplorerShown(main) && PanelShown(main.Panel(QStringLiteral("DockablePanelTrackReplay")));
         },
         [](TFormMarivo6Main &main) {
             QDockWidget *explorer = main.Panel(RouteExplorer);
@@ -310,9 +275,7 @@ void TwoFloatingPanelsBesideEachOther() {
                 << "the first at the chart's right edge";
             EXPECT_FALSE(explorer->frameGeometry().intersects(replay->frameGeometry())) << "the panels do not overlap";
         });
-    run.Close();
-    EXPECT_EQ(run.Run(machine.Options), 0);
-    TFormLanguage::SetPrompter(std::move(oldLanguage));
+    day.CloseAndRun();
 }
 
 }  // namespace

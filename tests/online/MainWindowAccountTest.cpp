@@ -200,13 +200,9 @@ TEST_F(MainWindowAccount, TheChartStatusStripTellsOfNewerEditionsFromTheAccounts
     ASSERT_EQ(Start(), 1);
     ASSERT_EQ(messages.Texts, QStringList({"The selected charts have been installed successfully!"}));
     Walk = nullptr;
-    // The module the installation gave the set, as the strip asks the account for it.
-    double moduleBit = 0;
-    IChartManager *manager = Main->NavEnv()->ChartManager;
-    for (int32_t p = 0; p < manager->GetProductCount(); ++p)
-        if (manager->GetProduct(p)->GetInfo()->GetProductNumber() == 5001 && manager->GetProduct(p)->GetChartSetCount() == 1)
-            moduleBit = double(1u << manager->GetProduct(p)->GetChartSet(0)->GetInfo()->GetKind());
-    ASSERT_NE(moduleBit, 0.0);
+    // The account names the set by its module mask, 2 in the stand-in's offer; every later
+    // answer names it so, and the strip must ask about that module.
+    const double moduleBit = 2;
     struct Case {
         int offered, newest;
         QString shown;

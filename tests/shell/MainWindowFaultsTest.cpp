@@ -1,7 +1,9 @@
 // The main window on fresh demo data at its default size, for faults a user met on the first
 // start and after a restart: the user's own waypoints on the chart, the scale value beside
-// the scale bar's text, and the main toolbar's captions.
+// the scale bar's text, the main toolbar's captions, the names of waypoints at one place with
+// smart labelling, and the track replay's texts in every language.
 #include "MainWindowScope.h"
+#include "chartview/FraTrackReplay.h"
 #include "chartview/FraViewer.h"
 #include "chartview/NavViewerControl.h"
 #include "navenv/MarivoNavEnv.h"
@@ -11,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
+#include <QDockWidget>
 #include <QPushButton>
 #include <QLabel>
 #include <QMenu>
@@ -204,6 +209,99 @@ TEST_F(MainWindowFaults, TheRenamedNavigationButtonShowsItsWholeCaption) {
             EXPECT_LE(w->mapTo(&main, QPoint(w->width(), 0)).x(), main.width());
         }
     }
+}
+
+// Two of the skipper's waypoints with long names at one place, with smart labelling on as a
+// fresh start has it: both names are drawn whole and clear of each other, as much of them as
+// when the waypoints lie apart.
+TEST_F(MainWindowFaults, SmartLabellingDrawsTheNamesOfWaypointsAtOnePlaceClearOfEachOther) {
+    TFormMarivo6Main &main = MakeRunning();
+    ASSERT_TRUE(Frame()->GetSmartLabels()) << "smart labelling is on at a first start";
+    TMarivoNavEnv &env = *main.NavEnv();
+    std::vector<IWptWaypoint *> own;
+    for (int32_t i = 0; i < env.WaypointManager->GetWaypointCount(); ++i)
+        if (IWptWaypoint *w = env.WaypointManager->GetWaypoint(i); w->GetDatabase() == env.UserDatabase)
+            own.push_back(w);
+    ASSERT_GE(own.size(), 2u);
+    int32_t err = 0;
+    WptObjectSetName(own[0], QStringLiteral("Harbour master's office"), err);
+    WptObjectSetName(own[1], QStringLiteral("Fuel berth and pump-out"), err);
+    const TGeoPoint place{own[0]->GetPosition()->Lat, own[0]->GetPosition()->Lon};
+    const QPoint px = CentreOn(place);
+    auto moveTo = [&](IWptWaypoint *w, QPoint pixel) {
+        TGeoPoint geo{};
+        Viewer()->GetCalibration()->PixelToGeo(geo, TDouble2{double(pixel.x()), double(pixel.y())});
+        w->SetLatitude(geo.Lat, err);
+        w->SetLongitude(geo.Lon, err);
+        ASSERT_EQ(err, 0);
+    };
+    // What the two waypoints add to the chart about the place, their names the most of it: the
+    // dark pixels there, less those the chart has with the two waypoints away.
+    auto dark = [&](const QString &shot) {
+        Viewer()->repaint();
+        const QImage drawn = Viewer()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        shelltest::SaveScreenshot(drawn, shot);
+        const QRect area = QRect(px - QPoint(260, 70), QSize(520, 140)).intersected(drawn.rect());
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb c = drawn.pixel(x, y);
+                n += qRed(c) < 90 && qGreen(c) < 90 && qBlue(c) < 90;
+            }
+        return n;
+    };
+    const QPoint away(-2000, -2000);
+    moveTo(own[0], away);
+    moveTo(own[1], away);
+    const int chart = dark(QStringLiteral("SmartLabelsAway"));
+    moveTo(own[0], px);
+    moveTo(own[1], px + QPoint(0, 40));
+    const int apart = dark(QStringLiteral("SmartLabelsApart")) - chart;
+    ASSERT_GT(apart, 300) << "the two names are drawn";
+    moveTo(own[1], px);
+    const int together = dark(QStringLiteral("SmartLabelsAtOnePlace")) - chart;
+    EXPECT_GT(together, apart * 9 / 10) << "the names at one place: " << together << " dark pixels, apart " << apart;
+}
+
+// The track replay in each language of the program at the panel's own size: the check box,
+// the replay's date and time and the buttons show their whole texts, inside the panel and
+// none over another.
+TEST_F(MainWindowFaults, TheTrackReplayShowsItsTextsWholeInEveryLanguage) {
+    TFormMarivo6Main &main = MakeRunning();
+    ReplayEarlierTrack();
+    QDockWidget *panel = main.Panel(QStringLiteral("DockablePanelTrackReplay"));
+    ASSERT_TRUE(panel && panel->isVisible());
+    auto *frame = panel->findChild<TFrameTrackReplay *>();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->DateText(), QStringLiteral("---")) << "the replayed track's date is shown";
+    for (const char *language : {"English", "Nederlands", "Deutsch", "Fran\u00E7ais", "Espa\u00F1ol", "Italiano", "Dansk",
+                                 "Svenska"}) {
+        const QString name = QString::fromUtf8(language);
+        SCOPED_TRACE(name.toStdString());
+        shelltest::SwitchLanguage(main, name);
+        Flush();
+        shelltest::SaveScreenshot(panel, QStringLiteral("TrackReplayTexts-") + name);
+        std::vector<std::pair<QWidget *, QString>> texts;
+        for (QLabel *l : frame->findChildren<QLabel *>())
+            if (l->isVisible() && !l->text().isEmpty()) texts.emplace_back(l, l->text());
+        // The replay buttons are pictures of a fixed size.
+        for (QAbstractButton *b : frame->findChildren<QAbstractButton *>())
+            if (b->isVisible() && !b->text().isEmpty() && b->minimumWidth() != b->maximumWidth())
+                texts.emplace_back(b, b->text());
+        ASSERT_GE(texts.size(), 6u) << "the check box, the date and time with their labels, the follow button";
+        for (const auto &[widget, text] : texts) {
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_GE(widget->width(), widget->sizeHint().width()) << "the whole text";
+            const QRect at(widget->mapTo(frame, QPoint(0, 0)), widget->size());
+            EXPECT_TRUE(frame->rect().contains(at)) << "inside the panel";
+            for (const auto &[other, otherText] : texts) {
+                if (other == widget) continue;
+                EXPECT_FALSE(at.intersects(QRect(other->mapTo(frame, QPoint(0, 0)), other->size())))
+                    << "over " << otherText.toStdString();
+            }
+        }
+    }
+    shelltest::SwitchLanguage(main, QStringLiteral("English"));
 }
 
 }  // namespace

@@ -137,7 +137,9 @@ TChartProduct *TChartManager::ProductFor(const TManifest &m) {
 }
 
 void TChartManager::AddSet(const TScannedSet &s) {
-    const bool active = (s.Manifest.ModuleMask & FChartModules) != 0;
+    // A set the user got from the account is shown whatever its module: it was sold for
+    // this program.
+    const bool active = (s.Manifest.ModuleMask & FChartModules) != 0 || s.Manifest.OwnInstallation;
     FSetStore.push_back(std::make_unique<TChartSet>(this, s.Manifest, int32_t(s.Charts.size()), active));
     TChartSet *set = FSetStore.back().get();
     ProductFor(s.Manifest)->AddSet(set);
@@ -594,7 +596,10 @@ void TChartManager::InstallChartSet(IMRCChartSetRecord *rec, const TStrWRec &cha
     // A set installed by this program is described by its record again when another
     // edition arrives over it.
     const bool read = ReadManifest(folder, m, error);
-    if (!read || (m.OwnInstallation && m.Edition != rec->GetEdition())) {
+    // The record's mask names the set within its product (bit n: set number n) and its module,
+    // the bit the account is asked about for this set's editions.
+    const uint32_t recordMask = rec->GetModuleMask() ? rec->GetModuleMask() : 1u;
+    if (!read || (m.OwnInstallation && (m.Edition != rec->GetEdition() || m.ModuleMask != recordMask))) {
         // A downloaded set brings its files; the manifest is made from its record.
         m = TManifest{};
         m.Folder = folder;
@@ -603,13 +608,8 @@ void TChartManager::InstallChartSet(IMRCChartSetRecord *rec, const TStrWRec &cha
         m.ProductTitle = RecText(rec->GetProductName());
         m.SetCode = RecText(rec->GetFolderName());
         m.SetTitle = RecText(rec->GetName());
-        // The record's mask names the set within its product (bit n: set number n), so
-        // that the set is found again by the record's mask. The kinds of charts shown are
-        // another matter: a set the user downloaded is of the first kind this program shows,
-        // or it would be installed and never drawn.
-        const uint32_t recordMask = rec->GetModuleMask() ? rec->GetModuleMask() : 1u;
         m.SetNumber = int32_t(std::countr_zero(recordMask));
-        m.ModuleMask = FChartModules ? FChartModules & (~FChartModules + 1u) : 1u;
+        m.ModuleMask = recordMask;
         m.Edition = rec->GetEdition();
         m.OwnInstallation = true;
         for (int32_t i = 0; i < rec->GetFileCount(); ++i) {

@@ -63,11 +63,14 @@ bool SectionUnpassable(kv::ww::TWWSectionImpl &s, double position);
 // nullptr for a network not made by this library.
 kv::ww::TWWNetworkImpl *NetworkImpl(IWWNetwork *network);
 
+class TLabelPlacer;
+
 // The sections with their names. The structures' symbols are drawn on their own, above the
 // routes and tracks: a click meets them before the lines they stand on.
-void DrawNetwork(QPainter &p, const TViewState &v, kv::ww::TWWNetworkImpl &net, const TNetworkStyle &style);
+void DrawNetwork(QPainter &p, const TViewState &v, kv::ww::TWWNetworkImpl &net, const TNetworkStyle &style,
+                 TLabelPlacer &labels);
 void DrawNetworkStructures(QPainter &p, const TViewState &v, kv::ww::TWWNetworkImpl &net, const TNetworkStyle &style,
-                           const std::vector<kv::ww::TWWStructImpl *> &selected);
+                           const std::vector<kv::ww::TWWStructImpl *> &selected, TLabelPlacer &labels);
 
 struct TSectionHit {
     kv::ww::TWWSectionImpl *Section = nullptr;
@@ -186,6 +189,23 @@ void DrawTrackMarks(QPainter &p, INavTrack &track, const QPolygonF &pixels, cons
                     int32_t pointInterval, int32_t timeInterval);
 // A name label on a box whose opacity is 0 (clear) .. 255 (opaque).
 void DrawLabel(QPainter &p, const QPointF &at, const QString &text, int opacity, const QColor &colour = Qt::black);
+
+// The name labels of one drawing of the chart. Without smart labelling each label stands at
+// its own place beside its symbol, whatever lies there. With it no label overprints another:
+// a label takes the first free place around its symbol (its own, right below, left above,
+// left below) and is left out where none is free.
+class TLabelPlacer {
+public:
+    explicit TLabelPlacer(bool smart) : FSmart(smart) {}
+    // The label of a symbol at anchor, its own place at anchor + offset (the start of its
+    // baseline), the others offset.x() pixels beside the symbol; false when it was left out.
+    bool Draw(QPainter &p, const QPointF &anchor, const QPointF &offset, const QString &text, int opacity,
+              const QColor &colour = Qt::black);
+
+private:
+    bool FSmart;
+    std::vector<QRectF> FTaken;
+};
 
 // ---- notifications ----
 

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace kv::render {
@@ -110,9 +111,35 @@ void DrawTrackMarks(QPainter &p, INavTrack &track, const QPolygonF &pixels, cons
     p.restore();
 }
 
+namespace {
+
+// The box a label's text stands on, for its baseline's start.
+QRectF LabelBox(const QFontMetricsF &fm, const QPointF &at, const QString &text) {
+    return QRectF(at.x() - 2, at.y() - fm.ascent() - 1, fm.horizontalAdvance(text) + 4, fm.height() + 2);
+}
+
+}  // namespace
+
+bool TLabelPlacer::Draw(QPainter &p, const QPointF &anchor, const QPointF &offset, const QString &text, int opacity,
+                        const QColor &colour) {
+    const QFontMetricsF fm(p.font());
+    const double width = fm.horizontalAdvance(text), gap = offset.x();
+    const QPointF places[] = {anchor + offset, anchor + QPointF(gap, gap + fm.ascent()),
+                              anchor + QPointF(-gap - width, -gap), anchor + QPointF(-gap - width, gap + fm.ascent())};
+    for (const QPointF &at : places) {
+        const QRectF box = LabelBox(fm, at, text);
+        if (FSmart && std::any_of(FTaken.begin(), FTaken.end(), [&](const QRectF &t) { return t.intersects(box); }))
+            continue;
+        DrawLabel(p, at, text, opacity, colour);
+        FTaken.push_back(box);
+        return true;
+    }
+    return false;
+}
+
 void DrawLabel(QPainter &p, const QPointF &at, const QString &text, int opacity, const QColor &colour) {
     const QFontMetricsF fm(p.font());
-    const QRectF box(at.x() - 2, at.y() - fm.ascent() - 1, fm.horizontalAdvance(text) + 4, fm.height() + 2);
+    const QRectF box = LabelBox(fm, at, text);
     p.save();
     if (opacity > 0) p.fillRect(box, QColor(255, 255, 255, std::clamp(opacity, 0, 255)));
     p.setPen(colour);

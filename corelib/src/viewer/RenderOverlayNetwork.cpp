@@ -63,7 +63,8 @@ TGeoPoint StructPosition(ww::TWWStructImpl &s) {
     return out;
 }
 
-void DrawNetwork(QPainter &p, const TViewState &v, ww::TWWNetworkImpl &net, const TNetworkStyle &style) {
+void DrawNetwork(QPainter &p, const TViewState &v, ww::TWWNetworkImpl &net, const TNetworkStyle &style,
+                 TLabelPlacer &labels) {
     const QTransform toPixel = v.ToPixel();
     const QRectF area = SymbolArea(v);
     const int width = SectionWidth(style);
@@ -89,11 +90,11 @@ void DrawNetwork(QPainter &p, const TViewState &v, ww::TWWNetworkImpl &net, cons
             QFont font = p.font();
             font.setPixelSize(11);
             p.setFont(font);
-            p.setPen(QColor::fromRgba(style.Colour).darker(160));
+            const QColor colour = QColor::fromRgba(style.Colour).darker(160);
             for (auto &[line, s] : shown) {
                 const QString name = kv::ToQString(*s->GetName());
                 if (name.isEmpty() || line.boundingRect().width() + line.boundingRect().height() < 80) continue;
-                p.drawText(line[line.size() / 2] + QPointF(4, -4), name);
+                labels.Draw(p, line[line.size() / 2], QPointF(4, -4), name, 0, colour);
             }
         }
     }
@@ -101,7 +102,7 @@ void DrawNetwork(QPainter &p, const TViewState &v, ww::TWWNetworkImpl &net, cons
 }
 
 void DrawNetworkStructures(QPainter &p, const TViewState &v, ww::TWWNetworkImpl &net, const TNetworkStyle &style,
-                           const std::vector<ww::TWWStructImpl *> &selected) {
+                           const std::vector<ww::TWWStructImpl *> &selected, TLabelPlacer &labels) {
     if (!(style.Flags & NavViewerNetworkFlag::Structures)) return;
     const QTransform toPixel = v.ToPixel();
     const QRectF area = SymbolArea(v);
@@ -118,10 +119,8 @@ void DrawNetworkStructures(QPainter &p, const TViewState &v, ww::TWWNetworkImpl 
         p.setBrush(StructColour(st->GetKind()));
         if (st->GetKind() == WWStructKind::Lock) p.drawRect(QRectF(at - QPointF(5, 5), QSizeF(10, 10)));
         else p.drawEllipse(at, 5, 5);
-        if (style.Flags & NavViewerNetworkFlag::StructureNames) {
-            p.setPen(Qt::black);
-            p.drawText(at + QPointF(7, 4), kv::ToQString(*st->GetName()));
-        }
+        if (style.Flags & NavViewerNetworkFlag::StructureNames)
+            labels.Draw(p, at, QPointF(7, 4), kv::ToQString(*st->GetName()), 0);
     }
     p.restore();
 }

@@ -443,9 +443,10 @@ public:
         if (!painter || !ViewFromCalibrationOf(pageCal, pageCal ? pageCal->GetWidth() : 0,
                                                 pageCal ? pageCal->GetHeight() : 0, v))
             return;
-        if (routes) DrawRoutes(*painter, v);
+        TLabelPlacer labels(FSmartLabels);
+        if (routes) DrawRoutes(*painter, v, labels);
         if (tracks) DrawTracks(*painter, v);
-        if (waypoints) DrawWaypoints(*painter, v);
+        if (waypoints) DrawWaypoints(*painter, v, labels);
     }
 
 
@@ -455,17 +456,19 @@ protected:
         p.save();
         p.setRenderHint(QPainter::Antialiasing, true);
         auto *net = NetworkImpl(FNetwork);
-        if (net) DrawNetwork(p, v, *net, NetworkStyle());
+        // One placer for the names on the chart: smart labelling keeps each clear of the others.
+        TLabelPlacer labels(FSmartLabels);
+        if (net) DrawNetwork(p, v, *net, NetworkStyle(), labels);
         DrawAlarmZones(p, v);
         // A track sailed along a route lies on top of it: the route would hide it.
-        DrawRoutes(p, v);
+        DrawRoutes(p, v, labels);
         DrawTracks(p, v);
         // Symbols above the lines, in the order a click meets them.
         if (net) {
             if (FNetworkFlags & NavViewerNetworkFlag::Structures) DrawNoticeMarks(p, v, NoticeMarks(*net));
-            DrawNetworkStructures(p, v, *net, NetworkStyle(), FSelectedStructs);
+            DrawNetworkStructures(p, v, *net, NetworkStyle(), FSelectedStructs, labels);
         }
-        DrawWaypoints(p, v);
+        DrawWaypoints(p, v, labels);
         DrawDistance(p, v);
         DrawMarker(p, v, FHome, QColor(0, 120, 0), GeoPointNoHome);
         DrawMarker(p, v, FReport, QColor(200, 0, 160), GeoPointNoPosition);
@@ -660,7 +663,7 @@ protected:
         return line;
     }
 
-    void DrawRoutes(QPainter &p, const TViewState &v) {
+    void DrawRoutes(QPainter &p, const TViewState &v, TLabelPlacer &labels) {
         const QTransform toPixel = v.ToPixel();
         IWptRoute *followed = FollowedRoute();
         for (IWptRoute *r : Routes()) {
@@ -680,7 +683,7 @@ protected:
                 if (FRouteFlags & NavViewerRouteFlag::PointNameLabels) {
                     QString name = kv::ToQString(*pt->GetDisplayName());
                     if (name.isEmpty()) name = QString::number(i + 1);
-                    DrawLabel(p, at + QPointF(7, -7), name, LabelOpacity());
+                    labels.Draw(p, at, QPointF(7, -7), name, LabelOpacity());
                 }
             }
             if ((FRouteFlags & NavViewerRouteFlag::NameLabels) && !line.isEmpty()) {
@@ -698,7 +701,7 @@ protected:
         return out;
     }
 
-    void DrawWaypoints(QPainter &p, const TViewState &v) {
+    void DrawWaypoints(QPainter &p, const TViewState &v, TLabelPlacer &labels) {
         const QTransform toPixel = v.ToPixel();
         const QRectF area = QRectF(-20, -20, v.Width + 40, v.Height + 40);
         QFont font = p.font();
@@ -724,8 +727,8 @@ protected:
             }
             if (FWaypointFlags & (NavViewerWaypointFlag::NameLabels | NavViewerWaypointFlag::NameLabelsBig)) {
                 const uint32_t bgra = type ? type->GetMainTextColor() : 0xFF000000u;
-                DrawLabel(p, at + QPointF(8, -8), kv::ToQString(*w->GetName()), LabelOpacity(),
-                          QColor::fromRgba(bgra | 0xFF000000u));
+                labels.Draw(p, at, QPointF(8, -8), kv::ToQString(*w->GetName()), LabelOpacity(),
+                            QColor::fromRgba(bgra | 0xFF000000u));
             }
         }
     }

@@ -1,0 +1,47 @@
+#include "DesktopFirstStart.h"
+
+#include "DesktopSession.h"
+#include "RoutePlanning.h"
+
+#include "navenv/MarivoNavEnv.h"
+#include "shell/FrmMarivo6Main.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDockWidget>
+
+namespace acceptance {
+
+bool PanelShown(const QDockWidget *panel) {
+    return panel && Exposed(panel) && panel->width() > 1 && panel->height() > 1 &&
+           panel->frameGeometry().width() > 1 && panel->frameGeometry().height() > 1;
+}
+
+bool RouteExplorerShown(TFormMarivo6Main &main) {
+    return main.NavEnv() && main.NavEnv()->State == NavEnvState::Ready && !QApplication::activeModalWidget() &&
+           PanelShown(main.Panel(QStringLiteral("DockablePanelNavInfo")));
+}
+
+TDesktopFirstStart::TDesktopFirstStart(const QString &name)
+    : FMachine(name), FNetwork(demo::BuildDemoNetwork()),
+      FOldLanguage(TFormLanguage::SetPrompter(PickLanguage(QStringLiteral("English"), &FAsked))) {}
+
+TDesktopFirstStart::~TDesktopFirstStart() {
+    TFormLanguage::SetPrompter(std::move(FOldLanguage));
+}
+
+const demo::TMarina &TDesktopFirstStart::Haven() const {
+    return Marina(FNetwork, QStringLiteral("Saltmere Yacht Haven"));
+}
+
+void TDesktopFirstStart::PlanTheDaysRoute() {
+    PlanRouteWithThePlanner(Run, QStringLiteral("3.0"), Haven(), Marina(FNetwork, QStringLiteral("Dunmeer Marina")));
+}
+
+void TDesktopFirstStart::CloseAndRun() {
+    Run.Close();
+    EXPECT_EQ(Run.Run(FMachine.Options), 0);
+}
+
+}  // namespace acceptance
