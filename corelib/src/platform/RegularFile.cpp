@@ -7,6 +7,7 @@
 #include "settings/LanguageTexts.h"
 
 #include <QDir>
+#include <QFile>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>

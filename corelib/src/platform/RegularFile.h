@@ -11,10 +11,13 @@
 // could be given to a pipe; that window is what a path-taking library leaves.
 #pragma once
 
-#include <QFile>
 #include <QString>
 #include <QtGlobal>
 #include <cstdint>
+
+// Declared only: QFile brings in <filesystem>, whose inline parts the library does not
+// export, and this header is read outside the library too.
+class QFile;
 
 namespace kv {
 
