@@ -1,5 +1,6 @@
 // The Route explorer in the running main window while the skipper follows the demo route the
-// route planner made: its timetable is the one the route has now.
+// route planner made: its timetable is the one the route has now, and a bridge's VHF badge
+// is shown whole and apart from its texts.
 #include "CoreTestSupport.h"
 #include "DemoData.h"
 #include "MainWindowScope.h"
@@ -9,6 +10,8 @@
 #include "chartview/FraNavInfo.h"
 #include "chartview/FraNavInfoRoute.h"
 #include "chartview/FraNavInfoRouteOpen.h"
+#include "chartview/FraNavInfoWW.h"
+#include "chartview/FraNavInfoWWStruct.h"
 #include "navenv/MarivoNavEnv.h"
 #include "routes/FrmRoutePointSelect.h"
 #include "shell/FrmMarivo6Main.h"
@@ -21,11 +24,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDockWidget>
+#include <QLabel>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimeZone>
 #include <QtMath>
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -59,11 +66,29 @@ protected:
         if (!route || !QTest::qWaitFor([&] { return RouteCheckAllPoints(route); }, 20000)) return nullptr;
         return route;
     }
+    // The simulator sails the followed route at six knots (the program has no control for the
+    // simulated speed).
+    void Sail() {
+        ASSERT_TRUE(Env().StartNavigation(true));
+        const TVector speed{6.0f * 1852.0f / 3600.0f, 0.0f};
+        Env().Boat->GetState()->SetState(&speed, nullptr, nullptr, nullptr, NAN, NAN, NAN, false, false, 0);
+    }
     void PutShipAt(const QString &marina) {
         const demo::TNetwork net = demo::BuildDemoNetwork();
         for (const demo::TMarina &m : net.Marinas)
             if (m.Name == marina)
                 Env().Boat->SetPosition(TGeoPoint{qDegreesToRadians(m.Pos.Lat), qDegreesToRadians(m.Pos.Lon)});
+    }
+};
+
+// While alive, the clock the boat sails by reads the time set, as a receiver delivers it.
+struct TReceiverClock {
+    explicit TReceiverClock(const QDateTime &at) { Set(at); }
+    ~TReceiverClock() { kv::GPSClockForgetReceiverTime(); }
+    TDateTime Set(const QDateTime &at) {
+        const TDateTime utc = kv::MSecsToDateTime(at.toMSecsSinceEpoch());
+        kv::GPSClockSetReceiverTime(utc);
+        return utc;
     }
 };
 
@@ -94,10 +119,7 @@ TTimetable Timetable(IWptRoute *route) {
 // plan leaves then, and the explorer's arrival is the plan's.
 TEST_F(MainWindowRouteExplorer, ARouteStartedAgainAfterMidnightTakesTheNewDaysTimetableAtOnce) {
     const QDateTime evening(QDate(2026, 6, 10), QTime(23, 30), Qt::LocalTime);
-    kv::GPSClockSetReceiverTime(kv::MSecsToDateTime(evening.toMSecsSinceEpoch()));
-    struct TForget {
-        ~TForget() { kv::GPSClockForgetReceiverTime(); }
-    } forget;
+    TReceiverClock clock(evening);
     PutShipAt(QStringLiteral("Saltmere Yacht Haven"));
     IWptRoute *route = PlanHavenToDunmeer();
     ASSERT_NE(route, nullptr);
@@ -111,8 +133,7 @@ TEST_F(MainWindowRouteExplorer, ARouteStartedAgainAfterMidnightTakesTheNewDaysTi
     Flush();
     ASSERT_EQ(Env().GetActiveRoute(), nullptr);
     const QDateTime night(QDate(2026, 6, 11), QTime(0, 30), Qt::LocalTime);
-    const TDateTime restart = kv::MSecsToDateTime(night.toMSecsSinceEpoch());
-    kv::GPSClockSetReceiverTime(restart);
+    const TDateTime restart = clock.Set(night);
     shelltest::UserAction(*Main, "ActionRouteStart")->trigger();
     Flush();
     ASSERT_EQ(Env().GetActiveRoute(), route);
@@ -129,4 +150,64 @@ TEST_F(MainWindowRouteExplorer, ARouteStartedAgainAfterMidnightTakesTheNewDaysTi
         << info->RouteBlock()->ETA().toStdString() << " against " << Timetable(route).Arrival.toStdString();
     shelltest::SaveScreenshot(Main->Panel(QStringLiteral("DockablePanelNavInfo")),
                               QStringLiteral("route-explorer-started-after-midnight"));
+}
+
+// White pixels of the picture (the channel's text) that have no green of the badge above,
+// below, left and right of them: text drawn beyond the badge's face.
+int TextOffTheBadge(const QImage &image) {
+    auto green = [&](int x, int y) {
+        const QRgb c = image.pixel(x, y);
+        return qGreen(c) > qRed(c) + 40 && qGreen(c) > qBlue(c) + 40;
+    };
+    auto any = [&](int x, int y, int dx, int dy) {
+        for (x += dx, y += dy; image.rect().contains(x, y); x += dx, y += dy)
+            if (green(x, y)) return true;
+        return false;
+    };
+    int off = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) > 245 &&
+                !(any(x, y, -1, 0) && any(x, y, 1, 0) && any(x, y, 0, -1) && any(x, y, 0, 1)))
+                ++off;
+    return off;
+}
+
+// Sailing the route at six knots with nine objects listed in the explorer: the bridge that
+// opens on VHF shows its badge whole, beside the bridge's name and times, and the channel's
+// text within the badge.
+TEST_F(MainWindowRouteExplorer, TheVHFBadgeOfABridgeAheadIsWholeBesideItsTextsAndItsTextWithinIt) {
+    TReceiverClock clock(QDateTime(QDate(2026, 6, 10), QTime(10, 0), Qt::LocalTime));
+    PutShipAt(QStringLiteral("Saltmere Yacht Haven"));
+    ASSERT_NE(PlanHavenToDunmeer(), nullptr);
+    TFrameNavInfo *info = Explorer();
+    ASSERT_NE(info, nullptr);
+    Sail();
+    TFrameNavInfoWW *ahead = info->WaterwayAhead();
+    ahead->CountCombo()->setCurrentIndex(8);
+    emit ahead->CountCombo()->activated(8);
+    TFrameNavInfoWWStruct *bridge = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (int slot = TFrameNavInfoWW::SlotCount; slot >= 1 && !bridge; --slot) {
+                auto *line = dynamic_cast<TFrameNavInfoWWStruct *>(ahead->Line(slot));
+                if (line && line->isVisible() && !line->VHFChannel().isEmpty()) bridge = line;
+            }
+            return bridge != nullptr;
+        },
+        20000));
+    Flush();
+    QScrollArea *scroll = info->findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    auto inViewport = [&](QWidget *w) { return QRect(w->mapTo(scroll->viewport(), QPoint()), w->size()); };
+    const QRect badge = inViewport(bridge->VHFBox());
+    EXPECT_TRUE(QRect(QPoint(), QSize(scroll->viewport()->width(), INT_MAX / 2)).contains(badge))
+        << "the badge is cut at the panel's edge: " << badge.right() << " against " << scroll->viewport()->width();
+    for (QLabel *label : bridge->findChildren<QLabel *>())
+        if (label->isVisible() && !label->text().isEmpty() && label->text() != bridge->DistanceText())
+            EXPECT_FALSE(inViewport(label).intersects(badge)) << label->text().toStdString();
+    EXPECT_EQ(TextOffTheBadge(bridge->VHFBox()->grab().toImage()), 0);
+    shelltest::SaveScreenshot(Main->Panel(QStringLiteral("DockablePanelNavInfo")),
+                              QStringLiteral("route-explorer-vhf-badge"));
+    shelltest::SaveScreenshot(bridge->VHFBox(), QStringLiteral("route-explorer-vhf-badge-close"));
 }
