@@ -1,6 +1,6 @@
 // The Route explorer in the running main window while the skipper follows the demo route the
 // route planner made: its timetable is the one the route has now, and a bridge's VHF badge
-// is shown whole and apart from its texts.
+// is shown whole and apart from its texts, and its stops ahead are one figure.
 #include "CoreTestSupport.h"
 #include "DemoData.h"
 #include "MainWindowScope.h"
@@ -73,11 +73,17 @@ protected:
         const TVector speed{6.0f * 1852.0f / 3600.0f, 0.0f};
         Env().Boat->GetState()->SetState(&speed, nullptr, nullptr, nullptr, NAN, NAN, NAN, false, false, 0);
     }
-    void PutShipAt(const QString &marina) {
+    // The own ship at the yacht haven, the route planned and followed at once, the explorer
+    // open; nullptr when any of it fails.
+    TFrameNavInfo *FollowFromTheHaven(IWptRoute **planned = nullptr) {
         const demo::TNetwork net = demo::BuildDemoNetwork();
         for (const demo::TMarina &m : net.Marinas)
-            if (m.Name == marina)
+            if (m.Name == QLatin1String("Saltmere Yacht Haven"))
                 Env().Boat->SetPosition(TGeoPoint{qDegreesToRadians(m.Pos.Lat), qDegreesToRadians(m.Pos.Lon)});
+        IWptRoute *route = PlanHavenToDunmeer();
+        if (!route || Env().GetActiveRoute() != route) return nullptr;
+        if (planned) *planned = route;
+        return Explorer();
     }
 };
 
@@ -120,11 +126,8 @@ TTimetable Timetable(IWptRoute *route) {
 TEST_F(MainWindowRouteExplorer, ARouteStartedAgainAfterMidnightTakesTheNewDaysTimetableAtOnce) {
     const QDateTime evening(QDate(2026, 6, 10), QTime(23, 30), Qt::LocalTime);
     TReceiverClock clock(evening);
-    PutShipAt(QStringLiteral("Saltmere Yacht Haven"));
-    IWptRoute *route = PlanHavenToDunmeer();
-    ASSERT_NE(route, nullptr);
-    ASSERT_EQ(Env().GetActiveRoute(), route);
-    TFrameNavInfo *info = Explorer();
+    IWptRoute *route = nullptr;
+    TFrameNavInfo *info = FollowFromTheHaven(&route);
     ASSERT_NE(info, nullptr);
     const TTimetable before = Timetable(route);
     EXPECT_NEAR(before.Departure, kv::MSecsToDateTime(evening.toMSecsSinceEpoch()), 2.0 / 1440.0);
@@ -178,9 +181,7 @@ int TextOffTheBadge(const QImage &image) {
 // text within the badge.
 TEST_F(MainWindowRouteExplorer, TheVHFBadgeOfABridgeAheadIsWholeBesideItsTextsAndItsTextWithinIt) {
     TReceiverClock clock(QDateTime(QDate(2026, 6, 10), QTime(10, 0), Qt::LocalTime));
-    PutShipAt(QStringLiteral("Saltmere Yacht Haven"));
-    ASSERT_NE(PlanHavenToDunmeer(), nullptr);
-    TFrameNavInfo *info = Explorer();
+    TFrameNavInfo *info = FollowFromTheHaven();
     ASSERT_NE(info, nullptr);
     Sail();
     TFrameNavInfoWW *ahead = info->WaterwayAhead();
@@ -210,4 +211,30 @@ TEST_F(MainWindowRouteExplorer, TheVHFBadgeOfABridgeAheadIsWholeBesideItsTextsAn
     shelltest::SaveScreenshot(Main->Panel(QStringLiteral("DockablePanelNavInfo")),
                               QStringLiteral("route-explorer-vhf-badge"));
     shelltest::SaveScreenshot(bridge->VHFBox(), QStringLiteral("route-explorer-vhf-badge-close"));
+}
+
+// In the evening the demo route meets a bridge that opens and a lock: the explorer counts
+// them as its stops from the plan on, before the ship has a fix, and as the simulator sails.
+TEST_F(MainWindowRouteExplorer, TheStopsAheadAreOneFigureBeforeAndWhileTheShipSails) {
+    TReceiverClock clock(QDateTime(QDate(2026, 6, 10), QTime(19, 0), Qt::LocalTime));
+    TFrameNavInfo *info = FollowFromTheHaven();
+    ASSERT_NE(info, nullptr);
+    TFrameNavInfoRoute *route = info->RouteBlock();
+    const QString stops = QStringLiteral("Stops: 1B, 1L");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return route->Stops() == stops; }, 5000))
+        << "before the ship sails: " << route->Stops().toStdString();
+    Sail();
+    QStringList seen;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!seen.contains(route->Stops())) seen << route->Stops();
+            return Env().Boat->GetRouteNavigation() && info->WaterwayAhead()->ListShown() &&
+                   route->DOG() != QStringLiteral("0 m ");
+        },
+        20000));
+    QTest::qWait(1500);
+    if (!seen.contains(route->Stops())) seen << route->Stops();
+    EXPECT_EQ(seen.join(QStringLiteral(" | ")).toStdString(), stops.toStdString()) << "while the ship sails";
+    shelltest::SaveScreenshot(Main->Panel(QStringLiteral("DockablePanelNavInfo")),
+                              QStringLiteral("route-explorer-stops-ahead"));
 }
