@@ -15,6 +15,7 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -42,7 +43,7 @@ TFrameNavInfo::TFrameNavInfo(QDockWidget *panel, TMarivoNavEnv &env)
     FDock.OnDockChanged = [this] { UpdateHeight(); };
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = ScrollNavInfo = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("ScrollNavInfo"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -148,7 +149,13 @@ void TFrameNavInfo::UpdateHeight() {
     for (QWidget *p : PanelDetail)
         if (p && !p->isHidden()) total += p->maximumHeight() < QWIDGETSIZE_MAX ? p->maximumHeight() : p->height();
     PanelBackground->setMinimumHeight(total);
-    FDock.Apply(std::min(total, RoomOnChart()));
+    const int room = RoomOnChart();
+    // Never narrower than the blocks can be laid out in, with the scroll bar beside them when
+    // they scroll: a squeezed block draws its parts over each other, and what lies beyond
+    // the panel's edge is cut off (a VHF badge over names and opening hours, or halved).
+    const int bar = total > room ? ScrollNavInfo->verticalScrollBar()->sizeHint().width() : 0;
+    setMinimumWidth(PanelBackground->minimumSizeHint().width() + bar);
+    FDock.Apply(std::min(total, room));
 }
 
 QWidget *TFrameNavInfo::Chart() const {

@@ -20,6 +20,7 @@
 class IGeodeticCalibration;
 class IWptRoute;
 class QDockWidget;
+class QScrollArea;
 class TFrameNavInfoGPSStatus;
 class TFrameNavInfoRoute;
 class TFrameNavInfoRouteOpen;
@@ -86,6 +87,7 @@ private:
     bool Updating = false;
     bool FSubscribed = false;
     QWidget *PanelBackground;
+    QScrollArea *ScrollNavInfo;
     QWidget *FWatchedChart = nullptr;
     // Index 0 is the always hidden first panel; 1..4 hold the blocks in display order.
     std::array<QWidget *, 5> PanelDetail{};

@@ -6,6 +6,7 @@
 #include "base/graphics/KvNightScreen.h"
 #include "chartview/FraNavInfoWWTexts.h"
 #include "navenv/KvWWNetwork.h"
+#include "navenv/MarivoDraw.h"
 #include "navenv/MarivoColors.h"
 #include "navenv/MarivoNavEnv.h"
 
@@ -30,16 +31,6 @@ constexpr TColor PictureFrameColor = 0x00CFAFAF;
 
 QColor NightRGB(uint32_t rgb) { return QColor(QRgb(NightScreen()->ConvertRGB(rgb))); }
 QColor NightColor(TColor c) { return TColorToColor(NightScreen()->ConvertColor(c)); }
-
-int FontSizeToFit(const QFont &base, const QString &text, int width) {
-    QFont font = base;
-    int size = 30;
-    for (; size > 6; --size) {
-        font.setPixelSize(size);
-        if (QFontMetrics(font).horizontalAdvance(text) <= width) break;
-    }
-    return size;
-}
 
 }  // namespace
 
@@ -224,12 +215,13 @@ void TFrameNavInfoWWStruct::PaintVHF(QPainter &p) {
     const QRect area((box.width() - picture.width()) / 2, (box.height() - picture.height()) / 2,
                      picture.width(), picture.height());
     p.drawImage(area.topLeft(), picture);
+    // Both lines fit 30 pixels, well inside the badge's face, whatever the channel.
+    p.setFont(QFont(QStringLiteral("Arial")));
     QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(std::min(FontSizeToFit(font, QStringLiteral("VHF"), area.width() - 6),
-                               FontSizeToFit(font, FVHF, area.width() - 6)));
+    font.setPointSize(std::min(FontSizeToFit(p, QStringLiteral("VHF"), 30), FontSizeToFit(p, FVHF, 30)));
     p.setFont(font);
     p.setPen(NightRGB(0xFFFFFF));
-    const int textHeight = QFontMetrics(font).height();
+    const int textHeight = QFontMetrics(font, PaintBoxStructVHF).height();
     const QRect textArea(area.left(), area.top() + (area.height() - 2 * textHeight) / 2,
                          area.width(), 2 * textHeight);
     p.drawText(textArea, Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("VHF\n") + FVHF);

@@ -101,8 +101,12 @@ void TMarivoNavEnv::ActivateRoute(IWptRoutePoint *point, bool flag, double dogRo
     StoreFollowed(route, point, dogRoute, startTime);
     AddLogbookEntry(LanguageText(NavEnvText::RouteStarted).arg(WptObjectGetName(route)));
     Post(NavNotify::RouteFollowStarted, intptr_t(route));
-    // Following the edited route keeps it in edit mode.
-    if (wasEdited) BeginRouteEdit(route, nullptr, nullptr, 0.0, false);
+    // Following the edited route keeps it in edit mode, which asks for the route anew itself.
+    // Either way the plan is made again: its timetable still starts at the old start time.
+    if (wasEdited)
+        BeginRouteEdit(route, nullptr, nullptr, 0.0, false);
+    else
+        RequestRouteUpdate(route);
 }
 
 void TMarivoNavEnv::DeactivateRoute() {

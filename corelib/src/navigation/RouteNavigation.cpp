@@ -1,5 +1,6 @@
 // Route following for the own ship (see RouteNavigation.h).
 #include "navigation/RouteNavigation.h"
+#include "planner/PlanObjects.h"
 
 #include "KvLibNav6/KvBoatDef.h"
 #include "KvLibNav6/KvGeodesy.h"
@@ -249,6 +250,17 @@ void TRouteNavigation::MatchPlan(const TRouteFix &fix) {
     }
 }
 
+const TNavRouteData *TRouteNavigation::GetNavData() {
+    // Before the first fix (or the first after a re-plan) the record holds no place of the
+    // ship, but the stops ahead are the plan's all the same, as the plan's distances are.
+    if (!FValid) {
+        IWptPlanPoint *pp = FTarget ? FTarget->GetPlanPoint() : nullptr;
+        plan::CountStopsAhead(pp ? pp->GetObjects() : nullptr, FLastRouteDistance, FNavData.BridgeStops,
+                              FNavData.LockStops);
+    }
+    return &FNavData;
+}
+
 // Objects ahead, stops, network position and speed limit from the plan of the leg to the
 // target and the legs after it.
 void TRouteNavigation::FillPlanData() {
@@ -264,8 +276,6 @@ void TRouteNavigation::FillPlanData() {
         const float limit = s.Section->GetSpeedLimit(FMatch.Position);
         if (limit > 0.0f && limit < WWMissing) FNavData.SpeedLimit = limit;
     }
-    const bool unstepped = FRoute && FRoute->GetMastMode() == 1;
-    const float level = FContext.Planner ? FContext.Planner->GetNAPWaterLevel() : 1.0f;
     bool first = true;
     for (IWptRouteObjectList *l = list; l;) {
         for (int32_t i = 0; i < l->GetCount(); ++i) {
@@ -281,18 +291,12 @@ void TRouteNavigation::FillPlanData() {
                                kind == WptRouteObjectKind::SailingTimesStop || kind == WptRouteObjectKind::Marina ||
                                (kind == WptRouteObjectKind::Turn && std::fabs(o->GetTurnAngle()) > SmallTurn);
             if (shown && !FNavData.NextIndication) FNavData.NextIndication = o;
-            IWptRouteStructPassage *pass = kind == WptRouteObjectKind::Structure ? o->GetStructPassage() : nullptr;
-            IWWStruct *st = pass ? pass->GetStruct() : nullptr;
-            if (!st) continue;
-            if (st->GetKind() == WWStructKind::Lock)
-                ++FNavData.LockStops;
-            else if (st->GetKind() == WWStructKind::Bridge && pass->NeedsOperation(FContext.BoatDef, unstepped, level))
-                ++FNavData.BridgeStops;
         }
         first = false;
         IWptPlanPoint *end = l->GetEndPoint();
         l = end ? end->GetNextObjects() : nullptr;
     }
+    plan::CountStopsAhead(list, FRouteDistance, FNavData.BridgeStops, FNavData.LockStops);
 }
 
 bool TRouteNavigation::GetNetworkMatch(IWWSection *&section, double &position, double &offMetres) const {

@@ -98,7 +98,7 @@ public:
     void Recalculate(int32_t mode) override;
     void SetTargetPoint(IWptRoutePoint *p, int32_t mode) override;
     IWptRoutePoint *GetSteerPoint() override { return FTarget; }
-    const TNavRouteData *GetNavData() override { return &FNavData; }
+    const TNavRouteData *GetNavData() override;
     bool GetXTE(float &xte, float &xteRel, float &pathWidth) override;
     bool GetCTS(float &rad) override;
     bool GetNetworkCTS(float &rad) override;

@@ -157,19 +157,35 @@ bool TScheduleImpl::FillNavData(TNavRouteData &out, TDateTime utc) {
         for (int32_t k = 0; k < cur.List->GetCount(); ++k) {
             TRouteObjectImpl *o = cur.List->Items[size_t(k)];
             if (o->Values[0] < out.RouteDistance - 0.5) continue;
-            if (out.FirstObjectAhead < 0) {
-                out.FirstObjectAhead = k;
-                out.NextObject = o;
-                out.NextIndication = o;
-            }
-            if (o->Kind == WptRouteObjectKind::Structure && o->Passage && o->Passage->Operation.OperatingPeriod) {
-                const int32_t kind = o->Passage->Struct ? o->Passage->Struct->GetKind() : -1;
-                if (kind == WWStructKind::Bridge) ++out.BridgeStops;
-                else if (kind == WWStructKind::Lock) ++out.LockStops;
-            }
+            out.FirstObjectAhead = k;
+            out.NextObject = o;
+            out.NextIndication = o;
+            break;
         }
     }
+    CountStopsAhead(cur.List, out.RouteDistance, out.BridgeStops, out.LockStops);
     return true;
+}
+
+void CountStopsAhead(IWptRouteObjectList *list, double routeDistance, int32_t &bridges, int32_t &locks) {
+    bridges = locks = 0;
+    for (IWptRouteObjectList *l = list; l;) {
+        for (int32_t i = 0; i < l->GetCount(); ++i) {
+            IWptRouteObject *o = l->GetItem(i);
+            const double *v = o ? o->GetValues() : nullptr;
+            if (!v || v[0] < routeDistance - 0.5 || o->GetKind() != WptRouteObjectKind::Structure) continue;
+            IWptRouteStructPassage *pass = o->GetStructPassage();
+            const TPassageOperation *operation = pass ? pass->GetOperation() : nullptr;
+            IWWStruct *st = pass ? pass->GetStruct() : nullptr;
+            if (!st || !operation || !operation->OperatingPeriod) continue;
+            if (st->GetKind() == WWStructKind::Lock)
+                ++locks;
+            else if (st->GetKind() == WWStructKind::Bridge)
+                ++bridges;
+        }
+        IWptPlanPoint *end = l->GetEndPoint();
+        l = end ? end->GetNextObjects() : nullptr;
+    }
 }
 
 bool TScheduleImpl::FillMotionData(TMotion &out, int32_t, int32_t, TRoutePosition *posOut, int32_t,

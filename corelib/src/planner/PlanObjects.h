@@ -252,4 +252,9 @@ private:
     std::map<const ww::TRawMarina *, std::unique_ptr<wpt::TWaypoint>> FMarinas;
 };
 
+// The stops still ahead of a ship at that distance along the route: every structure whose
+// passage the plan made with an operation, from the list given to the route's end, counted
+// as a bridge or a lock. One rule for the figures of the ship that sails and of the plan.
+void CountStopsAhead(IWptRouteObjectList *list, double routeDistance, int32_t &bridges, int32_t &locks);
+
 }  // namespace kv::plan

@@ -1,0 +1,240 @@
+// The Route explorer in the running main window while the skipper follows the demo route the
+// route planner made: its timetable is the one the route has now, and a bridge's VHF badge
+// is shown whole and apart from its texts, and its stops ahead are one figure.
+#include "CoreTestSupport.h"
+#include "DemoData.h"
+#include "MainWindowScope.h"
+#include "ShellTestSupport.h"
+#include "TestSupport.h"
+#include "base/waypoints/KvRouteNodes.h"
+#include "chartview/FraNavInfo.h"
+#include "chartview/FraNavInfoRoute.h"
+#include "chartview/FraNavInfoRouteOpen.h"
+#include "chartview/FraNavInfoWW.h"
+#include "chartview/FraNavInfoWWStruct.h"
+#include "navenv/MarivoNavEnv.h"
+#include "routes/FrmRoutePointSelect.h"
+#include "shell/FrmMarivo6Main.h"
+#include "units/UnitsInternal.h"
+
+#include <KvLibNav6/KvNavBoat.h>
+#include <KvLibNav6/KvPlanner.h>
+#include <KvLibNav6/KvWaypoints.h>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTest>
+#include <QTimeZone>
+#include <QtMath>
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+class MainWindowRouteExplorer : public shelltest::TMainWindowTest {
+protected:
+    MainWindowRouteExplorer() : TMainWindowTest(QStringLiteral("routeexplorer"), mrNo) {
+        Geometry = QRect(0, 0, 1600, 1000);
+    }
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(TMainWindowTest::SetUp());
+        MakeRunning();
+        ASSERT_TRUE(WaitForChart());
+    }
+    TFrameNavInfo *Explorer() {
+        if (!Main->PanelShown(QStringLiteral("DockablePanelNavInfo")))
+            shelltest::UserAction(*Main, "ActionNavigationInformation")->trigger();
+        Flush();
+        QDockWidget *panel = Main->Panel(QStringLiteral("DockablePanelNavInfo"));
+        return panel ? panel->findChild<TFrameNavInfo *>() : nullptr;
+    }
+    // Routes -> "Route planner" from the yacht haven to the marina at Dunmeer, leaving now.
+    IWptRoute *PlanHavenToDunmeer() {
+        Prompt<TFormRoutePointSelect>([](TFormRoutePointSelect &f) {
+            return shelltest::AnswerRoutePlanner(f, QStringLiteral("Saltmere Yacht Haven"),
+                                                 QStringLiteral("Dunmeer Marina"), QStringLiteral("route-explorer-planner"));
+        });
+        shelltest::UserAction(*Main, "ActionRouteNavigateTo")->trigger();
+        Flush();
+        IWptRoute *route = Env().SelectedRoute;
+        if (!route || !QTest::qWaitFor([&] { return RouteCheckAllPoints(route); }, 20000)) return nullptr;
+        return route;
+    }
+    // The simulator sails the followed route at six knots (the program has no control for the
+    // simulated speed).
+    void Sail() {
+        ASSERT_TRUE(Env().StartNavigation(true));
+        const TVector speed{6.0f * 1852.0f / 3600.0f, 0.0f};
+        Env().Boat->GetState()->SetState(&speed, nullptr, nullptr, nullptr, NAN, NAN, NAN, false, false, 0);
+    }
+    // The own ship at the yacht haven, the route planned and followed at once, the explorer
+    // open; nullptr when any of it fails.
+    TFrameNavInfo *FollowFromTheHaven(IWptRoute **planned = nullptr) {
+        const demo::TNetwork net = demo::BuildDemoNetwork();
+        for (const demo::TMarina &m : net.Marinas)
+            if (m.Name == QLatin1String("Saltmere Yacht Haven"))
+                Env().Boat->SetPosition(TGeoPoint{qDegreesToRadians(m.Pos.Lat), qDegreesToRadians(m.Pos.Lon)});
+        IWptRoute *route = PlanHavenToDunmeer();
+        if (!route || Env().GetActiveRoute() != route) return nullptr;
+        if (planned) *planned = route;
+        return Explorer();
+    }
+};
+
+// While alive, the clock the boat sails by reads the time set, as a receiver delivers it.
+struct TReceiverClock {
+    explicit TReceiverClock(const QDateTime &at) { Set(at); }
+    ~TReceiverClock() { kv::GPSClockForgetReceiverTime(); }
+    TDateTime Set(const QDateTime &at) {
+        const TDateTime utc = kv::MSecsToDateTime(at.toMSecsSinceEpoch());
+        kv::GPSClockSetReceiverTime(utc);
+        return utc;
+    }
+};
+
+QDateTime LocalOf(TDateTime utc) {
+    return QDateTime::fromMSecsSinceEpoch(kv::DateTimeToMSecs(utc), QTimeZone::utc()).toLocalTime();
+}
+
+// The plan's departure from its first point and the explorer's arrival time, hh:mm local.
+struct TTimetable {
+    TDateTime Departure = 0.0;
+    QString Arrival;
+};
+
+TTimetable Timetable(IWptRoute *route) {
+    TTimetable t;
+    IWptPlanPoint *first = route->GetPoint(0)->GetPlanPoint();
+    IWptPlanPoint *last = route->GetLastPoint()->GetPlanPoint();
+    if (first && first->GetDeparture()) t.Departure = first->GetDeparture()->GetData()->TimeUTC;
+    if (last && last->GetArrival())
+        t.Arrival = LocalOf(last->GetArrival()->GetData()->TimeUTC).toString(QStringLiteral("HH:mm"));
+    return t;
+}
+
+}  // namespace
+
+// Half past eleven at night the route is planned and followed; stopped, and started again
+// after midnight with Routes -> Start, its timetable begins at the new start at once: the
+// plan leaves then, and the explorer's arrival is the plan's.
+TEST_F(MainWindowRouteExplorer, ARouteStartedAgainAfterMidnightTakesTheNewDaysTimetableAtOnce) {
+    const QDateTime evening(QDate(2026, 6, 10), QTime(23, 30), Qt::LocalTime);
+    TReceiverClock clock(evening);
+    IWptRoute *route = nullptr;
+    TFrameNavInfo *info = FollowFromTheHaven(&route);
+    ASSERT_NE(info, nullptr);
+    const TTimetable before = Timetable(route);
+    EXPECT_NEAR(before.Departure, kv::MSecsToDateTime(evening.toMSecsSinceEpoch()), 2.0 / 1440.0);
+
+    shelltest::UserAction(*Main, "ActionRouteStart")->trigger();
+    Flush();
+    ASSERT_EQ(Env().GetActiveRoute(), nullptr);
+    const QDateTime night(QDate(2026, 6, 11), QTime(0, 30), Qt::LocalTime);
+    const TDateTime restart = clock.Set(night);
+    shelltest::UserAction(*Main, "ActionRouteStart")->trigger();
+    Flush();
+    ASSERT_EQ(Env().GetActiveRoute(), route);
+    TTimetable after;
+    const bool replanned = QTest::qWaitFor(
+        [&] {
+            after = Timetable(route);
+            return std::fabs(after.Departure - restart) < 2.0 / 1440.0;
+        },
+        20000);
+    EXPECT_TRUE(replanned) << "the plan still leaves at "
+                           << LocalOf(after.Departure).toString().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return info->RouteBlock()->ETA() == Timetable(route).Arrival; }, 10000))
+        << info->RouteBlock()->ETA().toStdString() << " against " << Timetable(route).Arrival.toStdString();
+    shelltest::SaveScreenshot(Main->Panel(QStringLiteral("DockablePanelNavInfo")),
+                              QStringLiteral("route-explorer-started-after-midnight"));
+}
+
+// White pixels of the picture (the channel's text) that have no green of the badge above,
+// below, left and right of them: text drawn beyond the badge's face.
+int TextOffTheBadge(const QImage &image) {
+    auto green = [&](int x, int y) {
+        const QRgb c = image.pixel(x, y);
+        return qGreen(c) > qRed(c) + 40 && qGreen(c) > qBlue(c) + 40;
+    };
+    auto any = [&](int x, int y, int dx, int dy) {
+        for (x += dx, y += dy; image.rect().contains(x, y); x += dx, y += dy)
+            if (green(x, y)) return true;
+        return false;
+    };
+    int off = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) > 245 &&
+                !(any(x, y, -1, 0) && any(x, y, 1, 0) && any(x, y, 0, -1) && any(x, y, 0, 1)))
+                ++off;
+    return off;
+}
+
+// Sailing the route at six knots with nine objects listed in the explorer: the bridge that
+// opens on VHF shows its badge whole, beside the bridge's name and times, and the channel's
+// text within the badge.
+TEST_F(MainWindowRouteExplorer, TheVHFBadgeOfABridgeAheadIsWholeBesideItsTextsAndItsTextWithinIt) {
+    TReceiverClock clock(QDateTime(QDate(2026, 6, 10), QTime(10, 0), Qt::LocalTime));
+    TFrameNavInfo *info = FollowFromTheHaven();
+    ASSERT_NE(info, nullptr);
+    Sail();
+    TFrameNavInfoWW *ahead = info->WaterwayAhead();
+    ahead->CountCombo()->setCurrentIndex(8);
+    emit ahead->CountCombo()->activated(8);
+    TFrameNavInfoWWStruct *bridge = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (int slot = TFrameNavInfoWW::SlotCount; slot >= 1 && !bridge; --slot) {
+                auto *line = dynamic_cast<TFrameNavInfoWWStruct *>(ahead->Line(slot));
+                if (line && line->isVisible() && !line->VHFChannel().isEmpty()) bridge = line;
+            }
+            return bridge != nullptr;
+        },
+        20000));
+    Flush();
+    QScrollArea *scroll = info->findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    auto inViewport = [&](QWidget *w) { return QRect(w->mapTo(scroll->viewport(), QPoint()), w->size()); };
+    const QRect badge = inViewport(bridge->VHFBox());
+    EXPECT_TRUE(QRect(QPoint(), QSize(scroll->viewport()->width(), INT_MAX / 2)).contains(badge))
+        << "the badge is cut at the panel's edge: " << badge.right() << " against " << scroll->viewport()->width();
+    for (QLabel *label : bridge->findChildren<QLabel *>())
+        if (label->isVisible() && !label->text().isEmpty() && label->text() != bridge->DistanceText())
+            EXPECT_FALSE(inViewport(label).intersects(badge)) << label->text().toStdString();
+    EXPECT_EQ(TextOffTheBadge(bridge->VHFBox()->grab().toImage()), 0);
+    shelltest::SaveScreenshot(Main->Panel(QStringLiteral("DockablePanelNavInfo")),
+                              QStringLiteral("route-explorer-vhf-badge"));
+    shelltest::SaveScreenshot(bridge->VHFBox(), QStringLiteral("route-explorer-vhf-badge-close"));
+}
+
+// In the evening the demo route meets a bridge that opens and a lock: the explorer counts
+// them as its stops from the plan on, before the ship has a fix, and as the simulator sails.
+TEST_F(MainWindowRouteExplorer, TheStopsAheadAreOneFigureBeforeAndWhileTheShipSails) {
+    TReceiverClock clock(QDateTime(QDate(2026, 6, 10), QTime(19, 0), Qt::LocalTime));
+    TFrameNavInfo *info = FollowFromTheHaven();
+    ASSERT_NE(info, nullptr);
+    TFrameNavInfoRoute *route = info->RouteBlock();
+    const QString stops = QStringLiteral("Stops: 1B, 1L");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return route->Stops() == stops; }, 5000))
+        << "before the ship sails: " << route->Stops().toStdString();
+    Sail();
+    QStringList seen;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!seen.contains(route->Stops())) seen << route->Stops();
+            return Env().Boat->GetRouteNavigation() && info->WaterwayAhead()->ListShown() &&
+                   route->DOG() != QStringLiteral("0 m ");
+        },
+        20000));
+    QTest::qWait(1500);
+    if (!seen.contains(route->Stops())) seen << route->Stops();
+    EXPECT_EQ(seen.join(QStringLiteral(" | ")).toStdString(), stops.toStdString()) << "while the ship sails";
+    shelltest::SaveScreenshot(Main->Panel(QStringLiteral("DockablePanelNavInfo")),
+                              QStringLiteral("route-explorer-stops-ahead"));
+}
