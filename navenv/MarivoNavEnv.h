@@ -243,6 +243,8 @@ public:
     void WatchTrackWriting();
     void SaveVisibleLists();
     void CheckWaypointDatabase();
+    // Saves what the user database's automatic save has not saved yet, and tells a failure.
+    void SaveUserDatabaseNow();
     void CreateWaypointManager(const QString &dataFolder);
     void CreateUserDatabase();
     ILPBoatDef *GetBoatDef(int index) const { return BoatDefinitions.at(size_t(index)); }

@@ -51,12 +51,15 @@ void TMarivoNavEnv::Shutdown() {
             StructOperationManager->SetActive(false);
         Loop->SetOn(false);
         State = NavEnvState::ShuttingDown;
-        CheckWaypointDatabase();
         StopNavigation(QString(), false);
         SaveVisibleLists();
         TWptRouteDefaults defaults;
         _GetWptRouteDefaults(defaults);
         RegWriteRouteDefaults(defaults);
+        // The last change (a route deleted a moment ago) is saved here, where a failure can
+        // still be told, and not only when the waypoint manager goes: unsaved, the next start
+        // would bring back what the file still holds without a word.
+        SaveUserDatabaseNow();
         int32_t err = 0;
         ChartManagerSaveS57BaseData(ChartManager, S57BaseDataFile, err);
         if (err != KvErr::Ok)

@@ -291,6 +291,13 @@ void TMarivoNavEnv::CreateUserDatabase() {
     ReportDatabaseSave(err, UserDatabaseFile);
 }
 
+void TMarivoNavEnv::SaveUserDatabaseNow() {
+    if (!UserDatabase) return;
+    int32_t err = 0;
+    UserDatabase->SavePending(err);
+    if (err != KvErr::Ok) ReportDatabaseSave(err, UserDatabaseFile);
+}
+
 void TMarivoNavEnv::CheckWaypointDatabase() {
     if (!UserDatabase) return;
     int32_t err = 0;

@@ -384,6 +384,9 @@ public:
                               IWptObjectList *waypointsAdded, IWptObjectList *groupsAdded,
                               IWptObjectList *polygonsAdded, IWptObjectList *routesAdded,
                               IWptRouteGUIDChangeList *guidChanges, int32_t &err) = 0;  // slot —
+    // Saves now what the automatic save would save shortly: nothing when nothing changed
+    // since the last save that worked. err is then what GetSaveResult reports.
+    virtual void SavePending(int32_t &err) = 0;                                     // slot —
 };
 
 // Base of every object of a waypoint database. Owned by its database (the default type by

@@ -454,6 +454,10 @@ public:
                       IWptObjectList *groupsAdded, IWptObjectList *polygonsAdded,
                       IWptObjectList *routesAdded, IWptRouteGUIDChangeList *guidChanges,
                       int32_t &err) override;
+    void SavePending(int32_t &err) override {
+        SaveIfModified();
+        err = FSaveResult;
+    }
 
     // Model operations without the read-only checks (loading, merging, deleting).
     TType *AddType(const TGUID &guid);

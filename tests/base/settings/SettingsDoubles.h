@@ -299,6 +299,7 @@ public:
     MOCK_METHOD(TDateTime, GetDate, (), (override));
     MOCK_METHOD(void, Close, (), (override));
     MOCK_METHOD(void, GetSaveResult, (int32_t &err), (override));
+    MOCK_METHOD(void, SavePending, (int32_t &err), (override));
     MOCK_METHOD(void, SaveToFile, (const TStrWRec &file, int32_t &err), (override));
     MOCK_METHOD(void, SetSelected, (bool selected), (override));
     MOCK_METHOD(int32_t, GetWaypointTypeCount, (), (override));
