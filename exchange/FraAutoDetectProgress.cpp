@@ -80,16 +80,18 @@ TFrameAutoDetectProgress::TFrameAutoDetectProgress(QWidget *owner, INavMsgDetect
     column->addWidget(status);
     column->addLayout(line);
 
-    LabelName->setText(GetPortName());
+    FPortName = NavMsgPortGetName(job->GetPort());
+    LabelName->setText(FPortName);
     ApplyRowState();
     UpdateFromJob();
 }
 
 QString TFrameAutoDetectProgress::GetPortName() const {
-    return NavMsgPortGetName(FJob->GetPort());
+    return FPortName;
 }
 
 void TFrameAutoDetectProgress::UpdateFromJob() {
+    if (!FJob) return;
     const int32_t state = FJob->GetState();
     if (state == 0) {
         if (FJob->GetFoundSettings())
@@ -110,6 +112,7 @@ void TFrameAutoDetectProgress::SetRowState(TAutoDetectRowState state) {
 }
 
 void TFrameAutoDetectProgress::ApplyRowState() {
+    if (!FJob) return;
     const bool test = FJob->IsTest();
     const int32_t kind = FJob->GetPort()->GetKind();
     auto deviceName = [this] {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/forms/KvFrameScaled.h"
+#include "navenv/ObjectReleases.h"
 
 #include <KvLibNav6/KvDevices.h>
 
@@ -47,7 +48,10 @@ private:
     void ApplyRowState();
 
     bool FActive = true;
-    INavMsgDetectJob *FJob;
+    // The detector owns its jobs and drops them all when cleared; a row whose job went keeps
+    // its last state and its port's name.
+    TKeptObject<INavMsgDetectJob> FJob;
+    QString FPortName;
     TAutoDetectRowState FRowState = 0;
 };
 

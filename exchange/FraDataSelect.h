@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/forms/KvFrameScaled.h"
+#include "navenv/ObjectReleases.h"
 #include "exchange/FraDataSelectItems.h"
 
 #include <KvLibNav6/KvWaypoints.h>
@@ -103,7 +104,9 @@ private:
 
     IWptManager *FManager;
     IWptDatabase *FDatabase;
-    IWptDatabase *FCurrentDatabase;
+    // Where the chosen objects go (the user database in a download): only compared with the
+    // rows' databases, and kept, as the user database can be closed and opened again.
+    TKeptObject<IWptDatabase> FCurrentDatabase;
     QString FCurrentDatabaseCaption;
     TDataTransferMode FMode;
     int32_t FDistanceUnit;

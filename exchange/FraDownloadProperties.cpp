@@ -41,9 +41,13 @@ QLabel *Bold(const TLanguageStrings &text, QWidget *parent) {
 
 }  // namespace
 
-TFrameDownloadProperties::TFrameDownloadProperties(QWidget *owner, IWptDatabase *database)
-    : TFrameScaled(owner), FDatabase(database),
-      FWaypointType(database->GetManager()->GetDefaultWaypointType()) {
+TFrameDownloadProperties::TFrameDownloadProperties(QWidget *owner, std::function<IWptDatabase *()> userDatabase)
+    : TFrameScaled(owner), FFindDatabase(std::move(userDatabase)),
+      FDatabase([this] { FRefill.Post(this, [this] { Refill(); }); }),
+      FWaypointType([this] { FRefill.Post(this, [this] { Refill(); }); }),
+      FTargetGroup([this] { FRefill.Post(this, [this] { Refill(); }); }) {
+    FDatabase = FFindDatabase();
+    if (FDatabase) FWaypointType = FDatabase->GetManager()->GetDefaultWaypointType();
     setObjectName(QStringLiteral("FrameDownloadProperties"));
     BuildLayout();
     NightScreenAddImage(NightScreen(), ImageInformation);
@@ -129,29 +133,58 @@ void TFrameDownloadProperties::BuildLayout() {
 
     for (QRadioButton *b : {RadioButtonGroupExisting, RadioButtonGroupNew, RadioButtonGroupNone})
         connect(b, &QRadioButton::clicked, this, [this] { GroupClicked(); });
-    connect(ComboBoxWaypointGroups, &QComboBox::activated, this, [this] {
-        FTargetGroup = static_cast<IWptWaypointGroup *>(
-            ComboBoxWaypointGroups->currentData().value<void *>());
-    });
+    connect(ComboBoxWaypointGroups, &QComboBox::activated, this, [this] { ChooseGroup(ComboGroup()); });
     connect(ButtonType, &QPushButton::clicked, this, [this] { ButtonTypeClick(); });
 }
 
 void TFrameDownloadProperties::FillGroups() {
     ComboBoxWaypointGroups->clear();
-    for (int32_t i = 0; i < FDatabase->GetWaypointGroupCount(); ++i) {
+    FGroups.clear();
+    for (int32_t i = 0; FDatabase && i < FDatabase->GetWaypointGroupCount(); ++i) {
         IWptWaypointGroup *g = FDatabase->GetWaypointGroup(i);
         if (g->IsUngrouped() || g->IsReadOnly()) continue;
-        ComboBoxWaypointGroups->addItem(WptObjectGetName(g), QVariant::fromValue<void *>(g));
+        ComboBoxWaypointGroups->addItem(WptObjectGetName(g), int(FGroups.size()));
+        FGroups.emplace_back(g);
     }
     ComboBoxWaypointGroups->setCurrentIndex(0);
 }
 
+IWptWaypointGroup *TFrameDownloadProperties::ComboGroup() const {
+    const QVariant data = ComboBoxWaypointGroups->currentData();
+    const int i = data.isValid() ? data.toInt() : -1;
+    return i >= 0 && i < int(FGroups.size()) ? FGroups[size_t(i)].get() : nullptr;
+}
+
+void TFrameDownloadProperties::ChooseGroup(IWptWaypointGroup *group) {
+    FTargetGroup = group;
+    FTargetGroupName = group ? WptObjectGetName(group) : QString();
+}
+
+void TFrameDownloadProperties::Refill() {
+    if (!FDatabase) {
+        FDatabase = FFindDatabase();
+        FWaypointType = nullptr;
+    }
+    if (FDatabase && !FWaypointType) FWaypointType = FDatabase->GetManager()->GetDefaultWaypointType();
+    const bool wasChosen = !FTargetGroupName.isEmpty() && RadioButtonGroupExisting->isChecked();
+    FillGroups();
+    if (wasChosen) {
+        const int at = ComboBoxWaypointGroups->findText(FTargetGroupName);
+        if (at >= 0) ComboBoxWaypointGroups->setCurrentIndex(at);
+        // A group of that name is no longer there: the downloaded waypoints get none rather
+        // than one the user did not choose.
+        if (at < 0) RadioButtonGroupNone->setChecked(true);
+    }
+    GroupClicked();
+    PaintBoxIcon->update();
+    UpdateTypeLabel();
+}
+
 void TFrameDownloadProperties::GroupClicked() {
     if (RadioButtonGroupNone->isChecked())
-        FTargetGroup = nullptr;
+        ChooseGroup(nullptr);
     else if (RadioButtonGroupExisting->isChecked())
-        FTargetGroup = static_cast<IWptWaypointGroup *>(
-            ComboBoxWaypointGroups->currentData().value<void *>());
+        ChooseGroup(ComboGroup());
     UpdateEnabled();
 }
 
@@ -170,7 +203,9 @@ void TFrameDownloadProperties::UpdateEnabled() {
 }
 
 void TFrameDownloadProperties::ButtonTypeClick() {
-    if (!ChooseWaypointType(FWaypointType, FDatabase, 2, this)) return;
+    IWptWaypointType *type = FWaypointType;
+    if (!FDatabase || !ChooseWaypointType(type, FDatabase, 2, this)) return;
+    FWaypointType = type;
     PaintBoxIcon->update();
     UpdateTypeLabel();
 }
@@ -208,6 +243,10 @@ bool TFrameDownloadProperties::Validate() {
 
 IWptWaypointGroup *TFrameDownloadProperties::CreateNewGroup(int32_t &err) {
     err = 0;
+    if (!FDatabase) {
+        err = KvErr::Failed;
+        return nullptr;
+    }
     FTargetGroup = FDatabase->NewWaypointGroup(nullptr);
     WptObjectSetName(FTargetGroup, EditWaypointGroup->text(), err);
     return FTargetGroup;

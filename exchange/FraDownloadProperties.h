@@ -6,9 +6,12 @@
 #pragma once
 
 #include "base/forms/KvFrameScaled.h"
+#include "navenv/ObjectReleases.h"
 
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 class IWptDatabase;
 class IWptWaypointGroup;
@@ -24,8 +27,9 @@ class TPaintBoxEx;
 class TFrameDownloadProperties : public TFrameScaled {
     Q_OBJECT
 public:
-    // database: the user database the download goes into; not owned.
-    TFrameDownloadProperties(QWidget *owner, IWptDatabase *database);
+    // userDatabase: finds the user database the download goes into (not owned); asked again
+    // when the one shown is closed, and the page then offers the groups and types of the new.
+    TFrameDownloadProperties(QWidget *owner, std::function<IWptDatabase *()> userDatabase);
     ~TFrameDownloadProperties() override;
 
     // Metres.
@@ -61,8 +65,20 @@ private:
     void ButtonTypeClick();
     void UpdateTypeLabel();
 
-    IWptDatabase *FDatabase;
-    IWptWaypointType *FWaypointType;
-    IWptWaypointGroup *FTargetGroup = nullptr;
+    // The groups and the type shown belong to the user database, which a chart update closes
+    // and opens again: when any of them goes, the page fills itself anew from the database
+    // found again, choosing the group of the same name if there is one.
+    void Refill();
+    IWptWaypointGroup *ComboGroup() const;
+    void ChooseGroup(IWptWaypointGroup *group);
+
+    std::function<IWptDatabase *()> FFindDatabase;
+    TQueuedOnce FRefill;
+    TKeptObject<IWptDatabase> FDatabase;
+    TKeptObject<IWptWaypointType> FWaypointType;
+    TKeptObject<IWptWaypointGroup> FTargetGroup;
+    QString FTargetGroupName;
+    // The combo's groups, in its order; its item data is the index in here.
+    std::vector<TKeptObject<IWptWaypointGroup>> FGroups;
     bool FWaypointPart = true, FRoutePart = true;
 };

@@ -231,6 +231,7 @@ void TFrameImportFormat::Prepare(ITxtFormatProfileManager *manager, int32_t kind
 
 void TFrameImportFormat::FillProfileCombo() {
     FComboProfiles->clear();
+    FListedProfiles.clear();
     if (!FManager) return;
     struct TEntry {
         QString Text;
@@ -247,7 +248,8 @@ void TFrameImportFormat::FillProfileCombo() {
         return QString::compare(a.Text, b.Text, Qt::CaseInsensitive) < 0;
     });
     for (const TEntry &e : entries) {
-        FComboProfiles->addItem(e.Text, QVariant::fromValue(static_cast<void *>(e.Profile)));
+        FComboProfiles->addItem(e.Text, int(FListedProfiles.size()));
+        FListedProfiles.emplace_back(e.Profile);
     }
 }
 
@@ -275,7 +277,9 @@ void TFrameImportFormat::SelectProfile(ITxtFormatProfile *profile) {
         ShowProfileSeparators();
     }
     FModel->SetProfile(FProfile);
-    const int entry = FComboProfiles->findData(QVariant::fromValue(static_cast<void *>(FProfile)));
+    int entry = -1;
+    for (size_t i = 0; FProfile && i < FListedProfiles.size(); ++i)
+        if (FListedProfiles[i].get() == FProfile.get()) entry = FComboProfiles->findData(int(i));
     FComboProfiles->setCurrentIndex(entry);
     int32_t err = 0;
     RegWriteString(GetAppReg(), AppRegRoot::Product, ImportKey, RegName(SettingName()),
@@ -467,7 +471,16 @@ void TFrameImportFormat::CollectItems(std::vector<TPointData> &items) const {
 // ---- events ----
 
 void TFrameImportFormat::OnProfileChosen(int entry) {
-    SelectProfile(static_cast<ITxtFormatProfile *>(FComboProfiles->itemData(entry).value<void *>()));
+    const QVariant data = FComboProfiles->itemData(entry);
+    const int i = data.isValid() ? data.toInt() : -1;
+    SelectProfile(i >= 0 && i < int(FListedProfiles.size()) ? FListedProfiles[size_t(i)].get() : nullptr);
+}
+
+void TFrameImportFormat::ProfileGone() {
+    if (FProfile) return;
+    FSaved.reset();
+    FillProfileCombo();
+    SelectProfile(nullptr);
 }
 
 void TFrameImportFormat::OnManageClicked() {
@@ -483,7 +496,8 @@ void TFrameImportFormat::OnManageClicked() {
         }
     } show{owner, hide};
     SaveProfileIfModified();
-    ITxtFormatProfile *remembered = FProfile;
+    // The dialog may delete the current profile.
+    TKeptObject<ITxtFormatProfile> remembered = FProfile.get();
     ManagerRunner()(FManager, FKind, FEnv);
     FillProfileCombo();
     // The dialog may have changed or deleted the current profile: read it anew.

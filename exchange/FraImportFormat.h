@@ -9,6 +9,7 @@
 #include "base/kvlib/KvLib.h"
 #include "base/strings/KvFormatSettings.h"
 #include "exchange/FraImportFormatGrid.h"
+#include "navenv/ObjectReleases.h"
 
 #include <KvLibNav6/KvTxtFormat.h>
 
@@ -93,7 +94,13 @@ private:
     ITxtFormatProfileManager *FManager = nullptr;
     int32_t FKind = 0;
     TMarivoNavEnv *FEnv = nullptr;
-    ITxtFormatProfile *FProfile = nullptr;
+    // Profiles are freed one by one by the profile manager's dialog; the page then shows the
+    // default profile and offers the profiles left.
+    TKeptObject<ITxtFormatProfile> FProfile{[this] { FRefill.Post(this, [this] { ProfileGone(); }); }};
+    TQueuedOnce FRefill;
+    void ProfileGone();
+    // The combo's profiles, in its order; its item data is the index in here.
+    std::vector<TKeptObject<ITxtFormatProfile>> FListedProfiles;
     TNavPtr<ITxtFormatProfile> FSaved;
     std::vector<TImportFormatFile> FFiles;
     TTxtImportRules FRules;

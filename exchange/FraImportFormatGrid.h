@@ -6,6 +6,7 @@
 
 #include "base/controls/KvComboEditLink.h"
 #include "exchange/TxtImportLines.h"
+#include "navenv/ObjectReleases.h"
 
 #include <KvLibNav6/KvGraphics.h>
 
@@ -84,7 +85,8 @@ public:
 
 private:
     const std::vector<TImportFormatFile> &FFiles;
-    ITxtFormatProfile *FProfile = nullptr;
+    // The page's profile, kept as the profile manager's dialog may delete it.
+    TKeptObject<ITxtFormatProfile> FProfile;
     int FColumns = 0;
 };
 

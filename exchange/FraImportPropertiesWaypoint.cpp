@@ -25,7 +25,7 @@ namespace {
 // The chosen type's icon on a checkerboard.
 class TIconBox : public QWidget {
 public:
-    TIconBox(IWptWaypointType *const &type, QWidget *parent) : QWidget(parent), FType(type) {
+    TIconBox(const TKeptObject<IWptWaypointType> &type, QWidget *parent) : QWidget(parent), FType(type) {
         setFixedSize(40, 40);
     }
 
@@ -37,15 +37,19 @@ protected:
     }
 
 private:
-    IWptWaypointType *const &FType;
+    const TKeptObject<IWptWaypointType> &FType;
 };
 
 
 }  // namespace
 
-TFrameImportPropertiesWaypoint::TFrameImportPropertiesWaypoint(IWptDatabase *database, QWidget *owner)
-    : TFrameScaled(owner), FDatabase(database) {
-    if (IWptManager *m = database ? database->GetManager() : nullptr) FType = m->GetDefaultWaypointType();
+TFrameImportPropertiesWaypoint::TFrameImportPropertiesWaypoint(std::function<IWptDatabase *()> userDatabase,
+                                                               QWidget *owner)
+    : TFrameScaled(owner), FFindDatabase(std::move(userDatabase)),
+      FDatabase([this] { FRefill.Post(this, [this] { Refill(); }); }),
+      FType([this] { FRefill.Post(this, [this] { Refill(); }); }) {
+    FDatabase = FFindDatabase ? FFindDatabase() : nullptr;
+    if (IWptManager *m = FDatabase ? FDatabase->GetManager() : nullptr) FType = m->GetDefaultWaypointType();
     auto *layout = new QVBoxLayout(this);
     FLabelInformation = new QLabel(this);
     layout->addWidget(FLabelInformation);
@@ -150,13 +154,31 @@ void TFrameImportPropertiesWaypoint::UpdateTexts() {
 
 void TFrameImportPropertiesWaypoint::FillGroups() {
     ComboGroups->clear();
+    FGroups.clear();
     if (!FDatabase) return;
     for (int32_t i = 0; i < FDatabase->GetWaypointGroupCount(); ++i) {
         IWptWaypointGroup *g = FDatabase->GetWaypointGroup(i);
         if (g->IsUngrouped() || g->IsReadOnly()) continue;
-        ComboGroups->addItem(WptObjectGetName(g), QVariant::fromValue(static_cast<void *>(g)));
+        ComboGroups->addItem(WptObjectGetName(g), int(FGroups.size()));
+        FGroups.emplace_back(g);
     }
     ComboGroups->setCurrentIndex(ComboGroups->count() > 0 ? 0 : -1);
+}
+
+void TFrameImportPropertiesWaypoint::Refill() {
+    if (!FDatabase) {
+        FDatabase = FFindDatabase ? FFindDatabase() : nullptr;
+        FType = nullptr;
+    }
+    if (!FType && FDatabase) FType = FDatabase->GetManager()->GetDefaultWaypointType();
+    const QString chosen = ComboGroups->currentText();
+    FillGroups();
+    const int at = chosen.isEmpty() ? -1 : ComboGroups->findText(chosen);
+    if (at >= 0) ComboGroups->setCurrentIndex(at);
+    // The group chosen is no longer there: the waypoints get none rather than another one.
+    if (at < 0 && GroupExisting->isChecked()) GroupNone->setChecked(true);
+    UpdateControls();
+    ShowType();
 }
 
 void TFrameImportPropertiesWaypoint::UpdateControls() {
@@ -181,7 +203,10 @@ void TFrameImportPropertiesWaypoint::ShowType() {
 }
 
 void TFrameImportPropertiesWaypoint::OnTypeClicked() {
-    if (ChooseWaypointType(FType, FDatabase, 2, this)) ShowType();
+    IWptWaypointType *type = FType;
+    if (!FDatabase || !ChooseWaypointType(type, FDatabase, 2, this)) return;
+    FType = type;
+    ShowType();
 }
 
 void TFrameImportPropertiesWaypoint::SetGroupDataAvailable(bool available) { GroupData->setEnabled(available); }
@@ -190,7 +215,8 @@ void TFrameImportPropertiesWaypoint::SetTypeDataAvailable(bool available) { Type
 
 IWptWaypointGroup *TFrameImportPropertiesWaypoint::ChosenGroup() const {
     if (!GroupExisting->isChecked() || ComboGroups->currentIndex() < 0) return nullptr;
-    return static_cast<IWptWaypointGroup *>(ComboGroups->currentData().value<void *>());
+    const int i = ComboGroups->currentData().toInt();
+    return i >= 0 && i < int(FGroups.size()) ? FGroups[size_t(i)].get() : nullptr;
 }
 
 bool TFrameImportPropertiesWaypoint::Validate() {

@@ -5,9 +5,11 @@
 
 #include "base/forms/KvFrameScaled.h"
 #include "base/txtformat/KvTxtFormat.h"
+#include "navenv/ObjectReleases.h"
 
 #include <KvLibNav6/KvWaypoints.h>
 
+#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -21,8 +23,9 @@ class TNumberEdit;
 class TFrameImportPropertiesWaypoint : public TFrameScaled {
     Q_OBJECT
 public:
-    // database: the user waypoint database the waypoints go to.
-    explicit TFrameImportPropertiesWaypoint(IWptDatabase *database, QWidget *owner = nullptr);
+    // userDatabase: finds the user waypoint database the waypoints go to; asked again when the
+    // one shown is closed, and the page then offers the groups and types of the new one.
+    explicit TFrameImportPropertiesWaypoint(std::function<IWptDatabase *()> userDatabase, QWidget *owner = nullptr);
     ~TFrameImportPropertiesWaypoint() override;
 
     void SetGroupDataAvailable(bool available);
@@ -50,9 +53,17 @@ private:
     void UpdateControls();
     void ShowType();
     void OnTypeClicked();
+    // The groups and the type shown belong to the user database, which a chart update closes
+    // and opens again: when any of them goes, the page fills itself anew from the database
+    // found again, keeping the chosen group by its name.
+    void Refill();
 
-    IWptDatabase *FDatabase;
-    IWptWaypointType *FType = nullptr;
+    std::function<IWptDatabase *()> FFindDatabase;
+    TQueuedOnce FRefill;
+    TKeptObject<IWptDatabase> FDatabase;
+    TKeptObject<IWptWaypointType> FType;
+    // The combo's groups, in its order; its item data is the index in here.
+    std::vector<TKeptObject<IWptWaypointGroup>> FGroups;
     QLabel *FLabelInformation = nullptr, *FLabelType = nullptr, *FLabelProximity = nullptr,
            *FLabelGroup = nullptr, *FLabelUnit = nullptr;
     QWidget *FIcon = nullptr;

@@ -163,7 +163,7 @@ void TFrameTransferSelectDevice::ShowChoices(uint8_t choices) {
     PanelTimex->setVisible(FDirection == 2 && (choices & TransferChoice::Timex));
     if (choices & TransferChoice::SelectModel) {
         ComboBoxModels->clear();
-        const int32_t brand = FDevice->GetBrand();
+        const int32_t brand = FDevice ? FDevice->GetBrand() : 0;
         for (int32_t model = 1; model < NavMsgGetDeviceModelCount(brand); ++model)
             ComboBoxModels->addItem(NavMsgDeviceModelToStr(brand, model), model);
         ComboBoxModels->setCurrentIndex(0);

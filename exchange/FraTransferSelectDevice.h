@@ -7,6 +7,7 @@
 
 #include "base/forms/KvFrameScaled.h"
 #include "exchange/KvMagellan.h"
+#include "navenv/ObjectReleases.h"
 
 #include <cstdint>
 #include <vector>
@@ -78,7 +79,8 @@ private:
     void UpdateEnabled();
 
     int32_t FDirection;
-    INavMsgGPSDevice *FDevice;
+    // The device manager's transfer device; the wizard tells the user when it is gone.
+    TKeptObject<INavMsgGPSDevice> FDevice;
     uint8_t FChoices = 0;
     std::vector<TMagellanDeviceInfo> FMagellanDevices;
     QButtonGroup *FRadioGroup;

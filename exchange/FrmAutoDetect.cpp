@@ -97,7 +97,7 @@ TFormAutoDetect::TFormAutoDetect(QWidget *owner, bool testMode, INavMsgDeviceMan
 TFormAutoDetect::~TFormAutoDetect() {
     NightScreenRemoveImage(NightScreen(), ImageInformation);
     NightScreenRemoveImage(NightScreen(), ImageError);
-    FDetector->Clear();
+    if (FDetector) FDetector->Clear();
 }
 
 int TFormAutoDetect::ShowModal() {
@@ -120,7 +120,7 @@ void TFormAutoDetect::BuildRows() {
     for (TFrameAutoDetectProgress *row : FRows) delete row;
     FRows.clear();
     std::vector<std::pair<QString, INavMsgDetectJob *>> jobs;
-    for (int32_t i = 0; i < FDetector->GetJobCount(); ++i) {
+    for (int32_t i = 0; FDetector && i < FDetector->GetJobCount(); ++i) {
         INavMsgDetectJob *job = FDetector->GetJob(i);
         jobs.emplace_back(NavMsgPortGetName(job->GetPort()), job);
     }
@@ -170,7 +170,7 @@ void TFormAutoDetect::ApplyClick() {
     // The ports still being probed are ended; the run then closes the dialog with the GPS
     // found.
     FApplyRequested = true;
-    FDetector->Cancel();
+    if (FDetector) FDetector->Cancel();
 }
 
 void TFormAutoDetect::ProgressCallback(void *data, int32_t) {
@@ -185,6 +185,7 @@ void TFormAutoDetect::StartDetection() {
     if (FStarted) return;
     FStarted = true;
     BuildRows();
+    if (!FDetector) return;
     FRunning = true;
     FDetector->SetRunOption(1);
     int32_t err = 0;
@@ -231,7 +232,7 @@ void TFormAutoDetect::ShowOutcome(int32_t err) {
 
 void TFormAutoDetect::reject() {
     if (FRunning) {
-        FDetector->Cancel();
+        if (FDetector) FDetector->Cancel();
         return;
     }
     TFormScaled::reject();
@@ -239,7 +240,7 @@ void TFormAutoDetect::reject() {
 
 void TFormAutoDetect::closeEvent(QCloseEvent *event) {
     if (FRunning) {
-        FDetector->Cancel();
+        if (FDetector) FDetector->Cancel();
         event->ignore();
         return;
     }

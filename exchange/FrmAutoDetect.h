@@ -6,6 +6,7 @@
 #pragma once
 
 #include "base/forms/KvForms.h"
+#include "navenv/ObjectReleases.h"
 
 #include <KvLibNav6/KvDevices.h>
 
@@ -75,10 +76,12 @@ private:
     bool FStarted = false;
     bool FApplyRequested = false;
     bool FTestMode;
-    INavMsgDeviceDetector *FDetector;
+    // The device manager's detector and the job Apply takes: both kept, as the detector drops
+    // its jobs whenever it is cleared, by this dialog or by the environment's own search.
+    TKeptObject<INavMsgDeviceDetector> FDetector;
     INavMsgDeviceManager *FDeviceManager;
     QList<TFrameAutoDetectProgress *> FRows;
     QWidget *FRowHost;
     QVBoxLayout *FRowLayout;
-    INavMsgDetectJob *FNamed = nullptr;
+    TKeptObject<INavMsgDetectJob> FNamed;
 };

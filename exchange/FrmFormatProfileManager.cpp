@@ -35,9 +35,6 @@ public:
     }
 };
 
-ITxtFormatProfile *ProfileOf(const QTreeWidgetItem *item) {
-    return item ? static_cast<ITxtFormatProfile *>(item->data(0, ProfileRole).value<void *>()) : nullptr;
-}
 
 }  // namespace
 
@@ -101,11 +98,13 @@ void TFormFormatProfileManager::UpdateTexts() {
 void TFormFormatProfileManager::FillList() {
     FFilling = true;
     List->clear();
+    FListed.clear();
     for (int32_t i = FManager->GetCount() - 1; i >= 0; --i) {
         ITxtFormatProfile *p = FManager->GetProfile(i);
         if (p->IsDefault()) continue;
         auto *item = new TProfileItem(List, {TxtFormatProfileGetName(p)});
-        item->setData(0, ProfileRole, QVariant::fromValue(static_cast<void *>(p)));
+        item->setData(0, ProfileRole, int(FListed.size()));
+        FListed.emplace_back(p);
         item->setFlags(item->flags() | Qt::ItemIsEditable);
     }
     List->sortItems(0, List->header()->sortIndicatorOrder());
@@ -116,6 +115,12 @@ void TFormFormatProfileManager::UpdateButtons() {
     const bool one = List->selectedItems().size() == 1;
     ButtonEdit->setEnabled(one);
     ButtonDelete->setEnabled(one);
+}
+
+ITxtFormatProfile *TFormFormatProfileManager::ProfileOf(const QTreeWidgetItem *item) const {
+    const QVariant data = item ? item->data(0, ProfileRole) : QVariant();
+    const int i = data.isValid() ? data.toInt() : -1;
+    return i >= 0 && i < int(FListed.size()) ? FListed[size_t(i)].get() : nullptr;
 }
 
 ITxtFormatProfile *TFormFormatProfileManager::RowProfile(int row) const { return ProfileOf(List->topLevelItem(row)); }
@@ -168,6 +173,7 @@ void TFormFormatProfileManager::EditProfile() {
     const QList<QTreeWidgetItem *> selected = List->selectedItems();
     if (selected.size() != 1) return;
     ITxtFormatProfile *profile = ProfileOf(selected.front());
+    if (!profile) return;
     TNavPtr<ITxtFormatProfile> copy(FManager->CopyProfile(profile));
     if (TFormFormatProfileEditor::Execute(copy.get(), FKind, FEnv,
                                           [this, profile](const QString &n) { return NameTaken(profile, n); })) {
@@ -184,7 +190,7 @@ void TFormFormatProfileManager::DeleteProfile() {
     if (MsgBox(LanguageText(SConfirmDelete), mtConfirmation, MsgButtons({mbYes, mbNo})) != mrYes) return;
     ITxtFormatProfile *profile = ProfileOf(selected.front());
     delete selected.front();
-    FManager->Delete(profile);
+    if (profile) FManager->Delete(profile);
     SaveManager();
     UpdateButtons();
 }
@@ -196,6 +202,7 @@ void TFormFormatProfileManager::RenameRow(int row, const QString &name) {
 void TFormFormatProfileManager::OnItemChanged(QTreeWidgetItem *item, int) {
     if (FFilling) return;
     ITxtFormatProfile *profile = ProfileOf(item);
+    if (!profile) return;
     const QString text = item->text(0);
     const QString old = TxtFormatProfileGetName(profile);
     if (text == old) return;

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "base/forms/KvForms.h"
+#include "navenv/ObjectReleases.h"
 
 #include <KvLibNav6/KvTxtFormat.h>
 
 #include <functional>
+#include <vector>
 
 class QPushButton;
 class QTreeWidget;
@@ -47,6 +49,9 @@ private:
     void OnItemChanged(QTreeWidgetItem *item, int column);
 
     ITxtFormatProfileManager *FManager;
+    // The listed profiles, in the order they were added; a row's data is its index in here.
+    std::vector<TKeptObject<ITxtFormatProfile>> FListed;
+    ITxtFormatProfile *ProfileOf(const QTreeWidgetItem *item) const;
     TMarivoNavEnv *FEnv;
     int32_t FKind;
     bool FFilling = false;

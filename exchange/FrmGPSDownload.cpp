@@ -77,13 +77,13 @@ void ProgressProcOf(void *data, TProgressEx *progress) {
 }  // namespace
 
 TFormGPSDownload::TFormGPSDownload(TMarivoNavEnv &env, INavMsgGPSDevice *device, QWidget *owner)
-    : TFormScaled(owner), FEnv(env), FDevice(device), FUserDatabase(env.UserDatabase),
+    : TFormScaled(owner), FEnv(env), FDevice(device),
       FSelectedWaypoints(WptWaypointListCreate(0)), FSelectedRoutes(WptRouteListCreate(0)),
       FTracks(NavTrackListCreate(0)), FTrackFolder(env.TracksFolder) {
     setObjectName(QStringLiteral("FormGPSDownload"));
     int32_t err = 0;
     FDownloadManager.reset(
-        CreateWptManagerLike(FUserDatabase->GetManager(), nullptr, nullptr, nullptr, nullptr, err));
+        CreateWptManagerLike(env.UserDatabase->GetManager(), nullptr, nullptr, nullptr, nullptr, err));
     RaiseIfError(err, QString());
     FDownloadDatabase = WptManagerNewDatabase(FDownloadManager.get(), QStringLiteral("Downloaded data"));
     FTracks->SetOwnsObjects(true);
@@ -112,14 +112,14 @@ TFormGPSDownload::TFormGPSDownload(TMarivoNavEnv &env, INavMsgGPSDevice *device,
     connect(ButtonClose, &QPushButton::clicked, this, [this] { reject(); });
     connect(ButtonHelp, &QPushButton::clicked, this, [] { GetHelpManager().ShowHelpContext(HelpContext); });
 
-    FrameDataSelect = TFrameDataSelect::Create(FDownloadDatabase, FUserDatabase, LanguageText(SUserDatabase),
+    FrameDataSelect = TFrameDataSelect::Create(FDownloadDatabase, env.UserDatabase, LanguageText(SUserDatabase),
                                                2, env.UnitDistanceSmall);
     FrameDataSelectOther =
         new TFrameDataSelectOther(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &FTrackItems, 2);
     FrameDataSelectOther->SetKinds(DataSelectOtherKind::Tracks);
     FrameGPSInfo = new TFrameTransferGPSInfo(2);
     FrameProgress = new TFrameTransferProgress(2);
-    FrameProperties = new TFrameDownloadProperties(nullptr, FUserDatabase);
+    FrameProperties = new TFrameDownloadProperties(nullptr, [&env] { return env.UserDatabase; });
     FrameSelectDevice = new TFrameTransferSelectDevice(2, FDevice);
     if (TimexAvailable()) FrameSelectDevice->UpdateChoices(true);
     FrameTimex = new TFrameDownloadTimex();
@@ -131,7 +131,7 @@ TFormGPSDownload::TFormGPSDownload(TMarivoNavEnv &env, INavMsgGPSDevice *device,
 }
 
 TFormGPSDownload::~TFormGPSDownload() {
-    if (FDevice->IsConnected()) FDevice->Disconnect();
+    if (FDevice && FDevice->IsConnected()) FDevice->Disconnect();
     FrameDataSelect->ClearAll();
     FrameDataSelectOther->ClearAll();
     // The pages go before the objects their rows point to.
@@ -201,6 +201,8 @@ void TFormGPSDownload::SetUpPage(int page) {
         if (FMagellanDevice) {
             FrameGPSInfo->ShowDeviceInfo(FMagellanDevice, nullptr, MagellanCapabilities);
             SetButtons(!FrameSelectDevice->IsSingleChoice(), true, true);
+        } else if (DeviceGone()) {
+            return;
         } else if (!FDevice->IsConnected()) {
             ButtonClose->setEnabled(true);
             FDevice->ConnectAsync(ConnectedProc, this, ErrorProc, this, PortProc, this);
@@ -254,7 +256,7 @@ void TFormGPSDownload::NextClick() {
         break;
     case PageProgress:
         FStopReason = StopNext;
-        if (const int32_t err = FDevice->StopTransfer()) {
+        if (const int32_t err = FDevice ? FDevice->StopTransfer() : 0) {
             MsgBox(ErrorToStrA(err), mtError, MsgButtons({mbOK}));
             CloseWizard();
         }
@@ -282,12 +284,12 @@ void TFormGPSDownload::PrevClick() {
         ShowPage(HasObjects() ? PageWaypoints : PageInfo);
         break;
     case PageInfo:
-        if (FDevice->IsConnected()) FDevice->Disconnect();
+        if (FDevice && FDevice->IsConnected()) FDevice->Disconnect();
         ShowPage(PageDevice);
         break;
     case PageProgress:
         FStopReason = StopPrev;
-        if (const int32_t err = FDevice->StopTransfer()) {
+        if (const int32_t err = FDevice ? FDevice->StopTransfer() : 0) {
             MsgBox(ErrorToStrA(err), mtError, MsgButtons({mbOK}));
             CloseWizard();
         }
@@ -306,7 +308,9 @@ void TFormGPSDownload::PrevClick() {
 void TFormGPSDownload::DeviceNext() {
     FMagellanDevice = FrameSelectDevice->GetSelectedMagellanDevice();
     FChosenModel = 0;
-    switch (FrameSelectDevice->GetChoice()) {
+    const int choice = FrameSelectDevice->GetChoice();
+    if ((choice == 0 || choice == 1) && DeviceGone()) return;
+    switch (choice) {
     case 0: {
         if (FrameSelectDevice->NeedsGarminProtocol()) {
             int32_t err = 0;
@@ -347,6 +351,7 @@ void TFormGPSDownload::DeviceNext() {
 }
 
 void TFormGPSDownload::DeviceConnected() {
+    if (DeviceGone()) return;
     int32_t err = 0;
     FCapabilities = FDevice->GetCapabilities(err);
     if (err != 0) {
@@ -367,7 +372,7 @@ void TFormGPSDownload::DeviceError(int32_t code) {
     if (code == 0) return;
     if (code != KvErr::GPSNotConnected) {
         if (FPage != PageInfo) ShowPage(PageInfo);
-        FrameGPSInfo->ShowCommError(code, StrWToWide(NavMsgGPSDeviceGetErrorText(FDevice)));
+        FrameGPSInfo->ShowCommError(code, FDevice ? StrWToWide(NavMsgGPSDeviceGetErrorText(FDevice)) : QString());
     } else {
         MsgBox(ErrorToStrA(code), mtError, MsgButtons({mbOK}));
     }
@@ -380,10 +385,17 @@ void TFormGPSDownload::PortError(INavMsgPort *port, int32_t code, bool openFaile
     SetButtons(false, false, true);
 }
 
+bool TFormGPSDownload::DeviceGone() {
+    if (FDevice) return false;
+    MsgBox(LanguageText(SDeviceGone), mtError, MsgButtons({mbOK}));
+    CloseWizard();
+    return true;
+}
+
 void TFormGPSDownload::CloseWizard() {
     if (FDownloading) {
         FCloseRequested = true;
-        FDevice->StopTransfer();
+        if (FDevice) FDevice->StopTransfer();
         return;
     }
     // Not from inside the caller's own stack frame: the wizard may be in a device callback.
@@ -395,7 +407,7 @@ void TFormGPSDownload::reject() {
         CloseWizard();
         return;
     }
-    if (FDevice->IsConnected()) FDevice->Disconnect();
+    if (FDevice && FDevice->IsConnected()) FDevice->Disconnect();
     TFormScaled::reject();
 }
 
@@ -432,6 +444,7 @@ void TFormGPSDownload::StartDownload() {
     FCloseRequested = false;
     FErrorShown = false;
     FTransferEnded = false;
+    if (DeviceGone()) return;
     err = FDevice->Download(FDownloadDatabase, FTracks.get(), flags, &FProgress);
     FDownloading = false;
     if (FCloseRequested) {

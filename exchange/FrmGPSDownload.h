@@ -11,6 +11,7 @@
 #include "base/forms/KvForms.h"
 #include "base/kvlib/KvLib.h"
 #include "exchange/FraDataSelectOther.h"
+#include "navenv/ObjectReleases.h"
 
 #include <KvLibNav6/KvDevices.h>
 #include <KvLibNav6/KvProgress.h>
@@ -108,9 +109,14 @@ private:
     // The one closing message: "Download completed." and the counts.
     static void ReportCompleted(const QStringList &report);
 
+    // True, after telling the user and closing the wizard, when the device lent to it is gone.
+    bool DeviceGone();
+
     TMarivoNavEnv &FEnv;
-    INavMsgGPSDevice *FDevice;
-    IWptDatabase *FUserDatabase;
+    // The device manager's transfer device, lent for the wizard's run. The downloaded data goes
+    // into the user database found again when it is merged (FEnv.UserDatabase): a chart update
+    // may close and open it again while the wizard is open.
+    TKeptObject<INavMsgGPSDevice> FDevice;
     TNavPtr<IWptManager> FDownloadManager;
     IWptDatabase *FDownloadDatabase = nullptr;
     TNavPtr<IWptWaypointList> FSelectedWaypoints;

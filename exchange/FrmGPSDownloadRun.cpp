@@ -14,6 +14,7 @@
 #include "exchange/FrmGPSDownloadTexts.h"
 #include "exchange/FrmMsgDuplicate.h"
 #include "exchange/FrmMsgDuplicateMultiple.h"
+#include "exchange/ImportMergeObjectsTexts.h"
 #include "exchange/TimexUtils.h"
 #include "navenv/MarivoNavEnv.h"
 
@@ -136,10 +137,15 @@ bool TFormGPSDownload::MergeSelection(QStringList &report) {
     TNavPtr<IWptWaypointList> added(WptWaypointListCreate(0));
     TNavPtr<IWptRouteList> addedRoutes(WptRouteListCreate(0));
     int32_t err = 0;
-    FUserDatabase->MergeObjects(nullptr, nullptr, nullptr, FSelectedWaypoints.get(),
-                                DuplicateProcOf<dkWaypoint>, &FEnv, nullptr, nullptr, nullptr, nullptr,
-                                nullptr, nullptr, FSelectedRoutes.get(), DuplicateProcOf<dkRoute>, &FEnv,
-                                nullptr, added.get(), nullptr, nullptr, addedRoutes.get(), nullptr, err);
+    IWptDatabase *user = FEnv.UserDatabase;
+    if (!user) {
+        MsgBox(LanguageText(ImportMergeText::SUserDatabaseGone), mtError, MsgButtons({mbOK}));
+        return false;
+    }
+    user->MergeObjects(nullptr, nullptr, nullptr, FSelectedWaypoints.get(), DuplicateProcOf<dkWaypoint>, &FEnv,
+                       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, FSelectedRoutes.get(),
+                       DuplicateProcOf<dkRoute>, &FEnv, nullptr, added.get(), nullptr, nullptr, addedRoutes.get(),
+                       nullptr, err);
     if (err == KvErr::Cancelled) {
         MsgBox(LanguageText(SAborted), mtInformation, MsgButtons({mbOK}));
         return false;
@@ -166,7 +172,7 @@ bool TFormGPSDownload::ApplyProperties(IWptObjectList *waypoints, IWptObjectList
     }
     for (int32_t i = waypoints->GetCount() - 1; i >= 0; --i) {
         auto *w = static_cast<IWptWaypoint *>(waypoints->GetItem(i));
-        w->SetType(FrameProperties->WaypointType(), err);
+        if (IWptWaypointType *type = FrameProperties->WaypointType()) w->SetType(type, err);
         if (failed()) return false;
         if (group) group->AddWaypoint(w, err);
         if (failed()) return false;

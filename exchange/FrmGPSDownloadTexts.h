@@ -53,6 +53,15 @@ inline const TLanguageStrings SStopCommunication = {
     "kommunikationen nu og fortsætte?",
     "För att hämta data från din GPS måste kommunikationen stoppas.\n\nVill du stoppa "
     "kommunikationen nu och fortsätta?"};
+inline const TLanguageStrings SDeviceGone = {
+    "The GPS is no longer available. Connect it and start the download again.",
+    "De GPS is niet meer beschikbaar. Sluit hem aan en start het downloaden opnieuw.",
+    "Das GPS ist nicht mehr verfügbar. Schließen Sie es an und starten Sie das Herunterladen erneut.",
+    "Le GPS n'est plus disponible. Connectez-le et relancez le téléchargement.",
+    "El GPS ya no está disponible. Conéctelo y vuelva a iniciar la descarga.",
+    "Il GPS non è più disponibile. Collegalo e avvia di nuovo lo scaricamento.",
+    "GPS'en er ikke længere tilgængelig. Tilslut den, og start hentningen igen.",
+    "GPS:en är inte längre tillgänglig. Anslut den och starta hämtningen igen."};
 inline const TLanguageStrings SNoDownload = {
     "The connected GPS does not support downloading of data.",
     "De aangesloten GPS ondersteunt het downloaden van gegevens niet.",

@@ -83,7 +83,7 @@ private:
 }  // namespace
 
 TFormImport::TFormImport(TMarivoNavEnv &env, QWidget *owner)
-    : TFormScaled(owner), Env(env), UserDatabase(env.UserDatabase),
+    : TFormScaled(owner), Env(env),
       UserManager(env.UserDatabase ? env.UserDatabase->GetManager() : nullptr),
       RouteProfileManager(env.RouteProfiles), WaypointProfileManager(env.WaypointProfiles) {
     setObjectName(QStringLiteral("FormImport"));

@@ -94,7 +94,8 @@ public:
     using TReadClock = std::function<int64_t()>;
     TReadClock ReadClock;
 
-    IWptDatabase *UserDatabase;
+    // The user database is found again at each use (Env.UserDatabase): a chart update may close
+    // and open it again while the wizard is open.
     IWptManager *UserManager;
     IWptManager *ImportManager = nullptr;  // owned
     IWptDatabase *ImportDatabase = nullptr;

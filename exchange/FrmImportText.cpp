@@ -47,7 +47,8 @@ TTextImportSteps *TextImportStepsOf(TFormImport &form) {
 TTextImportSteps *InstallTextImportRun(TFormImport &form) {
     TTextImportSteps::TContext context;
     context.Env = &form.Env;
-    context.User = form.UserDatabase;
+    TMarivoNavEnv *env = &form.Env;
+    context.User = [env] { return env->UserDatabase; };
     context.ImportManager = form.ImportManager;
     context.WaypointProfiles = form.WaypointProfileManager;
     context.RouteProfiles = form.RouteProfileManager;
@@ -89,7 +90,7 @@ TTextImportSteps *InstallTextImportRun(TFormImport &form) {
         c.Env = &f->Env;
         c.ImportType = f->ImportType;
         c.ChosenGroup = f->ImportType == ImportType::TextWaypoints ? steps->ChosenGroup() : nullptr;
-        return int(ImportMergeObjects(f->UserDatabase, {f->Types, f->Waypoints, f->Groups, f->Polygons, f->Routes},
+        return int(ImportMergeObjects(f->Env.UserDatabase, {f->Types, f->Waypoints, f->Groups, f->Polygons, f->Routes},
                                       c, report));
     };
     return steps;

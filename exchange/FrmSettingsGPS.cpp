@@ -229,7 +229,7 @@ void TFormSettingsGPS::ConnectSignals() {
         SetDatum(PointerOf<IGeodeticDefinition>(ComboBoxDatum->itemData(index)));
     });
     connect(ComboBoxPort, &QComboBox::activated, this,
-            [this](int index) { SetPort(PointerOf<INavMsgPort>(ComboBoxPort->itemData(index))); });
+            [this](int index) { SetPort(PortAt(index)); });
     connect(ButtonDefault, &QPushButton::clicked, this, &TFormSettingsGPS::ButtonDefaultClick);
     connect(ButtonAutoDetect, &QPushButton::clicked, this, [this] {
         FillPortList();
@@ -304,7 +304,9 @@ void TFormSettingsGPS::SetProtocol(int32_t protocol) {
 
 void TFormSettingsGPS::SetPort(INavMsgPort *port) {
     FPort = port;
-    const int index = port ? IndexOfCode(ComboBoxPort, PointerCode(port)) : -1;
+    int index = -1;
+    for (size_t i = 0; port && i < FListedPorts.size(); ++i)
+        if (FListedPorts[i].get() == port) index = IndexOfCode(ComboBoxPort, qlonglong(i));
     ComboBoxPort->setCurrentIndex(index);
     const QString description = index >= 0 ? NavMsgPortGetDescription(port) : QString();
     ComboBoxPort->setToolTip(description);
@@ -335,15 +337,32 @@ void TFormSettingsGPS::FillPortList() {
         return StrCompareByTrailingNumberI(NavMsgPortGetName(a), NavMsgPortGetName(b)) < 0;
     });
     ComboBoxPort->clear();
-    for (INavMsgPort *port : ports)
-        ComboBoxPort->addItem(PortIcon(port->IsAvailable()), NavMsgPortGetName(port), PointerCode(port));
+    FListedPorts.clear();
+    for (INavMsgPort *port : ports) {
+        ComboBoxPort->addItem(PortIcon(port->IsAvailable()), NavMsgPortGetName(port), qlonglong(FListedPorts.size()));
+        FListedPorts.emplace_back(port);
+    }
     // The previous port stays chosen while it is listed; a port gone is no longer ours to use.
-    SetPort(FPort && IndexOfCode(ComboBoxPort, PointerCode(FPort)) >= 0 ? FPort : nullptr);
+    SetPort(FPort && std::find(ports.begin(), ports.end(), FPort.get()) != ports.end() ? FPort.get() : nullptr);
+}
+
+void TFormSettingsGPS::PortGone() {
+    // Told from the port's end: nothing of the device manager is read here.
+    ComboBoxPort->setCurrentIndex(-1);
+    ComboBoxPort->setToolTip(QString());
+    LabelDescriptionValue->clear();
+}
+
+INavMsgPort *TFormSettingsGPS::PortAt(int comboIndex) const {
+    const QVariant data = ComboBoxPort->itemData(comboIndex);
+    const qlonglong i = data.isValid() ? data.toLongLong() : -1;
+    return i >= 0 && i < qlonglong(FListedPorts.size()) ? FListedPorts[size_t(i)].get() : nullptr;
 }
 
 QList<INavMsgPort *> TFormSettingsGPS::ListedPorts() const {
     QList<INavMsgPort *> ports;
-    for (int i = 0; i < ComboBoxPort->count(); ++i) ports.append(PointerOf<INavMsgPort>(ComboBoxPort->itemData(i)));
+    for (int i = 0; i < ComboBoxPort->count(); ++i)
+        if (INavMsgPort *port = PortAt(i)) ports.append(port);
     return ports;
 }
 
@@ -481,7 +500,7 @@ void TFormSettingsGPS::ButtonDefaultClick() {
 void TFormSettingsGPS::ButtonStopGPSClick() {
     if (FStopped) return;
     if (FAction) FAction->trigger();
-    FStopped = FGPS->IsConnected() == 0;
+    FStopped = !FGPS || FGPS->IsConnected() == 0;
     UpdateStates();
 }
 

@@ -8,12 +8,14 @@
 #pragma once
 
 #include "base/forms/KvForms.h"
+#include "navenv/ObjectReleases.h"
 
 #include <KvLibNav6/KvDevices.h>
 
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class IGeodeticDefinition;
 class INavBoatGPS;
@@ -132,6 +134,7 @@ private:
     void ReadReceiver();
     void ConnectSignals();
     QList<INavMsgPort *> ListedPorts() const;
+    INavMsgPort *PortAt(int comboIndex) const;
     void ButtonDefaultClick();
     void ButtonTestClick();
     void ButtonStopGPSClick();
@@ -146,11 +149,17 @@ private:
 
     QAction *FAction;
     INavMsgDeviceManager *FDeviceManager;
-    INavBoatGPS *FGPS;
+    // The own ship's receiver, the datums and the ports are kept: a rescan of the device
+    // manager frees ports that went, and the receiver may go while the dialog is open. A port
+    // chosen that goes leaves the dialog without a port; its entry then chooses none.
+    TKeptObject<INavBoatGPS> FGPS;
     int32_t FBrand = 0, FModel = 0, FProtocol = 0;
-    IGeodeticDefinition *FDatum = nullptr;
-    IGeodeticDefinition *FStoredDatum = nullptr;  // what the store held when the dialog opened
-    INavMsgPort *FPort = nullptr;
+    TKeptObject<IGeodeticDefinition> FDatum;
+    TKeptObject<IGeodeticDefinition> FStoredDatum;  // what the store held when the dialog opened
+    TKeptObject<INavMsgPort> FPort{[this] { PortGone(); }};
+    void PortGone();
+    // The port list's ports, in its order; an entry's data is its index in here.
+    std::vector<TKeptObject<INavMsgPort>> FListedPorts;
     int32_t FBaudRate = 0, FStopBits = 0, FFlowControl = 0;
     bool FStopped = true;
     bool FAutoDetectOnShow = false;

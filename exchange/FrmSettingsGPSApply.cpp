@@ -139,6 +139,7 @@ void TFormSettingsGPS::done(int result) {
 void TFormSettingsGPS::ApplyAndStore() {
     // A rescan may have taken the chosen port away; its object must not be used then.
     if (FStopped && FPort && !FDeviceManager->HasPort(FPort)) RaiseIfError(KvErr::PortRemoved);
+    if (!FGPS) RaiseIfError(KvErr::GPSNotConnected);
     const TReceiverState previous(FGPS, FStopped ? FPort : nullptr);
     try {
         ApplyToGPS();
@@ -151,6 +152,7 @@ void TFormSettingsGPS::ApplyAndStore() {
 }
 
 bool TFormSettingsGPS::ReceiverUnchanged() {
+    if (!FGPS) return false;
     if (FGPS->GetBrand() != FBrand || FGPS->GetModel() != FModel || FGPS->GetProtocol() != FProtocol ||
         FGPS->GetPort() != FPort)
         return false;

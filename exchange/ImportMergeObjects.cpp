@@ -1,5 +1,6 @@
 #include "exchange/ImportMergeObjects.h"
 
+#include "base/dialogs/KvMsgBox.h"
 #include "base/kvlib/KvLib.h"
 #include "exchange/FrmMsgDuplicate.h"
 #include "exchange/FrmMsgDuplicateMultiple.h"
@@ -67,6 +68,10 @@ int32_t ImportMergeObjects(IWptDatabase *database, const TImportObjectLists &lis
     TOwnedLists added;
     TCallbackData types{&context, dkWaypointType}, waypoints{&context, dkWaypoint},
         groups{&context, dkWaypointGroup}, routes{&context, dkRoute};
+    if (!database) {
+        MsgBox(LanguageText(SUserDatabaseGone), mtError, MsgButtons({mbOK}));
+        return KvErr::Failed;
+    }
     int32_t err = 0;
     database->MergeObjects(lists.Types, &AskDuplicate, &types, lists.Waypoints, &AskDuplicate, &waypoints,
                            lists.Groups, &AskDuplicate, &groups, lists.Polygons, nullptr, nullptr, lists.Routes,

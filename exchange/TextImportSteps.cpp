@@ -6,6 +6,7 @@
 #include "exchange/FraImportPropertiesRoute.h"
 #include "exchange/FraImportPropertiesWaypoint.h"
 #include "exchange/FraImportSelect.h"
+#include "exchange/ImportMergeObjectsTexts.h"
 #include "exchange/TextImportObjects.h"
 #include "exchange/TextImportStepsTexts.h"
 
@@ -132,8 +133,13 @@ TTextImportSteps::TPage TTextImportSteps::Previous() {
 
 // A library failure ends the step with its text; the wizard stays on the selection page.
 bool TTextImportSteps::BuildObjects() {
+    IWptDatabase *user = FContext.User ? FContext.User() : nullptr;
+    if (!user) {
+        MsgBox(LanguageText(ImportMergeText::SUserDatabaseGone), mtError, MsgButtons({mbOK}));
+        return false;
+    }
     try {
-        BuildTextImportObjects(PointItems, FType, FContext.ImportManager, ImportDatabase(), FContext.User,
+        BuildTextImportObjects(PointItems, FType, FContext.ImportManager, ImportDatabase(), user,
                                Clock ? Clock() : 0.0, Lists());
     } catch (const Exception &e) {
         MsgBox(e.Message(), mtError, MsgButtons({mbOK}));
@@ -156,5 +162,5 @@ int32_t TTextImportSteps::Finish(QString &report) {
     context.Env = FContext.Env;
     context.ImportType = FType;
     context.ChosenGroup = ChosenGroup();
-    return ImportMergeObjects(FContext.User, Lists(), context, report);
+    return ImportMergeObjects(FContext.User ? FContext.User() : nullptr, Lists(), context, report);
 }

@@ -29,7 +29,9 @@ public:
 
     struct TContext {
         TMarivoNavEnv *Env = nullptr;  // handed to the pages and questions; may be nil
-        IWptDatabase *User = nullptr;  // the user waypoint database
+        // Finds the user waypoint database at each use: it may be closed and opened again
+        // while the wizard is open.
+        std::function<IWptDatabase *()> User;
         IWptManager *ImportManager = nullptr;  // the wizard's scratch manager
         ITxtFormatProfileManager *WaypointProfiles = nullptr;
         ITxtFormatProfileManager *RouteProfiles = nullptr;

@@ -146,12 +146,12 @@ void TChartInstallRun::Start(const QString &installFolder) {
 void TChartInstallRun::Advance() {
     for (;;) {
         IMRCChartSetRecord *record = Current();
-        if (record && !FFailed.contains(record)) {
+        if (record && !FFailed.contains(FRecord)) {
             if (SkipPresentFiles()) {
                 StartFileDownload();
                 return;
             }
-            if (!FFailed.contains(record)) FinishRecord();
+            if (!FFailed.contains(FRecord)) FinishRecord();
         }
         if (FAbort) break;
         bool folderError = false;
@@ -169,7 +169,7 @@ bool TChartInstallRun::NextRecord(bool &folderError) {
         if (!record->IsRequested() || record->GetResult() != 0 || !item) continue;
         FChartFolder = RecordFolder(FInstallFolder, record);
         if (FChartFolder.isEmpty()) {
-            FFailed.insert(record);
+            FFailed.insert(FRecord);
             continue;
         }
         FProgress->SetSingleHeader(OnlineChartSetGetProductName(record) + QStringLiteral(" - ") +
@@ -198,7 +198,7 @@ bool TChartInstallRun::SkipPresentFiles() {
     for (; FFile < record->GetFileCount(); ++FFile) {
         QString folder, name;
         if (!FileTarget(FFile, folder, name)) {
-            FFailed.insert(record);
+            FFailed.insert(FRecord);
             return false;
         }
         const QFileInfo file(folder + name);
@@ -218,7 +218,7 @@ void TChartInstallRun::StartFileDownload() {
     FFileSize = record->GetFileSize(FFile);
     if (!QDir().mkpath(folder)) {
         MsgBox(SFileFolderError, mtError, MsgButtons({mbOK}));
-        FFailed.insert(record);
+        FFailed.insert(FRecord);
         Advance();
         return;
     }
@@ -235,7 +235,7 @@ void TChartInstallRun::FileFinished() {
     if (!FDownloading) return;
     FDownloading = false;
     if (FAccount->GetLastResult() != MRCResult::Ok) {
-        FFailed.insert(Current());
+        FFailed.insert(FRecord);
     } else {
         // Counted when it arrived: a started file may still fail.
         FDoneBytes += FFileSize;
@@ -267,11 +267,17 @@ void TChartInstallRun::FinishRecord() {
     IMRCAvailableChartSet *item = FAccount->FindAvailableChartSet(record->GetProductNumber(), record->GetModuleMask());
     if (!item) return;
     if (item->GetCategory() == MRCCategory::Charts) {
+        // The chart manager was replaced (a chart update) during the run: the set counts as
+        // failed and the user is told so at the end, as for any set that did not install.
+        if (!FManager) {
+            FFailed.insert(FRecord);
+            return;
+        }
         int32_t err = 0;
         FManager->InstallChartSet(record, StrW(FChartFolder), err);
         // AlreadyExists: the set was there and has been read again.
         if (err != KvErr::Ok && err != KvErr::AlreadyExists) {
-            FFailed.insert(record);
+            FFailed.insert(FRecord);
             return;
         }
     }

@@ -12,6 +12,8 @@
 // or would lead outside the set folder (also through a symbolic link) fail their record.
 #pragma once
 
+#include "navenv/ObjectReleases.h"
+
 #include <KvLibNav6/KvCharts.h>
 #include <KvLibNav6/KvWebServices.h>
 
@@ -70,7 +72,7 @@ private:
     void ShowTotal();
 
     IMRCChartCheck *FAccount;
-    IChartManager *FManager;
+    TKeptObject<IChartManager> FManager;
     TFramePageProgress *FProgress;
     QString FInstallFolder;
     QString FChartFolder;
@@ -83,5 +85,6 @@ private:
     bool FRunning = false;
     bool FDownloading = false;
     bool FAbort = false;
-    QSet<IMRCChartSetRecord *> FFailed;
+    // The account's records that failed in this run, by their index.
+    QSet<int32_t> FFailed;
 };

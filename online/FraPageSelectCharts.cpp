@@ -226,7 +226,7 @@ TFramePageSelectCharts::TFramePageSelectCharts(IChartManager *manager, IMRCChart
     ListView->EmptyTexts = [this] { return EmptyTexts(); };
     FModel->SelectCompanions = [this](uint32_t product, bool selected) {
         for (IMRCAvailableChartSet *item : FList)
-            if (item->GetCategory() == MRCCategory::Companion && item->GetProductNumber() == product)
+            if (item && item->GetCategory() == MRCCategory::Companion && item->GetProductNumber() == product)
                 item->SetSelected(selected);
     };
     connect(FModel, &TSelectChartsModel::Checked, this, [this] {
@@ -323,7 +323,10 @@ bool TFramePageSelectCharts::TestChartSetFolder(IMRCAvailableChartSet *item) con
 }
 
 void TFramePageSelectCharts::BuildTree() {
-    FModel->Build(FList, [this](IMRCAvailableChartSet *item) { return TestChartSetFolder(item); });
+    std::vector<IMRCAvailableChartSet *> items;
+    for (IMRCAvailableChartSet *item : FList)
+        if (item) items.push_back(item);
+    FModel->Build(items, [this](IMRCAvailableChartSet *item) { return TestChartSetFolder(item); });
     ListView->expandAll();
     UpdateSpaceLabel();
 }
@@ -331,7 +334,7 @@ void TFramePageSelectCharts::BuildTree() {
 void TFramePageSelectCharts::UpdateSpaceLabel() {
     FRequired = 0;
     for (IMRCAvailableChartSet *item : FList)
-        if (item->IsSelected()) FRequired += item->GetSize();
+        if (item && item->IsSelected()) FRequired += item->GetSize();
     LabelSpaceRequired->setText(QLatin1Char(' ') + LanguageText(SDiskSpaceRequired) + QLatin1Char(' ') +
                                 SizeToStr(FRequired, 14, 1, false));
     ListView->header()->setVisible(!FList.empty());
@@ -349,7 +352,7 @@ bool TFramePageSelectCharts::CanProceed() {
     }
     bool any = false, askedYes = false;
     for (IMRCAvailableChartSet *item : FList) {
-        if (!item->IsSelected()) continue;
+        if (!item || !item->IsSelected()) continue;
         any = true;
         if (item->IsInstalled() && !askedYes) {
             if (MsgBoxCaption(title, LanguageText(SOverwrite), mtInformation, MsgButtons({mbYes, mbNo})) != mrYes)

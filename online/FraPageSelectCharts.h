@@ -6,6 +6,7 @@
 #pragma once
 
 #include "online/FraPageSelectChartsModel.h"
+#include "navenv/ObjectReleases.h"
 
 #include <KvLibNav6/KvCharts.h>
 #include <KvLibNav6/KvWebServices.h>
@@ -95,10 +96,12 @@ private:
     void ThresholdEdited();
     std::pair<QString, QString> EmptyTexts() const;
 
-    std::vector<IMRCAvailableChartSet *> FList;
+    // The account's offer, which a later answer replaces, and the chart manager, which a chart
+    // update replaces: both kept, and a row whose item went shows nothing of it.
+    std::vector<TKeptObject<IMRCAvailableChartSet>> FList;
     QString FFolder;
     IMRCChartCheck *FAccount;
-    IChartManager *FChartManager;
+    TKeptObject<IChartManager> FChartManager;
     int64_t FRequired = 0;
     int64_t FFree = 0;
     bool FWaiting;

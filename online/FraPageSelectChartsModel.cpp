@@ -175,6 +175,7 @@ QString TSelectChartsModel::Text(const TSelectChartsNode &n, int column) const {
     case SelectChartsRow::Product:
         return column == 0 ? n.Text : n.Item ? StatusText(n.Item, false) : QString();
     default:
+        if (!n.Item) return QString();
         return column == 0 ? OnlineChartItemGetName(n.Item) : StatusText(n.Item, true);
     }
 }

@@ -4,6 +4,8 @@
 // shown, their selection follows their program. The items belong to the account object.
 #pragma once
 
+#include "navenv/ObjectReleases.h"
+
 #include <KvLibNav6/KvWebServices.h>
 
 #include <QAbstractItemModel>
@@ -30,7 +32,8 @@ inline constexpr int HasChildren = Qt::UserRole + 3;
 }  // namespace SelectChartsRole
 
 struct TSelectChartsNode {
-    IMRCAvailableChartSet *Item = nullptr;
+    // The account's item; kept, as a later answer of the account replaces its offer.
+    TKeptObject<IMRCAvailableChartSet> Item;
     int32_t Group = 0;
     int Kind = SelectChartsRow::Group;
     QString Text;  // product name of a product row

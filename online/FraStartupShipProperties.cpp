@@ -134,6 +134,7 @@ void TFrameStartupShipProperties::LoadValues() {
     QString name;
     RegReadStringDef(GetAppReg(), AppRegRoot::Product, BoatKey, RegName(u"ShipName"), QString(), name);
     EditShipName->setText(name);
+    if (!FBoat) return;
     EditDraught->setValue(FBoat->GetDraught());
     EditDimensionLength->setValue(FBoat->GetLength());
     EditDimensionBeam->setValue(FBoat->GetWidth());
@@ -148,6 +149,7 @@ void TFrameStartupShipProperties::UpdateButtons() {
 }
 
 void TFrameStartupShipProperties::Apply(float length, float beam, float draught, float height) {
+    if (!FBoat) return;
     const TFloat2 gps = *FBoat->GetGPSPosition();
     FBoat->SetDraught(draught);
     FBoat->SetHeights(height, FBoat->GetHeightUnstepped(), FBoat->GetHeightSafeMargin());
@@ -177,18 +179,22 @@ void TFrameStartupShipProperties::EditShipNameExit() {
 }
 
 void TFrameStartupShipProperties::EditDimensionLengthExit() {
+    if (!FBoat) return;
     FBoat->SetDimensions(float(EditDimensionLength->value()), FBoat->GetWidth(), *FBoat->GetGPSPosition());
 }
 
 void TFrameStartupShipProperties::EditDimensionBeamExit() {
+    if (!FBoat) return;
     FBoat->SetDimensions(FBoat->GetLength(), float(EditDimensionBeam->value()), *FBoat->GetGPSPosition());
 }
 
 void TFrameStartupShipProperties::EditDraughtExit() {
+    if (!FBoat) return;
     FBoat->SetDraught(float(EditDraught->value()));
 }
 
 void TFrameStartupShipProperties::EditHeightExit() {
+    if (!FBoat) return;
     FBoat->SetHeights(float(EditHeight->value()), FBoat->GetHeightUnstepped(), FBoat->GetHeightSafeMargin());
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "base/forms/KvFrameScaled.h"
+#include "navenv/ObjectReleases.h"
 
 #include <QString>
 
@@ -66,7 +67,8 @@ private:
     void UpdateButtons();
     void Apply(float length, float beam, float draught, float height);
 
-    ILPBoatDef *FBoat;
+    // The ship definition the wizard sets up, kept: with it gone the page changes nothing.
+    TKeptObject<ILPBoatDef> FBoat;
     IUserDataAPI *FUserData;
     QLabel *FLabels[4];
     QLabel *FUnits[4];

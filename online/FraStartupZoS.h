@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/forms/KvFrameScaled.h"
+#include "navenv/ObjectReleases.h"
 
 class ILPBoatDef;
 class QDoubleSpinBox;
@@ -49,5 +50,5 @@ protected:
 
 private:
     TMarivoNavEnv &FEnv;
-    ILPBoatDef *FBoat;
+    TKeptObject<ILPBoatDef> FBoat;
 };

@@ -62,6 +62,15 @@ const TLanguageStrings TextNoCharts = {"< No charts installed >", "< Geen kaarte
                                        "< Keine Karten installiert >", "< Aucune carte installée >",
                                        "< No hay cartas instaladas >", "< Nessuna carta installata >",
                                        "< Ingen kort installeret >", "< Inga sjökort installerade >"};
+const TLanguageStrings TextChartsReloaded = {
+    "The charts were loaded again while this window was open. Open it again to see them.",
+    "De kaarten zijn opnieuw geladen terwijl dit venster open was. Open het opnieuw om ze te zien.",
+    "Die Karten wurden neu geladen, während dieses Fenster geöffnet war. Öffnen Sie es erneut, um sie zu sehen.",
+    "Les cartes ont été rechargées pendant que cette fenêtre était ouverte. Rouvrez-la pour les voir.",
+    "Las cartas se han vuelto a cargar mientras esta ventana estaba abierta. Vuelva a abrirla para verlas.",
+    "Le carte sono state ricaricate mentre questa finestra era aperta. Riaprila per vederle.",
+    "Kortene blev indlæst igen, mens dette vindue var åbent. Åbn det igen for at se dem.",
+    "Sjökorten lästes in igen medan det här fönstret var öppet. Öppna det igen för att se dem."};
 const TLanguageStrings TextS57Charts = {"S57 charts", "S57 kaarten", "S57 Karten", "Cartes S57",
                                         "Cartas S57", "Carte S57", "S57-kort", "S57-sjökort"};
 const TLanguageStrings TextMRC1 = {"MRC1 charts", "MRC1 kaarten", "MRC1 Karten", "Cartes MRC1",
@@ -207,8 +216,9 @@ TS57FolderHit TFormChartManager::FindS57Folder(IChartManager *manager, const QSt
 
 TFormChartManager::TFormChartManager(IChartManager *manager, int32_t viewerIndex, const QString &title,
                                      bool baseMapOn, QWidget *owner, const TChartManagerServices &services)
-    : TFormScaled(owner), FManager(manager), FServices(services), FViewerIndex(viewerIndex), FTitle(title),
+    : TFormScaled(owner), FServices(services), FViewerIndex(viewerIndex), FTitle(title),
       FSelectedCharts(SortedGUIDArrayCreate()), FNewlySelectedCharts(SortedGUIDArrayCreate()) {
+    FManager = manager;
     setObjectName(QStringLiteral("FormChartManager"));
     setMinimumSize(692, 498);
     auto *layout = new QVBoxLayout(this);
@@ -483,6 +493,18 @@ void TFormChartManager::WritePlacement() {
     if (isMaximized()) return;
     RegWriteInteger(GetAppReg(), AppRegRoot::Product, Key, RegName(u"Width"), width(), err);
     RegWriteInteger(GetAppReg(), AppRegRoot::Product, Key, RegName(u"Height"), height(), err);
+}
+
+void TFormChartManager::ManagerGone() {
+    // The rows name the old manager's charts: none may stay to be read.
+    FUpdating = true;
+    ListViewCharts->clear();
+    FUpdating = false;
+    for (QPushButton *b : {ButtonDownload, ButtonS57Folders}) b->setEnabled(false);
+    FManagerGone.Post(this, [this] {
+        MsgBox(LanguageText(TextChartsReloaded), mtInformation, MsgButtons({mbOK}));
+        reject();
+    });
 }
 
 void TFormChartManager::done(int result) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/forms/KvForms.h"
+#include "navenv/ObjectReleases.h"
 
 #include <KvLibNav6/KvCharts.h>
 #include <KvLibNav6/KvNavEnv.h>
@@ -125,7 +126,11 @@ private:
     void ItemChanged(QTreeWidgetItem *item, int column);
     void WritePlacement();
 
-    IChartManager *FManager;
+    // The chart manager a chart update replaces: its rows go at once, and the dialog closes
+    // with a word to the user, writing nothing to the manager that went.
+    void ManagerGone();
+    TKeptObject<IChartManager> FManager{[this] { ManagerGone(); }};
+    TQueuedOnce FManagerGone;
     TChartManagerServices FServices;
     int32_t FViewerIndex;
     QString FTitle;

@@ -90,7 +90,7 @@ void TChartUpdateFetch::Start(const QList<TSet> &sets, const QString &updateFold
     FPlaced = FFailed = 0;
     FTotal = FDone = 0;
     for (const TSet &set : FSets)
-        for (int32_t i = 0; i < set.Record->GetFileCount(); ++i) FTotal += set.Record->GetFileSize(i);
+        for (int32_t i = 0; set.Record && i < set.Record->GetFileCount(); ++i) FTotal += set.Record->GetFileSize(i);
     FRunning = true;
     Advance();
 }
@@ -116,6 +116,7 @@ void TChartUpdateFetch::Advance() {
             QDir(Staging()).removeRecursively();
             FSetFailed = FolderName().isEmpty() || !QDir().mkpath(Staging());
         }
+        if (!FSets[FSet].Record) FSetFailed = true;
         if (!FSetFailed && FFile < FSets[FSet].Record->GetFileCount()) return StartFile();
         EndSet();
         ++FSet;
@@ -154,7 +155,7 @@ void TChartUpdateFetch::Notify(const TNavNotification &n) {
 }
 
 void TChartUpdateFetch::FileDone(bool whole) {
-    FDone += FSets[FSet].Record->GetFileSize(FFile);
+    if (IMRCChartSetRecord *record = FSets[FSet].Record) FDone += record->GetFileSize(FFile);
     ShowProgress(0);
     if (!whole) FSetFailed = true;
     ++FFile;
@@ -169,7 +170,7 @@ void TChartUpdateFetch::EndSet() {
     const TSet &set = FSets[FSet];
     const QString staging = Staging();
     const QString placed = QDir(FUpdateFolder).filePath(FolderName());
-    bool ok = !FSetFailed && WriteUpdatedManifest(set.InstalledFolder, staging, set.Record->GetEdition());
+    bool ok = !FSetFailed && set.Record && WriteUpdatedManifest(set.InstalledFolder, staging, set.Record->GetEdition());
     ok = ok && (!QFileInfo::exists(placed) || QDir(placed).removeRecursively()) && QDir().rename(staging, placed);
     if (!ok) QDir(staging).removeRecursively();
     ++(ok ? FPlaced : FFailed);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "base/forms/KvForms.h"
+#include "navenv/ObjectReleases.h"
 
 #include <KvLibNav6/KvCharts.h>
 #include <KvLibNav6/KvObjectUpdate.h>
@@ -28,7 +29,9 @@ class TChartUpdateFetch : public QObject {
     Q_OBJECT
 public:
     struct TSet {
-        IMRCChartSetRecord *Record = nullptr;  // the account's
+        // The account's, kept: a later answer of the account replaces its records, and a set
+        // whose record went fails.
+        TKeptObject<IMRCChartSetRecord> Record;
         QString InstalledFolder;
     };
     // The sets of the manager's pending chart updates that are installed here, in its order.

@@ -230,7 +230,12 @@ int TFormS57DownloadManager::RowKind(const QTreeWidgetItem *item) {
 }
 
 IS57ChartSet *TFormS57DownloadManager::RowSet(const QTreeWidgetItem *item) {
-    return item ? static_cast<IS57ChartSet *>(item->data(0, SetRole).value<void *>()) : nullptr;
+    const QVariant data = item ? item->data(0, SetRole) : QVariant();
+    const auto *form = data.isValid() && item->treeWidget()
+                           ? dynamic_cast<const TFormS57DownloadManager *>(item->treeWidget()->window())
+                           : nullptr;
+    const int i = form ? data.toInt() : -1;
+    return i >= 0 && i < int(form->FRowSets.size()) ? form->FRowSets[size_t(i)].get() : nullptr;
 }
 
 int TFormS57DownloadManager::CombinedState(const QTreeWidgetItem *item) {
@@ -249,6 +254,7 @@ void TFormS57DownloadManager::BuildTree() {
     if (!FClient || FClient->GetChartSetCount() == 0) return;
     ListView->setSortingEnabled(false);
     ListView->clear();
+    FRowSets.clear();
     auto *root = new TSetRow(ListView);
     root->setText(0, LanguageText(TextAllCharts));
     root->setData(0, KindRole, S57DownloadRow::Root);
@@ -273,7 +279,8 @@ void TFormS57DownloadManager::BuildTree() {
         }
         auto *row = new TSetRow(country);
         row->setData(0, KindRole, S57DownloadRow::ChartSet);
-        row->setData(0, SetRole, QVariant::fromValue(static_cast<void *>(set)));
+        row->setData(0, SetRole, int(FRowSets.size()));
+        FRowSets.emplace_back(set);
     }
     FillRow(root);
     ListView->setSortingEnabled(true);

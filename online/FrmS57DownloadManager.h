@@ -11,6 +11,7 @@
 #pragma once
 
 #include "base/forms/KvForms.h"
+#include "navenv/ObjectReleases.h"
 
 #include <KvLibNav6/KvCharts.h>
 
@@ -104,6 +105,7 @@ public:
     QString BackgroundHint() const;
     IS57ChartCheck *Client() const { return FClient; }
     static int RowKind(const QTreeWidgetItem *item);
+    // The set of a chart-set row of this dialog's tree; nullptr for another row or a set gone.
     static IS57ChartSet *RowSet(const QTreeWidgetItem *item);
     // Combined state (S57ChartSetState) of a row and the rows below it.
     static int CombinedState(const QTreeWidgetItem *item);
@@ -180,7 +182,10 @@ private:
     bool FCloseAfterCancel = false;
     bool FListFailed = false;
     bool FClosing = false;
-    IS57ChartSet *FCurrentSet = nullptr;
+    // The set being fetched, and the sets the rows show (a row's data is its index in here):
+    // kept, as the client frees its sets when it reads its list again.
+    TKeptObject<IS57ChartSet> FCurrentSet;
+    std::vector<TKeptObject<IS57ChartSet>> FRowSets;
     QString FSetFolder;      // where the set lives
     QString FStagingFolder;  // where its new files arrive
     int FSetNumber = 0;

@@ -367,7 +367,7 @@ void TFormWizardInstallCharts::RemoveListed(const QStringList &folders) {
     const QString installFolder = SelectFrame->Folder();
     for (int32_t i = 0; i < FRequestList->GetCount(); ++i) {
         auto *record = static_cast<IMRCChartSetRecord *>(FRequestList->GetItem(i));
-        FManager->RemoveChartSet(record);
+        if (FManager) FManager->RemoveChartSet(record);
         if (IMRCAvailableChartSet *item = FAccount->FindAvailableChartSet(record->GetProductNumber(), record->GetModuleMask())) {
             item->SetInstalled(false);
             item->SetSelected(false);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "base/forms/KvForms.h"
+#include "navenv/ObjectReleases.h"
 
 #include <KvLibNav6/KvNavEnv.h>
 
@@ -85,7 +86,9 @@ private:
     void RunFinished();
     void AskAbort();
 
-    IChartManager *FManager;
+    // Kept: a chart update replaces the chart manager; the run then fails the sets it could
+    // not register, and a removal registers nothing.
+    TKeptObject<IChartManager> FManager;
     IMRCChartCheck *FAccount;
     INavMessageDispatcher *FDispatcher;
     IMRCRequestList *FRequestList = nullptr;

@@ -40,7 +40,7 @@ protected:
 }  // namespace
 
 TEST_F(DownloadPropertiesPage, NewGroupNeedsANameAndIsMadeOnlyWhenAsked) {
-    TFrameDownloadProperties page(nullptr, Harbour);
+    TFrameDownloadProperties page(nullptr, [this] { return Harbour; });
     const int before = GroupCount();
     QTest::mouseClick(page.RadioButtonGroupNew, Qt::LeftButton);
     EXPECT_TRUE(page.EditWaypointGroup->isEnabled());
@@ -63,7 +63,7 @@ TEST_F(DownloadPropertiesPage, NewGroupNeedsANameAndIsMadeOnlyWhenAsked) {
 TEST_F(DownloadPropertiesPage, ExistingAndNoGroupChoices) {
     Group(Harbour, "Moorings");
     IWptWaypointGroup *bridges = Group(Harbour, "Bridges");
-    TFrameDownloadProperties page(nullptr, Harbour);
+    TFrameDownloadProperties page(nullptr, [this] { return Harbour; });
     EXPECT_TRUE(page.RadioButtonGroupNone->isChecked());
     EXPECT_EQ(page.TargetGroup(), nullptr);
     ASSERT_EQ(page.ComboBoxWaypointGroups->count(), 2);
@@ -82,7 +82,7 @@ TEST_F(DownloadPropertiesPage, ExistingAndNoGroupChoices) {
 }
 
 TEST_F(DownloadPropertiesPage, WithoutGroupsOrStoredRadiusAndPartsDisabled) {
-    TFrameDownloadProperties page(nullptr, Import);
+    TFrameDownloadProperties page(nullptr, [this] { return Import; });
     EXPECT_FALSE(page.RadioButtonGroupExisting->isEnabled());
     EXPECT_DOUBLE_EQ(page.GetRadius(), 50.0);
     EXPECT_TRUE(page.WaypointType()->IsDefault());
@@ -99,7 +99,7 @@ TEST_F(DownloadPropertiesPage, WithoutGroupsOrStoredRadiusAndPartsDisabled) {
     int32_t err = -1;
     RegWriteDouble(GetAppReg(), AppRegRoot::Product, QStringLiteral("Routes"), RegName(u"DefaultRadius"), 120.0, err);
     ASSERT_EQ(err, 0);
-    TFrameDownloadProperties stored(nullptr, Import);
+    TFrameDownloadProperties stored(nullptr, [this] { return Import; });
     EXPECT_DOUBLE_EQ(stored.GetRadius(), 120.0);
 }
 
@@ -115,7 +115,7 @@ TEST_F(DownloadPropertiesPage, TypeChosenInTheChooser) {
             form.ListView->selectionModel()->select(found[0], QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         return int(QDialog::Accepted);
     });
-    TFrameDownloadProperties page(nullptr, Harbour);
+    TFrameDownloadProperties page(nullptr, [this] { return Harbour; });
     page.ButtonType->click();
     TFormWaypointEditType::SetPrompter(old);
     EXPECT_EQ(page.WaypointType(), buoy);

@@ -55,7 +55,7 @@ bool IsNull(const TGUID &g) { return CompareGUID(g, TGUID{}) == 0; }
 
 TEST_F(ImportProperties, WaypointApplyOverEveryCombinationOfChoices) {
     IWptWaypointGroup *harbours = Group(QStringLiteral("Harbours"));
-    TFrameImportPropertiesWaypoint page(User);
+    TFrameImportPropertiesWaypoint page([this] { return User; });
     ASSERT_TRUE(page.GroupExisting->isEnabled());
     EXPECT_EQ(page.LabelTypeValue->text(), QStringLiteral("Default type"));
     page.EditGroup->setText(QStringLiteral("  New one  "));
@@ -94,11 +94,11 @@ TEST_F(ImportProperties, WaypointApplyOverEveryCombinationOfChoices) {
 
 TEST_F(ImportProperties, WaypointGroupChecks) {
     {
-        TFrameImportPropertiesWaypoint page(User);
+        TFrameImportPropertiesWaypoint page([this] { return User; });
         EXPECT_FALSE(page.GroupExisting->isEnabled()) << "no usable group";
     }
     Group(QStringLiteral("Marinas"));
-    TFrameImportPropertiesWaypoint page(User);
+    TFrameImportPropertiesWaypoint page([this] { return User; });
     EXPECT_TRUE(page.GroupExisting->isEnabled());
     EXPECT_EQ(page.ComboGroups->currentText(), QStringLiteral("Marinas"));
     page.GroupNew->setChecked(true);

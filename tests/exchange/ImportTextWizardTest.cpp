@@ -73,7 +73,7 @@ protected:
         return file;
     }
     int32_t RoutesNamed(const QStringList &names) {
-        IWptDatabase *db = Wizard->UserDatabase;
+        IWptDatabase *db = Wizard->Env.UserDatabase;
         int32_t n = 0;
         for (int32_t i = 0; i < db->GetRouteCount(); ++i)
             if (names.contains(WptObjectGetName(db->GetRoute(i)))) ++n;
@@ -130,8 +130,8 @@ TEST_F(ImportTextWizard, WaypointsTakeOneNewGroupThenTheGroupQuestionCancelledAb
                                                      "waypointgroup(s) imported.\n\r 0 waypoint type(s) imported."));
             EXPECT_TRUE(Asked.empty());
             int32_t index = -1;
-            ASSERT_TRUE(WptDatabaseFindGroup(Wizard->UserDatabase, QStringLiteral("Cardinals"), index));
-            EXPECT_EQ(Wizard->UserDatabase->GetWaypointGroup(index)->GetWaypointCount(), 2);
+            ASSERT_TRUE(WptDatabaseFindGroup(Wizard->Env.UserDatabase, QStringLiteral("Cardinals"), index));
+            EXPECT_EQ(Wizard->Env.UserDatabase->GetWaypointGroup(index)->GetWaypointCount(), 2);
             Wizard = std::make_unique<TFormImport>(*Env);
             Wizard->show();
         } else {

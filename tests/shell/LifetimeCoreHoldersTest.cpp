@@ -15,6 +15,7 @@
 #include "chartview/NavViewerControl.h"
 #include "exchange/FrmMsgDuplicate.h"
 #include "navenv/MarivoNavEnv.h"
+#include "navenv/ObjectReleases.h"
 #include "navenv/ReleaseGate.h"
 #include "online/FrmChartManager.h"
 #include "routes/FrmRouteManager.h"
@@ -39,6 +40,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTreeWidget>
 #include <QTreeView>
 
 namespace {
@@ -287,4 +289,67 @@ TEST_F(LifetimeCoreHolders, AnAutomaticChartUpdateWaitsForAnOpenMenu) {
     menu->hide();
     ASSERT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 30000)) << "the update ran once the menu closed";
     EXPECT_EQ(releasegate::Held(), 0);
+}
+
+// File -> Import of a route text file while the user database is closed and opened again
+// under the wizard: the import goes into the reopened database, and nothing of the closed one
+// is read.
+TEST_F(LifetimeCoreHolders, AnImportFinishedAfterTheUserDatabaseWasReopenedGoesIntoTheReopenedOne) {
+    MakeRunning();
+    ASSERT_NO_FATAL_FAILURE(UseSemicolonRouteProfile());
+    TKeptObject<IWptDatabase> closed(Env().UserDatabase);
+    ImportRouteTexts({QStringLiteral("Vlieland")}, [this] {
+        Env().OpenUserDatabase();
+        Flush();
+    });
+    Flush();
+    EXPECT_EQ(closed.get(), nullptr) << "the database was closed under the wizard (else the case shows nothing)";
+    IWptRoute *imported = nullptr;
+    for (int32_t i = 0; i < Env().UserDatabase->GetRouteCount(); ++i)
+        if (WptObjectGetName(Env().UserDatabase->GetRoute(i)) == QStringLiteral("Vlieland"))
+            imported = Env().UserDatabase->GetRoute(i);
+    ASSERT_NE(imported, nullptr) << "the route went into the reopened database";
+    EXPECT_EQ(imported->GetPointCount(), 3);
+}
+
+// The chart manager is replaced while the chart manager dialog is open (the charts released
+// and loaded again): the dialog drops its rows at once, tells the skipper and closes, and its
+// close writes nothing to the manager that went. The chart manager opened again lists the
+// new manager's charts.
+TEST_F(LifetimeCoreHolders, TheChartManagerDialogLetsGoOfAReplacedChartManager) {
+    MakeRunning();
+    QStringList told;
+    UseMessageBoxes([&](TMessageForm &form) {
+        told << form.MessageLabel()->text();
+        return mrOk;
+    });
+    int rowsAfter = -1, rowsAgain = -1;
+    bool replaced = false;
+    Prompt<TFormChartManager>([&](TFormChartManager &form) {
+        form.show();
+        Flush();
+        if (replaced) {
+            rowsAgain = form.ListViewCharts->topLevelItemCount();
+            QTest::mouseClick(form.ButtonClose, Qt::LeftButton);
+            return form.result();
+        }
+        EXPECT_GT(form.ListViewCharts->topLevelItemCount(), 1) << "the dialog lists charts";
+        TKeptObject<IChartManager> old(Env().ChartManager);
+        Env().ReleaseCharts(true);
+        Env().ReloadCharts(false);
+        replaced = true;
+        EXPECT_EQ(old.get(), nullptr) << "the chart manager was replaced (else the case shows nothing)";
+        rowsAfter = form.ListViewCharts->topLevelItemCount();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible() || form.result() != 0 || !told.isEmpty(); }, 10000));
+        Flush();
+        return form.result();
+    });
+    Main->Action("ActionChartManager")->trigger();
+    Flush();
+    EXPECT_EQ(rowsAfter, 0) << "no row names the old manager's charts";
+    ASSERT_FALSE(told.isEmpty()) << "the skipper was told";
+    EXPECT_TRUE(told.last().startsWith("The charts were loaded again")) << told.last().toStdString();
+    Main->Action("ActionChartManager")->trigger();
+    Flush();
+    EXPECT_GT(rowsAgain, 1) << "opened again, the dialog lists the new manager's charts";
 }

@@ -13,9 +13,11 @@
 #include "chartview/FraNavInfoRoute.h"
 #include "devices/MglDevices.h"
 #include "exchange/FraDataSelect.h"
+#include "exchange/FraDownloadProperties.h"
 #include "exchange/FrmGPSDownload.h"
 #include "exchange/FrmMsgDuplicate.h"
 #include "navenv/MarivoNavEnv.h"
+#include "navenv/ObjectReleases.h"
 #include "routes/FraRouteSettings.h"
 #include "routes/FraRoutes.h"
 #include "shell/FrmMarivo6Main.h"
@@ -32,6 +34,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -208,4 +211,55 @@ TEST_F(LifetimeGPSDownloadOverwrite, ARouteDroppedBeneathTheRouteTablesListIsNot
     EXPECT_EQ(table->Route(), nullptr) << "the table shows nothing";
     EXPECT_LT(list->findText(QStringLiteral("DROPPED")), 0) << "the list was filled anew";
     EXPECT_GE(list->findData(GUIDToStr(*kept->GetGUID())), 0) << "the other route is still listed";
+}
+
+// The user database is closed and opened again while the download wizard shows its
+// properties page (a new group named there): the page offers the reopened database's groups,
+// and Finish puts the downloaded waypoints into the reopened database, in the new group,
+// rather than into the one that was closed.
+TEST_F(LifetimeGPSDownloadOverwrite, TheUserDatabaseReopenedWhileTheWizardIsOpenReceivesTheDownload) {
+    MakeRunning();
+    Env().Boat->GetGPS()->SetBrandModel(4, 2);
+    UseMessageBoxes([this](TMessageForm &form) {
+        Messages << form.MessageLabel()->text();
+        return Answer;
+    });
+    TKeptObject<IWptDatabase> closed(Env().UserDatabase);
+    int offered = -1, groupsOfReopened = 0;
+    Prompt<TFormGPSDownload>([&](TFormGPSDownload &f) {
+        f.show();
+        EXPECT_TRUE(garmintest::WaitUntil([&] { return f.CurrentPage() == W::PageInfo; }));
+        f.ButtonNext->click();
+        EXPECT_EQ(f.CurrentPage(), W::PageWaypoints);
+        dataselecttest::Choose(f.FrameDataSelect->WaypointSelect, {"QUAY", "FUEL"});
+        f.ButtonNext->click();
+        EXPECT_EQ(f.CurrentPage(), W::PageProperties);
+        f.FrameProperties->RadioButtonGroupNew->click();
+        f.FrameProperties->EditWaypointGroup->setText(QStringLiteral("Card"));
+        Env().OpenUserDatabase();
+        Flush();
+        for (int32_t i = 0; i < Env().UserDatabase->GetWaypointGroupCount(); ++i) {
+            IWptWaypointGroup *g = Env().UserDatabase->GetWaypointGroup(i);
+            groupsOfReopened += !g->IsUngrouped() && !g->IsReadOnly();
+        }
+        offered = f.FrameProperties->ComboBoxWaypointGroups->count();
+        f.FrameProperties->repaint();
+        f.ButtonNext->click();
+        return f.result();
+    });
+    Main->Action("ActionInstrumentsGPSDownload")->trigger();
+    Flush();
+    ASSERT_NE(Env().UserDatabase, nullptr);
+    EXPECT_EQ(closed.get(), nullptr) << "the database was closed under the wizard (else the case shows nothing)";
+    EXPECT_EQ(offered, groupsOfReopened) << "the page offers the reopened database's groups";
+    IWptWaypoint *quay = DemoWaypoint(QStringLiteral("QUAY"), true);
+    ASSERT_NE(quay, nullptr) << "the download went into the reopened database";
+    TNavPtr<IWptWaypointGroupList> groups(WptWaypointGroupListCreate(0));
+    quay->GetGroups(groups.get());
+    QStringList names;
+    for (int32_t i = 0; i < groups->GetCount(); ++i)
+        names << WptObjectGetName(static_cast<IWptWaypointGroup *>(groups->GetItem(i)));
+    EXPECT_TRUE(names.contains(QStringLiteral("Card"))) << names.join(u',').toStdString();
+    ASSERT_FALSE(Messages.isEmpty());
+    EXPECT_TRUE(Messages.last().startsWith("Download completed.")) << Messages.last().toStdString();
 }

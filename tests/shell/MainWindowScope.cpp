@@ -280,7 +280,7 @@ bool TMainWindowScope::RunChartMenuItem(QPoint at, const QString &text) {
     return true;
 }
 
-void TMainWindowScope::ImportRouteTexts(const QStringList &names) {
+void TMainWindowScope::ImportRouteTexts(const QStringList &names, std::function<void()> midway) {
     const QString folder = testsupport::MakeTempDir(QStringLiteral("import-routes"));
     QStringList files;
     for (const QString &name : names) {
@@ -289,12 +289,14 @@ void TMainWindowScope::ImportRouteTexts(const QStringList &names) {
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write("A;53;4.8;50\nB;53.1;4.8;50\nC;53.2;4.9;50\n");
     }
-    Prompt<TFormImport>([files](TFormImport &wizard) {
+    Prompt<TFormImport>([files, midway](TFormImport &wizard) {
         wizard.FrameImportType->RadioButtonText->setChecked(true);
         wizard.FrameImportType->RadioButtonTextRoutes->setChecked(true);
         wizard.ButtonNext->click();
         wizard.FrameImportFiles->Files = files;
-        for (int page = 0; page < 4; ++page) wizard.ButtonNext->click();
+        wizard.ButtonNext->click();
+        if (midway) midway();
+        for (int page = 1; page < 4; ++page) wizard.ButtonNext->click();
         return wizard.result();
     });
     ChooseMenuItem("MenuItemFileImport");

@@ -112,8 +112,9 @@ public:
     // offered) when there is none.
     bool RunChartMenuItem(QPoint at, const QString &text);
     // File -> Import of route text files, one per name (<name>.txt, the same three points
-    // each), the wizard answered as the user does: text, routes, the files, Next to the end.
-    void ImportRouteTexts(const QStringList &names);
+    // each), the wizard answered as the user does: text, routes, the files, Next to the end;
+    // midway runs while the wizard shows its format page.
+    void ImportRouteTexts(const QStringList &names, std::function<void()> midway = {});
     // A track recorded on an earlier day, replayed in the main chart: the replay panel opens.
     void ReplayEarlierTrack();
 
