@@ -8,6 +8,7 @@
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/waypoints/KvWaypoints.h"
+#include "chartview/FrmChartSelect.h"
 #include "navenv/MarivoNavEnv.h"
 #include "online/FrmChartManager.h"
 #include "routes/FrmRoutePointSelect.h"
@@ -46,6 +47,13 @@ protected:
         Flush();
     }
 };
+
+// What a chart update does to the environment (the companion program runs between the two):
+// the charts, the network and the user database are released and made again.
+void ChartUpdate(TMarivoNavEnv &env) {
+    env.ReleaseCharts(true);
+    env.ReloadCharts(true);
+}
 
 // The owner releases the route point choice's objects: the first list is built again from
 // what exists then, and a structure chosen in it is taken whole.
@@ -167,6 +175,62 @@ TEST_P(LifetimeModalDialogsPointChoice, TheListIsBuiltAgainAndARouteToAStructure
 
 INSTANTIATE_TEST_SUITE_P(
     Releases, LifetimeModalDialogsPointChoice,
-    ::testing::Values(TPointChoiceCase{"ChartsAndNetworkReloaded", [](TMarivoNavEnv &env) { env.ReloadCharts(true); }},
+    ::testing::Values(TPointChoiceCase{"ChartUpdate", &ChartUpdate},
                       TPointChoiceCase{"UserDatabaseReopened", [](TMarivoNavEnv &env) { env.OpenUserDatabase(); }}),
     [](const ::testing::TestParamInfo<TPointChoiceCase> &info) { return std::string(info.param.Name); });
+
+namespace {
+
+// The chart rows of the chart choice's tree, and how many of them name no chart.
+void CountChartRows(const TChartSelectNode &node, int &rows, int &dead) {
+    for (const auto &child : node.Nodes) {
+        if (child->ChartRow) {
+            ++rows;
+            if (!child->IsChart()) ++dead;
+        }
+        CountChartRows(*child, rows, dead);
+    }
+}
+
+}  // namespace
+
+// "Select chart" open while a chart update releases the charts: the rows of the charts that
+// went leave the list and OK cannot answer with one; the next "Select chart" lists the charts
+// as the update left them.
+TEST_F(LifetimeModalDialogs, SelectChartDuringAChartUpdateListsNoFreedChart) {
+    ChartOnStart = true;
+    MakeRunning();
+    int before = -1, after = -1, deadAfter = -1, again = -1;
+    bool okAfter = true;
+    Prompt<TFormChartSelect>([&](TFormChartSelect &f) {
+        f.show();
+        auto *model = static_cast<TChartSelectModel *>(f.TreeCharts->model());
+        int dead = 0;
+        before = 0;
+        CountChartRows(model->Root(), before, dead);
+        if (before > 0) f.TreeCharts->setCurrentIndex(model->IndexOfNode(model->Root().Nodes.front()->Nodes.front().get()));
+        ChartUpdate(Env());
+        Flush();
+        after = 0;
+        deadAfter = 0;
+        CountChartRows(model->Root(), after, deadAfter);
+        okAfter = f.ButtonOk->isEnabled();
+        QTest::mouseClick(f.ButtonOk, Qt::LeftButton);
+        return f.isVisible() ? (f.reject(), int(QDialog::Rejected)) : f.result();
+    });
+    ChooseMenuItem("MenuItemChartSelect");
+    ASSERT_GT(before, 0) << "the demo's charts are listed";
+    EXPECT_EQ(deadAfter, 0) << "no row names a freed chart";
+    EXPECT_LT(after, before) << "the released charts left the list";
+    EXPECT_FALSE(okAfter);
+    // The user's next step: "Select chart" again lists the charts the update left.
+    Prompt<TFormChartSelect>([&](TFormChartSelect &f) {
+        auto *model = static_cast<TChartSelectModel *>(f.TreeCharts->model());
+        int dead = 0;
+        again = 0;
+        CountChartRows(model->Root(), again, dead);
+        return int(QDialog::Rejected);
+    });
+    ChooseMenuItem("MenuItemChartSelect");
+    EXPECT_GT(again, 0);
+}
