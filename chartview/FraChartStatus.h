@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/forms/KvFrameScaled.h"
+#include "navenv/ObjectReleases.h"
 
 #include <KvLibNav6/KvCharts.h>
 #include <KvLibNav6/KvWebServices.h>
@@ -54,8 +55,13 @@ private:
     QDockWidget *FPanel;
     std::function<IChartManager *()> FChartManager;
     IMRCChartCheck *FService = nullptr;
-    IChartCatalogueEntry *FEntry = nullptr;
-    IChart *FS57Chart = nullptr;
+    // The chart shown; a chart update or a removed chart set empties the strip.
+    // The chart shown; a chart update or a removed chart set empties the strip (after the
+    // release, which tells before it frees).
+    TKeptObject<IChartCatalogueEntry> FEntry{[this] { ChartGone(); }};
+    TKeptObject<IChart> FS57Chart{[this] { ChartGone(); }};
+    TQueuedOnce FChartGone;
+    void ChartGone() { FChartGone.Post(this, [this] { UpdateValues(); }); }
     int FCloseState = 1;  // bits: 1 shown, 2 hot, 4 pressed
     bool FLocked = false;
     bool FUpgradesLink = false;

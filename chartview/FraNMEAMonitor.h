@@ -10,6 +10,7 @@
 #pragma once
 
 #include "base/forms/KvFrameScaled.h"
+#include "navenv/ObjectReleases.h"
 
 #include <KvLibNav6/KvNavEnv.h>
 
@@ -60,7 +61,7 @@ public:
     static std::vector<INavMsgPort *> Candidates(INavMsgDeviceManager *devices, INavMsgPort *simulator);
 
     bool Logging() const { return FLogging; }
-    INavMsgPort *InputPort() const { return FInput; }
+    INavMsgPort *InputPort() const { return FInput.get(); }
     QPlainTextEdit *Memo() const { return MemoInput; }
     QPushButton *SaveButton() const { return ButtonSaveInput; }
     QPushButton *ClearButton() const { return ButtonClearInput; }
@@ -84,7 +85,9 @@ private:
 
     TMarivoNavEnv &Env;
     QDockWidget *FPanel;
-    INavMsgPort *FInput = nullptr;
+    // A port removed from the device manager leaves the monitor without input; what it showed stays.
+    TKeptObject<INavMsgPort> FInput{[this] { FInputGone.Post(this, [this] { UpdateButtons(); }); }};
+    TQueuedOnce FInputGone;
     bool FLogging = true;
     double FCountdown = 0.0;
     QString FSaveFolder;

@@ -568,12 +568,11 @@ void TFrameNavRoute::FillRouteList() {
     ComboBoxRoute->clear();
     FListedRoutes.clear();
     FListedRoutes.reserve(entries.size() + 1);
-    // The item data only names an entry; what is followed is taken from the kept list, never
-    // from the data, which may name a freed route.
-    ComboBoxRoute->addItem(LanguageText(NavInfoText::NoRoute), QVariant::fromValue<void *>(nullptr));
+    // An entry's item data is its index in the kept list, where what is followed is taken from.
+    ComboBoxRoute->addItem(LanguageText(NavInfoText::NoRoute), 0);
     FListedRoutes.emplace_back();
     for (const TEntry &e : entries) {
-        ComboBoxRoute->addItem(e.Name, QVariant::fromValue<void *>(e.Route));
+        ComboBoxRoute->addItem(e.Name, int(FListedRoutes.size()));
         FListedRoutes.emplace_back([this] { RefillListsLater(); });
         FListedRoutes.back() = e.Route;
     }
@@ -590,7 +589,7 @@ void TFrameNavRoute::FillPointList() {
     FListedPoints.reserve(Route ? size_t(std::max(Route->GetPointCount(), 0)) : 0);
     for (int32_t i = 0; Route && i < Route->GetPointCount(); ++i) {
         IWptRoutePoint *p = Route->GetPoint(i);
-        ComboBoxRoutePoint->addItem(NavRouteText::PointText(p), QVariant::fromValue<void *>(p));
+        ComboBoxRoutePoint->addItem(NavRouteText::PointText(p), int(FListedPoints.size()));
         FListedPoints.emplace_back([this] { RefillListsLater(); });
         FListedPoints.back() = p;
     }

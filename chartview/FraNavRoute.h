@@ -88,6 +88,10 @@ public:
     const TFixedHeightDock &Dock() const { return FDock; }
     TNavXTEAlarm &Alarm() const { return *FAlarm; }
     QComboBox *RouteCombo() const { return ComboBoxRoute; }
+    // The route of an entry of the route list (null for "no route" and once it ended).
+    IWptRoute *ListedRoute(int entry) const {
+        return entry >= 0 && size_t(entry) < FListedRoutes.size() ? FListedRoutes[size_t(entry)].get() : nullptr;
+    }
     QComboBox *PointCombo() const { return ComboBoxRoutePoint; }
     QComboBox *PathWidthCombo() const { return ComboPathWidth; }
     QToolButton *RouteButton() const { return ButtonComboRoute; }

@@ -117,7 +117,7 @@ void TFrameTrackReplay::BuildLayout() {
     connect(ListView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         const QModelIndexList rows = ListView->selectionModel()->selectedRows();
         const TTrackReplayNodeData *row = rows.isEmpty() ? nullptr : FModel->Row(rows.first().row());
-        SelectTrack(row ? row->Track : nullptr);
+        SelectTrack(row ? row->Track.get() : nullptr);
     });
 
     // The check box and the replay's date and time share a line while it is wide enough for
@@ -267,7 +267,7 @@ void TFrameTrackReplay::FillTrackList(INavTrackList *list) {
     std::vector<TTrackReplayNodeData> rows;
     for (int32_t i = list ? list->GetCount() - 1 : -1; i >= 0; --i)
         if (auto *track = dynamic_cast<INavTrack *>(list->GetItem(i)); track && track->HasTimes())
-            rows.push_back(TTrackReplayNodeData{track});
+            rows.emplace_back().Track = track;
     {
         const QSignalBlocker block(ListView->selectionModel());
         FModel->SetRows(std::move(rows));
@@ -446,7 +446,8 @@ void TFrameTrackReplay::UpdateFollowFlags() {
         row.Follow = 0;
         for (int i = 0; i < 3; ++i) {
             TNavViewerControl *v = Viewer(i);
-            if (v && v->GetTrackingEnabled() && v->GetReplayTrack() == row.Track) row.Follow |= uint16_t(1u << i);
+            if (row.Track && v && v->GetTrackingEnabled() && v->GetReplayTrack() == row.Track)
+                row.Follow |= uint16_t(1u << i);
         }
     }
     FModel->RowsChanged();

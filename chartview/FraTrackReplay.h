@@ -65,7 +65,7 @@ public:
     std::function<void(TFrameTrackReplay *)> OnDrawCompleteChange;
 
     // What the tests read.
-    INavTrack *SelectedTrack() const { return FTrack; }
+    INavTrack *SelectedTrack() const { return FTrack.get(); }
     TDateTime ReplayTime() const { return FTime; }
     const TrackReplayRules::TAxis &Axis() const { return FAxis; }
     double SpeedFactor() const { return FFactor; }
@@ -105,7 +105,11 @@ private:
 
     TMarivoNavEnv &Env;
     QPointer<TNavViewerControl> FViewers[3];
-    INavTrack *FTrack = nullptr;
+    // Deleted by the track manager: the labels and follow marks show it no more.
+    TKeptObject<INavTrack> FTrack{[this] {
+        UpdateTimeLabels();
+        UpdateFollowFlags();
+    }};
     TDateTime FTime = 0.0;
     TrackReplayRules::TAxis FAxis;
     double FFactor = 1.0;

@@ -73,7 +73,6 @@ int TTrackReplayModel::columnCount(const QModelIndex &parent) const { return par
 QVariant TTrackReplayModel::data(const QModelIndex &index, int role) const {
     const TTrackReplayNodeData *row = Row(index.row());
     if (!row) return {};
-    if (role == TrackRole) return QVariant::fromValue<void *>(row->Track);
     if (role == FollowRole) return int(row->Follow);
     if (role == Qt::TextAlignmentRole && (index.column() == ColSOG || index.column() == ColCOG))
         return int(Qt::AlignCenter);
@@ -103,12 +102,28 @@ void TTrackReplayModel::LanguageChanged() { emit headerDataChanged(Qt::Horizonta
 void TTrackReplayModel::SetRows(std::vector<TTrackReplayNodeData> rows) {
     beginResetModel();
     FRows = std::move(rows);
+    for (TTrackReplayNodeData &row : FRows) row.Track.OnGone = [this] { FDropEnded.Post(this, [this] { DropEnded(); }); };
     endResetModel();
+}
+
+void TTrackReplayModel::DropEnded() {
+    for (int i = int(FRows.size()) - 1; i >= 0; --i) {
+        if (FRows[size_t(i)].Track) continue;
+        beginRemoveRows({}, i, i);
+        FRows.erase(FRows.begin() + i);
+        endRemoveRows();
+    }
+}
+
+INavTrack *TTrackReplayModel::TrackAt(const QModelIndex &index) {
+    const auto *model = qobject_cast<const TTrackReplayModel *>(index.model());
+    const TTrackReplayNodeData *row = model ? model->Row(index.row()) : nullptr;
+    return row ? row->Track.get() : nullptr;
 }
 
 int TTrackReplayModel::RowOf(INavTrack *track) const {
     for (size_t i = 0; i < FRows.size(); ++i)
-        if (FRows[i].Track == track) return int(i);
+        if (track && FRows[i].Track.get() == track) return int(i);
     return -1;
 }
 
@@ -159,7 +174,7 @@ void TTrackReplayDelegate::paint(QPainter *p, const QStyleOptionViewItem &option
     QColor background = index.row() % 2 && !night ? TColorToColor(AlternateRowColor) : pal.color(QPalette::Base);
     if (selected) background = pal.color(QPalette::Highlight);
     p->fillRect(option.rect, background);
-    auto *track = static_cast<INavTrack *>(index.data(TTrackReplayModel::TrackRole).value<void *>());
+    INavTrack *track = TTrackReplayModel::TrackAt(index);
     p->save();
     switch (index.column()) {
     case TTrackReplayModel::ColName: PaintName(*p, option, track); break;

@@ -4,6 +4,8 @@
 // slider, the time column and the labels. GUI thread.
 #pragma once
 
+#include "navenv/ObjectReleases.h"
+
 #include <KvLibNav6/KvTypes.h>
 
 #include <QAbstractTableModel>
@@ -37,8 +39,9 @@ TDateTime NowUTC();
 }  // namespace TrackReplayRules
 
 // Bit n: viewer n (0 main, 1 and 2 the additional viewers) replays the row's track and follows it.
+// A track the track manager deletes takes its row with it.
 struct TTrackReplayNodeData {
-    INavTrack *Track = nullptr;
+    TKeptObject<INavTrack> Track;
     QString Speed = QStringLiteral("---");
     QString Course = QStringLiteral("---");
     uint16_t Follow = 0;
@@ -48,7 +51,6 @@ class TTrackReplayModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum TColumn { ColName, ColTime, ColSOG, ColCOG, ColFollow, ColCount };
-    static constexpr int TrackRole = Qt::UserRole + 1;
     static constexpr int FollowRole = Qt::UserRole + 2;
 
     using QAbstractTableModel::QAbstractTableModel;
@@ -64,9 +66,14 @@ public:
     void RowsChanged();
     // The header texts follow the interface language.
     void LanguageChanged();
+    // The track of a row of this model (null once it ended).
+    static INavTrack *TrackAt(const QModelIndex &index);
 
 private:
+    // Takes out the rows whose tracks ended, after the frees.
+    void DropEnded();
     std::vector<TTrackReplayNodeData> FRows;
+    TQueuedOnce FDropEnded;
 };
 
 class TTrackReplayDelegate : public QStyledItemDelegate {

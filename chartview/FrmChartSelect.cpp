@@ -64,6 +64,24 @@ TChartSelectModel::TChartSelectModel(IChartManager *manager, uint32_t mask, QObj
 
 TChartSelectModel::~TChartSelectModel() = default;
 
+void TChartSelectModel::ChartGone() {
+    FChartGone.Post(this, [this] {
+        DropEnded();
+        if (OnChartGone) OnChartGone();
+    });
+}
+
+void TChartSelectModel::DropEnded() {
+    beginResetModel();
+    const std::function<bool(TChartSelectNode &)> ended = [&](TChartSelectNode &node) {
+        if (node.ChartRow) return !node.IsChart();
+        std::erase_if(node.Nodes, [&](const auto &child) { return ended(*child); });
+        return node.Nodes.empty() && (node.ProductRow || node.SetRow || node.Parent);
+    };
+    ended(*FRoot);
+    endResetModel();
+}
+
 void TChartSelectModel::Build(IChartManager *manager, uint32_t mask) {
     if (!manager) return;
     for (int32_t p = manager->GetProductCount() - 1; p >= 0; --p) {
@@ -71,16 +89,19 @@ void TChartSelectModel::Build(IChartManager *manager, uint32_t mask) {
         IChartProductInfo *info = product->GetInfo();
         TChartSelectNode *productNode =
             AddNode(*FRoot, TitleOr(ChartProductGetTitle(info), ChartProductGetCode(info)));
-        productNode->Product = product;
+        productNode->ProductRow = true;
         for (int32_t s = product->GetChartSetCount() - 1; s >= 0; --s) {
             IChartSet *set = product->GetChartSet(s);
             TChartSelectNode *setNode = AddNode(*productNode, TitleOr(ChartSetGetTitle(set), ChartSetGetCode(set)));
-            setNode->ChartSet = set;
+            setNode->SetRow = true;
             for (int32_t e = set->GetEntryCount() - 1; e >= 0; --e) {
                 IChartCatalogueEntry *entry = set->GetEntry(e);
                 if (!entry || (entry->GetViewerBits() & mask) == 0) continue;
                 IRasterChart *raster = entry->GetCatalogueObject()->GetRasterChart();
-                AddNode(*setNode, ChartDisplayName(raster))->Entry = entry;
+                TChartSelectNode *node = AddNode(*setNode, ChartDisplayName(raster));
+                node->ChartRow = true;
+                node->Entry.OnGone = [this] { ChartGone(); };
+                node->Entry = entry;
             }
             if (setNode->Nodes.empty()) productNode->Nodes.pop_back();
         }
@@ -91,7 +112,10 @@ void TChartSelectModel::Build(IChartManager *manager, uint32_t mask) {
         IChart *chart = manager->GetChart(i);
         if (!chart || chart->IsHiddenInManager() || !chart->IsVisibleIn(mask)) continue;
         if (!group) group = AddNode(*FRoot, LanguageText(TextS57Charts));
-        AddNode(*group, S57ChartDisplayName(chart))->S57Chart = chart;
+        TChartSelectNode *node = AddNode(*group, S57ChartDisplayName(chart));
+        node->ChartRow = true;
+        node->S57Chart.OnGone = [this] { ChartGone(); };
+        node->S57Chart = chart;
     }
     SortTree(*FRoot);
 }
@@ -165,6 +189,8 @@ void TChartSelectModel::Filter(const QStringList &words,
 TFormChartSelect::TFormChartSelect(QWidget *owner, IChartManager *manager, uint32_t mask)
     : TFormScaled(owner), FModel(new TChartSelectModel(manager, mask, this)) {
     setObjectName(QStringLiteral("FormChartSelect"));
+    // The list follows the charts that are left; the filter is applied again.
+    FModel->OnChartGone = [this] { SearchChanged(); };
     setMinimumSize(360, 400);
     auto *layout = new QVBoxLayout(this);
     TreeCharts = new QTreeView(this);
@@ -278,8 +304,8 @@ bool SelectChartDialog(IChartManager *manager, uint32_t mask, IChart *&s57Chart,
     const TChartSelectNode *node = form.FocusedNode();
     if (!node || !node->IsChart()) return false;
     if (node->Entry)
-        entry = node->Entry;
+        entry = node->Entry.get();
     else
-        s57Chart = node->S57Chart;
+        s57Chart = node->S57Chart.get();
     return true;
 }

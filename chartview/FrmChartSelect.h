@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/forms/KvForms.h"
+#include "navenv/ObjectReleases.h"
 
 #include <KvLibNav6/KvCharts.h>
 
@@ -19,16 +20,16 @@ class QTreeView;
 // One node of the selection tree. A node with no reference is the "S57 charts" group.
 struct TChartSelectNode {
     QString Text;
-    IChartProduct *Product = nullptr;
-    IChartSet *ChartSet = nullptr;
-    IChartCatalogueEntry *Entry = nullptr;
-    IChart *S57Chart = nullptr;
+    bool ProductRow = false, SetRow = false, ChartRow = false;
+    // A chart row's chart; null once a chart update or a removed set freed it.
+    TKeptObject<IChartCatalogueEntry> Entry;
+    TKeptObject<IChart> S57Chart;
     TChartSelectNode *Parent = nullptr;
     std::vector<std::unique_ptr<TChartSelectNode>> Nodes;
     QString LowerText;  // what the search compares with
 
     bool IsChart() const { return Entry || S57Chart; }
-    bool IsBold() const { return Product || !(ChartSet || Entry || S57Chart); }
+    bool IsBold() const { return ProductRow || !(SetRow || ChartRow); }
 };
 
 // The tree of everything the chart manager offers for the mask, siblings sorted by text
@@ -52,10 +53,16 @@ public:
     // For every chart node: whether every word occurs in its text (words lower-case).
     // visible(node, shown) is told the outcome for every node, parents after children.
     void Filter(const QStringList &words, const std::function<void(const TChartSelectNode &, bool)> &visible) const;
+    // Called (queued, once) when the chart of a row ended.
+    std::function<void()> OnChartGone;
+    // Takes out the rows whose charts ended, and the sets and products left empty.
+    void DropEnded();
 
 private:
     void Build(IChartManager *manager, uint32_t mask);
+    void ChartGone();
     std::unique_ptr<TChartSelectNode> FRoot;
+    TQueuedOnce FChartGone;
 };
 
 class TFormChartSelect : public TFormScaled {

@@ -9,6 +9,7 @@
 
 #include "base/forms/KvFrameScaled.h"
 #include "base/texts/KvLanguage.h"
+#include "navenv/ObjectReleases.h"
 
 #include <KvLibNav6/KvTypes.h>
 
@@ -56,7 +57,7 @@ public:
     // The route entering route editing, nullptr when editing ends. A group name typed for
     // the previous route and not yet written goes to it first while it still exists.
     void SetRoute(IWptRoute *route);
-    IWptRoute *Route() const { return FRoute; }
+    IWptRoute *Route() const { return FRoute.get(); }
     // After a change of locale, units or language.
     void Reload();
     void UpdateTexts();
@@ -110,7 +111,11 @@ private:
     void Post(int32_t code);
 
     TMarivoNavEnv &FEnv;
-    IWptRoute *FRoute = nullptr;
+    // A route freed while it is shown (an import overwriting it, a deletion) empties the panel.
+    TKeptObject<IWptRoute> FRoute{[this] { FRouteGone.Post(this, [this] {
+        if (!FRoute) SetRoute(nullptr);
+    }); }};
+    TQueuedOnce FRouteGone;
     TGUID FRouteGUID{};
     QWidget *FPanel;
     // The route's own year: the year field shows it held to its range, and only a year the

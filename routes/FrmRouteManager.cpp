@@ -442,9 +442,7 @@ void TFormRouteManager::DeleteRoutes() {
         confirm.SetColumnTitle(LanguageText(RouteManagerText::DeleteColumn));
         confirm.SetQuestion(LanguageText(RouteManagerText::DeleteQuestion));
         for (TRouteNodeData *n : selected) {
-            const QString heading = n->Database == FEnv.UserDatabase ? LanguageText(RouteManagerText::UserDatabase)
-                                                                     : WptDatabaseGetTitle(n->Database);
-            confirm.AddMessage(n->Name, heading, false, n->Protected);
+            confirm.AddMessage(n->Name, TRouteManagerModel::DatabaseHeading(*n), false, n->Protected);
         }
         if (!confirm.Execute()) return;
     }

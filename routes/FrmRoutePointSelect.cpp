@@ -90,9 +90,10 @@ void TClickLabel::Elide() { setText(fontMetrics().elidedText(FFullText, Qt::Elid
 
 TFormRoutePointSelect::TFormRoutePointSelect(bool singleLocation, int32_t waterBodies, int32_t routeMode,
                                              IWWNetwork *network, TMarivoNavEnv *env, QWidget *owner)
-    : TFormScaled(owner), FSingle(singleLocation), FWaterBodies(waterBodies), FRouteMode(routeMode),
-      FNetwork(network), FEnv(env) {
+    : TFormScaled(owner), FSingle(singleLocation), FWaterBodies(waterBodies), FRouteMode(routeMode), FEnv(env) {
     setObjectName(QStringLiteral("FormRoutePointSelect"));
+    FNetwork = network;
+    for (TRoutePointSlot *slot : {&FFrom, &FTo, &FVia}) slot->Watch([this] { ObjectsGone(); });
     CreateControls();
     FillRouteModes();
     FillSearchTypes();
@@ -577,6 +578,8 @@ void TFormRoutePointSelect::BuildCandidateList() {
     FUpdating = true;
     FModel1->BeginReset();
     ::BuildCandidates(src, FCandidates);
+    WatchRows(FCandidates.Rows, [this] { ObjectsGone(); });
+    for (TKeptObject<IWptWaypoint> &place : FCandidates.Places) place.OnGone = [this] { ObjectsGone(); };
     FModel1->EndReset();
     FUpdating = false;
     UpdateControls();
@@ -775,6 +778,7 @@ void TFormRoutePointSelect::OpenSecondPage() {
     FModel2->BeginReset();
     if (slot) BuildSecondPage(*slot, FSecondRows);
     else FSecondRows.clear();
+    WatchRows(FSecondRows, [this] { ObjectsGone(); });
     FModel2->EndReset();
     EditSearch2->clear();
     FUpdating = false;
@@ -833,6 +837,17 @@ void TFormRoutePointSelect::ShowFirstPage() {
     ButtonOk->setEnabled(FTo.Kind != RouteSlotKind::None && ToResolvable());
     Pages->setCurrentIndex(0);
     AfterActiveChange();
+}
+
+void TFormRoutePointSelect::ObjectsGone() {
+    FRefresh.Post(this, [this] {
+        if (!FNetwork && FEnv) FNetwork = FEnv->WaterwayNetwork;
+        BuildCandidateList();
+        SearchChanged();
+        // The second page's rows belong to the slot's fairway; the user starts from the first.
+        ShowFirstPage();
+        UpdateLabels();
+    });
 }
 
 void TFormRoutePointSelect::PrevClicked() {

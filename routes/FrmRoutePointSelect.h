@@ -185,10 +185,15 @@ private:
     uint32_t FilterState() const;
     bool ToResolvable() const;
     void EnableOk(bool forFromOrVia);
+    // A listed or chosen object ended, or the network went (a reload, a chart update): the
+    // lists are built again from what exists then, once, and a slot whose object went is
+    // shown by its name but can no longer be taken.
+    void ObjectsGone();
 
     bool FSingle;
     int32_t FWaterBodies, FRouteMode;
-    IWWNetwork *FNetwork;
+    // The network reload replaces it; the environment's network is taken again then.
+    TKeptObject<IWWNetwork> FNetwork{[this] { ObjectsGone(); }};
     TMarivoNavEnv *FEnv;
     TGeoPoint FHome{10.0, 10.0};
     int32_t FLargeUnit = 0, FSmallUnit = 0;
@@ -202,4 +207,5 @@ private:
     std::vector<TRecentSearch> FRecent;
     TRoutePointRowModel *FModel1 = nullptr, *FModel2 = nullptr;
     bool FUpdating = false;
+    TQueuedOnce FRefresh;
 };

@@ -394,6 +394,7 @@ void TFormSettingsShip::CloseQuery(bool ok) {
 }
 
 void TFormSettingsShip::WriteBack() {
+    if (!FBoat) return;
     int32_t err = 0;
     RegWriteString(GetAppReg(), AppRegRoot::Product, KeyBoat, RegName(u"ShipName"), EditShipName->text(), err);
     // The dialog edits a power boat on fuel: whatever the profile was (a sailing kind, an
@@ -429,5 +430,5 @@ bool TFormSettingsShip::Execute(ILPBoatDef *boatDef, int32_t index, bool multiBo
     if (!boatDef) return false;
     TFormSettingsShip form(boatDef, index, multiBoat, speedUnit, depthUnit, fuelUnit, smallDistanceUnit,
                            openOnDimensions, parent);
-    return Run(form, TSettingsPrompter<TFormSettingsShip>::Get()) == QDialog::Accepted;
+    return Run(form, TSettingsPrompter<TFormSettingsShip>::Get()) == QDialog::Accepted && form.FBoat;
 }

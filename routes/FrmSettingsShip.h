@@ -9,6 +9,7 @@
 
 #include "routes/UnitValueEdit.h"
 #include "navenv/FrmSettingsCommon.h"
+#include "navenv/ObjectReleases.h"
 
 #include <array>
 #include <cstdint>
@@ -85,7 +86,8 @@ private:
     bool SpeedsIncrease() const;
     void WriteBack();
 
-    ILPBoatDef *FBoat;
+    // OK writes nothing into a definition that ended while the dialog was open.
+    TKeptObject<ILPBoatDef> FBoat;
     int32_t FSpeedUnit, FDepthUnit, FFuelUnit, FSmallUnit;
     TUnitValueEdit FLength, FBeam, FDraught, FHeight, FX, FY;
     std::array<TUnitValueEdit, 3> FSpeeds, FFuels;

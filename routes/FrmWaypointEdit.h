@@ -76,5 +76,6 @@ private:
     TMarivoNavEnv &FEnv;
     uint8_t FDiffering = 0;
     int FNamePosition = 0;
-    IWptWaypointType *FType = nullptr;
+    // Only its symbol is painted; a closed database takes it out of the picture.
+    TKeptObject<IWptWaypointType> FType{[this] { PaintBoxNameOrigin->update(); }};
 };

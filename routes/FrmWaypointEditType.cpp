@@ -17,6 +17,7 @@
 #include <KvLibNav6/KvStrUtils.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -64,12 +65,15 @@ protected:
     bool lessThan(const QModelIndex &a, const QModelIndex &b) const override {
         const bool asc = sortOrder() == Qt::AscendingOrder;
         const int ka = Kind(a), kb = Kind(b);
-        if (ka == TypeRow && kb == TypeRow)
-            return WPTCompareNameByTrailingNumber(Object<NavObject>(a), Object<NavObject>(b)) < 0;
+        if (ka == TypeRow && kb == TypeRow) {
+            IWptWaypointType *ta = FForm->TypeAt(a), *tb = FForm->TypeAt(b);
+            if (!ta || !tb) return false;
+            return WPTCompareNameByTrailingNumber(ta, tb) < 0;
+        }
         if (ka == DatabaseRow && kb == DatabaseRow) {
-            auto *da = Object<IWptDatabase>(a), *db = Object<IWptDatabase>(b);
-            if (FForm->IsOwnDatabase(da) != FForm->IsOwnDatabase(db)) return FForm->IsOwnDatabase(da) == asc;
-            return StrCompareByTrailingNumberI(WptDatabaseGetTitle(da), WptDatabaseGetTitle(db)) < 0;
+            if (FForm->IsOwnDatabase(a) != FForm->IsOwnDatabase(b)) return FForm->IsOwnDatabase(a) == asc;
+            // A database row shows the database's title.
+            return StrCompareByTrailingNumberI(a.data().toString(), b.data().toString()) < 0;
         }
         if (ka == TypeRow && kb == DatabaseRow) return asc;
         if (ka == DatabaseRow && kb == TypeRow) return !asc;
@@ -109,8 +113,7 @@ public:
         const QRect text = option.rect.adjusted(Margin + SymbolBox + TextMargin, 0, -Margin, 0);
         p->save();
         if (kind == TypeRow) {
-            auto *type = Object<IWptWaypointType>(index);
-            if (type) DrawBmp32Centered(type->GetSymbol(), *p, box, true, 0, 0, 0, 0.5f);
+            if (IWptWaypointType *type = FForm->TypeAt(index)) DrawBmp32Centered(type->GetSymbol(), *p, box, true, 0, 0, 0, 0.5f);
             p->setPen(selected && FForm->ListView->hasFocus() ? pal.color(QPalette::HighlightedText)
                                                               : pal.color(QPalette::WindowText));
         } else {
@@ -139,8 +142,12 @@ private:
 
 TFormWaypointEditType::TFormWaypointEditType(IWptWaypointType *chosen, uint8_t mode, IWptDatabase *database,
                                              QWidget *owner)
-    : QDialog(owner), FDatabase(database), FManager(database ? database->GetManager() : nullptr), FMode(mode),
-      FChosen(chosen), FModel(new QStandardItemModel(this)), FSorted(new TSorter(this)) {
+    : QDialog(owner), FDatabase([this] { ObjectGone(); }), FManager(database ? database->GetManager() : nullptr),
+      FMode(mode), FChosen([this] { ObjectGone(); }), FModel(new QStandardItemModel(this)), FSorted(new TSorter(this)) {
+    FDatabase = database;
+    FDatabaseGUID = WptGUIDOf(database);
+    FChosen = chosen;
+    FChosenGUID = WptGUIDOf(chosen);
     setObjectName(QStringLiteral("FormWaypointEditType"));
     setWindowTitle(LanguageText(T::TypeCaption));
     FSorted->setSourceModel(FModel);
@@ -160,7 +167,6 @@ TFormWaypointEditType::TFormWaypointEditType(IWptWaypointType *chosen, uint8_t m
     FModel->setHorizontalHeaderLabels({LanguageText(T::WaypointTypes)});
     CheckFilterReadOnly = new QCheckBox(LanguageText(T::HideReadOnly), this);
     ButtonAdd = new QPushButton(LanguageText(T::Add), this);
-    ButtonAdd->setEnabled(bool(TypeEditor()) && FDatabase);
     ButtonOk = new QPushButton(LanguageText(KvStr::BtnOK), this);
     ButtonCancel = new QPushButton(LanguageText(KvStr::BtnCancel), this);
     ButtonOk->setDefault(true);
@@ -196,14 +202,55 @@ TFormWaypointEditType::TFormWaypointEditType(IWptWaypointType *chosen, uint8_t m
 
 int TFormWaypointEditType::Kind(const QModelIndex &index) { return index.data(KindRole).toInt(); }
 
+template <class T>
+T *TFormWaypointEditType::KeptAt(const std::deque<TKeptObject<T>> &kept, const QModelIndex &index) {
+    bool ok = false;
+    const int key = index.data(ObjectRole).toInt(&ok);
+    return ok && key >= 0 && key < int(kept.size()) ? kept[size_t(key)].get() : nullptr;
+}
+
+IWptWaypointType *TFormWaypointEditType::TypeAt(const QModelIndex &index) const {
+    return Kind(index) == TypeRow ? KeptAt(FRowTypes, index) : nullptr;
+}
+
+IWptDatabase *TFormWaypointEditType::DatabaseAt(const QModelIndex &index) const {
+    return Kind(index) == DatabaseRow ? KeptAt(FRowDatabases, index) : nullptr;
+}
+
+bool TFormWaypointEditType::IsOwnDatabase(const QModelIndex &index) const {
+    IWptDatabase *db = DatabaseAt(index);
+    return db && db == FDatabase.get();
+}
+
+QModelIndex TFormWaypointEditType::IndexOf(IWptWaypointType *type) const {
+    const auto key = std::find_if(FRowTypes.begin(), FRowTypes.end(), [type](const auto &k) { return k.get() == type; });
+    if (!type || key == FRowTypes.end()) return {};
+    const QModelIndexList found = FSorted->match(FSorted->index(0, 0), ObjectRole, int(key - FRowTypes.begin()), -1,
+                                                 Qt::MatchExactly | Qt::MatchRecursive);
+    for (const QModelIndex &i : found)
+        if (Kind(i) == TypeRow) return i;
+    return {};
+}
+
+void TFormWaypointEditType::ObjectGone() {
+    FRebuild.Post(this, [this] { BuildList(); });
+}
+
+// The caller's database, or the one the manager opened again under its GUID.
+IWptDatabase *TFormWaypointEditType::OwnDatabase() {
+    if (!FDatabase) FDatabase = WptManagerFindDatabase(FManager, FDatabaseGUID);
+    return FDatabase;
+}
+
 QStandardItem *TFormWaypointEditType::DatabaseItem(IWptDatabase *db) {
     for (int r = 0; r < FModel->rowCount(); ++r) {
         QStandardItem *item = FModel->item(r);
-        if (item->data(KindRole).toInt() == DatabaseRow && item->data(ObjectRole).value<void *>() == db) return item;
+        if (item->data(KindRole).toInt() == DatabaseRow && KeptAt(FRowDatabases, item->index()) == db) return item;
     }
-    auto *item = new QStandardItem(db == FDatabase ? LanguageText(T::UserDatabase) : WptDatabaseGetTitle(db));
+    auto *item = new QStandardItem(db == FDatabase.get() ? LanguageText(T::UserDatabase) : WptDatabaseGetTitle(db));
     item->setData(DatabaseRow, KindRole);
-    item->setData(QVariant::fromValue(static_cast<void *>(db)), ObjectRole);
+    item->setData(int(FRowDatabases.size()), ObjectRole);
+    FRowDatabases.emplace_back([this] { ObjectGone(); }) = db;
     item->setSelectable(false);
     FModel->appendRow(item);
     return item;
@@ -213,7 +260,10 @@ void TFormWaypointEditType::AddRow(IWptDatabase *db, IWptWaypointType *type) {
     QStandardItem *parent = db ? DatabaseItem(db) : FModel->invisibleRootItem();
     auto *row = new QStandardItem(type ? WptObjectGetName(type) : LanguageText(T::NoTypes));
     row->setData(type ? TypeRow : NoteRow, KindRole);
-    row->setData(QVariant::fromValue(static_cast<void *>(type)), ObjectRole);
+    if (type) {
+        row->setData(int(FRowTypes.size()), ObjectRole);
+        FRowTypes.emplace_back([this] { ObjectGone(); }) = type;
+    }
     row->setSelectable(type != nullptr);
     if (type && db && parent->rowCount() == 1 && parent->child(0)->data(KindRole).toInt() == NoteRow)
         parent->removeRow(0);
@@ -223,24 +273,30 @@ void TFormWaypointEditType::AddRow(IWptDatabase *db, IWptWaypointType *type) {
 void TFormWaypointEditType::BuildList() {
     FBuilding = true;
     FModel->removeRows(0, FModel->rowCount());
+    FRowDatabases.clear();
+    FRowTypes.clear();
+    ButtonAdd->setEnabled(bool(TypeEditor()) && OwnDatabase());
     if (FManager) AddRow(nullptr, FManager->GetDefaultWaypointType());
     const bool filter = CheckFilterReadOnly->isChecked();
     for (int32_t i = FManager ? FManager->GetDatabaseCount() - 1 : -1; i >= 0; --i) {
         IWptDatabase *db = FManager->GetDatabase(i);
         if (filter && !db->IsWritable()) continue;
         if (db->GetWaypointTypeCount() == 0) AddRow(db, nullptr);
-        for (int32_t j = db->GetWaypointTypeCount() - 1; j >= 0; --j) AddRow(db, db->GetWaypointType(j));
+        for (int32_t j = db->GetWaypointTypeCount() - 1; j >= 0; --j) {
+            IWptWaypointType *type = db->GetWaypointType(j);
+            // A chosen type that ended comes back where its database was opened again.
+            if (!FChosen && FChosenGUID != TGUID{} && WptGUIDOf(type) == FChosenGUID) FChosen = type;
+            AddRow(db, type);
+        }
     }
     FSorted->sort(0, FSorted->sortOrder());
     ListView->expandAll();
     FBuilding = false;
     // The chosen type is selected where it is listed.
-    const QModelIndexList found =
-        FSorted->match(FSorted->index(0, 0), ObjectRole, QVariant::fromValue(static_cast<void *>(FChosen)), 1,
-                       Qt::MatchExactly | Qt::MatchRecursive);
-    if (FChosen && !found.isEmpty()) {
-        ListView->selectionModel()->setCurrentIndex(found.first(), QItemSelectionModel::ClearAndSelect);
-        ListView->scrollTo(found.first(), QAbstractItemView::PositionAtCenter);
+    const QModelIndex found = IndexOf(FChosen);
+    if (found.isValid()) {
+        ListView->selectionModel()->setCurrentIndex(found, QItemSelectionModel::ClearAndSelect);
+        ListView->scrollTo(found, QAbstractItemView::PositionAtCenter);
     }
 }
 
@@ -249,15 +305,19 @@ void TFormWaypointEditType::SelectionChanged() {
     const QModelIndexList rows = ListView->selectionModel()->selectedRows();
     // A change to no selection leaves the chosen type as it is.
     if (rows.isEmpty()) return;
-    if (Kind(rows.first()) == TypeRow) FChosen = Object<IWptWaypointType>(rows.first());
+    if (IWptWaypointType *type = TypeAt(rows.first())) {
+        FChosen = type;
+        FChosenGUID = WptGUIDOf(type);
+    }
 }
 
 void TFormWaypointEditType::AddType() {
-    if (!TypeEditor() || !FDatabase) return;
+    IWptDatabase *database = OwnDatabase();
+    if (!TypeEditor() || !database) return;
     IWptWaypointTypeList *list = WptWaypointTypeListCreate(0);
     bool added = false;
     try {
-        added = TypeEditor()(FDatabase, list, FMode) && list->GetCount() > 0;
+        added = TypeEditor()(database, list, FMode) && list->GetCount() > 0;
     } catch (...) {
         ObjectDelete(list);
         throw;
@@ -266,6 +326,7 @@ void TFormWaypointEditType::AddType() {
     ObjectDelete(list);
     if (!type) return;
     FChosen = type;
+    FChosenGUID = WptGUIDOf(type);
     BuildList();
 }
 
@@ -328,6 +389,9 @@ bool TFormWaypointEditType::Execute(IWptWaypointType *&waypointType, IWptDatabas
     TFormWaypointEditType form(waypointType, mode, database, owner);
     const int result = Prompter() ? Prompter()(form) : form.exec();
     if (result != QDialog::Accepted) return false;
+    // The chosen type ended while the chooser was open and was not found again: the caller
+    // keeps its own.
+    if (!form.Chosen() && waypointType) return false;
     waypointType = form.Chosen();
     return true;
 }

@@ -4,11 +4,14 @@
 // The import pages use it to pick the type of imported waypoints. GUI thread.
 #pragma once
 
+#include "navenv/ObjectReleases.h"
+
 #include <KvLibNav6/KvWaypoints.h>
 
 #include <QDialog>
 #include <QModelIndex>
 #include <QVariant>
+#include <deque>
 #include <functional>
 
 class QCheckBox;
@@ -46,13 +49,15 @@ public:
     void BuildList();
     void AddType();
     IWptWaypointType *Chosen() const { return FChosen; }
-    // The kind and object of a row of the list's (sorted) model.
+    // The kind and object of a row of the list's (sorted) model; null once the object is gone
+    // (the list is then built again). A row names its object by a key into the dialog's kept
+    // objects, never by its address.
     static int Kind(const QModelIndex &index);
-    template <typename T>
-    static T *Object(const QModelIndex &index) {
-        return static_cast<T *>(index.data(ObjectRole).value<void *>());
-    }
-    bool IsOwnDatabase(IWptDatabase *db) const { return db == FDatabase; }
+    IWptWaypointType *TypeAt(const QModelIndex &index) const;
+    IWptDatabase *DatabaseAt(const QModelIndex &index) const;
+    // The row of the list's model that shows type (invalid when not listed).
+    QModelIndex IndexOf(IWptWaypointType *type) const;
+    bool IsOwnDatabase(const QModelIndex &index) const;
     int HotRow() const { return FHotRow; }
     int PressedRow() const { return FPressedRow; }
 
@@ -70,11 +75,24 @@ private:
     QStandardItem *DatabaseItem(IWptDatabase *db);
     void SelectionChanged();
     int ButtonRowAt(const QPoint &pos) const;
+    // A listed object ended (a database closed by a chart update or an import, say): the
+    // list is built again from the manager, once, and finds the caller's database and the
+    // chosen type again by their GUIDs.
+    void ObjectGone();
+    IWptDatabase *OwnDatabase();
+    template <class T>
+    static T *KeptAt(const std::deque<TKeptObject<T>> &kept, const QModelIndex &index);
 
-    IWptDatabase *FDatabase;
+    TKeptObject<IWptDatabase> FDatabase;
+    TGUID FDatabaseGUID{};
     IWptManager *FManager;
     uint8_t FMode;
-    IWptWaypointType *FChosen;
+    TKeptObject<IWptWaypointType> FChosen;
+    TGUID FChosenGUID{};
+    // The objects of the listed rows; a row's ObjectRole is its index in the deque of its kind.
+    std::deque<TKeptObject<IWptDatabase>> FRowDatabases;
+    std::deque<TKeptObject<IWptWaypointType>> FRowTypes;
+    TQueuedOnce FRebuild;
     QStandardItemModel *FModel;
     QSortFilterProxyModel *FSorted;
     int FHotRow = -1, FPressedRow = -1;

@@ -170,7 +170,9 @@ float TFormWaypointTypeEdit::OriginAt(int position, bool even) { return position
 
 TFormWaypointTypeEdit::TFormWaypointTypeEdit(IWptDatabase *database, IWptWaypointTypeList *types, uint8_t mode,
                                              QWidget *owner)
-    : QDialog(owner), FDatabase(database), FTypes(types), FMode(mode), FNew(!types || types->GetCount() == 0) {
+    : QDialog(owner), FDatabase(database), FManager(database ? database->GetManager() : nullptr),
+      FDatabaseGUID(WptGUIDOf(database)), FTypes(types), FMode(mode), FNew(!types || types->GetCount() == 0) {
+    for (IWptWaypointType *type : TypesOf(types)) FEdited.emplace_back(type);
     setObjectName(QStringLiteral("FormWaypointTypeEdit"));
     BuildLayout();
     LoadValues();
@@ -310,8 +312,20 @@ void TFormWaypointTypeEdit::BuildLayout() {
     connect(f1, &QShortcut::activated, ButtonHelp, &QPushButton::click);
 }
 
+IWptDatabase *TFormWaypointTypeEdit::Database() {
+    if (!FDatabase) FDatabase = WptManagerFindDatabase(FManager, FDatabaseGUID);
+    return FDatabase;
+}
+
+QList<IWptWaypointType *> TFormWaypointTypeEdit::Remaining() const {
+    QList<IWptWaypointType *> types;
+    for (const TKeptObject<IWptWaypointType> &type : FEdited)
+        if (type) types << type.get();
+    return types;
+}
+
 void TFormWaypointTypeEdit::LoadValues() {
-    const QList<IWptWaypointType *> types = TypesOf(FTypes);
+    const QList<IWptWaypointType *> types = Remaining();
     IWptWaypointType *source = types.value(0);
     if (FNew) {
         IWptManager *m = FDatabase ? FDatabase->GetManager() : nullptr;
@@ -365,7 +379,7 @@ void TFormWaypointTypeEdit::ResetOrigin() {
 }
 
 void TFormWaypointTypeEdit::UpdateControls() {
-    const int count = FTypes ? FTypes->GetCount() : 0;
+    const int count = int(FEdited.size());
     const bool several = count > 1;
     PanelInformation->setVisible(several);
     LabelInformation->setText(QString::number(count) + u' ' + LanguageText(T::TypesSelected));
@@ -519,7 +533,12 @@ bool TFormWaypointTypeEdit::WriteOne(IWptWaypointType *type) {
 bool TFormWaypointTypeEdit::WriteValues() {
     if (FNew && !FCreated) {
         int32_t err = 0;
-        FCreated = WptDatabaseNewType(FDatabase, FIcon, FOverlay, FDrawOverlay, FOriginX, FOriginY,
+        IWptDatabase *database = Database();
+        if (!database) {
+            MsgBox(LanguageText(T::CreateFailed).arg(ErrorToStrA(KvErr::Failed)), mtError, MsgButtons({mbOK}));
+            return false;
+        }
+        FCreated = WptDatabaseNewType(database, FIcon, FOverlay, FDrawOverlay, FOriginX, FOriginY,
                                       LabelStyle(FFonts[FontMainText]), LabelStyle(FFonts[FontLightChar]),
                                       LabelStyle(FFonts[FontSubtext]), err);
         if (!FCreated || err != 0) {
@@ -530,7 +549,7 @@ bool TFormWaypointTypeEdit::WriteValues() {
         if (FTypes) FTypes->Add(FCreated);
     }
     if (FCreated) return WriteOne(FCreated);
-    const QList<IWptWaypointType *> types = TypesOf(FTypes);
+    const QList<IWptWaypointType *> types = Remaining();
     if (types.size() == 1) return WriteOne(types.front());
     for (int i = int(types.size()) - 1; i >= 0; --i)
         if (!WriteFonts(types[i])) return false;

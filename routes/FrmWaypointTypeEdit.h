@@ -4,12 +4,14 @@
 #pragma once
 
 #include "routes/FrmWaypointTypeEditFont.h"
+#include "navenv/ObjectReleases.h"
 
 #include <KvLibNav6/KvGraphics.h>
 #include <KvLibNav6/KvWaypoints.h>
 
 #include <QDialog>
 #include <array>
+#include <deque>
 #include <functional>
 
 class QCheckBox;
@@ -61,7 +63,7 @@ public:
     float OriginY() const { return FOriginY; }
     const TTypeFont &Font(int which) const { return FFonts[size_t(which)]; }
     uint8_t Differing() const { return FDiffering; }
-    IWptWaypointType *Created() const { return FCreated; }
+    IWptWaypointType *Created() const { return FCreated.get(); }
 
     QWidget *PanelInformation;
     QLabel *ImageInformation, *LabelInformation, *LabelGeneral, *LabelName;
@@ -87,9 +89,19 @@ private:
     bool WriteFonts(IWptWaypointType *type);
     bool WriteOne(IWptWaypointType *type);
     bool WriteValues();
+    // The handed types that still exist: closing their database (a chart update, an import)
+    // frees them while the dialog is open, and OK then writes the others only.
+    QList<IWptWaypointType *> Remaining() const;
 
-    IWptDatabase *FDatabase;
+    // The caller's database; found again by its GUID when a chart update or an import closed
+    // and opened it while the dialog was open.
+    IWptDatabase *Database();
+    TKeptObject<IWptDatabase> FDatabase;
+    IWptManager *FManager;
+    TGUID FDatabaseGUID{};
+    // The caller's list, made for one call of Execute: it receives the new type.
     IWptWaypointTypeList *FTypes;
+    std::deque<TKeptObject<IWptWaypointType>> FEdited;
     uint8_t FMode;
     bool FNew;
     IBmp32 *FIcon = nullptr, *FOverlay = nullptr;
@@ -98,5 +110,5 @@ private:
     std::array<TTypeFont, 3> FFonts{};
     uint8_t FDiffering = 0;
     // A new type once made: a retry after a later failure updates it instead.
-    IWptWaypointType *FCreated = nullptr;
+    TKeptObject<IWptWaypointType> FCreated;
 };

@@ -93,7 +93,7 @@ void TRouteManagerModel::AddRoute(IWptRoute *route) {
     auto node = std::make_unique<TRouteNodeData>();
     node->RowKind = 3;
     node->Parent = &group;
-    node->Database = route->GetDatabase();
+    SetDatabase(*node, route->GetDatabase());
     node->RouteGuid = *route->GetGUID();
     node->Name = WptObjectGetName(route);
     node->StartTime = route->GetStartTime();
@@ -108,13 +108,22 @@ void TRouteManagerModel::AddRoute(IWptRoute *route) {
     group.Children.push_back(std::move(node));
 }
 
+void TRouteManagerModel::SetDatabase(TRouteNodeData &node, IWptDatabase *db) const {
+    node.UserDatabase = db && db == FEnv.UserDatabase;
+    node.DatabaseTitle = db ? WptDatabaseGetTitle(db) : QString();
+}
+
+QString TRouteManagerModel::DatabaseHeading(const TRouteNodeData &node) {
+    return node.UserDatabase ? LanguageText(RouteManagerText::UserDatabase) : node.DatabaseTitle;
+}
+
 void TRouteManagerModel::AddEmptyDatabase(IWptDatabase *db) {
     auto row = std::make_unique<TRouteNodeData>();
     row->RowKind = 1;
-    row->Database = db;
+    SetDatabase(*row, db);
     auto note = std::make_unique<TRouteNodeData>();
     note->RowKind = 0;
-    note->Database = db;
+    SetDatabase(*note, db);
     note->Parent = row.get();
     row->Children.push_back(std::move(note));
     FRows.push_back(std::move(row));
@@ -175,8 +184,7 @@ QString TRouteManagerModel::Text(const TRouteNodeData &node, int column) const {
         return column == C::Name ? LanguageText(RouteManagerText::NoRoutes) : QString();
     case 1:
         if (column != C::Name) return {};
-        return node.Database == FEnv.UserDatabase ? LanguageText(RouteManagerText::UserDatabase)
-                                                  : WptDatabaseGetTitle(node.Database);
+        return DatabaseHeading(node);
     case 2:
         if (column != C::Name) return {};
         return node.GroupName.isEmpty() ? LanguageText(RouteManagerText::Ungrouped) : node.GroupName;
@@ -345,9 +353,8 @@ bool TRouteManagerModel::Less(const TRouteNodeData &a, const TRouteNodeData &b) 
         c = Compare(a.GroupName, b.GroupName);
     } else if (a.RowKind == 1 && b.RowKind == 1) {
         // The user database leads in ascending order and trails in descending order.
-        const bool ua = a.Database == FEnv.UserDatabase, ub = b.Database == FEnv.UserDatabase;
-        if (ua != ub) c = ua ? -1 : 1;
-        else c = StrCompareByTrailingNumberI(WptDatabaseGetTitle(a.Database), WptDatabaseGetTitle(b.Database));
+        if (a.UserDatabase != b.UserDatabase) c = a.UserDatabase ? -1 : 1;
+        else c = StrCompareByTrailingNumberI(a.DatabaseTitle, b.DatabaseTitle);
     } else if (a.RowKind == 1 || b.RowKind == 1) {
         // Database rows after the groups, whatever the direction.
         return b.RowKind == 1;

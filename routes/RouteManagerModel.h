@@ -20,7 +20,10 @@ class TMarivoNavEnv;
 // One row. RowKind: 0 note, 1 database, 2 group, 3 route.
 struct TRouteNodeData {
     uint8_t RowKind = 0;
-    IWptDatabase *Database = nullptr;
+    // The row's database as it was when the list was built: the user's own, or another by its
+    // title (a chart update may close and open the databases while the dialog is open).
+    bool UserDatabase = false;
+    QString DatabaseTitle;
     QString GroupName;
     TGUID RouteGuid{};
     // What the route showed when the list was built (texts and sort keys).
@@ -82,11 +85,14 @@ public:
 
     // Texts of the cells (tests and the list).
     QString Text(const TRouteNodeData &node, int column) const;
+    // The heading of the row's database.
+    static QString DatabaseHeading(const TRouteNodeData &node);
     static Qt::CheckState GroupCheckState(const TRouteNodeData &group);
 
 private:
     static QByteArray GuidKey(const TGUID &guid);
     void AddRoute(IWptRoute *route);
+    void SetDatabase(TRouteNodeData &node, IWptDatabase *db) const;
     TRouteNodeData &GroupRow(const QString &name);
     void AddEmptyDatabase(IWptDatabase *db);
     bool Less(const TRouteNodeData &a, const TRouteNodeData &b) const;

@@ -291,17 +291,16 @@ QString RowTypeText(const TNodeData &row) {
 
 // ---- search ----
 
-IWptWaypoint *FindPlace(const std::vector<IWptWaypoint *> &places, const QString &name,
-                        TDouble3 &position) {
+IWptWaypoint *FindPlace(const TPlaceList &places, const QString &name, TDouble3 &position) {
     for (IWptWaypoint *w : places)
-        if (WptObjectGetName(w).compare(name, Qt::CaseInsensitive) == 0) {
+        if (w && WptObjectGetName(w).compare(name, Qt::CaseInsensitive) == 0) {
             position = WaypointGlobal(w);
             return w;
         }
     return nullptr;
 }
 
-TSearchOutcome SearchRows(const TNodeList &rows, const std::vector<IWptWaypoint *> &places,
+TSearchOutcome SearchRows(const TNodeList &rows, const TPlaceList &places,
                           const QString &text) {
     TSearchOutcome out;
     const QString t = text.trimmed();
@@ -342,6 +341,17 @@ std::vector<bool> SearchSecondRows(const TNodeList &rows, const QString &text) {
 }
 
 // ---- slots ----
+
+void WatchRows(const TNodeList &rows, const std::function<void()> &onGone) {
+    for (const auto &row : rows) {
+        row->Obj.OnGone = onGone;
+        WatchRows(row->Children, onGone);
+    }
+}
+
+void TRoutePointSlot::Watch(const std::function<void()> &onGone) {
+    Fairway.OnGone = Part.OnGone = Section.OnGone = Struct.OnGone = Waypoint.OnGone = onGone;
+}
 
 void TRoutePointSlot::ClearObjects() {
     Fairway = nullptr;
@@ -532,7 +542,7 @@ enum TStoredType { stWaypoint = 0, stStruct = 1, stSection = 2, stFairway = 3, s
 
 void RestoreSlot(IAppReg *reg, const QString &key, const QString &prefix, IWptManager *manager,
                  IWWNetwork *network, TRoutePointSlot &slot, uint8_t kind) {
-    slot = TRoutePointSlot{};
+    slot = TRoutePointSlot();
     slot.Kind = kind;
     if (kind != RouteSlotKind::Object) return;
     const int32_t type = RegReadIntegerDef(reg, Root, key, RegName(prefix + QLatin1String("CustomType")), -1);

@@ -2,9 +2,12 @@
 // location lists, their order and texts, the search over them, the point slots and how a
 // slot becomes a section position or a waypoint, and the recent searches in the settings
 // store. Core-library objects referenced here belong to the waypoint manager and the
-// waterway network; nothing here owns them. Distances are metres, positions along a section
+// waterway network; nothing here owns them, and whatever outlives one call keeps them as kept
+// objects (a network reload or a chart update may free them while the dialog is open). Distances are metres, positions along a section
 // are metres from its start junction. GUI thread.
 #pragma once
+
+#include "navenv/ObjectReleases.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvLib.h>
@@ -53,7 +56,7 @@ struct TNodeData {
     QString Name;
     QString Name2;           // the place of a structure
     uint8_t Kind = 0;        // RouteRowKind
-    NavObject *Obj = nullptr;  // the object the kind names; nullptr for kinds 0 and 2
+    TKeptObject<NavObject> Obj;  // the object the kind names; null for kinds 0 and 2 and once it ended
     double Position = 0.0;   // second list: along the row's section
     int Order = 0;           // second list: 3 Start, 2 Center, 1 End, 0 crossing fairway
     QString TypeName;        // waypoint rows: the waypoint type's name
@@ -64,13 +67,15 @@ struct TNodeData {
     TNodeData *Parent = nullptr;
     std::vector<std::unique_ptr<TNodeData>> Children;
 
-    IWWFairway *Fairway() const { return Kind == RouteRowKind::Fairway ? static_cast<IWWFairway *>(Obj) : nullptr; }
-    IWWFairwayPart *Part() const { return Kind == RouteRowKind::FairwayPart ? static_cast<IWWFairwayPart *>(Obj) : nullptr; }
-    IWWSection *Section() const { return Kind == RouteRowKind::Section ? static_cast<IWWSection *>(Obj) : nullptr; }
-    IWWStruct *Struct() const { return Kind == RouteRowKind::Struct ? static_cast<IWWStruct *>(Obj) : nullptr; }
-    IWptWaypoint *Waypoint() const { return Kind == RouteRowKind::Waypoint ? static_cast<IWptWaypoint *>(Obj) : nullptr; }
+    IWWFairway *Fairway() const { return Kind == RouteRowKind::Fairway ? static_cast<IWWFairway *>(Obj.get()) : nullptr; }
+    IWWFairwayPart *Part() const { return Kind == RouteRowKind::FairwayPart ? static_cast<IWWFairwayPart *>(Obj.get()) : nullptr; }
+    IWWSection *Section() const { return Kind == RouteRowKind::Section ? static_cast<IWWSection *>(Obj.get()) : nullptr; }
+    IWWStruct *Struct() const { return Kind == RouteRowKind::Struct ? static_cast<IWWStruct *>(Obj.get()) : nullptr; }
+    IWptWaypoint *Waypoint() const { return Kind == RouteRowKind::Waypoint ? static_cast<IWptWaypoint *>(Obj.get()) : nullptr; }
 };
 using TNodeList = std::vector<std::unique_ptr<TNodeData>>;
+// Calls onGone when the object of any row (or child row) ends.
+void WatchRows(const TNodeList &rows, const std::function<void()> &onGone);
 
 // ---- positions and distances ----
 
@@ -104,7 +109,7 @@ struct TCandidateSource {
 
 struct TCandidateList {
     TNodeList Rows;  // sorted (SortRows)
-    std::vector<IWptWaypoint *> Places;  // every place waypoint met, whatever the filters
+    std::vector<TKeptObject<IWptWaypoint>> Places;  // every place waypoint met, whatever the filters
     TNodeData *CurrentRow = nullptr;
     TNodeData *HomeRow = nullptr;
 };
@@ -130,7 +135,8 @@ QString StructKindText(IWWStruct *s);
 // ---- search ----
 
 // The first place whose whole name equals name (any case), with its position.
-IWptWaypoint *FindPlace(const std::vector<IWptWaypoint *> &places, const QString &name,
+using TPlaceList = std::vector<TKeptObject<IWptWaypoint>>;
+IWptWaypoint *FindPlace(const TPlaceList &places, const QString &name,
                         TDouble3 &position);
 
 struct TSearchOutcome {
@@ -139,7 +145,7 @@ struct TSearchOutcome {
     IWptWaypoint *Place = nullptr;   // the place the text named
     bool Empty = true;
 };
-TSearchOutcome SearchRows(const TNodeList &rows, const std::vector<IWptWaypoint *> &places,
+TSearchOutcome SearchRows(const TNodeList &rows, const TPlaceList &places,
                           const QString &text);
 // Second page: every word of the lower-cased text must occur in the lower-cased name.
 std::vector<bool> SearchSecondRows(const TNodeList &rows, const QString &text);
@@ -155,13 +161,17 @@ inline constexpr uint8_t None = 3;
 
 struct TRoutePointSlot {
     uint8_t Kind = RouteSlotKind::None;
-    IWWFairway *Fairway = nullptr;
-    IWWFairwayPart *Part = nullptr;
-    IWWSection *Section = nullptr;
+    // An object that ends leaves the slot without it (and so not resolvable); its names stay.
+    TKeptObject<IWWFairway> Fairway;
+    TKeptObject<IWWFairwayPart> Part;
+    TKeptObject<IWWSection> Section;
     double Position = 0.0;  // along Section
-    IWWStruct *Struct = nullptr;
-    IWptWaypoint *Waypoint = nullptr;
+    TKeptObject<IWWStruct> Struct;
+    TKeptObject<IWptWaypoint> Waypoint;
     QString Name, Name2;
+
+    // Calls onGone when one of the slot's objects ends.
+    void Watch(const std::function<void()> &onGone);
 
     bool HasObject() const { return Fairway || Part || Section || Struct || Waypoint; }
     // Kinds 0 and 1, or an object.

@@ -205,6 +205,17 @@ IWptDatabase *WptManagerNewDatabase(IWptManager *m, const QString &name) {
     return m->NewDatabase(StrW(name));
 }
 
+IWptDatabase *WptManagerFindDatabase(IWptManager *m, const TGUID &guid) {
+    if (!m || guid == TGUID{}) return nullptr;
+    for (int32_t i = 0; i < m->GetDatabaseCount(); ++i)
+        if (IWptDatabase *db = m->GetDatabase(i); db && WptGUIDOf(db) == guid) return db;
+    return nullptr;
+}
+
+TGUID WptGUIDOf(IWptDatabase *db) { return db && db->GetGUID() ? *db->GetGUID() : TGUID{}; }
+
+TGUID WptGUIDOf(IWptObject *object) { return object && object->GetGUID() ? *object->GetGUID() : TGUID{}; }
+
 IWptDatabase *WptManagerOpenDatabase(IWptManager *m, const QString &file, int64_t position,
                                      int32_t &err) {
     return m->OpenDatabase(StrW(file), position, err);

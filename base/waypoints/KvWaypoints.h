@@ -85,6 +85,11 @@ QString WptDatabaseGetName(IWptDatabase *db);
 void WptDatabaseSaveToFile(IWptDatabase *db, const QString &file, int32_t &err);
 QString WptEntryLinkGetText(IWptEntryLink *link);
 IWptDatabase *WptManagerNewDatabase(IWptManager *m, const QString &name);
+// The open database with that GUID (one closed and opened again keeps it), or null.
+IWptDatabase *WptManagerFindDatabase(IWptManager *m, const TGUID &guid);
+// The object's GUID, zero when it has none.
+TGUID WptGUIDOf(IWptDatabase *db);
+TGUID WptGUIDOf(IWptObject *object);
 IWptDatabase *WptManagerOpenDatabase(IWptManager *m, const QString &file, int64_t position,
                                      int32_t &err);
 // nameInOut: the file name in; the name a damaged file was moved aside to out.

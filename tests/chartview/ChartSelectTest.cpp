@@ -86,7 +86,7 @@ TEST_F(ChartSelect, SearchWordsInAnyOrderAndCaseAndClearingShowsAllCollapsed) {
     EXPECT_EQ(Visible(form), QStringList({"Velmer Roads", "  Velmer Roads and River Orle", "    " + chartName}));
     EXPECT_TRUE(form.TreeCharts->isExpanded(Find(form.TreeCharts, "Velmer Roads and River Orle")));
     ASSERT_NE(form.FocusedNode(), nullptr);
-    EXPECT_NE(form.FocusedNode()->Entry, nullptr);
+    EXPECT_NE(form.FocusedNode()->Entry.get(), nullptr);
     EXPECT_TRUE(form.ButtonOk->isEnabled());
 
     form.SetSearchText(QStringLiteral(" "));

@@ -110,6 +110,13 @@ protected:
         return 2 * TFrameNavRoute::HeaderHeight + TFrameNavRoute::HeaderHeight + 2 * TFrameNavRoute::Border;
     }
 
+    // The route list's entry of route, -1 when not listed.
+    static int EntryOf(const TFrameNavRoute &w, IWptRoute *route) {
+        for (int i = 0; i < w.RouteCombo()->count(); ++i)
+            if (w.ListedRoute(i) == route) return i;
+        return -1;
+    }
+
     QDockWidget *RouteDock = nullptr;
     TFrameNavRoute *Frame = nullptr;
 };
@@ -122,8 +129,8 @@ TEST_F(NavRouteWindow, RouteListSortedWithDuplicatesAndNoEmptyRoutes) {
     IWptRoute *empty = Named(Env->UserDatabase->NewRoute(45000.0), QStringLiteral("Aardvark"));
     TFrameNavRoute &w = MakeWindow();
     EXPECT_EQ(RouteItems(), QStringList({"<no route>", "Alpha", "Bravo", "Bravo"}));
-    const int i1 = w.RouteCombo()->findData(QVariant::fromValue<void *>(b1));
-    const int i2 = w.RouteCombo()->findData(QVariant::fromValue<void *>(b2));
+    const int i1 = EntryOf(w, b1);
+    const int i2 = EntryOf(w, b2);
     EXPECT_TRUE(i1 > 0 && i2 > 0 && i1 != i2) << "both routes of one name are listed";
 
     // The empty route gets its first point: the refresh of that point lists it.
@@ -138,11 +145,11 @@ TEST_F(NavRouteWindow, RouteListSortedWithDuplicatesAndNoEmptyRoutes) {
 
     // Choosing a route follows it from its first point; "<no route>" stops.
     PlaceShip();
-    w.ChooseRoute(w.RouteCombo()->findData(QVariant::fromValue<void *>(b1)));
+    w.ChooseRoute(EntryOf(w, b1));
     routetest::DeliverPosted();
     ASSERT_EQ(Env->GetActiveRoute(), b1);
     EXPECT_EQ(Env->GetRouteNavigation()->GetTargetPoint()->GetIndex(), 0);
-    EXPECT_EQ(w.RouteCombo()->currentIndex(), w.RouteCombo()->findData(QVariant::fromValue<void *>(b1)))
+    EXPECT_EQ(w.RouteCombo()->currentIndex(), EntryOf(w, b1))
         << "notification 81 selects the followed route";
     EXPECT_EQ(w.PointCombo()->count(), 2);
     EXPECT_EQ(w.PointCombo()->itemText(0).left(3), QStringLiteral("1: "));

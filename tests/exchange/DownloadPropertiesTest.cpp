@@ -106,13 +106,10 @@ TEST_F(DownloadPropertiesPage, WithoutGroupsOrStoredRadiusAndPartsDisabled) {
 TEST_F(DownloadPropertiesPage, TypeChosenInTheChooser) {
     IWptWaypointType *buoy = Type(Harbour, "Buoy", Qt::red);
     auto old = TFormWaypointEditType::SetPrompter([buoy](TFormWaypointEditType &form) {
-        QAbstractItemModel *m = form.ListView->model();
-        const QModelIndexList found =
-            m->match(m->index(0, 0), TFormWaypointEditType::ObjectRole,
-                     QVariant::fromValue(static_cast<void *>(buoy)), 1, Qt::MatchRecursive | Qt::MatchExactly);
-        EXPECT_EQ(found.size(), 1);
-        if (!found.isEmpty())
-            form.ListView->selectionModel()->select(found[0], QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const QModelIndex row = form.IndexOf(buoy);
+        EXPECT_TRUE(row.isValid());
+        if (row.isValid())
+            form.ListView->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         return int(QDialog::Accepted);
     });
     TFrameDownloadProperties page(nullptr, [this] { return Harbour; });

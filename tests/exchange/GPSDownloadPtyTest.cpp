@@ -144,13 +144,10 @@ protected:
 // Picks type in the type chooser the properties page opens.
 void ChooseType(IWptWaypointType *type) {
     TFormWaypointEditType::SetPrompter([type](TFormWaypointEditType &form) {
-        QAbstractItemModel *m = form.ListView->model();
-        const QModelIndexList found =
-            m->match(m->index(0, 0), TFormWaypointEditType::ObjectRole, QVariant::fromValue(static_cast<void *>(type)),
-                     1, Qt::MatchRecursive | Qt::MatchExactly);
-        EXPECT_EQ(found.size(), 1);
-        if (!found.isEmpty())
-            form.ListView->selectionModel()->select(found[0],
+        const QModelIndex row = form.IndexOf(type);
+        EXPECT_TRUE(row.isValid());
+        if (row.isValid())
+            form.ListView->selectionModel()->select(row,
                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         return int(QDialog::Accepted);
     });

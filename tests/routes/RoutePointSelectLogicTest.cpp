@@ -279,7 +279,7 @@ TEST_F(RoutePointCandidates, SearchRules) {
         ASSERT_TRUE(place.Place);
         EXPECT_EQ(WptObjectGetName(place.Place), QStringLiteral("Saltmere"));
         ASSERT_GE(place.Focus, 0);
-        EXPECT_EQ(list.Rows[size_t(place.Focus)]->Obj, place.Place);
+        EXPECT_EQ(list.Rows[size_t(place.Focus)]->Obj.get(), static_cast<NavObject *>(place.Place));
         const std::set<QString> near = shown(place);
         EXPECT_TRUE(near.count(QStringLiteral("Yacht Haven Entrance"))) << "the fairway the place lies on";
         EXPECT_FALSE(near.count(QStringLiteral("Dunmeer Marina Channel"))) << "far beyond 5000 m";

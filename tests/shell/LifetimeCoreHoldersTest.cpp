@@ -70,7 +70,7 @@ protected:
         Tick(5);
         window->repaint();
         Main->repaint();
-        auto *shown = static_cast<IWptRoute *>(window->RouteCombo()->currentData().value<void *>());
+        IWptRoute *shown = window->ListedRoute(window->RouteCombo()->currentIndex());
         EXPECT_TRUE(shown == nullptr || shown == Env().GetActiveRoute()) << "the window shows no freed route";
     }
     // The user's "Harbour office", shown on the chart, and its pixel.
