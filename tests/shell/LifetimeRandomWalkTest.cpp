@@ -311,6 +311,7 @@ public:
         int32_t err = 0;
         RegWriteInteger(GetAppReg(), AppRegRoot::Product, QString(), RegName(u"Edition"),
                         ((ProgInfoGetVersion() >> 16) & 0xFF) + 1, err);
+        Say(QStringLiteral("  (the news centre's check ends, offering the update program)"));
         news->OnPageReady(true, false);
         QTest::qWait(20);
         Flush();
