@@ -44,6 +44,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <type_traits>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -191,6 +192,26 @@ inline constexpr int ShuttingDown = 3;
 inline constexpr int ShutDown = 4;
 }  // namespace NavEnvState
 
+
+// One parameter of a posted notification: a plain value, or a core object. A notification
+// waits in the event queue, and whatever runs before it may free the object: the object is
+// kept meanwhile, so a subscriber gets either the live object or 0, never a freed address.
+class TPostArg {
+public:
+    TPostArg(intptr_t value = 0) : FValue(value) {}  // NOLINT: stands where the value stood
+    template <class T, class = std::enable_if_t<std::is_base_of_v<NavObject, T>>>
+    TPostArg(T *object)  // NOLINT: stands where the object stood
+        : FValue(reinterpret_cast<intptr_t>(object)), FObject(object), FIsObject(object != nullptr) {}
+    // The value, or the object's address as it was passed while it lives, else 0.
+    intptr_t Value() const { return FIsObject && !FObject.get() ? 0 : FValue; }
+    bool IsObject() const { return FIsObject; }
+
+private:
+    intptr_t FValue;
+    TKeptObject<NavObject> FObject;
+    bool FIsObject = false;
+};
+
 class TMarivoNavEnv {
 public:
     // Creates every core-library object in order, with splash texts. failed is cleared at
@@ -259,8 +280,10 @@ public:
     void FireStatusBarUpdate(int part);
     // The computer's offset from UTC in minutes.
     int32_t GetUTCOffset() const;
-    // Posts (or sends) through the core environment's dispatcher, fetched anew each time.
-    void Post(int32_t code, intptr_t p1 = 0, intptr_t p2 = 0);
+    // Posts (or sends) through the core environment's dispatcher, fetched anew each time. A
+    // core object passed as a parameter is kept while the notification waits in the queue,
+    // and arrives as 0 if it ended meanwhile.
+    void Post(int32_t code, TPostArg p1 = {}, TPostArg p2 = {});
     TNavNotification Send(int32_t code, intptr_t p1 = 0, intptr_t p2 = 0);
 
     // ---- Settings and locale ------------------------------------------------------------

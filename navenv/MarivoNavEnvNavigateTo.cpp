@@ -176,7 +176,7 @@ IWptRoute *TMarivoNavEnv::NavigateTo(const TGeoPoint &position, const TNavigateT
         StartFollowing(first, false, 0.0, startTime);
         StoreFollowed(route, first, 0.0, startTime);
         AddLogbookEntry(LanguageText(NavEnvText::RouteStarted).arg(WptObjectGetName(route)));
-        Post(NavNotify::RouteFollowStarted, intptr_t(route), 1);
+        Post(NavNotify::RouteFollowStarted, route, 1);
     } else {
         if (select) PendingNavigateToRoute = route;
         RequestRouteUpdate(route);
@@ -227,5 +227,5 @@ void TMarivoNavEnv::DefaultRouteStep() {
     RegWriteActiveRouteGUID(TGUID{});
     RegWriteRouteStartTime(rn->GetRouteStartTime());
     RegWriteDOGRoute(0.0);
-    Post(NavNotify::RouteFollowStarted, intptr_t(rn->GetRoute()));
+    Post(NavNotify::RouteFollowStarted, rn->GetRoute());
 }

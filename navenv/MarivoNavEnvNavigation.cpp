@@ -143,7 +143,7 @@ void TMarivoNavEnv::OnRouteTargetChanged(void *data, INavRouteNavigation *rn, ui
         if (env->State != NavEnvState::Ready || !(flags & 1)) return;
         IWptRoutePoint *target = rn->GetTargetPoint();
         RegWriteActiveRoutePoint(target);
-        env->Post(NavNotify::RouteTargetChanged, intptr_t(target));
+        env->Post(NavNotify::RouteTargetChanged, target);
     } catch (...) {
         ReportCurrentException();
     }

@@ -13,6 +13,7 @@
 #include "base/strings/KvStrUtils.h"
 #include "navenv/MarivoNavEnvTexts.h"
 #include "navenv/ChartViewAdapters.h"
+#include "navenv/ReleaseGate.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
 #include <KvLibNav6/KvLanguage.h>
@@ -300,6 +301,9 @@ int32_t TMarivoNavEnv::RunCompanion(const TGUID &lockGuid, const QString &progra
         bool &Flag;
         ~TDone() { Flag = false; }
     } done{FCompanionRunning};
+    // The job's own waiting form (and a window the user started it from) were open when the
+    // charts were released; a dialog shown while the companion ran was not.
+    const releasegate::TOpenWindows before = releasegate::OpenNow();
     ReleaseCharts(true);
     // The companions work on this run's folders.
     qputenv("KORVANE_SHARED_DIR", QFile::encodeName(SharedFolder));
@@ -318,6 +322,10 @@ int32_t TMarivoNavEnv::RunCompanion(const TGUID &lockGuid, const QString &progra
         MsgBox(LanguageText(notExecuted), mtError, MsgButtons({mbOK}));
     else if (exitValue != 0)
         qWarning().noquote() << QStringLiteral("%1 ended with exit code %2").arg(program).arg(exitValue);
+    // The reload closes and reopens the user database and replaces product databases: a
+    // dialog a timer showed while the companion ran holds their objects, and the reload
+    // waits until the user has closed it.
+    releasegate::AwaitClosed(before);
     ReloadCharts(true);
     return err != KvErr::Ok ? -1 : exitValue;
 }

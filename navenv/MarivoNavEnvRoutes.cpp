@@ -100,7 +100,7 @@ void TMarivoNavEnv::ActivateRoute(IWptRoutePoint *point, bool flag, double dogRo
     StartFollowing(point, flag, dogRoute, startTime);
     StoreFollowed(route, point, dogRoute, startTime);
     AddLogbookEntry(LanguageText(NavEnvText::RouteStarted).arg(WptObjectGetName(route)));
-    Post(NavNotify::RouteFollowStarted, intptr_t(route));
+    Post(NavNotify::RouteFollowStarted, route);
     // Following the edited route keeps it in edit mode, which asks for the route anew itself.
     // Either way the plan is made again: its timetable still starts at the old start time.
     if (wasEdited)
@@ -119,7 +119,7 @@ void TMarivoNavEnv::DeactivateRoute() {
     // A go-to or default route goes with its following: nobody may be handed it afterwards.
     if (announced && !WaypointManager->HoldsRoute(announced)) announced = nullptr;
     RegWriteActiveRouteGUID(TGUID{});
-    Post(NavNotify::RouteFollowStopped, intptr_t(announced));
+    Post(NavNotify::RouteFollowStopped, announced);
     if (wasEdited)
         BeginRouteEdit(route, nullptr, nullptr, 0.0, false);
     else
@@ -147,7 +147,7 @@ void TMarivoNavEnv::GotoWaypoint(IWptWaypoint *waypoint) {
     RegWriteRouteStartTime(rn->GetRouteStartTime());
     RegWriteDOGRoute(0.0);
     AddLogbookEntry(LanguageText(NavEnvText::RouteStarted).arg(WptObjectGetName(route)));
-    Post(NavNotify::RouteFollowStarted, intptr_t(route));
+    Post(NavNotify::RouteFollowStarted, route);
 }
 
 void TMarivoNavEnv::RecalculateRoute(IWptRoute *route, bool flag) {
@@ -161,7 +161,7 @@ void TMarivoNavEnv::RecalculateRoute(IWptRoute *route, bool flag) {
             Route->SetUpdating(0);
         }
     } end{this, route};
-    Post(NavNotify::RouteCalcBegin, intptr_t(route));
+    Post(NavNotify::RouteCalcBegin, route);
     if (route == FollowedRoute() || route->IsDefaultRoute()) {
         if (INavRouteNavigation *rn = Boat->GetRouteNavigation()) rn->Recalculate(0);
     } else {
@@ -170,7 +170,7 @@ void TMarivoNavEnv::RecalculateRoute(IWptRoute *route, bool flag) {
         Planner->Calculate(ActiveBoatDef, route, 0, !flag && plain, plain,
                            route == EditedRoute || route == PendingNavigateToRoute);
     }
-    Post(NavNotify::RouteCalcEnd, intptr_t(route));
+    Post(NavNotify::RouteCalcEnd, route);
 }
 
 void TMarivoNavEnv::RequestRouteUpdate(IWptRoute *route) {
@@ -220,7 +220,7 @@ void TMarivoNavEnv::BeginRouteEdit(IWptRoute *route, const TGeoPoint *firstPosit
     int32_t index = -1;
     if (!RouteList->Find(route, index)) RouteList->Add(route);
     SaveVisibleRoutes();
-    Post(NavNotify::RouteEditOn, intptr_t(route), created ? 1 : 0);
+    Post(NavNotify::RouteEditOn, route, created ? 1 : 0);
     RequestRouteUpdate(route);
     if (!firstPosition) return;
     if (section)
@@ -228,7 +228,7 @@ void TMarivoNavEnv::BeginRouteEdit(IWptRoute *route, const TGeoPoint *firstPosit
     else
         route->AddPointAtPosition(TRoutePosition{firstPosition->Lat, firstPosition->Lon, 0.0}, err);
     RaiseIfError(err);
-    Post(NavNotify::RoutePointRefresh, intptr_t(route->GetPoint(0)));
+    Post(NavNotify::RoutePointRefresh, route->GetPoint(0));
 }
 
 void TMarivoNavEnv::EndRouteEdit(bool deleteIfEmpty) {
@@ -236,11 +236,12 @@ void TMarivoNavEnv::EndRouteEdit(bool deleteIfEmpty) {
     if (!route) return;
     EditedRoute = nullptr;
     UpdateRouteChartNotice();
-    Post(NavNotify::RouteEditOff, intptr_t(route));
+    Post(NavNotify::RouteEditOff, route);
     if (deleteIfEmpty && route->GetPointCount() == 0) {
-        Post(NavNotify::RouteDeleting, intptr_t(route));
+        Post(NavNotify::RouteDeleting, route);
         RemoveRoute(route);
-        Post(NavNotify::RouteDeleted, intptr_t(route));
+        // The route is gone: no address of it is handed on.
+        Post(NavNotify::RouteDeleted);
     } else if (Boat->GetRouteNavigation()) {
         RequestRouteUpdate(route);
     } else {
@@ -254,13 +255,14 @@ void TMarivoNavEnv::DeleteRoute(IWptRoute *route, bool ask) {
     LetGoOfRoute(route);
     // The own ship's go-to or default route went with its following: nothing is left to remove.
     if (WaypointManager->HoldsRoute(route)) RemoveRoute(route);
-    Post(NavNotify::RouteDeleted, intptr_t(route));
+    // The route is gone: no address of it is handed on.
+    Post(NavNotify::RouteDeleted);
     CheckWaypointDatabase();
 }
 
 void TMarivoNavEnv::LetGoOfRoute(IWptRoute *route) {
     if (!route) return;
-    Post(NavNotify::RouteDeleting, intptr_t(route));
+    Post(NavNotify::RouteDeleting, route);
     if (route == EditedRoute) EndRouteEdit(false);
     // The own ship reads its route on every tick: it must stop before the route is freed.
     if (route == FollowedRoute()) DeactivateRoute();
@@ -301,7 +303,7 @@ bool TMarivoNavEnv::DeleteRoutePoint(IWptRoutePoint *point) {
     int32_t err = 0;
     route->DeletePoint(point, err);
     RaiseIfError(err);
-    Post(NavNotify::RoutePointsDeleted, intptr_t(point), intptr_t(route));
+    Post(NavNotify::RoutePointsDeleted, 0, route);  // the point is gone: only its route is named
     rn = Boat->GetRouteNavigation();
     if (rn && rn->GetRoute() == route) RegWriteActiveRoutePoint(rn->GetTargetPoint());
     return true;
@@ -315,7 +317,7 @@ void TMarivoNavEnv::DeletePointsOfRoute(IWptRoute *route,
         route->DeletePoint(point, err);
         RaiseIfError(err);
     }
-    Post(NavNotify::RoutePointsDeleted, intptr_t(points.back()), intptr_t(route));
+    Post(NavNotify::RoutePointsDeleted, 0, route);  // the points are gone: only their route is named
 }
 
 bool TMarivoNavEnv::DeleteRoutePoints(const std::vector<IWptRoutePoint *> &points) {
@@ -344,7 +346,7 @@ void TMarivoNavEnv::RenameRoute(IWptRoute *route, const QString &name) {
     int32_t err = 0;
     WptObjectSetName(route, cut, err);
     RaiseIfError(err);
-    Post(NavNotify::RouteChanged, intptr_t(route));
+    Post(NavNotify::RouteChanged, route);
 }
 
 void TMarivoNavEnv::SetSelectedRoute(IWptRoute *route) {
@@ -404,10 +406,10 @@ void TMarivoNavEnv::UpdateRouteChartNotice() {
 void TMarivoNavEnv::DeletePolygon(IWptPolygon *polygon, bool ask) {
     if (!polygon) return;
     if (ask && !Ask(NavQuestion::DeletePolygon, intptr_t(polygon))) return;
-    Post(NavNotify::PolygonDeleted, intptr_t(polygon));
+    Post(NavNotify::PolygonDeleted, polygon);
     if (polygon == EditedPolygon) EndPolygonEdit(false);
     RemovePolygon(polygon);
-    Post(NavNotify::PolygonListChanged, intptr_t(polygon));
+    Post(NavNotify::PolygonListChanged);  // the polygon is gone: no address to hand on
     CheckWaypointDatabase();
 }
 
@@ -423,11 +425,11 @@ void TMarivoNavEnv::EndPolygonEdit(bool deleteIfEmpty) {
     IWptPolygon *polygon = EditedPolygon;
     if (!polygon) return;
     EditedPolygon = nullptr;
-    Post(NavNotify::HighlightOff, intptr_t(polygon));
+    Post(NavNotify::HighlightOff, polygon);
     if (!deleteIfEmpty || polygon->IsComplete()) return;
-    Post(NavNotify::PolygonDeleted, intptr_t(polygon));
+    Post(NavNotify::PolygonDeleted, polygon);
     RemovePolygon(polygon);
-    Post(NavNotify::PolygonListChanged, intptr_t(polygon));
+    Post(NavNotify::PolygonListChanged);  // the polygon is gone: no address to hand on
 }
 
 void TMarivoNavEnv::AddPolygonPoint(const TGeoPoint &position) {
@@ -436,7 +438,7 @@ void TMarivoNavEnv::AddPolygonPoint(const TGeoPoint &position) {
     EditedPolygon->AddPoint(position, err);
     RaiseIfError(err);
     // The position is the caller's and gone before a posted notification arrives.
-    Post(NavNotify::PolygonPointsChanged, 0, intptr_t(EditedPolygon));
+    Post(NavNotify::PolygonPointsChanged, 0, EditedPolygon);
 }
 
 void TMarivoNavEnv::SaveVisiblePolygons() {

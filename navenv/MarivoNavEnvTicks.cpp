@@ -9,6 +9,8 @@
 
 #include <KvLibNav6/KvAppReg.h>
 
+#include <QCoreApplication>
+
 namespace {
 
 TMarivoNavEnv *Env(void *data) {
@@ -87,7 +89,7 @@ void TMarivoNavEnv::OnCoreNotification(void *data, TNavNotification *n) {
             if (!list) break;
             for (int32_t i = list->GetCount() - 1; i >= 0; --i)
                 if (auto *point = dynamic_cast<IWptRoutePoint *>(list->GetItem(i)))
-                    env->Post(NavNotify::RouteObjectChanged, intptr_t(point));
+                    env->Post(NavNotify::RouteObjectChanged, point);
             break;
         }
         case NavNotify::ShipSettingsChanged: {
@@ -131,8 +133,21 @@ void TMarivoNavEnv::FireStatusBarUpdate(int part) {
     if (OnStatusBar) OnStatusBar(part);
 }
 
-void TMarivoNavEnv::Post(int32_t code, intptr_t p1, intptr_t p2) {
-    CoreEnv->GetDispatcher()->Post(code, p1, p2, 0, 0, 0, 0, 0);
+void TMarivoNavEnv::Post(int32_t code, TPostArg p1, TPostArg p2) {
+    INavMessageDispatcher *dispatcher = CoreEnv->GetDispatcher();
+    if ((!p1.IsObject() && !p2.IsObject()) || !QCoreApplication::instance()) {
+        dispatcher->Post(code, p1.Value(), p2.Value(), 0, 0, 0, 0, 0);
+        return;
+    }
+    // Queued on the application object as the dispatcher queues its own posts, so the order
+    // of notifications stays as posted; delivered from there at once.
+    TKeptObject<INavMessageDispatcher> keptDispatcher(dispatcher);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [keptDispatcher, code, p1, p2] {
+            if (INavMessageDispatcher *d = keptDispatcher.get()) d->Send(code, p1.Value(), p2.Value(), 0, 0, 0, 0, 0);
+        },
+        Qt::QueuedConnection);
 }
 
 TNavNotification TMarivoNavEnv::Send(int32_t code, intptr_t p1, intptr_t p2) {

@@ -329,7 +329,7 @@ void TMarivoNavEnv::StartNewTrack() {
     WriteTrackFile(track);
     Boat->AttachTrack(track);
     WatchTrackWriting();
-    Post(NavNotify::TrackStarted, intptr_t(track));
+    Post(NavNotify::TrackStarted, track);
 }
 
 void TMarivoNavEnv::WatchTrackWriting() {
@@ -379,7 +379,7 @@ void TMarivoNavEnv::CloseCurrentTrack() {
     }
     if (recorded && answer.Result != 0) {
         TrackList->Add(track);  // the list owns it from here
-        Post(NavNotify::TrackListChanged, intptr_t(track));
+        Post(NavNotify::TrackListChanged, track);
         return;
     }
     // Whether the track is shown is a display choice: a recording stays on disk all the

@@ -1,9 +1,12 @@
 #include "navenv/ReleaseGate.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
+#include <algorithm>
 #include <deque>
 #include <utility>
 
@@ -40,11 +43,48 @@ void RunHeld() {
     if (g.Held.empty() && g.Timer) g.Timer->stop();
 }
 
+bool Named(const TOpenWindows &windows, const QWidget *widget) {
+    return std::any_of(windows.begin(), windows.end(),
+                       [widget](const QPointer<QWidget> &w) { return w.data() == widget; });
+}
+
+// A modal window under the active one (a dialog that opened a message box) holds its
+// objects as well: every shown modal window counts, not only the active one.
+bool OpenBeyond(const TOpenWindows &before) {
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) return true;
+    if (QWidget *popup = QApplication::activePopupWidget(); popup && !Named(before, popup)) return true;
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && !Named(before, modal)) return true;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [&before](QWidget *w) {
+        return w->isVisible() && w->isModal() && !Named(before, w);
+    });
+}
+
 }  // namespace
 
 bool NothingOpen() {
-    return !QApplication::activeModalWidget() && !QApplication::activePopupWidget() &&
-           QGuiApplication::mouseButtons() == Qt::NoButton;
+    return !OpenBeyond({});
+}
+
+TOpenWindows OpenNow() {
+    TOpenWindows open;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isModal()) open.emplace_back(w);
+    if (QWidget *popup = QApplication::activePopupWidget()) open.emplace_back(popup);
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && !Named(open, modal)) open.emplace_back(modal);
+    return open;
+}
+
+void AwaitClosed(const TOpenWindows &before) {
+    if (!OpenBeyond(before)) return;
+    QEventLoop loop;
+    QTimer look;
+    look.setInterval(LookAgainMs);
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (!OpenBeyond(before)) loop.quit();
+    });
+    look.start();
+    loop.exec();
 }
 
 int Held() {

@@ -8,9 +8,13 @@
 // (the menu has closed by then) and need not pass. GUI thread only.
 #pragma once
 
+#include <QPointer>
+
 #include <functional>
+#include <vector>
 
 class QObject;
+class QWidget;
 
 namespace releasegate {
 
@@ -21,5 +25,16 @@ void Pass(QObject *context, std::function<void()> job);
 bool NothingOpen();
 // Jobs held now.
 int Held();
+
+// The modal windows and the popup menu open now. A job already under way beside them (it
+// began under a window of its own, the waiting form of a companion program) names them, and
+// later waits only for what opened after.
+using TOpenWindows = std::vector<QPointer<QWidget>>;
+TOpenWindows OpenNow();
+// Returns once nothing is open beyond what `before` names, and no mouse button is down:
+// a dialog a timer showed while a companion program ran has closed by then. Runs the event
+// loop meanwhile. Only for windows opened above the caller: one that was open before it
+// began cannot close until it returns.
+void AwaitClosed(const TOpenWindows &before);
 
 }  // namespace releasegate

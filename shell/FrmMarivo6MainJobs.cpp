@@ -14,6 +14,7 @@
 #include "chartview/NavViewerControl.h"
 #include "shell/FrmMsgWaiting.h"
 #include "navenv/MarivoNavEnv.h"
+#include "navenv/ReleaseGate.h"
 #include "shell/MarivoSailingAreas.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
@@ -109,7 +110,15 @@ void TFormMarivo6Main::WireNewsCenter() {
     news->OnChartUpdate = [this] { OnNewsChartUpdate(); };
     news->OnRunUpdateProgram = [this] { RunUpdateService(); };
     news->OnCheckUpdates = [this](bool chartManager) { OnNewsCheckUpdates(chartManager); };
-    news->OnPageReady = [this](bool flag, bool attention) { OnNewsCenterReady(flag, attention); };
+    news->OnPageReady = [this](bool flag, bool attention) {
+        // A check the user did not ask for ends on a timer or a network reply: what it offers
+        // (the update program, the news centre whose links update charts) frees the charts,
+        // the network and the user database, and waits for an open dialog or menu.
+        if (FNewsCenterRequested)
+            OnNewsCenterReady(flag, attention);
+        else
+            releasegate::Pass(this, [this, flag, attention] { OnNewsCenterReady(flag, attention); });
+    };
     news->OnAutoUpdateSize = [this] { OnNewsChartManager(); };
 }
 

@@ -93,7 +93,7 @@ void TFormMarivo6Main::RegisterRouteHandlers() {
         TNavViewerControl *viewer = MainViewerControl();
         IWptRoutePoint *point = viewer ? viewer->GetSelectedRoutePoint() : nullptr;
         if (point && TFormRoutePointSettings::Execute(FNavEnv.get(), point))
-            FNavEnv->Post(43, reinterpret_cast<intptr_t>(point));
+            FNavEnv->Post(43, point);
     });
     for (const char *n : {"ActionRouteEditOverview", "ActionRouteOverview"})
         On(n, [this] { SetPanelVisible(QString::fromLatin1(PanelRoute), !PanelShown(QString::fromLatin1(PanelRoute))); });
@@ -196,7 +196,7 @@ void TFormMarivo6Main::SetRoutePlanMode(int mode) {
     int32_t err = 0;
     route->SetPlanMode(mode, err);
     if (err != 0) return;
-    FNavEnv->Post(33, reinterpret_cast<intptr_t>(route));
+    FNavEnv->Post(33, route);
 }
 
 void TFormMarivo6Main::StartOrStopRoute() {
@@ -232,7 +232,7 @@ void TFormMarivo6Main::AddRoutePoint() {
             MsgBox(ErrorToStrA(err != 0 ? err : KvErr::InvalidArgument), mtError, MsgButtons({mbOK}));
             return;
         }
-        FNavEnv->Post(40, reinterpret_cast<intptr_t>(point));
+        FNavEnv->Post(40, point);
         const TRoutePosition *p = point->GetPosition();
         if (!p) return;
         position = TGeoPoint{p->Lat, p->Lon};
@@ -303,7 +303,7 @@ void TFormMarivo6Main::EditRouteDefaults() {
                          before.DepthDependentSpeed != after.DepthDependentSpeed;
     if (changed && FNavEnv->EditedRoute) {
         if (FRouteSettings) FRouteSettings->Reload();
-        FNavEnv->Post(0x40000048, reinterpret_cast<intptr_t>(FNavEnv->EditedRoute.get()));
+        FNavEnv->Post(0x40000048, FNavEnv->EditedRoute.get());
     }
     if (FViewer) {
         FViewer->UpdateObjects();

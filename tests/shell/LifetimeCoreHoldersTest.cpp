@@ -3,23 +3,31 @@
 // frees it: an import overwriting every duplicate after one answer, the followed go-to route
 // deleted from the Route manager or from the chart, a route point deleted on the chart. And
 // an automatic chart update, which frees the charts and reopens the user database, waits
-// while a dialog or menu that holds objects is open. Each case ends with the skipper's next
-// step on what held the object; under the sanitizer build a read of freed memory is reported.
+// while a dialog or menu that holds objects is open, as does every job a timer or a
+// background job starts that frees a whole owner of objects. Each case ends with the
+// skipper's next step on what held the object; under the sanitizer build a read of freed
+// memory is reported.
 #include "MainWindowScope.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/dialogs/FrmMsg.h"
+#include "base/kvlib/KvProgInfo.h"
+#include "base/registry/KvRegistry.h"
 #include "base/waypoints/KvWaypoints.h"
 #include "chartview/FraNavRoute.h"
 #include "chartview/FraViewer.h"
 #include "chartview/NavViewerControl.h"
 #include "exchange/FrmMsgDuplicate.h"
 #include "navenv/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnvWptDBInfo.h"
 #include "navenv/ObjectReleases.h"
 #include "navenv/ReleaseGate.h"
+#include "online/FrmNewsCenter.h"
 #include "online/FrmChartManager.h"
 #include "routes/FrmRouteManager.h"
+#include "routes/FrmRoutePointSelect.h"
 #include "routes/FrmRoutePointSettings.h"
+#include "routes/FraRoutes.h"
 #include "routes/FrmWaypointEdit.h"
 #include "routes/RouteManagerModel.h"
 #include "shell/FrmMarivo6Main.h"
@@ -42,6 +50,9 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeView>
+#include <functional>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -352,4 +363,186 @@ TEST_F(LifetimeCoreHolders, TheChartManagerDialogLetsGoOfAReplacedChartManager) 
     Main->Action("ActionChartManager")->trigger();
     Flush();
     EXPECT_GT(rowsAgain, 1) << "opened again, the dialog lists the new manager's charts";
+
+// Jobs a timer or a background job starts, each fired while a dialog that holds the user's
+// objects is open: the update program the news centre's own check offers (it runs the update
+// program, reloads the network, closes and reopens the user database and opens the chart
+// products' databases again) and the automatic chart update (the chart manager, then the same
+// reload). Each waits until the skipper's OK has written the dialog's object, then runs: the
+// objects the dialog held are freed only then, and what the dialog wrote is in the reopened
+// database.
+TEST_F(LifetimeCoreHolders, JobsStartedInTheBackgroundWaitForADialogThatHoldsObjects) {
+    enum class TDialog { EditWaypoint, RoutePointSettings };
+    const struct {
+        const char *job;
+        std::function<void(TFormMarivo6Main &)> fire;
+        const char *commandLine;  // how the companion program the job runs starts
+    } jobs[] = {
+        {"the update program offered at the end of the news centre's check",
+         [](TFormMarivo6Main &) {
+             int32_t err = 0;
+             RegWriteInteger(GetAppReg(), AppRegRoot::Product, QString(), RegName(u"Edition"),
+                             ((ProgInfoGetVersion() >> 16) & 0xFF) + 1, err);
+             TFormNewsCenter *news = TFormNewsCenter::Current();
+             ASSERT_NE(news, nullptr);
+             ASSERT_TRUE(news->OnPageReady);
+             news->OnPageReady(true, false);
+         },
+         "-hp "},
+        {"the automatic chart update",
+         [](TFormMarivo6Main &main) { main.OnEnvEvent(ObjectUpdateEvent::ChartUpdatesReady); }, ""},
+    };
+    const struct {
+        const char *name;
+        TDialog dialog;
+    } dialogs[] = {{"Edit waypoint", TDialog::EditWaypoint}, {"Route point settings", TDialog::RoutePointSettings}};
+    // The update offer is answered OK, every other question Yes.
+    UseMessageBoxes([this](TMessageForm &form) {
+        Messages << form.MessageLabel()->text();
+        return form.MessageLabel()->text().startsWith(QStringLiteral("Before using Marivo 6 updates")) ? int(mrOk)
+                                                                                                      : int(mrYes);
+    });
+    QString officeName = QStringLiteral("Harbour office");
+    for (const auto &job : jobs)
+        for (const auto &dialog : dialogs) {
+            SCOPED_TRACE(std::string(job.job) + " fired in " + dialog.name);
+            QStringList runs;
+            UseCompanionRunner([&runs](const QString &, const QString &commandLine, intptr_t, int32_t &exitValue,
+                                       int32_t &err) {
+                runs << commandLine;
+                exitValue = 0;
+                err = 0;
+            });
+            ChartOnStart = true;
+            MakeRunning();
+            ASSERT_FALSE(Env().WptDBInfos.empty()) << "the demo has a chart product's database";
+            TKeptObject<IWptDatabase> product(Env().WptDBInfos.front()->Database);
+            ASSERT_NE(product.get(), nullptr);
+            int openedRuns = -1, held = -1;
+            bool productWhileOpen = false;
+            // The dialog is open: the job fires, and the dialog stays open past the gate's next
+            // look before the skipper changes the name and clicks OK.
+            auto whileOpen = [&](QWidget &form, QLineEdit *name, QPushButton *ok, const QString &text) {
+                form.setWindowModality(Qt::ApplicationModal);
+                form.show();
+                Flush();
+                job.fire(*Main);
+                QTest::qWait(500);
+                Flush();
+                openedRuns = int(runs.size());
+                held = releasegate::Held();
+                productWhileOpen = product.get() != nullptr;
+                name->setText(text);
+                QTest::mouseClick(ok, Qt::LeftButton);
+            };
+            QString written;
+            TKeptObject<NavObject> shown;
+            if (dialog.dialog == TDialog::EditWaypoint) {
+                // The name the last round gave it stays on disk for the next.
+                IWptWaypoint *office = DemoWaypoint(officeName, true);
+                ASSERT_NE(office, nullptr);
+                Env().WaypointGroupList->Add(Env().WaypointManager->GetUngroupedGroup());
+                Env().ApplyWaypointVisibility();
+                Flush();
+                const QPoint at =
+                    MouseOn(*office->GetPosition(), [&] { return Viewer()->GetWaypointAtMouse() == office; });
+                shown = office;
+                written = officeName + QStringLiteral(" 2");
+                Prompt<TFormWaypointEdit>([&](TFormWaypointEdit &form) {
+                    whileOpen(form, form.EditName, form.ButtonOk, written);
+                    return form.result();
+                });
+                ASSERT_TRUE(RunChartMenuItem(at, QStringLiteral("Edit waypoint...")));
+            } else {
+                IWptRoute *route = MarinaRoute("Saltmere Yacht Haven", "Dunmeer Marina");
+                ASSERT_NE(route, nullptr);
+                Env().SelectRoute(route);
+                ChooseMenuItem("MenuItemRouteEdit");
+                IWptRoutePoint *point = route->GetLastPoint();
+                const TRoutePosition *p = point->GetPosition();
+                ClickChart(MouseOn(TGeoPoint{p->Lat, p->Lon}, [&] { return Viewer()->GetRoutePointAtMouse() == point; }));
+                ASSERT_EQ(Viewer()->GetSelectedRoutePoint(), point);
+                shown = point;
+                written = QStringLiteral("Boei 7");
+                Prompt<TFormRoutePointSettings>([&](TFormRoutePointSettings &form) {
+                    whileOpen(form, form.EditRoutePointName, form.ButtonOk, written);
+                    return form.result();
+                });
+                QAction *settings = Main->Action("ActionRouteEditSettingsPoint");
+                ASSERT_TRUE(settings && settings->isEnabled()) << "Routes -> Route point settings... is offered";
+                settings->trigger();
+                Flush();
+            }
+            EXPECT_EQ(openedRuns, 0) << "the job waited while the dialog was open";
+            EXPECT_EQ(held, 1);
+            EXPECT_TRUE(productWhileOpen) << "nothing was released under the dialog";
+            ASSERT_TRUE(QTest::qWaitFor([&] { return runs.size() == 1; }, 60000)) << "the job ran once the dialog closed";
+            ASSERT_TRUE(QTest::qWaitFor([&] { return releasegate::Held() == 0 && releasegate::NothingOpen(); }, 60000));
+            Flush();
+            EXPECT_TRUE(runs.front().startsWith(QLatin1String(job.commandLine))) << runs.front().toStdString();
+            EXPECT_EQ(shown.get(), nullptr) << "the user database was closed and opened again after the dialog";
+            EXPECT_EQ(product.get(), nullptr) << "the product's database was opened again";
+            // What OK wrote went into the database before it closed, and is read back.
+            if (dialog.dialog == TDialog::EditWaypoint) {
+                EXPECT_NE(DemoWaypoint(written, true), nullptr);
+                officeName = written;
+            } else {
+                bool found = false;
+                for (int32_t r = 0; r < Env().UserDatabase->GetRouteCount(); ++r) {
+                    IWptRoute *route = Env().UserDatabase->GetRoute(r);
+                    for (int32_t i = 0; i < route->GetPointCount(); ++i)
+                        found = found || WptObjectGetName(route->GetPoint(i)) == written;
+                }
+                EXPECT_TRUE(found) << "the route point keeps its new name";
+            }
+            Main.reset();
+            Messages.clear();
+        }
+}
+
+// A navigate-to route (Routes -> Navigate to..., answered in the route planner) is followed
+// and chosen in the route table; a second Navigate to... replaces it, and the first goes: the
+// table lets go of it, and the skipper's next choice in the table's list reads nothing freed.
+TEST_F(LifetimeCoreHolders, ANavigateToRouteChosenInTheRouteTableGoesWhenANewOneReplacesIt) {
+    ChartOnStart = true;
+    MakeRunning();
+    Main->Action("ActionRouteOverview")->trigger();
+    Flush();
+    auto *table = Main->Panel(QStringLiteral("DockablePanelRoute"))->findChild<TFrameRoutes *>();
+    ASSERT_NE(table, nullptr);
+    QString from = QStringLiteral("Saltmere Yacht Haven"), to = QStringLiteral("Dunmeer Marina");
+    Prompt<TFormRoutePointSelect>([&](TFormRoutePointSelect &form) {
+        return shelltest::AnswerRoutePlanner(form, from, to, QStringLiteral("lifetime-navigate-to"));
+    });
+    Env().Loop->SetManualClock(true);
+    ChooseMenuItem("MenuItemRouteNavigateTo");
+    Tick(3);
+    IWptRoute *goTo = Env().GetActiveRoute();
+    ASSERT_NE(goTo, nullptr) << "the own ship follows the navigate-to route";
+    ASSERT_EQ(table->Route(), goTo) << "the table shows it";
+    QComboBox *list = table->RouteCombo();
+    const QString name = WptObjectGetName(goTo);
+    const int row = list->findText(name);
+    ASSERT_GE(row, 0) << "the route table lists the navigate-to route";
+    list->setCurrentIndex(row);
+    emit list->activated(row);
+    Flush();
+    ASSERT_EQ(table->Route(), goTo);
+
+    std::swap(from, to);
+    ChooseMenuItem("MenuItemRouteNavigateTo");
+    Tick(3);
+    EXPECT_NE(Env().GetActiveRoute(), nullptr) << "the new route is followed";
+    EXPECT_FALSE(Env().WaypointManager->HoldsRoute(goTo)) << "the first route went";
+    IWptRoute *after = table->Route();
+    EXPECT_TRUE(after == nullptr || Env().WaypointManager->HoldsRoute(after)) << "the table shows no freed route";
+    // The skipper's next step: each route in the table's list chosen in turn.
+    for (int i = 0; i < list->count(); ++i) {
+        list->setCurrentIndex(i);
+        emit list->activated(i);
+        Flush();
+        IWptRoute *shown = table->Route();
+        EXPECT_TRUE(shown == nullptr || Env().WaypointManager->HoldsRoute(shown)) << list->itemText(i).toStdString();
+        table->repaint();
+    }
 }

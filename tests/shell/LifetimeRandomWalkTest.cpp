@@ -1,7 +1,8 @@
 // A random walk through the real main window on the demo data: a table of what a skipper does
 // (panels opened and closed, routes planned, followed, edited and deleted, waypoints edited and
-// deleted, imports and a receiver download that overwrite, the automatic chart update while a
-// dialog or the chart's menu is open, a re-plan after Ship... OK, the track manager beside the
+// deleted, imports and a receiver download that overwrite, the automatic chart update or the
+// update program offered at the end of the news centre's check while a dialog or the chart's
+// menu is open, a re-plan after Ship... OK, the track manager beside the
 // replay panel, another language, Reset windows), chosen step by step from a seed. Under the
 // sanitizer build any read of a freed object is reported, whichever path led to it.
 //
@@ -15,7 +16,10 @@
 #include "MainWindowScope.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
+#include "base/dialogs/FrmMsg.h"
 #include "base/dialogs/KvMsgBox.h"
+#include "base/kvlib/KvProgInfo.h"
+#include "base/registry/KvRegistry.h"
 #include "base/waypoints/KvRouteNodes.h"
 #include "base/waypoints/KvWaypoints.h"
 #include "chartview/FraNavInfo.h"
@@ -30,6 +34,7 @@
 #include "exchange/FrmMsgDuplicate.h"
 #include "navenv/MarivoNavEnv.h"
 #include "online/FrmChartManager.h"
+#include "online/FrmNewsCenter.h"
 #include "routes/FrmRouteManager.h"
 #include "routes/FrmRoutePointSelect.h"
 #include "routes/FrmRoutePointSettings.h"
@@ -109,7 +114,13 @@ public:
     TWalk() : TMainWindowScope(QStringLiteral("walk"), mrYes) {
         ChartOnStart = true;
         CancelDialog<TFormChartManager>();
-        // The chart manager program ends at once, having changed nothing.
+        // The update the news centre's check offers is accepted; every other question Yes.
+        UseMessageBoxes([this](TMessageForm &form) {
+            Messages << form.MessageLabel()->text();
+            return form.MessageLabel()->text().startsWith(QStringLiteral("Before using Marivo 6 updates")) ? int(mrOk)
+                                                                                                          : Answer;
+        });
+        // The companion programs end at once, having changed nothing.
         UseCompanionRunner([](const QString &, const QString &, intptr_t, int32_t &exitValue, int32_t &err) {
             exitValue = 0;
             err = 0;
@@ -290,6 +301,25 @@ public:
         Main->OnEnvEvent(ObjectUpdateEvent::ChartUpdatesReady);
         QTest::qWait(20);
         Flush();
+    }
+    // The end of the news centre's own check while the route network has another edition:
+    // it offers the update program (accepted), which reloads the network and opens the
+    // databases again. Once a walk at most: the news centre goes after its check.
+    bool NewsCheckEnds() {
+        TFormNewsCenter *news = TFormNewsCenter::Current();
+        if (!news || !news->OnPageReady) return false;
+        int32_t err = 0;
+        RegWriteInteger(GetAppReg(), AppRegRoot::Product, QString(), RegName(u"Edition"),
+                        ((ProgInfoGetVersion() >> 16) & 0xFF) + 1, err);
+        Say(QStringLiteral("  (the news centre's check ends, offering the update program)"));
+        news->OnPageReady(true, false);
+        QTest::qWait(20);
+        Flush();
+        return true;
+    }
+    // A job of the background that frees whole owners, fired while a dialog or menu is open.
+    void BackgroundJob() {
+        if (!Chance(30) || !NewsCheckEnds()) ChartUpdatesReady();
     }
     // A route text file whose routes carry names the user's routes have.
     QString RouteFileNamed(const std::vector<QString> &names) {
@@ -478,13 +508,13 @@ std::vector<TStep> Steps() {
              w.Prompt<TFormRoutePointSettings>([&w](TFormRoutePointSettings &form) {
                  form.setWindowModality(Qt::ApplicationModal);
                  form.show();
-                 if (w.Chance(30)) w.ChartUpdatesReady();
+                 if (w.Chance(30)) w.BackgroundJob();
                  form.ButtonOk->click();
                  return form.result();
              });
              return w.Trigger("ActionRouteEditSettingsPoint");
          }},
-        {"Edit waypoint... from the chart's menu, the chart update meanwhile",
+        {"Edit waypoint... from the chart's menu, a background job meanwhile",
          [](TWalk &w) {
              w.ShowUserWaypoints();
              IWptWaypoint *waypoint = w.SomeUserWaypoint();
@@ -494,7 +524,7 @@ std::vector<TStep> Steps() {
              w.Prompt<TFormWaypointEdit>([&w, update](TFormWaypointEdit &form) {
                  form.setWindowModality(Qt::ApplicationModal);
                  form.show();
-                 if (update) w.ChartUpdatesReady();
+                 if (update) w.BackgroundJob();
                  form.EditName->setText(form.EditName->text() + QStringLiteral("'"));
                  form.ButtonOk->click();
                  return form.result();
@@ -519,12 +549,12 @@ std::vector<TStep> Steps() {
              return w.ChartMenuOn(TGeoPoint{p->Lat, p->Lon}, [&] { return w.Viewer()->GetRouteAtMouse() != nullptr; },
                                   QStringLiteral("Delete route..."));
          }},
-        {"the chart update while the chart's menu is open",
+        {"a background job while the chart's menu is open",
          [](TWalk &w) {
              const QPoint at(w.Viewer()->width() / 2 + w.Pick(40) - 20, w.Viewer()->height() / 2 + w.Pick(40) - 20);
              QTest::mouseMove(w.Viewer(), at);
              QPointer<QMenu> menu = w.OpenChartMenu(at);
-             w.ChartUpdatesReady();
+             w.BackgroundJob();
              if (!menu) return false;
              const QList<QAction *> items = menu->actions();
              QAction *item = items.isEmpty() ? nullptr : items[w.Pick(int(items.size()))];

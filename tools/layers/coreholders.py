@@ -17,6 +17,11 @@ object type (a class of the core library's public headers that derives from NavO
     variant   such a pointer put into a QVariant or into item data: QVariant::fromValue,
               setValue, setData, setItemData, addItem, insertItem (also through a cast to an
               integer)
+    queued    such a pointer handed to a notification that waits in the event queue: a
+              parameter of Post (the environment's and the dispatcher's), of postEvent (also
+              inside the event made for it) or of invokeMethod (Q_ARG), also through a cast
+              to an integer; a parameter that keeps the object while it waits (TPostArg,
+              TKeptObject) holds nothing
 
 The allow-list names each exception with its reason, one a line:
     owner <Type> <why>                        a pointer to one of the environment's owners,
@@ -26,6 +31,8 @@ The allow-list names each exception with its reason, one a line:
                                               namespace's variable as ::name)
     <file> capture <Function>:<name> <why>    one captured name in one function
     <file> variant <Function>:<Type> <why>    item data of one type in one function
+    <file> queued <Function>:<Type> <why>     a queued notification with one type in one
+                                              function
 Exit status 1 when a place is found that the list does not name, when an entry names nothing
 any more, or when the program cannot be parsed (libclang missing, a unit with errors).
 --list prints every place found, allowed or not.
@@ -59,6 +66,10 @@ DEFERRING_CALLS = {("QTimer", "singleShot"), ("QTimer", "callOnTimeout"),
                    ("QMetaObject", "invokeMethod"), ("QObject", "connect")}
 # Calls that put a value into a QVariant or into item data.
 VARIANT_CALLS = {"fromValue", "setValue", "setData", "setItemData", "addItem", "insertItem"}
+# Calls whose parameters wait in the event queue for their delivery.
+QUEUEING_CALLS = {"Post", "postEvent", "invokeMethod"}
+# Types that keep a core object made into them: a parameter of one holds no address.
+KEEPING_TYPES = {"TPostArg", "TKeptObject"}
 
 K = ci.CursorKind if ci else None
 T = ci.TypeKind if ci else None
@@ -78,7 +89,8 @@ class Finding:
     def describe(self):
         what = {"field": f"{self.name} holds a core-library object",
                 "capture": f"capture {self.name}: a deferred lambda keeps a core-library object",
-                "variant": f"variant {self.name}: item data keeps a core-library object"}
+                "variant": f"variant {self.name}: item data keeps a core-library object",
+                "queued": f"queued {self.name}: a queued notification keeps a core-library object"}
         return f"{self.path}:{self.line}: {what[self.kind]} ({self.held})"
 
 
@@ -210,6 +222,8 @@ class Parser:
                     deferring = f"{owner}::{ref.spelling}"
                 if ref.spelling in VARIANT_CALLS:
                     self.consider_variant(cursor, function)
+                if ref.spelling in QUEUEING_CALLS:
+                    self.consider_queued(cursor, function)
         elif kind == K.LAMBDA_EXPR and deferring:
             self.consider_lambda(cursor, function)
         for child in cursor.get_children():
@@ -270,6 +284,48 @@ class Parser:
                 self.report(call, "variant", f"{function}:{held}", held)
                 return
 
+    def consider_queued(self, call, function):
+        for arg in call.get_arguments():
+            if arg.kind == K.LAMBDA_EXPR:
+                continue  # a deferred lambda's captures are the capture form's
+            held = self.queued_held(arg)
+            if held:
+                self.report(call, "queued", f"{function}:{held}", held)
+                return
+
+    def queued_held(self, expr, depth=0):
+        """What a queued parameter keeps, looked for through casts and conversions, the
+        constructors of values made from it (an event, an integer wrapper) and new; not
+        into a type that keeps the object, nor into a lambda."""
+        if depth > 8 or expr.kind == K.LAMBDA_EXPR:
+            return None
+        held = self.held(expr.type)
+        if held:
+            return held
+        peel = expr.kind in PEELED_KINDS or expr.kind == K.CXX_NEW_EXPR
+        if expr.kind == K.CALL_EXPR:
+            ref = expr.referenced
+            if ref is not None and ref.kind == K.CONSTRUCTOR:
+                keeping = ref.semantic_parent is not None and \
+                    ref.semantic_parent.spelling in KEEPING_TYPES
+                takes_pointer = any(a.type.get_canonical().kind == T.POINTER
+                                    for a in ref.get_arguments())
+                peel = not (keeping and takes_pointer)
+            else:
+                peel = expr.spelling in ("QVariant", "fromValue") or ref is None
+        return self.held_in_children(expr, self.queued_held, depth) if peel else None
+
+    @staticmethod
+    def held_in_children(expr, look, depth):
+        """The first core object type look finds in the expression's operands."""
+        for child in expr.get_children():
+            if child.kind in (K.TYPE_REF, K.TEMPLATE_REF, K.NAMESPACE_REF):
+                continue
+            found = look(child, depth + 1)
+            if found:
+                return found
+        return None
+
     def peeled_held(self, expr, depth=0):
         """What an argument keeps, looked for through casts, parentheses and conversions to
         an integer or a QVariant."""
@@ -280,12 +336,7 @@ class Parser:
             return held
         if expr.kind in PEELED_KINDS or (expr.kind == K.CALL_EXPR and
                                          expr.spelling in ("QVariant", "fromValue")):
-            for child in expr.get_children():
-                if child.kind in (K.TYPE_REF, K.TEMPLATE_REF, K.NAMESPACE_REF):
-                    continue
-                found = self.peeled_held(child, depth + 1)
-                if found:
-                    return found
+            return self.held_in_children(expr, self.peeled_held, depth)
         return None
 
 
@@ -369,7 +420,7 @@ def read_allow_list(path):
                     errors.append(f"{path}:{number}: owner {parts[1]} is listed twice")
                 owners[parts[1]] = (number, parts[2])
                 continue
-            if len(parts) == 3 and parts[1] in ("capture", "variant"):
+            if len(parts) == 3 and parts[1] in ("capture", "variant", "queued"):
                 parts = [parts[0]] + text.split(None, 3)[1:]
                 if len(parts) < 4 or ":" not in parts[2]:
                     errors.append(f"{path}:{number}: expected '<file> {parts[1]} "

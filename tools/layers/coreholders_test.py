@@ -15,7 +15,7 @@ ROOT = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else
 SCRIPT = os.path.join(ROOT, "tools", "layers", "coreholders.py")
 FIXTURE = os.path.join(ROOT, "tests", "data", "coreholders")
 FIXTURE_ALLOW = os.path.join(FIXTURE, "allowed.txt")
-SOURCES = ["chartview/FraHolder.cpp", "routes/Rows.cpp"]
+SOURCES = ["chartview/FraHolder.cpp", "routes/Rows.cpp", "navenv/Notices.cpp"]
 
 # What the fixture keeps past its call, as the check names it, one of each form.
 NEW = ["chartview/FraHolder.h:37: TFrameHolder::FNewRoute",
@@ -33,7 +33,11 @@ NEW = ["chartview/FraHolder.h:37: TFrameHolder::FNewRoute",
        "chartview/FraHolder.cpp:7: capture TFrameHolder::Defer:point",
        "chartview/FraHolder.cpp:9: capture TFrameHolder::Defer:section",
        "chartview/FraHolder.cpp:24: variant TFrameHolder::Rows:IWptRoute",
-       "chartview/FraHolder.cpp:25: variant TFrameHolder::Rows:IWptRoute"]
+       "chartview/FraHolder.cpp:25: variant TFrameHolder::Rows:IWptRoute",
+       "navenv/Notices.cpp:27: queued Announce:IWptRoute",
+       "navenv/Notices.cpp:28: queued Announce:IWptRoutePoint",
+       "navenv/Notices.cpp:29: queued Announce:IWptRoute",
+       "navenv/Notices.cpp:30: queued Announce:IWptRoute"]
 # Names the check must not report: parameters, locals, callbacks, comments, text, a kept
 # object, an owner, plain records, non-objects, lambdas run within their call and copies.
 NOT_REPORTED = ["route\b(?!:)", "local", "LoadSection", "OnPoint", "FInComment", "FInText",
@@ -49,7 +53,8 @@ def run(allow, compile_commands):
 
 def reported(output):
     return {m.group(1) for m in re.finditer(
-        r"^(\S+:\d+: (?:capture |variant )?\S+?):? (?:holds|a deferred|item data).*not allowed$",
+        r"^(\S+:\d+: (?:capture |variant |queued )?\S+?):? (?:holds|a deferred|item data|a queued)"
+        r".*not allowed$",
         output, re.M)}
 
 
@@ -98,7 +103,7 @@ class CoreHolders(unittest.TestCase):
             "".join(dict.fromkeys(lines)))
         rc, out = run(allow, self.commands)
         self.assertEqual(rc, 0, out)
-        self.assertIn("17 holders found, 17 allowed, 0 not allowed, 0 stale entries", out)
+        self.assertIn("21 holders found, 21 allowed, 0 not allowed, 0 stale entries", out)
 
     def test_allow_list_mistakes_are_told(self):
         cases = [("an entry without its reason",

@@ -22,6 +22,8 @@ class QMetaObject {
 public:
     template <typename Functor>
     static bool invokeMethod(QObject *context, Functor f, int type = 0) { return true; }
+    template <typename A>
+    static bool invokeMethod(QObject *object, const char *member, int type, A argument) { return true; }
 };
 
 class QVariant {
@@ -43,3 +45,20 @@ class QStandardItem {
 public:
     void setData(const QVariant &data, int role) {}
 };
+
+class QEvent {
+public:
+    virtual ~QEvent() = default;
+};
+
+class QCoreApplication : public QObject {
+public:
+    static void postEvent(QObject *receiver, QEvent *event, int priority = 0) {}
+};
+
+template <typename T>
+class QArgument {
+public:
+    QArgument(const char *name, const T &data) {}
+};
+#define Q_ARG(Type, data) QArgument<Type>(#Type, data)
