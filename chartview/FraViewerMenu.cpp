@@ -226,14 +226,14 @@ void TFrameViewer::RunMenuCommand(const TViewerMenuItem &item) {
     case C::RoutePointSettings:
         if (IWptRoutePoint *point = hit.RoutePoint)
             if (RoutePointSettingsExecute() && RoutePointSettingsExecute()(FEnv, point))
-                FEnv.Post(43, intptr_t(point));
+                FEnv.Post(43, point);
         break;
     case C::NewWaypoint: NewWaypointAtMouse(); break;
     case C::EditWaypoint:
         if (hit.Waypoint && WaypointEditExecute()) {
             TNavPtr<IWptWaypointList> list(WptWaypointListCreate(0));
             list->Add(hit.Waypoint);
-            if (WaypointEditExecute()(FEnv, list.get())) FEnv.Post(12, intptr_t(hit.Waypoint.get()));
+            if (WaypointEditExecute()(FEnv, list.get())) FEnv.Post(12, hit.Waypoint.get());
         }
         break;
     case C::DeleteWaypoint: DeleteWaypointAsked(hit.Waypoint); break;
@@ -335,7 +335,7 @@ void TFrameViewer::NewWaypointAtMouse() {
             if (FEnv.WaypointGroupList && FEnv.WaypointGroupList->IndexOf(group) < 0)
                 FEnv.WaypointGroupList->Add(group);
         }
-    FEnv.Post(10, intptr_t(waypoint), 1);
+    FEnv.Post(10, waypoint, 1);
 }
 
 void TFrameViewer::DeleteWaypointAsked(IWptWaypoint *waypoint) {
@@ -359,7 +359,7 @@ void TFrameViewer::DeleteWaypointAsked(IWptWaypoint *waypoint) {
                mtError, MsgButtons({mbOK}));
         return;
     }
-    FEnv.Post(0x2000000B, intptr_t(waypoint));
+    FEnv.Post(0x2000000B, waypoint);
 }
 
 // ---- keys ---------------------------------------------------------------------------------

@@ -445,7 +445,7 @@ void TFrameRouteSettings::NameEdited(const QString &text) {
     int32_t err = 0;
     WptObjectSetName(FRoute, text, err);
     if (err != 0) return Error(Txt::ErrName);
-    FEnv.Post(NavNotify::RouteChanged, intptr_t(FRoute.get()));
+    FEnv.Post(NavNotify::RouteChanged, FRoute.get());
 }
 
 void TFrameRouteSettings::FillRouteGroups() {
@@ -545,7 +545,7 @@ void TFrameRouteSettings::Error(const TLanguageStrings &message) {
     MsgBoxCaption(LanguageText(KvStr::TitleError), LanguageText(message), mtError, MsgButtons({mbOK}));
 }
 
-void TFrameRouteSettings::Post(int32_t code) { FEnv.Post(code, intptr_t(FRoute.get())); }
+void TFrameRouteSettings::Post(int32_t code) { FEnv.Post(code, FRoute.get()); }
 
 void TFrameRouteSettings::Notify(void *data, TNavNotification *n) {
     static_cast<TFrameRouteSettings *>(data)->HandleNotification(*n);

@@ -506,7 +506,7 @@ void TFrameRoutes::RowFocused(const QModelIndex &current) {
     const TRteNodeData *r = FModel->Row(current.row());
     if (!r) return;
     if (!FRouteChoiceVisible && RteLivePoint(*r, Route()) && FEnv.CoreEnv)
-        FEnv.CoreEnv->GetDispatcher()->Post(NavNotify::RoutePointSelected, intptr_t(r->Point.get()), 0, 0, 0, 0, 0, 0);
+        FEnv.Post(NavNotify::RoutePointSelected, r->Point.get());
     FireSelect(current.row());
 }
 

@@ -74,7 +74,7 @@ void TFrameRoutes::ShowEditError(int32_t err) {
 
 void TFrameRoutes::PointChanged(IWptRoutePoint *point) {
     if (FEnv.CoreEnv)
-        FEnv.CoreEnv->GetDispatcher()->Post(NavNotify::RouteObjectChanged, intptr_t(point), 0, 0, 0, 0, 0, 0);
+        FEnv.Post(NavNotify::RouteObjectChanged, point);
     FTree->viewport()->update();
 }
 

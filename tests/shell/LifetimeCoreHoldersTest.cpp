@@ -363,6 +363,7 @@ TEST_F(LifetimeCoreHolders, TheChartManagerDialogLetsGoOfAReplacedChartManager) 
     Main->Action("ActionChartManager")->trigger();
     Flush();
     EXPECT_GT(rowsAgain, 1) << "opened again, the dialog lists the new manager's charts";
+}
 
 // Jobs a timer or a background job starts, each fired while a dialog that holds the user's
 // objects is open: the update program the news centre's own check offers (it runs the update
