@@ -381,11 +381,25 @@ QRect TFormMarivo6Main::FreeChartEdgePlace(const QDockWidget *panel, QSize size)
 }
 
 // A panel over the chart grows downwards (the Route explorer's lines while a receiver runs,
-// after a route plan): it moves up to keep its bottom on the chart and off the route table,
-// and one taller than the chart is cut to the chart's height (its lines then scroll).
-// Panels the program placed beside or below it (and the user left there) make room for it.
+// after a route plan) and wider (its blocks with a scroll bar): it moves up and left to keep
+// its bottom and right edge on the chart and off the route table, and one taller than the
+// chart is cut to the chart's height (its lines then scroll). Panels the program placed
+// beside or below it (and the user left there) make room for it.
 void TFormMarivo6Main::KeepGrownPanelOnChart(QDockWidget *panel, const QSize &oldSize) {
-    if (panel->height() <= oldSize.height()) return;
+    if (panel->height() <= oldSize.height() && panel->width() <= oldSize.width()) return;
+    // One that stood on the chart and now reaches past its right edge moves left (a panel
+    // placed beside the chart stays where it is).
+    if (const int grown = panel->width() - oldSize.width();
+        grown > 0 && FPainted && panel->isFloating() && panel->isVisible() && panel->isWindow()) {
+        const QRect area = ChartArea();
+        QRect frame = panel->frameGeometry();
+        if (area.contains(frame.topLeft()) && frame.right() - grown <= area.right() && frame.right() > area.right()) {
+            frame.moveLeft(std::max(area.left(), area.right() - frame.width() + 1));
+            frame = ClearOfNotices(frame);
+            panel->move(frame.topLeft());
+            FShownPlaces.insert(panel, frame.topLeft());
+        }
+    }
     KeepPanelOnChart(panel);
     if (!FPainted || !panel->isFloating() || !panel->isVisible() || !panel->isWindow()) return;
     for (QDockWidget *other : std::as_const(FPanels)) {

@@ -93,7 +93,7 @@ TEST_F(LifetimeImportOverwrite, OverwritingTheFollowedRouteStopsTheFollowingAndS
     EXPECT_TRUE(Env().SelectedRoute.get() == nullptr || Env().SelectedRoute.get() == imported);
     EXPECT_EQ(Env().EditedRoute.get(), nullptr);
     EXPECT_EQ(Env().PendingNavigateToRoute.get(), nullptr);
-    auto *shown = static_cast<IWptRoute *>(window->RouteCombo()->currentData().value<void *>());
+    IWptRoute *shown = window->ListedRoute(window->RouteCombo()->currentIndex());
     EXPECT_TRUE(shown == nullptr || shown == imported) << "the window shows the new route or nothing";
 
     // The own ship's next ticks, and the skipper's next steps on the route-navigation window:
@@ -108,7 +108,7 @@ TEST_F(LifetimeImportOverwrite, OverwritingTheFollowedRouteStopsTheFollowingAndS
     Flush();
     window->repaint();
     Main->repaint();
-    EXPECT_EQ(window->RouteCombo()->currentData().value<void *>(), static_cast<void *>(Env().GetActiveRoute()))
+    EXPECT_EQ(window->ListedRoute(window->RouteCombo()->currentIndex()), Env().GetActiveRoute())
         << "the window shows what the own ship follows";
     shelltest::SaveScreenshot(dock, QStringLiteral("lifetime-import-overwrite-route-window"));
 }
