@@ -2,6 +2,7 @@
 // start and after a restart: the user's own waypoints on the chart, the scale value beside
 // the scale bar's text, and the main toolbar's captions.
 #include "MainWindowScope.h"
+#include "TestSupport.h"
 #include "chartview/FraViewer.h"
 #include "chartview/NavViewerControl.h"
 #include "navenv/MarivoNavEnv.h"
@@ -35,7 +36,7 @@ protected:
     void Restart() {
         Answer = mrYes;
         Main->MenuItem("MenuItemFileExit")->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Main->isVisible(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Main->isVisible(); }, testsupport::PatientWaitMs));
         Main.reset();
         Answer = mrNo;
         MakeRunning();
@@ -73,7 +74,7 @@ TEST_F(MainWindowFaults, AFreshStartShowsTheUsersOwnWaypointsOnTheChart) {
                 QCoreApplication::processEvents();
                 return Viewer()->GetWaypointAtMouse() == w;
             },
-            15000);
+            testsupport::PatientWaitMs);
         EXPECT_TRUE(found) << "the mouse over the waypoint finds it";
     }
 }
