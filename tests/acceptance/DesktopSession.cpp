@@ -49,7 +49,7 @@ QString Xprop(const QStringList &args, const QString &display = QString()) {
         xprop.setProcessEnvironment(env);
     }
     xprop.start(QStringLiteral("xprop"), args);
-    if (!xprop.waitForFinished(10000) || xprop.exitCode() != 0) return {};
+    if (!xprop.waitForFinished(testsupport::PatientWaitMs) || xprop.exitCode() != 0) return {};
     return QString::fromLocal8Bit(xprop.readAllStandardOutput());
 }
 

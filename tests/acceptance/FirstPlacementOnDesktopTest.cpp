@@ -5,6 +5,7 @@
 #include "DesktopSession.h"
 #include "FirstStart.h"
 #include "ScenarioRun.h"
+#include "TestSupport.h"
 
 #include "shell/FrmMarivo6Main.h"
 
@@ -33,7 +34,8 @@ void FirstPlacementOnTheDesktop() {
         [](TFormMarivo6Main &main) { return main.isVisible() && main.geometry().top() > main.frameGeometry().top(); },
         [](TFormMarivo6Main &main) {
             const QRect available = main.screen()->availableGeometry();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return available.contains(main.frameGeometry()); }, 10000))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return available.contains(main.frameGeometry()); },
+                                        testsupport::PatientWaitMs))
                 << "frame " << Describe(main.frameGeometry()).toStdString() << " on the work area "
                 << Describe(available).toStdString();
             EXPECT_GE(main.frameGeometry().top(), available.top()) << "the title bar within reach";

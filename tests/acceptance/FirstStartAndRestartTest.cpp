@@ -4,6 +4,7 @@
 #include "FirstStart.h"
 #include "FirstStartWizard.h"
 #include "ScenarioRun.h"
+#include "TestSupport.h"
 
 #include "base/kvlib/KvStrings.h"
 #include "base/registry/KvRegistry.h"
@@ -88,7 +89,7 @@ TEST(Acceptance, FirstStartInDutchThroughTheStartUpWizardThenEnglishWithTheDemoC
             EXPECT_EQ(disclaimersBefore, 1) << "the disclaimer is accepted first";
             EXPECT_TRUE(main.isVisible());
         },
-        60000);
+        testsupport::PatientWaitMs);
     run.WhenReady(QStringLiteral("the window speaks Dutch"), [](TFormMarivo6Main &main) {
         EXPECT_EQ(Caption(main, "ActionFilePropertiesLocale"), QStringLiteral("Landinstellingen..."));
     });

@@ -6,6 +6,7 @@
 #include "DesktopSession.h"
 #include "FirstStart.h"
 #include "ScenarioRun.h"
+#include "TestSupport.h"
 
 #include "chartview/NavViewerControl.h"
 #include "shell/FrmMarivo6Main.h"
@@ -153,7 +154,7 @@ void FirstStartOnTheDesktop() {
                     const std::vector<quint64> order = StackingOrder();
                     return StackPosition(order, form->winId()) == int(order.size()) - 1;
                 },
-                10000))
+                testsupport::PatientWaitMs))
                 << "the disclaimer lies on top";
             const QImage screen = DesktopScreenShot(QStringLiteral("0-disclaimer"));
             EXPECT_TRUE(form->LabelDisclaimer->text().startsWith(QStringLiteral("The use of this program")));
@@ -177,7 +178,7 @@ void FirstStartOnTheDesktop() {
                     return panel->width() > 1 && panel->height() > 1 &&
                            main.frameGeometry().contains(panel->frameGeometry());
                 },
-                20000);
+                testsupport::PatientWaitMs);
             EXPECT_TRUE(main.frameGeometry().contains(panel->frameGeometry()))
                 << "inside the main window: panel " << panel->frameGeometry().x() << ',' << panel->frameGeometry().y()
                 << ' ' << panel->frameGeometry().width() << 'x' << panel->frameGeometry().height();
@@ -186,13 +187,13 @@ void FirstStartOnTheDesktop() {
             // The place the disclaimer left is painted again by the windows beneath it.
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] { return WidgetOnScreen(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), panel->widget()) >= 0.95; },
-                20000))
+                testsupport::PatientWaitMs))
                 << "the panel is not covered";
             DesktopScreenShot(QStringLiteral("0-main-window"));
             // The skipper clicks into the chart: the main window comes forward, the panel stays above it.
             main.activateWindow();
             main.raise();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&main, testsupport::PatientWaitMs));
             order = StackingOrder();
             EXPECT_GT(StackPosition(order, panel->winId()), StackPosition(order, main.winId()))
                 << "raising the main window keeps the panel above it";

@@ -24,7 +24,7 @@ namespace acceptance {
 namespace {
 
 // Generous for a loaded machine; each wait ends as soon as its page is there.
-constexpr int WaitMs = 30000;
+constexpr int WaitMs = testsupport::PatientWaitMs;
 
 // The page as the user tells it: by its title.
 const QString LoginPage = QStringLiteral("Inloggen");

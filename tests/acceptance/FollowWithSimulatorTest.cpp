@@ -8,6 +8,7 @@
 #include "ScenarioRun.h"
 
 #include "DemoData.h"
+#include "TestSupport.h"
 #include "chartview/FraNavInfo.h"
 #include "chartview/FraNavInfoRoute.h"
 #include "chartview/FraNavInfoRouteOpen.h"
@@ -215,7 +216,7 @@ TEST(Acceptance, FollowingThePlannedRouteWithTheSimulatorAtSixKnots) {
                  acceptance::Screenshot(main.Panel(QStringLiteral("DockablePanelNavInfo")),
                                         QStringLiteral("3-following-navigation-panel"));
              },
-             60000);
+             testsupport::PatientWaitMs);
     run.When(QStringLiteral("the waterway ahead shows the next bridge"),
              [](TFormMarivo6Main &main) { return BridgeAhead(main, false) != nullptr; },
              [](TFormMarivo6Main &main) {

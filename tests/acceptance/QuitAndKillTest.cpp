@@ -9,6 +9,7 @@
 #include "ScenarioRun.h"
 
 #include "DemoData.h"
+#include "TestSupport.h"
 #include "base/waypoints/KvWaypoints.h"
 #include "chartview/NavViewerControl.h"
 #include "routes/FrmTrackManager.h"
@@ -245,17 +246,17 @@ TEST(Acceptance, QuittingKeepsTheDayAndAKilledRunIsReportedWithNothingSavedLost)
     program.setProcessEnvironment(environment);
     testsupport::EndWithThisProcess(program);
     program.start();
-    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(program.waitForStarted(testsupport::PatientWaitMs));
     QByteArray said;
     const bool shown = QTest::qWaitFor(
         [&] {
             said += program.readAllStandardError();
             return said.contains("marivo: first paint") || program.state() == QProcess::NotRunning;
         },
-        60000);
+        testsupport::PatientWaitMs);
     EXPECT_TRUE(shown && said.contains("marivo: first paint")) << said.toStdString();
     program.kill();
-    ASSERT_TRUE(program.waitForFinished());
+    ASSERT_TRUE(program.waitForFinished(testsupport::PatientWaitMs));
     EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
     receiver.Unplug();
 

@@ -4,6 +4,7 @@
 #include "FirstStart.h"
 #include "Receiver.h"
 #include "ScenarioRun.h"
+#include "TestSupport.h"
 
 #include "base/units/KvNavMsgDevices.h"
 #include "exchange/FrmMsgGPSSingleError.h"
@@ -95,7 +96,7 @@ TEST(Acceptance, AReceiverPluggedInIsFoundAndItsLossIsToldOnceAndHealsWhenItIsBa
                  EXPECT_TRUE(main.Action("ActionInstrumentsCommunication")->isChecked());
                  acceptance::Screenshot(&main, QStringLiteral("5-receiver-found"));
                  receiver.Unplug();
-             }, 60000);
+             }, testsupport::PatientWaitMs);
     run.When(QStringLiteral("the communication error is shown"),
              [](TFormMarivo6Main &main) { return ErrorBox(main) && ErrorBox(main)->isVisible(); },
              [&](TFormMarivo6Main &main) {
@@ -115,7 +116,7 @@ TEST(Acceptance, AReceiverPluggedInIsFoundAndItsLossIsToldOnceAndHealsWhenItIsBa
              [&](TFormMarivo6Main &main) {
                  EXPECT_FALSE(ErrorBox(main)->isVisible()) << "the box goes when the receiver is back";
                  acceptance::Screenshot(&main, QStringLiteral("5-receiver-back"));
-             }, 60000);
+             }, testsupport::PatientWaitMs);
     run.Close();
     EXPECT_EQ(run.Run(machine.Options), 0);
     TFormLanguage::SetPrompter(std::move(oldLanguage));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/dialogs/KvMsgBox.h"
+#include "tests/common/TestSupport.h"
 #include "tests/shell/ShellTestSupport.h"
 
 #include <QString>
@@ -27,7 +28,7 @@ public:
         QString What;
         std::function<bool(TFormMarivo6Main &)> Ready;  // polled from the running loop
         std::function<void(TFormMarivo6Main &)> Act;
-        int TimeoutMs = 30000;
+        int TimeoutMs = testsupport::PatientWaitMs;
     };
 
     TScenarioRun();
@@ -38,7 +39,7 @@ public:
     // Waits for the main window to finish its deferred start, then acts.
     void WhenReady(const QString &what, std::function<void(TFormMarivo6Main &)> act);
     void When(const QString &what, std::function<bool(TFormMarivo6Main &)> ready,
-              std::function<void(TFormMarivo6Main &)> act, int timeoutMs = 30000);
+              std::function<void(TFormMarivo6Main &)> act, int timeoutMs = testsupport::PatientWaitMs);
     // The user closes the window and says Yes to the question.
     void Close();
 

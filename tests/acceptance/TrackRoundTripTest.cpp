@@ -7,6 +7,7 @@
 #include "ScenarioRun.h"
 
 #include "DemoData.h"
+#include "TestSupport.h"
 #include "base/controls/KvCalendarEx.h"
 #include "base/waypoints/KvWaypoints.h"
 #include "chartview/FraTrackReplay.h"
@@ -169,7 +170,7 @@ TEST(Acceptance, ARecordedTrackIsReplayedAndComesBackWholeThroughAGPSExchangeFil
                      UserAction(main, "ActionInstrumentsCommunication")->trigger();
                      EXPECT_EQ(main.NavEnv()->Boat->GetNavigationState(), 0);
                      receiver.Unplug();
-                 }, 60000);
+                 }, testsupport::PatientWaitMs);
         run.WhenReady(QStringLiteral("the track manager lists the track"), [&](TFormMarivo6Main &main) {
             const QStringList rows = TrackManagerRows(main, QStringLiteral("4-track-manager"));
             ASSERT_EQ(rows.size(), 1) << rows.join(QLatin1Char('\n')).toStdString();

@@ -115,14 +115,14 @@ protected:
         for (qsizetype at = 0; at < bytes.size(); at += 256) {
             const std::string piece = bytes.mid(at, 256).toStdString();
             size_t written = 0;
-            QDeadlineTimer guard(10000);
+            QDeadlineTimer guard(testsupport::PatientWaitMs);
             while (written < piece.size() && !guard.hasExpired()) {
                 written += Pty->Write(piece.substr(written));
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
                 Env->Loop->Advance(0.0f);
             }
         }
-        QDeadlineTimer guard(10000);
+        QDeadlineTimer guard(testsupport::PatientWaitMs);
         while (GpsPort()->GetLogSize() < std::min<int32_t>(before + int32_t(bytes.size()), 0x2000) &&
                !guard.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -2,6 +2,7 @@
 // receiver sends through a pseudo-terminal.
 #include "NavInfoGpsFixture.h"
 #include "NavInfoWWWalk.h"
+#include "TestSupport.h"
 
 #include "base/controls/KvControls.h"
 #include "base/graphics/KvNightScreen.h"
@@ -216,7 +217,7 @@ TEST_P(NavInfoGpsLogs, ShowTheLastFixOfARecordedReceiver) {
     for (qsizetype at = 0; at < data.size(); at += 256) {
         const std::string piece = data.mid(at, 256).toStdString();
         size_t written = 0;
-        QDeadlineTimer guard(5000);
+        QDeadlineTimer guard(testsupport::PatientWaitMs);
         while (written < piece.size() && !guard.hasExpired()) {
             written += Pty->Write(piece.substr(written));
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

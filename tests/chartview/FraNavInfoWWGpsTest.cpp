@@ -49,7 +49,7 @@ protected:
     // or the guard runs out (a hung read fails the test instead of hanging it).
     bool SendUntil(const TGeoPoint &p, double course, const std::function<bool()> &done) {
         const std::string fix = Fix(p, course, 3.0);
-        QDeadlineTimer guard(20000);
+        QDeadlineTimer guard(testsupport::PatientWaitMs);
         while (!guard.hasExpired()) {
             Pty->Write(fix);
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);

@@ -82,7 +82,7 @@ protected:
     // Sends and waits until the panel has the service's answer.
     void SendAndWait() {
         QTest::mouseClick(Panel->SendButton(), Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !Panel->Sending(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !Panel->Sending(); }, testsupport::PatientWaitMs));
     }
     QJsonObject LastReport() {
         const QList<QJsonObject> all = Stub.FieldsOf(QStringLiteral("userdata/report"));
@@ -164,7 +164,7 @@ TEST_F(UserReportOnline, AFailureKeepsTheTextsAndOtherAnswersAreNotOurs) {
     // Another request's answer leaves this one waiting.
     Env->CoreEnv->GetDispatcher()->Send(NavNotify::UserDataRequestDone, intptr_t(0x1234), 0, 0, 0, 0, 0, 0);
     EXPECT_TRUE(Panel->Sending());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !Panel->Sending(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Panel->Sending(); }, testsupport::PatientWaitMs));
     EXPECT_EQ(Messages.last(), QStringLiteral("Error sending the report. Please try again."));
     EXPECT_EQ(Panel->Subject()->text(), QStringLiteral("Lock")) << "the user's texts stay for another try";
     EXPECT_EQ(Panel->Report()->toPlainText(), QStringLiteral("Closed on Sundays."));

@@ -204,7 +204,7 @@ IWptWaypoint *ProtectedWaypoint(TMarivoNavEnv &env, const QString &folder) {
     sqlite.start(QStringLiteral("sqlite3"),
                  {file, QStringLiteral("UPDATE waypoints SET protected = 1; "
                                      "UPDATE meta SET value = randomblob(16) WHERE key = 'guid';")});
-    if (!sqlite.waitForFinished() || sqlite.exitCode() != 0)
+    if (!sqlite.waitForFinished(testsupport::PatientWaitMs) || sqlite.exitCode() != 0)
         return qWarning() << "sqlite" << sqlite.readAllStandardError(), nullptr;
     IWptDatabase *db = env.WaypointManager->OpenDatabase(StrW(file), 0, err);
     if (!db || err != 0) return qWarning() << "open" << err, nullptr;

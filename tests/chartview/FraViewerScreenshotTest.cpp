@@ -1,6 +1,7 @@
 // Pictures of the chart-viewer frame at the main window's size with the demo charts, by
 // day and by night, written to <build>/test-output for a look by eye.
 #include "ViewerFrameFixture.h"
+#include "TestSupport.h"
 
 #include "base/graphics/KvNightScreen.h"
 #include "tests/shell/ShellTestSupport.h"
@@ -97,7 +98,7 @@ TEST_F(FrameViewerPictures, DemoCellAndBSBChartByDayAndNight) {
         const QRgb empty = v.grab().toImage().pixel(1, v.height() / 2);
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return v.grab().toImage().pixel(v.width() / 2, v.height() / 2) != empty; },
-            20000));
+            testsupport::PatientWaitMs));
         EXPECT_GT(ColourCount(v.grab().toImage()), 8);
         const QImage picture = frame.grab().toImage();
         shelltest::SaveScreenshot(picture, QString::fromLatin1(c.name));

@@ -260,12 +260,12 @@ TEST_F(FrameViewer, CalibrationIsStoredAfterTheChangesSettleNotPerFrame) {
     MakeFrame();
     TNavViewerControl &v = Viewer();
     const QString calKey = Key + QStringLiteral("\\Calibration");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return RegKeyExists(GetAppReg(), Root, calKey); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RegKeyExists(GetAppReg(), Root, calKey); }, testsupport::PatientWaitMs));
     int32_t err = 0;
     RegDeleteKey(GetAppReg(), Root, calKey, err);
     Drag(&v, QPoint(400, 300), QPoint(80, 0));
     EXPECT_FALSE(RegKeyExists(GetAppReg(), Root, calKey)) << "written during the drag";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return RegKeyExists(GetAppReg(), Root, calKey); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return RegKeyExists(GetAppReg(), Root, calKey); }, testsupport::PatientWaitMs));
 }
 
 TEST_F(FrameViewer, ViewChangedBeforeTheRestoreIsNeverStoredAsTheLastView) {

@@ -31,7 +31,7 @@ protected:
     // Sends the data again and again, letting the program read and tick, until done()
     // holds or the guard runs out (a hung read fails the test instead of hanging it).
     bool SendUntil(const std::string &data, const std::function<bool()> &done) {
-        QDeadlineTimer guard(20000);
+        QDeadlineTimer guard(testsupport::PatientWaitMs);
         while (!guard.hasExpired()) {
             if (Pty) Pty->Write(data);
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);

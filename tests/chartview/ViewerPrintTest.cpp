@@ -1,6 +1,7 @@
 // Printing the chart view: the page geometry as arithmetic, and whole jobs of the demo view
 // into PDF files read back with the poppler tools.
 #include "ViewerFrameFixture.h"
+#include "TestSupport.h"
 
 #include "chartview/ViewerPrintGeometry.h"
 #include "chartview/ViewerPrintTrack.h"
@@ -23,7 +24,7 @@ namespace {
 QString RunTool(const QString &program, const QStringList &args) {
     QProcess p;
     p.start(program, args);
-    if (!p.waitForFinished(60000)) return {};
+    if (!p.waitForFinished(testsupport::PatientWaitMs)) return {};
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 

@@ -8,6 +8,7 @@
 
 #include "FakeStructOperations.h"
 #include "ServiceStubProcess.h"
+#include "TestSupport.h"
 #include "base/controls/KvEdits.h"
 #include "base/units/KvUnitsTime.h"
 #include "base/web/KvWBContainer.h"
@@ -340,7 +341,7 @@ TEST_F(ZichtOpScheepvaartOnline, StatisticsNamedFromTheNetwork) {
                                                         {"uniqueShipsLastMonth", 8}}}}));
     Store(u"ShipName", QStringLiteral("Zeemeeuw"));
     Panel->ActivateFromSettings();
-    ASSERT_TRUE(QTest::qWaitFor([this]() { return Panel->StatsModel->rowCount() == 3; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([this]() { return Panel->StatsModel->rowCount() == 3; }, testsupport::PatientWaitMs));
     Panel->PageControl->setCurrentWidget(Panel->TabSheetStatistics);
     QTest::mouseClick(Panel->ListViewStats->header()->viewport(), Qt::LeftButton, {},
                       QPoint(Panel->ListViewStats->header()->sectionViewportPosition(1) + 5, 5));

@@ -78,7 +78,7 @@ public:
     void Forget() { FLines.clear(); }
 
 private:
-    static constexpr int WaitMs = 30000;
+    static constexpr int WaitMs = testsupport::PatientWaitMs;
 
     void Collect() {
         if (!FProcess) return;

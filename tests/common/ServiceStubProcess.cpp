@@ -14,7 +14,7 @@ namespace testsupport {
 namespace {
 
 // Generous: a loaded machine runs the test programs side by side.
-constexpr int WaitMs = 30000;
+constexpr int WaitMs = testsupport::PatientWaitMs;
 
 }  // namespace
 

@@ -54,7 +54,7 @@ TSmallFileSystem::~TSmallFileSystem() {
 bool TSmallFileSystem::Run(const QString &program, const QStringList &arguments) {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForStarted(30000)) {
+    if (!process.waitForStarted(testsupport::PatientWaitMs)) {
         FReason = QStringLiteral("%1 cannot be started: %2").arg(program, process.errorString());
         return false;
     }

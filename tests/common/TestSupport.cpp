@@ -96,7 +96,7 @@ TChildProcess::TChildProcess(const QString &test,
     FProcess->start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_filter=") + test,
                      QStringLiteral("--gtest_also_run_disabled_tests")});
-    EXPECT_TRUE(FProcess->waitForStarted(30000)) << FProcess->errorString().toStdString();
+    EXPECT_TRUE(FProcess->waitForStarted(testsupport::PatientWaitMs)) << FProcess->errorString().toStdString();
 }
 
 TChildProcess::~TChildProcess() {
@@ -179,7 +179,7 @@ void WhenModalAppears(std::function<void(QWidget *)> act) {
     QObject::connect(timer, &QTimer::timeout, [=] {
         *elapsed += 10;
         QWidget *modal = QApplication::activeModalWidget();
-        if (modal || *elapsed > 5000) {
+        if (modal || *elapsed > PatientWaitMs) {
             timer->stop();
             timer->deleteLater();
             delete elapsed;

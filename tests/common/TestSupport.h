@@ -14,6 +14,12 @@ class QWidget;
 
 namespace testsupport {
 
+// The bound of every wait that ends at the event it waits for (a signal, a window, a file, a
+// process): a loaded machine never gives up on one that would succeed, and a quick one does
+// not wait longer for it, as the wait returns at the event. A wait that checks something does
+// NOT happen within a time keeps its own short bound.
+constexpr int PatientWaitMs = 120000;
+
 // A fresh folder below the test run's temporary root, removed when the process ends.
 QString MakeTempDir(const QString &name);
 // Root of the project's sources.
@@ -135,7 +141,7 @@ bool ClearPermissions(const QString &file);
 QByteArray FileBytes(const QString &file);
 bool PutFolderInPlaceOf(const QString &file);
 
-// Runs `act` on the first modal widget that appears (10 ms poll, gives up after 5 s).
+// Runs `act` on the first modal widget that appears (10 ms poll, as patient as any wait).
 void WhenModalAppears(std::function<void(QWidget *)> act);
 
 }  // namespace testsupport

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "FakeGPSDevice.h"
+#include "TestSupport.h"
 #include "tests/navenv/NavEnvFixture.h"
 #include "tests/navenv/NavEnvPorts.h"
 
@@ -47,9 +48,9 @@ protected:
         NavEnvFixture::TearDown();
     }
 
-    // Waits, letting events through, until done() holds; false after 20 s.
+    // Waits, letting events through, until done() holds; false when it never does.
     template <typename F> static bool WaitFor(F done) {
-        QDeadlineTimer deadline(20000);
+        QDeadlineTimer deadline(testsupport::PatientWaitMs);
         while (!done()) {
             if (deadline.hasExpired()) return false;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

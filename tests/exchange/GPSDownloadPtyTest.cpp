@@ -7,6 +7,7 @@
 #include "DownloadScreens.h"
 #include "GPSDownloadFixture.h"
 #include "TestPty.h"
+#include "TestSupport.h"
 
 #include "base/controls/KvEdits.h"
 #include "exchange/FraDataSelect.h"
@@ -104,7 +105,7 @@ protected:
         TFormGPSDownload *f = &form;
         if (!WaitFor([f] { return f->CurrentPage() == W::PageInfo && f->ButtonNext->isEnabled(); })) return false;
         bool written = false, clicked = false;
-        QDeadlineTimer deadline(20000);
+        QDeadlineTimer deadline(testsupport::PatientWaitMs);
         QTimer user;
         QObject::connect(&user, &QTimer::timeout, [&] {
             if (clicked || !f->Downloading()) return;

@@ -12,6 +12,7 @@
 #include "exchange/FrmMsgDuplicate.h"
 #include "exchange/FrmMsgDuplicateMultiple.h"
 #include "DataSelectFixture.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -199,7 +200,7 @@ TEST_F(GPSDownloadWizard, ClicksDuringTheDownloadStopItAndActAfterwards) {
                    // The user clicks while the device is still reading.
                    QTimer::singleShot(0, current, [&current, button] { (current->*button)->click(); });
                    const int stops = Device.Stops;
-                   QDeadlineTimer deadline(20000);
+                   QDeadlineTimer deadline(testsupport::PatientWaitMs);
                    while (Device.Stops == stops && !deadline.hasExpired()) {
                        status.WaypointCount = 0;
                        progress->Status = &status;

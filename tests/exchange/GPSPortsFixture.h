@@ -145,10 +145,10 @@ protected:
         for (int i : which) paths << Lines[size_t(i)]->Link();
         return paths;
     }
-    // Lets the program read its ports and tick until done() holds; false when a guard of
-    // 20 s runs out first (a hung read fails the test instead of hanging it).
+    // Lets the program read its ports and tick until done() holds; false when a patient guard
+    // runs out first (a hung read fails the test instead of hanging it).
     bool RunUntil(const std::function<bool()> &done) {
-        QDeadlineTimer guard(20000);
+        QDeadlineTimer guard(testsupport::PatientWaitMs);
         while (!guard.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
             Env->Loop->Advance(1.0f);

@@ -2,6 +2,7 @@
 // re-checking at once, loading files of every shape, Next, the collected items, and the
 // grid's colours by day and by night.
 #include "TextImportFixture.h"
+#include "TestSupport.h"
 
 #include "base/graphics/KvNightScreen.h"
 #include "exchange/FraImportFormat.h"
@@ -58,7 +59,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] {
             combo = Page->Grid()->viewport()->findChild<QComboBox *>();
             return combo && combo->count() > 0;
-        }));
+        }, testsupport::PatientWaitMs));
         const int i = combo->findText(entry);
         ASSERT_GE(i, 0) << entry.toStdString();
         combo->setCurrentIndex(i);

@@ -144,7 +144,7 @@ TEST_F(HelpManager, TheHelpWindowIsReusedAndClosingForgetsIt) {
     EXPECT_EQ(Shown(window), HelpRoot + QStringLiteral("/nl/8.html"));
     EXPECT_EQ(window->Browser->documentTitle(), QStringLiteral("De werkbalk aanpassen"));
     window->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, testsupport::PatientWaitMs));
     EXPECT_EQ(GetHelpManager().HelpWindow(), nullptr);
     ASSERT_TRUE(GetHelpManager().ShowHelpContext(2003));
     EXPECT_NE(GetHelpManager().HelpWindow(), nullptr);

@@ -83,7 +83,7 @@ TEST(StructOperationAdapters, IdentifiersOfTheRealManager) {
     Owned<INavStructOperationManager> m(NavStructOperationManagerCreate());
     NavStructOpSetShipName(m.get(), ShipName);
     m->SetActive(true);
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return m->GetStructStatsCount() == 1; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return m->GetStructStatsCount() == 1; }, testsupport::PatientWaitMs));
     QString id;
     int active = 0, passed = 0, cancellations = 0, updates = 0, requests = 0;
     NavStructOpGetStructStats(m.get(), 0, id, active, passed, cancellations, updates, requests);

@@ -7,6 +7,7 @@
 #include "online/FraPageSelectCharts.h"
 
 #include "OnlineTestSupport.h"
+#include "TestSupport.h"
 #include "base/charts/KvOnlineServices.h"
 #include "base/kvlib/KvStrings.h"
 
@@ -60,7 +61,7 @@ protected:
         EXPECT_TRUE(WaitFor(NavNotify::AccountRequestDone, MRCRequestKind::Records));
         QSignalSpy finished(Run.get(), &TChartInstallRun::Finished);
         Run->Start(folder);
-        EXPECT_TRUE(finished.count() > 0 || finished.wait(60000));
+        EXPECT_TRUE(finished.count() > 0 || finished.wait(testsupport::PatientWaitMs));
         return finished.isEmpty() ? TChartInstallRun::TOutcome::Failed
                                   : finished.last().at(0).value<TChartInstallRun::TOutcome>();
     }

@@ -222,7 +222,7 @@ TEST_F(ChartManagerDialog, Screenshot) {
     TFormChartManager form(Manager.get(), 0, QStringLiteral("Main"), true);
     form.show();
     form.ListViewCharts->expandAll();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, testsupport::PatientWaitMs));
     const QString dir = QStringLiteral(MARIVO_BINARY_DIR "/test-output");
     QDir().mkpath(dir);
     EXPECT_TRUE(form.grab().save(dir + "/ChartManagerDialog.png"));

@@ -8,6 +8,7 @@
 #include "online/FrmWizardInstallCharts.h"
 
 #include "OnlineTestSupport.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -53,7 +54,8 @@ protected:
     static int InstallInWizard(TFormWizardInstallCharts &wizard, const QString &set) {
         const auto click = [](QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); };
         const auto idle = [&](TFormWizardInstallCharts::TPage page) {
-            return QTest::qWaitFor([&] { return wizard.CurrentPage() == page && !wizard.Busy(); }, 60000);
+            return QTest::qWaitFor([&] { return wizard.CurrentPage() == page && !wizard.Busy(); },
+                                   testsupport::PatientWaitMs);
         };
         wizard.show();
         click(wizard.ButtonPrev);
@@ -117,12 +119,12 @@ TEST_F(ChartManagerDownload, OpenDownloadStartsTheWizardAtOnceAndAnswersRepaintT
     TFormChartManager::SetPrompter([&](TFormChartManager &form) {
         EXPECT_EQ(wizards, 1);
         form.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form, testsupport::PatientWaitMs));
         TPaintCounter paints(form.ListViewCharts->viewport());
         QCoreApplication::processEvents();
         paints.Count = 0;
         Env->CoreEnv->GetDispatcher()->Post(NavNotify::AccountRequestDone, 0, 0, 0, 0, 0, 0, 0);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return paints.Count > 0; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return paints.Count > 0; }, testsupport::PatientWaitMs));
         form.reject();
         return form.result();
     });

@@ -69,7 +69,7 @@ protected:
         FOldPrompter = TFormCheckUpdates::SetPrompter([this](TFormCheckUpdates &form) {
             form.open();
             if (Drive) Drive(form);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 30000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, testsupport::PatientWaitMs));
             return form.result();
         });
     }
@@ -83,7 +83,8 @@ protected:
     }
     // Waits for the download page.
     static bool WaitForPage2(TFormCheckUpdates &form) {
-        return QTest::qWaitFor([&] { return form.Page() == 2 && form.ButtonDownload->isEnabled(); }, 20000);
+        return QTest::qWaitFor([&] { return form.Page() == 2 && form.ButtonDownload->isEnabled(); },
+                               testsupport::PatientWaitMs);
     }
     void SetProduct() { Service->Products.insert(GUIDToStr(ProgInfoGetProductGUID()), Product); }
     QStringList FilesLeft() const { return QDir(Folder).entryList(QDir::Files); }
@@ -234,7 +235,7 @@ TEST_F(CheckUpdatesDialog, CancelAndMissingFolder) {
         Stub.Script("pus/pus.php", servicestub::PusHangReply());
         const qsizetype before = Stub.Requests().size();
         QTest::mouseClick(form.ButtonDownload, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Stub.Requests().size() == before + 1; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Stub.Requests().size() == before + 1; }, testsupport::PatientWaitMs));
         form.ButtonCancel->click();
     };
     EXPECT_FALSE(TFormCheckUpdates::Execute(file, true, false));

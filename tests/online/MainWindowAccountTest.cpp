@@ -61,7 +61,8 @@ protected:
 
     // A start of the program: the window shown and through its deferred start, which runs
     // the start-up wizard for a user without a remembered login. Returns the wizard's runs.
-    int Start() {
+    // Where no wizard is expected, a short wait shows that none came.
+    int Start(bool wizardExpected = true) {
         int runs = 0;
         TFormWizardStartup::SetPrompter([&](TFormWizardStartup &wizard) {
             ++runs;
@@ -73,7 +74,7 @@ protected:
         Main->show();
         Main->WMDeferredStart();
         // The wizard, when it comes, runs from the event loop after the deferred start.
-        QTest::qWaitFor([&] { return runs > 0; }, 5000);
+        QTest::qWaitFor([&] { return runs > 0; }, wizardExpected ? testsupport::PatientWaitMs : 5000);
         return runs;
     }
 
@@ -86,9 +87,11 @@ protected:
         wizard.LoginFrame->Boxes().EditLoginPassword->setText(onlinetest::StubPassword);
         wizard.LoginFrame->Boxes().CheckBoxRememberMe->setChecked(true);
         QTest::mouseClick(wizard.ButtonNext, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.CurrentPage() == TFormWizardStartup::TPage::Ship; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.CurrentPage() == TFormWizardStartup::TPage::Ship; },
+                                    testsupport::PatientWaitMs));
         QComboBox *ships = wizard.ShipFrame->ComboSavedShips;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ships->findText(QStringLiteral("Zeemeeuw")) > 0; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ships->findText(QStringLiteral("Zeemeeuw")) > 0; },
+                                    testsupport::PatientWaitMs));
         // Chosen as a user does: the list opened, the entry picked with the keys.
         ships->setFocus();
         ships->showPopup();
@@ -103,7 +106,7 @@ protected:
             onlinetest::CheckRows(wizard.SelectFrame->Model(), sets);
             QTest::mouseClick(wizard.ButtonNext, Qt::LeftButton);
             ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.CurrentPage() == TFormWizardStartup::TPage::Selection; },
-                                        60000));
+                                        testsupport::PatientWaitMs));
         }
         QTest::mouseClick(wizard.ButtonClose, Qt::LeftButton);
     }
@@ -150,7 +153,7 @@ TEST_F(MainWindowAccount, TheShipChosenInTheStartUpWizardIsTheShipUsedNowAndAfte
 
     Main.reset();
     Walk = nullptr;
-    EXPECT_EQ(Start(), 0) << "the login is remembered";
+    EXPECT_EQ(Start(false), 0) << "the login is remembered";
     expectZeemeeuw("after a restart");
 }
 
@@ -162,7 +165,7 @@ TEST_F(MainWindowAccount, DownloadChartsAfterARestartWithARememberedLoginListsTh
     ASSERT_EQ(Start(), 1);
     Main.reset();
     Walk = nullptr;
-    ASSERT_EQ(Start(), 0);
+    ASSERT_EQ(Start(false), 0);
     const qsizetype loginsBefore = Stub.FieldsOf(QStringLiteral("account/login")).size();
 
     int wizards = 0;
@@ -171,7 +174,8 @@ TEST_F(MainWindowAccount, DownloadChartsAfterARestartWithARememberedLoginListsTh
         ++wizards;
         wizard.show();
         EXPECT_EQ(wizard.CurrentPage(), TFormWizardInstallCharts::TPage::Selection);
-        listed = QTest::qWaitFor([&] { return wizard.SelectFrame->HasRows() && !wizard.Busy(); }, 30000);
+        listed = QTest::qWaitFor([&] { return wizard.SelectFrame->HasRows() && !wizard.Busy(); },
+                                 testsupport::PatientWaitMs);
         shelltest::SaveScreenshot(&wizard, QStringLiteral("download-charts-remembered-login"));
         EXPECT_TRUE(wizard.ButtonNext->isEnabled()) << "the listed sets can be installed";
         QTest::mouseClick(wizard.ButtonClose, Qt::LeftButton);
@@ -226,10 +230,10 @@ TEST_F(MainWindowAccount, TheChartStatusStripTellsOfNewerEditionsFromTheAccounts
         for (int i = 0; i < 4; ++i)
             ASSERT_TRUE(Stub.Script(QStringLiteral("account/login"), 200,
                                     {{"result", 0}, {"chartsets", QJsonArray{row}}, {"records", QJsonArray{record}}}));
-        ASSERT_EQ(Start(), 0);
+        ASSERT_EQ(Start(false), 0);
         TFormWizardInstallCharts::SetPrompter([&](TFormWizardInstallCharts &wizard) {
             wizard.show();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return wizard.SelectFrame->HasRows(); }, 30000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return wizard.SelectFrame->HasRows(); }, testsupport::PatientWaitMs));
             QTest::mouseClick(wizard.ButtonClose, Qt::LeftButton);
             return wizard.result();
         });
@@ -260,7 +264,7 @@ TEST_F(MainWindowAccount, TheChartStatusStripTellsOfNewerEditionsFromTheAccounts
                 return strip->LabelChartNameValue->text().contains(QStringLiteral("NZ")) ||
                        strip->LabelChartNameValue->text().contains(QStringLiteral("New Zealand"));
             },
-            10000))
+            testsupport::PatientWaitMs))
             << strip->LabelChartNameValue->text().toStdString();
         EXPECT_EQ(strip->LabelChartUpgradesValue->text(), c.shown);
         EXPECT_EQ(strip->LabelChartUpgradesValue->palette().color(QPalette::WindowText), c.colour);

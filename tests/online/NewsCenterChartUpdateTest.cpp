@@ -95,7 +95,8 @@ protected:
         ScriptLoginWithRecord();
         int32_t err = 0;
         MRCChartCheckSetLogin(Env->OnlineService, "zeiler@example.nl", QStringLiteral("a&b = é"), false, err);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Env->OnlineService->FindChartSetRecord(5001, 1) != nullptr; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Env->OnlineService->FindChartSetRecord(5001, 1) != nullptr; },
+                                    testsupport::PatientWaitMs));
     }
 
     std::unique_ptr<TFormNewsCenter> Window() {
@@ -172,7 +173,7 @@ TEST_F(NewsCenterChartUpdate, UpdateAllFetchesTheListedNewerEditionBeforeTheUpda
     auto w = Window();
     ScriptLoginWithRecord();  // for the check's own login
     w->StartCheck(false, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->IsChecking(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->IsChecking(); }, testsupport::PatientWaitMs));
     ASSERT_TRUE(w->ButtonUpdateAll->isEnabled()) << "the newer edition is listed";
     QTest::mouseClick(w->ButtonUpdateAll, Qt::LeftButton);
     EXPECT_EQ(Calls, QStringList{"chart update"});

@@ -442,7 +442,8 @@ TEST_F(NewsCenterWindow, TheInlandENCLinkUpdatesTheSailingAreasSetsAndChecksAgai
     w->Browser->HandleLinkClick(QUrl("s57update"));
     TFormS57DownloadManager::SetPrompter(previous);
     EXPECT_EQ(runs, 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return account->Fetches > before; }, 5000)) << "a new check follows";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return account->Fetches > before; },
+                                testsupport::PatientWaitMs)) << "a new check follows";
 }
 
 TEST_F(NewsCenterWindow, AnswersWhileNoCheckWaitsChangeNothing) {
@@ -491,7 +492,7 @@ TEST_F(NewsCenterWindow, NewsOfTheServiceStandInDayAndNight) {
         NightScreen()->SetActive(night);
         Pages.clear();
         w->StartCheck(false, true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Pages.isEmpty(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Pages.isEmpty(); }, testsupport::PatientWaitMs));
         // Both steps answered: the page waited for the chart step.
         EXPECT_FALSE(w->IsChecking());
         EXPECT_EQ(Pages, QList<bool>{true});

@@ -39,6 +39,7 @@ private:
 }  // namespace onlinetest
 
 #include "ServiceStubProcess.h"
+#include "TestSupport.h"
 #include "base/registry/KvRegistry.h"
 #include "navenv/MarivoNavEnv.h"
 #include "online/WebServicesTransport.h"
@@ -108,7 +109,7 @@ protected:
         if (self->OnNotification) self->OnNotification(*n);
     }
     // Waits for the next notification of code (and kind in P2 unless -1).
-    bool WaitFor(int32_t code, intptr_t kind = -1, int timeoutMs = 30000) {
+    bool WaitFor(int32_t code, intptr_t kind = -1, int timeoutMs = testsupport::PatientWaitMs) {
         const size_t from = Notifications.size();
         return QTest::qWaitFor(
             [&] {

@@ -2,6 +2,7 @@
 // a set downloaded, updated and removed; update mode for a sailing area; and archives that
 // go wrong, each leaving the installed set as it was.
 #include "OnlineTestSupport.h"
+#include "TestSupport.h"
 
 #include "base/settings/KvRegCharts.h"
 #include "base/charts/KvCharts.h"
@@ -76,13 +77,13 @@ protected:
         QNetworkRequest request(QUrl(FStub.BaseUrl() + u'/' + path));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
         QNetworkReply *reply = manager.post(request, QJsonDocument(fields).toJson());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }, testsupport::PatientWaitMs));
         EXPECT_EQ(reply->error(), QNetworkReply::NoError) << path.toStdString();
         reply->deleteLater();
     }
 
     static bool WaitIdle(TFormS57DownloadManager &form) {
-        return QTest::qWaitFor([&] { return form.State() == 0; }, 30000);
+        return QTest::qWaitFor([&] { return form.State() == 0; }, testsupport::PatientWaitMs);
     }
     static QTreeWidgetItem *Row(TFormS57DownloadManager &form, const QString &text) {
         const QList<QTreeWidgetItem *> found =
@@ -125,7 +126,7 @@ protected:
         TFormS57DownloadManager::SetPrompter([&](TFormS57DownloadManager &form) {
             QObject::connect(&form, &QDialog::finished, [&] { closed = true; });
             EXPECT_TRUE(form.PanelButtonsEdit->isHidden());
-            EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, 30000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, testsupport::PatientWaitMs));
             return form.result();
         });
         TFormS57DownloadManager::ExecuteUpdate(area, Folders, Env->CoreEnv->GetDispatcher(), Env->OnlineService,
@@ -357,7 +358,7 @@ TEST_F(S57DownloadManagerTest, NewsCentreUpdateAppliesTheSailingAreaToTheChartMa
     bool closed = false;
     TFormS57DownloadManager::SetPrompter([&](TFormS57DownloadManager &form) {
         QObject::connect(&form, &QDialog::finished, [&] { closed = true; });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, testsupport::PatientWaitMs));
         return form.result();
     });
     TFormS57DownloadManager::UpdateChartManager(*Env);
@@ -379,7 +380,7 @@ TEST_F(S57DownloadManagerTest, AbortAndCloseDuringADownloadWaitForTheFileAndKeep
         form.ListView->setCurrentItem(Row(form, "Zeeland, Westerschelde"));
         EXPECT_EQ(form.ButtonDownload->text(), "Update");
         form.ButtonDownloadClick();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form.State() == 3; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.State() == 3; }, testsupport::PatientWaitMs));
         EXPECT_EQ(form.BackgroundHint(), "Set 1 (Zeeland, Westerschelde) of 1: Downloading file 2 of 4...");
         EXPECT_EQ(form.ButtonDownload->text(), "&Abort");
         EXPECT_FALSE(form.ButtonBrowse->isEnabled());
@@ -406,7 +407,7 @@ TEST_F(S57DownloadManagerTest, AbortAndCloseDuringADownloadWaitForTheFileAndKeep
         Answer = mrYes;
         form.ButtonClose->click();
         EXPECT_FALSE(finished);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, testsupport::PatientWaitMs));
         return form.result();
     });
     TFormS57DownloadManager::Execute(Folders, Env->OnlineService, Env->CoreEnv->GetDispatcher());

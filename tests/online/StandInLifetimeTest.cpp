@@ -43,7 +43,7 @@ TEST(StandInLifetime, TheServiceStandInEndsWhenItsTestProcessIsKilled) {
     ASSERT_GT(pid, 0) << child.Output().toStdString();
     ASSERT_TRUE(ProcessRunning(pid));
     EXPECT_TRUE(child.Kill());
-    QDeadlineTimer deadline(30000);
+    QDeadlineTimer deadline(testsupport::PatientWaitMs);
     while (ProcessRunning(pid) && !deadline.hasExpired()) QThread::msleep(20);
     EXPECT_FALSE(ProcessRunning(pid)) << "the stand-in " << pid << " outlived the test process that started it";
     if (ProcessRunning(pid)) ::kill(pid_t(pid), SIGKILL);

@@ -8,6 +8,7 @@
 #include "online/FraPageUserLogin.h"
 
 #include "OnlineTestSupport.h"
+#include "TestSupport.h"
 #include "base/charts/KvCharts.h"
 #include "base/charts/KvOnlineServices.h"
 #include "base/kvlib/KvStrings.h"
@@ -63,7 +64,8 @@ protected:
     }
     void Click(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
     bool WaitFor(TPage page) {
-        return QTest::qWaitFor([&] { return Wizard->CurrentPage() == page && !Wizard->Busy(); }, 60000);
+        return QTest::qWaitFor([&] { return Wizard->CurrentPage() == page && !Wizard->Busy(); },
+                               testsupport::PatientWaitMs);
     }
     void LogIn(const QString &password = onlinetest::StubPassword) {
         Click(Wizard->ButtonPrev);
@@ -109,7 +111,7 @@ TEST_F(WizardInstallCharts, AWrongPasswordStaysOnTheLoginPageTheRightOneShowsThe
     EXPECT_EQ(Wizard->CurrentPage(), TPage::Selection);
     EXPECT_EQ(Wizard->ButtonClose->text(), QStringLiteral("Close"));
     LogIn(QStringLiteral("wrong password"));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Wizard->Busy(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Wizard->Busy(); }, testsupport::PatientWaitMs));
     EXPECT_EQ(Wizard->CurrentPage(), TPage::Login);
     EXPECT_EQ(Messages, QStringList({"E-mail address and/or password unknown"}));
     EXPECT_EQ(Wizard->ButtonClose->text(), QStringLiteral("Close"));
@@ -132,7 +134,7 @@ TEST_F(WizardInstallCharts, ALoginToAPlainHttpAddressOfAnotherMachineIsRefusedWi
     ASSERT_EQ(err, 0);
     kv::InstallWebTransportFromSettings();
     LogIn();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Wizard->Busy(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Wizard->Busy(); }, testsupport::PatientWaitMs));
     EXPECT_EQ(Wizard->CurrentPage(), TPage::Login);
     EXPECT_EQ(Messages, QStringList({"The address of the online services must begin with https://; plain http is "
                                      "only used to this computer. Nothing was sent."}));

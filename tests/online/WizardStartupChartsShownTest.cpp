@@ -75,7 +75,8 @@ protected:
         wizard.LoginFrame->Boxes().EditLoginEmail->setText(onlinetest::StubEmail);
         wizard.LoginFrame->Boxes().EditLoginPassword->setText(onlinetest::StubPassword);
         QTest::mouseClick(wizard.ButtonNext, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.CurrentPage() == TFormWizardStartup::TPage::Ship; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.CurrentPage() == TFormWizardStartup::TPage::Ship; },
+                                    testsupport::PatientWaitMs));
         QTest::mouseClick(wizard.ButtonNext, Qt::LeftButton);
         ASSERT_EQ(wizard.CurrentPage(), TFormWizardStartup::TPage::Selection);
         IMRCAvailableChartSet *nz = Main->NavEnv()->OnlineService->FindAvailableChartSet(5001, 2);
@@ -91,7 +92,8 @@ protected:
         ASSERT_TRUE(ticked);
         ASSERT_TRUE(nz->IsSelected());
         QTest::mouseClick(wizard.ButtonNext, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.CurrentPage() == TFormWizardStartup::TPage::Selection; }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.CurrentPage() == TFormWizardStartup::TPage::Selection; },
+                                    testsupport::PatientWaitMs));
         EXPECT_TRUE(nz->IsInstalled());
         QTest::mouseClick(wizard.ButtonClose, Qt::LeftButton);
     }
@@ -122,7 +124,7 @@ TEST_F(WizardStartupChartsShown, TheSetInstalledAtTheFirstStartIsDrawnInTheMainV
     Main->show();
     Main->WMDeferredStart();
     // The wizard runs from the event loop, after the deferred start.
-    QTest::qWaitFor([&] { return runs > 0; }, 30000);
+    QTest::qWaitFor([&] { return runs > 0; }, testsupport::PatientWaitMs);
     TFormWizardStartup::SetPrompter(old);
     ASSERT_EQ(runs, 1) << "a new user of the online services gets the wizard";
     EXPECT_EQ(messages.Texts, QStringList({"The selected charts have been installed successfully!"}));
@@ -150,7 +152,7 @@ TEST_F(WizardStartupChartsShown, TheSetInstalledAtTheFirstStartIsDrawnInTheMainV
             picture = viewer->grab().toImage();
             return PixelsUnlike(picture, background) > area / 5;
         },
-        30000))
+        testsupport::PatientWaitMs))
         << PixelsUnlike(picture, background) << " of " << area;
     shelltest::SaveScreenshot(picture, QStringLiteral("wizard-startup-chart-in-viewer"));
 }

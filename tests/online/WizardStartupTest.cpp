@@ -10,6 +10,7 @@
 #include "online/FrmWizardStartup.h"
 
 #include "OnlineTestSupport.h"
+#include "TestSupport.h"
 #include "base/charts/KvOnlineServices.h"
 #include "base/help/KvHTMLHelp.h"
 #include "base/kvlib/KvErrors.h"
@@ -61,13 +62,14 @@ protected:
     }
     void Click(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
     bool WaitIdle() {
-        return QTest::qWaitFor([this] { return !Wizard->Busy(); }, 30000);
+        return QTest::qWaitFor([this] { return !Wizard->Busy(); }, testsupport::PatientWaitMs);
     }
     // Logs in with the stand-in's account and waits for the ship page.
     void LogIn() {
         Type(onlinetest::StubEmail, onlinetest::StubPassword);
         Click(Wizard->ButtonNext);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return Wizard->CurrentPage() == TFormWizardStartup::TPage::Ship; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Wizard->CurrentPage() == TFormWizardStartup::TPage::Ship; },
+                                    testsupport::PatientWaitMs));
     }
 
     // Every file below the folder, relative.
@@ -140,7 +142,7 @@ TEST_F(WizardStartup, AWrongPasswordKeepsTheLoginPageAndTheRightOneShowsTheSaved
     EXPECT_FALSE(Wizard->ShipFrame->ButtonRemove->isEnabled());
     const int answers = FStub.FieldsOf(QStringLiteral("userdata/uploadship")).size();
     Click(Wizard->ShipFrame->ButtonUpload);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ships->count() == 4; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ships->count() == 4; }, testsupport::PatientWaitMs));
     EXPECT_EQ(FStub.FieldsOf(QStringLiteral("userdata/uploadship")).size(), answers + 1);
     EXPECT_EQ(ships->currentIndex(), -1);
     EXPECT_EQ(Wizard->CurrentPage(), TFormWizardStartup::TPage::Ship);
@@ -162,7 +164,7 @@ TEST_F(WizardStartup, TheDefaultEntryAppliesOnlyWhenPickedAndAnUnnamedShipIsNotU
     const int uploads = FStub.FieldsOf(QStringLiteral("userdata/uploadship")).size();
     Click(Wizard->ShipFrame->ButtonUpload);
     // The same name again: the account keeps one record, and the list is rebuilt unchosen.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ships->currentIndex() == -1; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ships->currentIndex() == -1; }, testsupport::PatientWaitMs));
     EXPECT_EQ(ships->count(), 3);
     EXPECT_FLOAT_EQ(boat->GetLength(), 12.0f) << "a rebuilt list must not apply the default";
     EXPECT_FLOAT_EQ(boat->GetHeightStepped(), 14.0f);
@@ -227,7 +229,8 @@ TEST_F(WizardStartup, EnterMovesOnFromTheFirstPageAndF1ShowsTheHelpOnEveryPage) 
     // The right one with Enter reaches the ship page, where Previous leads back.
     Type(onlinetest::StubEmail, onlinetest::StubPassword);
     QTest::keyClick(Wizard->LoginFrame->Boxes().EditLoginPassword, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Wizard->CurrentPage() == TFormWizardStartup::TPage::Ship; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Wizard->CurrentPage() == TFormWizardStartup::TPage::Ship; },
+                                testsupport::PatientWaitMs));
     EXPECT_TRUE(Wizard->ButtonPrev->isEnabled());
     f1("ship page");
     Click(Wizard->ButtonNext);
@@ -284,7 +287,8 @@ TEST_F(WizardStartup, TheSelectedOfferIsInstalledAndShownInTheChartManager) {
     };
     Click(Wizard->ButtonNext);
     EXPECT_EQ(Wizard->CurrentPage(), TFormWizardStartup::TPage::Progress);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Wizard->CurrentPage() == TFormWizardStartup::TPage::Selection; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Wizard->CurrentPage() == TFormWizardStartup::TPage::Selection; },
+                                testsupport::PatientWaitMs));
     EXPECT_EQ(Messages, QStringList({"The selected charts have been installed successfully!"}));
     EXPECT_TRUE(QFileInfo::exists(Folder + QStringLiteral("MRC2/DemoCharts/NZ/NZ61401.KAP")));
     EXPECT_TRUE(QFileInfo::exists(Folder + QStringLiteral("MRC2/DemoCharts/Vecht/VELM0001.KAP")));
@@ -335,13 +339,13 @@ TEST_F(WizardStartup, BadAnswersFromTheServiceFailTheirRecordAndTheWizardStillCl
             LogIn();
             Click(Wizard->ButtonNext);
             ASSERT_EQ(Wizard->CurrentPage(), TFormWizardStartup::TPage::Selection);
-            ASSERT_TRUE(QTest::qWaitFor([this] { return Wizard->SelectFrame->HasRows(); }, 30000));
+            ASSERT_TRUE(QTest::qWaitFor([this] { return Wizard->SelectFrame->HasRows(); }, testsupport::PatientWaitMs));
             onlinetest::CheckRows(Wizard->SelectFrame->Model(), {"Route tools", "Harbour guide"});
             Click(Wizard->ButtonNext);
             ASSERT_EQ(Wizard->CurrentPage(), TFormWizardStartup::TPage::Progress);
             ASSERT_TRUE(QTest::qWaitFor(
                 [this] { return Wizard->CurrentPage() == TFormWizardStartup::TPage::Selection && !Wizard->Busy(); },
-                60000));
+                testsupport::PatientWaitMs));
             ASSERT_EQ(messages.Captions.size(), 1) << messages.Texts.join('|').toStdString();
             EXPECT_EQ(messages.Captions[0], QString::fromLatin1(row.Caption)) << messages.Texts[0].toStdString();
             IMRCChartSetRecord *record = Env->OnlineService->FindChartSetRecord(7001, 1);
@@ -360,7 +364,7 @@ TEST_F(WizardStartup, BadAnswersFromTheServiceFailTheirRecordAndTheWizardStillCl
                             return !Wizard->Busy();
                     return false;
                 },
-                30000));
+                testsupport::PatientWaitMs));
             ASSERT_EQ(messages.Texts.size(), 1) << messages.Texts.join('|').toStdString();
             EXPECT_EQ(messages.Texts[0], ErrorToStrA(KvErr::NetworkAnswer));
         }

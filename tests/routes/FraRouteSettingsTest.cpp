@@ -2,6 +2,7 @@
 // start date and time fields write, the group list, refused changes, the enabled state while
 // a route is followed, and the ship link.
 #include "RouteSettingsFixture.h"
+#include "TestSupport.h"
 
 #include "base/controls/KvCalendarEx.h"
 #include "base/controls/KvEdits.h"
@@ -45,7 +46,7 @@ IWptRoute *ProtectedRoute(TMarivoNavEnv &env, const QString &folder) {
     sqlite.start(QStringLiteral("sqlite3"),
                  {file, QStringLiteral("UPDATE routes SET protected = 1; "
                                      "UPDATE meta SET value = randomblob(16) WHERE key = 'guid';")});
-    if (!sqlite.waitForFinished() || sqlite.exitCode() != 0) return nullptr;
+    if (!sqlite.waitForFinished(testsupport::PatientWaitMs) || sqlite.exitCode() != 0) return nullptr;
     IWptDatabase *db = env.WaypointManager->OpenDatabase(StrW(file), 0, err);
     if (!db || err != 0) return nullptr;
     for (int32_t i = 0; i < env.WaypointManager->GetRouteCount(); ++i) {

@@ -1,5 +1,6 @@
 // Editing the route table while the environment edits the shown route.
 #include "RoutesFixture.h"
+#include "TestSupport.h"
 
 #include "base/strings/KvFormatSettings.h"
 #include "base/units/KvUnitsTime.h"
@@ -111,7 +112,7 @@ TEST_F(RoutesEdit, RadiusNamePositionEditsWriteAndPostOrChangeNothing) {
     EXPECT_EQ(editor->text(), QStringLiteral("52") + LocaleFormatSettings().DecimalSeparator + u'5');
     QTest::keyClick(editor, Qt::Key_Return);
     // The delegate hands the value over from the event loop.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return p->GetRadius() != before; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p->GetRadius() != before; }, testsupport::PatientWaitMs));
     EXPECT_NEAR(p->GetRadius(), UnitConvert(52.5, Env->UnitDistanceSmall, 0x6800B), 1e-3);
     EXPECT_EQ(Posted43(), 1);
     // The same value again, and values that are no radius: nothing written, nothing posted.
@@ -264,7 +265,7 @@ TEST_F(RoutesEdit, LatitudeAndLongitudeTakeEitherSeparatorAsTyped) {
         EXPECT_TRUE(QTest::qWaitFor([&] {
             const TRoutePosition *at = p->GetPosition();
             return std::abs((c.Column == 2 ? at->Lat : at->Lon) - want) < 1e-7;
-        })) << c.Column;
+        }, testsupport::PatientWaitMs)) << c.Column;
     }
     // A name keeps the characters typed.
     f.Tree()->setCurrentIndex(f.Tree()->model()->index(1, 1));

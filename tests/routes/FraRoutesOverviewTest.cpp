@@ -2,6 +2,7 @@
 // file through the print dialog, and refused where there is nothing to print or nowhere to
 // write.
 #include "RoutesFixture.h"
+#include "TestSupport.h"
 
 #include "base/registry/KvRegistry.h"
 #include "routes/FrmRoutePrint.h"
@@ -61,7 +62,7 @@ protected:
     QString PdfText(const QString &pdf) {
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_TRUE(p.waitForFinished(testsupport::PatientWaitMs));
         return QString::fromUtf8(p.readAllStandardOutput());
     }
     // Prints into pdf with the dialog answered: portrait, the first `columns` offered

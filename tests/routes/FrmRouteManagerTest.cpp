@@ -4,6 +4,7 @@
 #include "routes/FrmRouteManager.h"
 
 #include "RoutesFixture.h"
+#include "TestSupport.h"
 #include "base/dialogs/FrmMsg.h"
 #include "base/graphics/KvNightScreen.h"
 #include "base/registry/KvRegistry.h"
@@ -86,7 +87,7 @@ protected:
                                 .arg(isProtected ? 1 : 0);
         QProcess sqlite;
         sqlite.start(QStringLiteral("sqlite3"), {file, sql});
-        if (!sqlite.waitForFinished() || sqlite.exitCode() != 0) return nullptr;
+        if (!sqlite.waitForFinished(testsupport::PatientWaitMs) || sqlite.exitCode() != 0) return nullptr;
         return WptManagerOpenDatabase(Env->WaypointManager, file, 0, err);
     }
 

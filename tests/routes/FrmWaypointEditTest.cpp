@@ -11,6 +11,7 @@
 #include "routes/FrmWaypointEditType.h"
 #include "tests/navenv/NavEnvRouteSupport.h"
 #include "tests/shell/ShellTestSupport.h"
+#include "TestSupport.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvErrorCodes.h>
@@ -68,7 +69,7 @@ protected:
         db->Close();
         QProcess sqlite;
         sqlite.start(QStringLiteral("sqlite3"), {file, QStringLiteral("UPDATE waypoints SET protected = 1;")});
-        if (!sqlite.waitForFinished() || sqlite.exitCode() != 0) return nullptr;
+        if (!sqlite.waitForFinished(testsupport::PatientWaitMs) || sqlite.exitCode() != 0) return nullptr;
         db = WptManagerOpenDatabase(Env->WaypointManager, file, 0, err);
         return db && db->GetObjectCount() == 1 ? FindIn(db) : nullptr;
     }
@@ -277,7 +278,7 @@ protected:
         sqlite.start(QStringLiteral("sqlite3"),
                      {file, QStringLiteral("DELETE FROM meta WHERE key IN ('title', 'protected'); INSERT INTO meta(key, "
                                            "value) VALUES ('title', 'Chart objects'), ('protected', 1);")});
-        if (!sqlite.waitForFinished() || sqlite.exitCode() != 0) return nullptr;
+        if (!sqlite.waitForFinished(testsupport::PatientWaitMs) || sqlite.exitCode() != 0) return nullptr;
         return WptManagerOpenDatabase(Env->WaypointManager, file, 0, err);
     }
 };

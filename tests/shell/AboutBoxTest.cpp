@@ -1,5 +1,6 @@
 // The About box: caption and version texts, the links, and its pictures in night view.
 #include "ShellTestSupport.h"
+#include "TestSupport.h"
 #include "base/graphics/KvNightScreen.h"
 #include "base/kvlib/KvProgInfo.h"
 #include "shell/FrmAbout.h"
@@ -50,7 +51,7 @@ TEST_F(AboutBox, TheLinksOpenTheWebSiteAndANewMail) {
     TFormAbout form(nullptr, QString());
     form.OpenDocument = [&](const QString &document) { opened << document; };
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, testsupport::PatientWaitMs));
     QTest::mouseClick(form.LabelWebsite, Qt::LeftButton);
     QTest::mouseClick(form.LabelEmail, Qt::LeftButton);
     ASSERT_EQ(opened.size(), 2);
@@ -69,7 +70,7 @@ TEST_F(AboutBox, TheLinksOpenTheWebSiteAndANewMail) {
 TEST_F(AboutBox, NightViewRecoloursThePicturesAndDayRestoresThemExactly) {
     TFormAbout form(nullptr, QString());
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, testsupport::PatientWaitMs));
     std::vector<QImage> day;
     for (QLabel *image : form.NightImages()) day.push_back(Shown(image));
     ASSERT_EQ(day.size(), 5u);

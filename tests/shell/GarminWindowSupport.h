@@ -4,6 +4,7 @@
 #pragma once
 
 #include "MainWindowScope.h"
+#include "TestSupport.h"
 #include "base/waypoints/KvWaypoints.h"
 #include "exchange/FrmGPSDownload.h"
 #include "exchange/FrmMsgDuplicate.h"
@@ -30,7 +31,7 @@ namespace garmintest {
 inline const QString StandInName = QStringLiteral("Stand-in Receiver 76 Software Version 3.20");
 
 template <typename F>
-bool WaitUntil(F done, int ms = 30000) {
+bool WaitUntil(F done, int ms = testsupport::PatientWaitMs) {
     QDeadlineTimer deadline(ms);
     while (!done()) {
         if (deadline.hasExpired()) return false;

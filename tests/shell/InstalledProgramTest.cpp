@@ -64,7 +64,7 @@ TEST(InstalledProgram, StartsFromItsPrefixAndShowsItsHelpPage) {
     program.setWorkingDirectory(home);
     testsupport::EndWithThisProcess(program);
     program.start(prefix + QStringLiteral("/bin/marivo"), {QStringLiteral("--show-help")});
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForStarted(testsupport::PatientWaitMs));
     QByteArray log;
     THelpShown shown;
     for (int i = 0; i < 600 && !FindHelpShown(log, shown); ++i) {
@@ -81,7 +81,7 @@ TEST(InstalledProgram, StartsFromItsPrefixAndShowsItsHelpPage) {
     EXPECT_TRUE(QFileInfo(dataFolder).isDir()) << "the first start makes the data folder";
 
     ASSERT_EQ(::kill(pid_t(program.processId()), SIGTERM), 0);
-    ASSERT_TRUE(program.waitForFinished(30000));
+    ASSERT_TRUE(program.waitForFinished(testsupport::PatientWaitMs));
     log += program.readAllStandardError();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << log.toStdString();

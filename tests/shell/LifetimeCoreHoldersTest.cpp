@@ -275,7 +275,8 @@ TEST_F(LifetimeCoreHolders, AnAutomaticChartUpdateWaitsForEditWaypointToClose) {
     ASSERT_TRUE(RunChartMenuItem(at, QStringLiteral("Edit waypoint...")));
     EXPECT_EQ(runsWhileOpen, 0) << "the update waited";
     EXPECT_EQ(heldWhileOpen, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 30000)) << "the update ran once the dialog closed";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runs == 1; },
+                                testsupport::PatientWaitMs)) << "the update ran once the dialog closed";
     Flush();
     EXPECT_NE(DemoWaypoint(QStringLiteral("Ankerplatz"), true), nullptr) << "the edit was saved before the update";
 }
@@ -292,13 +293,14 @@ TEST_F(LifetimeCoreHolders, AnAutomaticChartUpdateWaitsForAnOpenMenu) {
     QTest::mouseRelease(Viewer(), Qt::RightButton, {}, at);
     QMenu *menu = Main->ViewerMain()->Frame()->PopupMenu;
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, testsupport::PatientWaitMs));
     Main->OnEnvEvent(ObjectUpdateEvent::ChartUpdatesReady);
     QTest::qWait(500);
     EXPECT_EQ(runs, 0) << "the update waits while the menu is open";
     EXPECT_EQ(releasegate::Held(), 1);
     menu->hide();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 30000)) << "the update ran once the menu closed";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runs == 1; },
+                                testsupport::PatientWaitMs)) << "the update ran once the menu closed";
     EXPECT_EQ(releasegate::Held(), 0);
 }
 

@@ -55,7 +55,7 @@ TEST_F(LifetimeImportOverwrite, OverwritingTheFollowedRouteStopsTheFollowingAndS
     IWptRoute *followed = MarinaRoute("Saltmere Yacht Haven", "Dunmeer Marina");
     ASSERT_NE(followed, nullptr);
     Env().RenameRoute(followed, QStringLiteral("Texel"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return RouteCheckAllPoints(followed); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RouteCheckAllPoints(followed); }, testsupport::PatientWaitMs));
     Main->SelectRoute(followed);
     const TRoutePosition *start = followed->GetPoint(0)->GetPosition();
     ASSERT_NE(start, nullptr);

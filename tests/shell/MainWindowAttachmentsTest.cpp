@@ -92,7 +92,7 @@ protected:
                 page = Details()->CurrentPage();
                 return page.contains(QLatin1String(demo::DemoAttachedLock));
             },
-            20000);
+            testsupport::PatientWaitMs);
         return page;
     }
 };
@@ -191,11 +191,13 @@ TEST_F(MainWindowAttachments, HugeFilesAndPipesAreRefusedInThePanelAndTheChartGo
         if (isRecord) ASSERT_TRUE(pipe()) << std::strerror(errno);
         const QString notice = QLatin1String(c.File) + QStringLiteral(" is not shown: ") + c.Reason;
         {
-            const testsupport::TWatchdog watchdog("the click on an attachment's link", 60);
+            const testsupport::TWatchdog watchdog("the click on an attachment's link",
+                                                  testsupport::PatientWaitMs / 1000);
             shelltest::ClickLink(Details()->HTMLViewer, href);
             Flush();
         }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Details()->HTMLViewer->toPlainText().startsWith(notice); }, 10000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Details()->HTMLViewer->toPlainText().startsWith(notice); },
+                                    testsupport::PatientWaitMs))
             << Details()->HTMLViewer->toPlainText().left(300).toStdString();
         // The report stays below the notice, its links still there to follow.
         EXPECT_TRUE(Details()->HTMLViewer->toPlainText().contains(QLatin1String(demo::DemoAttachedLock)));

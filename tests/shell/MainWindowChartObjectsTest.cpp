@@ -122,7 +122,7 @@ TEST_F(MainWindowChartObjects, ANoticeAndAWaterReportClickedOnTheChartOpenTheirP
         const QPoint at = CentreOn(c.at);
         shelltest::SaveScreenshot(Viewer(), QStringLiteral("chart-objects-%1").arg(QString::fromLatin1(c.name).replace(' ', '-')));
         ClickChart(at);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Details()->ContentType() == c.content; }, 5000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Details()->ContentType() == c.content; }, testsupport::PatientWaitMs))
             << "content " << Details()->ContentType();
         EXPECT_TRUE(Dock("DockablePanelLinkDetails")->isVisible());
         EXPECT_EQ(Dock("DockablePanelLinkDetails")->windowTitle(), QStringLiteral("Waypoint properties"));
@@ -157,7 +157,7 @@ TEST_F(MainWindowChartObjects, MillbrookBridgeUnderThePlannedRouteOpensItsStruct
             shelltest::SaveScreenshot(Viewer()->grab(QRect(at - QPoint(90, 60), QSize(180, 120))).toImage().scaled(540, 360),
                                       QStringLiteral("chart-objects-bridge-under-route"));
         ClickChart(at);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Structs()->Structure() == bridge; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Structs()->Structure() == bridge; }, testsupport::PatientWaitMs));
         EXPECT_TRUE(Dock("DockablePanelLinkDetailsStruct")->isVisible());
         EXPECT_TRUE(Structs()->HTMLViewer->toPlainText().contains(QStringLiteral("Millbrook Bridge")));
         EXPECT_EQ(Env().SelectedRoute == route, selected) << "the bridge click leaves the selection as it was";
@@ -168,7 +168,7 @@ TEST_F(MainWindowChartObjects, MillbrookBridgeUnderThePlannedRouteOpensItsStruct
             HoverChart(onLine);
             ASSERT_EQ(Viewer()->GetRouteAtMouse(), route) << "the route line lies there";
             ClickChart(onLine);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return Env().SelectedRoute == route; }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Env().SelectedRoute == route; }, testsupport::PatientWaitMs));
         }
     }
 }
@@ -187,12 +187,13 @@ TEST_F(MainWindowChartObjects, ANoticeUnderAnUnselectedRouteSelectsTheRouteFirst
     HoverChart(at);
     ASSERT_EQ(Viewer()->GetRouteAtMouse(), route) << "the sign lies on the route";
     ClickChart(at);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Env().SelectedRoute == route; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Env().SelectedRoute == route; }, testsupport::PatientWaitMs));
     EXPECT_NE(Details()->ContentType(), LinkContent::Notice);
 
     at = CentreOn(sign);
     ClickChart(at);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Details()->ContentType() == LinkContent::Notice; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Details()->ContentType() == LinkContent::Notice; },
+                                testsupport::PatientWaitMs));
     EXPECT_TRUE(Details()->HTMLViewer->toPlainText().contains(QStringLiteral("Works at Millbrook Bridge")));
     EXPECT_EQ(Env().SelectedRoute, route);
 }
@@ -227,7 +228,8 @@ TEST_F(MainWindowChartObjects, TheMarinaAtThePlannedRoutesStartOpensItsPage) {
             shelltest::SaveScreenshot(Viewer()->grab(QRect(at - QPoint(90, 60), QSize(180, 120))).toImage().scaled(540, 360),
                                       QStringLiteral("chart-objects-marina-at-route-start"));
         ClickChart(at);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Details()->ContentType() == LinkContent::MarinaGuide; }, 5000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Details()->ContentType() == LinkContent::MarinaGuide; },
+                                    testsupport::PatientWaitMs))
             << "content " << Details()->ContentType() << ": " << Details()->HTMLViewer->toPlainText().toStdString();
         EXPECT_TRUE(Dock("DockablePanelLinkDetails")->isVisible());
         EXPECT_TRUE(Details()->HTMLViewer->toPlainText().contains(QStringLiteral("Saltmere Yacht Haven")));
@@ -241,5 +243,5 @@ TEST_F(MainWindowChartObjects, TheMarinaAtThePlannedRoutesStartOpensItsPage) {
     HoverChart(onLine);
     ASSERT_EQ(Viewer()->GetRouteAtMouse(), route) << "the route line lies there";
     ClickChart(onLine);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Env().SelectedRoute == route; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Env().SelectedRoute == route; }, testsupport::PatientWaitMs));
 }

@@ -2,6 +2,7 @@
 // now: a course and speed kept from an earlier run, started without a receiver, is not shown
 // as if it were sailed. The real main window on the demo data.
 #include "MainWindowScope.h"
+#include "TestSupport.h"
 
 #include "base/registry/KvRegistry.h"
 #include "chartview/FraViewer.h"
@@ -70,14 +71,14 @@ TEST_F(MainWindowCourseSpeedBox, ACourseAndSpeedOfAnEarlierRunAreNotShownAsSaile
 
     // Sailing again (the simulator): the box shows the course and speed sailed.
     ASSERT_TRUE(Env().StartNavigation(true));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Env().Boat->GetNavigationState() != 0; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Env().Boat->GetNavigationState() != 0; }, testsupport::PatientWaitMs));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             Main->ViewerMain()->ViewerControl()->update();
             Flush();
             return BoxInk() != first;
         },
-        30000))
+        testsupport::PatientWaitMs))
         << "the course and speed sailed are shown";
     shelltest::SaveScreenshot(Main.get(), QStringLiteral("course-speed-box-simulating"));
 }

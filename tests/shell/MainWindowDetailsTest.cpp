@@ -70,7 +70,7 @@ protected:
                 QTest::mouseClick(Viewer(), Qt::LeftButton, {}, at);
                 return Details()->ContentType() == LinkContent::HTMLText && !Details()->CurrentPage().isEmpty();
             },
-            10000);
+            testsupport::PatientWaitMs);
     }
     TFrameLinkDetailsStruct *Structs() {
         return Dock("DockablePanelLinkDetailsStruct")->findChild<TFrameLinkDetailsStruct *>();
@@ -164,7 +164,8 @@ TEST_F(MainWindowDetails, ABridgeClickedOnTheChartOpensItsStructurePage) {
         Dock("DockablePanelLinkDetailsStruct")->hide();
         Flush();
         ClickChart(CentreOn(geo));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Structs()->Structure() == bridge; }, 3000)) << c.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Structs()->Structure() == bridge; },
+                                    testsupport::PatientWaitMs)) << c.name;
         EXPECT_TRUE(Dock("DockablePanelLinkDetailsStruct")->isVisible()) << c.name;
         const QString page = Structs()->HTMLViewer->toPlainText();
         EXPECT_TRUE(page.contains(QString::fromLatin1(c.name))) << page.toStdString();

@@ -136,7 +136,7 @@ TEST_F(MainWindowDialogOk, TheUserReportListsTheChartSetsTheChartManagerLeavesOn
     });
     Choose("MenuItemChartManagerSingle");
     ASSERT_EQ(shown, 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return setsListed() == 0; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return setsListed() == 0; }, testsupport::PatientWaitMs))
         << "before:\n" << before.toStdString() << "\nafter:\n" << report->Metadata()->toPlainText().toStdString();
 }
 

@@ -3,6 +3,7 @@
 // the scale bar's text, the main toolbar's captions, the names of waypoints at one place with
 // smart labelling, and the track replay's texts in every language.
 #include "MainWindowScope.h"
+#include "TestSupport.h"
 #include "chartview/FraTrackReplay.h"
 #include "chartview/FraViewer.h"
 #include "chartview/NavViewerControl.h"
@@ -40,7 +41,7 @@ protected:
     void Restart() {
         Answer = mrYes;
         Main->MenuItem("MenuItemFileExit")->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Main->isVisible(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Main->isVisible(); }, testsupport::PatientWaitMs));
         Main.reset();
         Answer = mrNo;
         MakeRunning();
@@ -78,7 +79,7 @@ TEST_F(MainWindowFaults, AFreshStartShowsTheUsersOwnWaypointsOnTheChart) {
                 QCoreApplication::processEvents();
                 return Viewer()->GetWaypointAtMouse() == w;
             },
-            15000);
+            testsupport::PatientWaitMs);
         EXPECT_TRUE(found) << "the mouse over the waypoint finds it";
     }
 }

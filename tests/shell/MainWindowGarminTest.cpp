@@ -282,7 +282,7 @@ TEST_F(MainWindowGarmin, TheOwnShipFollowsTheReceiverAndItsSilenceIsToldAsMissin
     StandIn->Command(QStringLiteral("silent"));
     auto *box = main.findChild<TFormMsgGPSSingleError *>();
     ASSERT_NE(box, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return box->isVisible(); }, 60000));
+    ASSERT_TRUE(WaitUntil([&] { return box->isVisible(); }));
     const QString text = box->LabelError->text();
     EXPECT_TRUE(text.contains(QStringLiteral("has not received any position messages on ttyGarmin in the last")))
         << text.toStdString();
@@ -296,7 +296,7 @@ TEST_F(MainWindowGarmin, AutodetectInTheGPSSettingsNamesTheReceiver) {
     int32_t brand = 0;
     Prompt<TFormAutoDetect>([&](TFormAutoDetect &form) {
         form.show();
-        EXPECT_TRUE(WaitUntil([&] { return form.ButtonApply->isEnabled(); }, 60000));
+        EXPECT_TRUE(WaitUntil([&] { return form.ButtonApply->isEnabled(); }));
         found = form.LabelInformation->text();
         for (TFrameAutoDetectProgress *row : form.Rows()) state = row->LabelState->text();
         if (INavMsgDetectJob *job = form.GetResult()) brand = job->GetBrand();

@@ -154,7 +154,7 @@ public:
         if (list->view()->isVisible()) return true;
         QTest::mousePress(button, Qt::LeftButton);
         QTest::mouseRelease(button, Qt::LeftButton);
-        return QTest::qWaitFor([&] { return list->view()->isVisible(); }, 5000);
+        return QTest::qWaitFor([&] { return list->view()->isVisible(); }, testsupport::PatientWaitMs);
     }
     // An entry of the dropped-down list clicked.
     void Pick(QComboBox *list, int row) {
@@ -192,7 +192,7 @@ TEST_F(LifetimeHolders, AReplanAfterShipOkWhileThePointListIsOpenLeavesItsEntrie
     TFrameNavRoute *window = Window();
     ASSERT_TRUE(block && window);
     QComboBox *list = block->PointCombo();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == route->GetPointCount(); }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == route->GetPointCount(); }, testsupport::PatientWaitMs))
         << "the block lists the followed route's points";
     ASSERT_GE(list->count(), 2);
     EXPECT_EQ(window->PointCombo()->count(), route->GetPointCount());
@@ -311,7 +311,7 @@ TEST_F(LifetimeHolders, ARoutePointDeletedWhileItsRowShowsIsDroppedEverywhere) {
     MakeRunning();
     IWptRoute *route = MarinaRoute("Saltmere Yacht Haven", "Dunmeer Marina");
     ASSERT_NE(route, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return RouteCheckAllPoints(route); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RouteCheckAllPoints(route); }, testsupport::PatientWaitMs));
     IWptRoutePoint *first = route->GetPoint(0);
     const TRoutePosition *p = first->GetPosition();
     ASSERT_NE(p, nullptr);
@@ -398,7 +398,7 @@ TEST_F(LifetimeHolders, AWaypointTypesPictureChangedWhileTheRoutePointLinePaints
     Env().Post(NavNotify::RouteChanged, reinterpret_cast<intptr_t>(route));
     Env().RecalculateRoute(route, false);
     Flush();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return RouteCheckAllPoints(route); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RouteCheckAllPoints(route); }, testsupport::PatientWaitMs));
 
     const TRoutePosition *from = route->GetPoint(0)->GetPosition();
     Env().Boat->SetPosition(TGeoPoint{from->Lat, from->Lon});

@@ -36,7 +36,8 @@ TEST_F(MainWindowImportFaults, AGPXFileThatOnceHungTheReaderIsRefusedWithItsFaul
         EXPECT_EQ(wizard.CurrentPage(), ImportPage::File);
         wizard.FrameImportFile->FileName = file;
         {
-            const testsupport::TWatchdog watchdog("reading gpx-unbound-prefix-hang.gpx through File -> Import", 60);
+            const testsupport::TWatchdog watchdog("reading gpx-unbound-prefix-hang.gpx through File -> Import",
+                                                  testsupport::PatientWaitMs / 1000);
             wizard.ButtonNext->click();
         }
         pageAfter = wizard.CurrentPage();

@@ -338,7 +338,7 @@ TEST_F(MainWindowInterface, RoutePlannerPlansAlongTheWaterwaysIntoTheRouteTable)
             }
             return rows.size() > 2;
         },
-        10000));
+        testsupport::PatientWaitMs));
     SCOPED_TRACE(rows.join(QLatin1Char('\n')).toStdString());
     EXPECT_EQ(table->RouteCombo()->currentText(), WptObjectGetName(route)) << "the table names the route it shows";
     // The default boat passes under the low bridge: bridges on the way, each with the time
@@ -367,7 +367,7 @@ TEST_F(MainWindowInterface, WhatTheUserLeftComesBackAfterARestart) {
     first.SetLinkDetailsVisible(true);
     QDockWidget *panel = first.Panel(details);
     ASSERT_NE(panel, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, testsupport::PatientWaitMs));
     auto *close = panel->findChild<QAbstractButton *>(QStringLiteral("qt_dockwidget_closebutton"));
     ASSERT_NE(close, nullptr);
     QTest::mouseClick(close, Qt::LeftButton);
@@ -380,7 +380,8 @@ TEST_F(MainWindowInterface, WhatTheUserLeftComesBackAfterARestart) {
     ASSERT_NE(replayPanel, nullptr);
     replayPanel->setFloating(true);
     replayPanel->move(310, 220);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return replayPanel->isVisible() && replayPanel->isFloating(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replayPanel->isVisible() && replayPanel->isFloating(); },
+                                testsupport::PatientWaitMs));
     const QPoint replayAt = replayPanel->pos();
     // A route planned and so selected.
     TFormRoutePointSelect::SetPrompter([&](TFormRoutePointSelect &f) {
@@ -395,7 +396,7 @@ TEST_F(MainWindowInterface, WhatTheUserLeftComesBackAfterARestart) {
     // File -> Exit, answering the questions with Yes.
     Answer = mrYes;
     first.MenuItem("MenuItemFileExit")->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !first.isVisible(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !first.isVisible(); }, testsupport::PatientWaitMs));
     Main.reset();
     Answer = mrNo;
 

@@ -74,7 +74,7 @@ int32_t ProgramEdition() {
 QString RunTool(const QString &program, const QStringList &args) {
     QProcess p;
     p.start(program, args);
-    if (!p.waitForFinished(60000)) return {};
+    if (!p.waitForFinished(testsupport::PatientWaitMs)) return {};
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 

@@ -6,6 +6,7 @@
 #include "OwnSerialLine.h"
 #include "SmallFileSystem.h"
 #include "TestPty.h"
+#include "TestSupport.h"
 
 #include "base/dialogs/FrmMsg.h"
 #include "base/kvlib/KvErrors.h"
@@ -144,7 +145,7 @@ protected:
         editor->selectAll();
         QTest::keyClicks(editor, name);
         QTest::keyClick(editor, Qt::Key_Return);
-        EXPECT_TRUE(QTest::qWaitFor(done, 10000));
+        EXPECT_TRUE(QTest::qWaitFor(done, testsupport::PatientWaitMs));
     }
 
     // The text of the notification of that kind the chart shows; empty when none.
@@ -182,7 +183,7 @@ protected:
         UserAction(main, "ActionInstrumentsCommunication")->trigger();
         EXPECT_NE(env.Boat->GetNavigationState(), 0);
         // The recording begins once the receiver is heard.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return env.Boat->GetTrack() != nullptr; }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return env.Boat->GetTrack() != nullptr; }, testsupport::PatientWaitMs));
         return env.Boat->GetTrack();
     }
 
@@ -327,7 +328,8 @@ TEST_F(MainWindowKeptData, RecordingOnAFullDiskIsToldAndKeepsEveryPointOnceThere
                                             "disk space. Its new points are kept in memory and written as soon as "
                                             "saving works again.");
     EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved), notSaved);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= 4; }, 60000)) << "recorded into memory";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= 4; },
+                                testsupport::PatientWaitMs)) << "recorded into memory";
     EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved), notSaved) << "standing while nothing is written";
     for (const kv::TNotificationItem &item : kv::NotificationCenterItems(env.NotificationCenter)) {
         if (item.Kind == NavUserNotify::TrackNotSaved) {
@@ -339,7 +341,8 @@ TEST_F(MainWindowKeptData, RecordingOnAFullDiskIsToldAndKeepsEveryPointOnceThere
     shelltest::SaveScreenshot(&main, QStringLiteral("track-not-saved-notice"));
 
     ASSERT_TRUE(Disk->Free());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Shown(NavUserNotify::TrackNotSaved).isEmpty(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Shown(NavUserNotify::TrackNotSaved).isEmpty(); },
+                                testsupport::PatientWaitMs));
     EXPECT_EQ(Shown(NavUserNotify::Message),
               QStringLiteral("The track being recorded is saved again; every point kept in memory was written."));
     Flush();
@@ -373,7 +376,8 @@ TEST_F(MainWindowKeptData, ARecordingStoppedOnAFullDiskIsToldAndStaysDeletedOnce
     TMarivoNavEnv &env = Env();
     const QString file = NavTrackGetFileName(track);
     const QString journal = file + QStringLiteral(".journal");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= 4 && track->GetWriteError() != 0; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= 4 && track->GetWriteError() != 0; },
+                                testsupport::PatientWaitMs));
 
     Answer = mrYes;
     UserAction(main, "ActionInstrumentsCommunication")->trigger();
@@ -432,7 +436,8 @@ TEST_F(MainWindowKeptData, ARecordingEndedJustAfterTheDiskFilledIsToldAtOnce) {
     ASSERT_NE(track, nullptr);
     const QString file = NavTrackGetFileName(track);
     ASSERT_TRUE(Disk->Free());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Shown(NavUserNotify::TrackNotSaved).isEmpty(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Shown(NavUserNotify::TrackNotSaved).isEmpty(); },
+                                testsupport::PatientWaitMs));
     ASSERT_EQ(track->GetWriteError(), 0);
 
     // Between two seconds of the loop: the disk full, a fix of the receiver kept in memory,
@@ -653,7 +658,7 @@ TEST_F(MainWindowKeptData, AUserDatabaseSavedButNotSyncedIsToldAtTheEnd) {
             db->GetSaveResult(err);
             return err == KvErr::NotDurable;
         },
-        20000))
+        testsupport::PatientWaitMs))
         << "the automatic save ran";
     const QString file = Env().UserDatabaseFile;
     Main.reset();

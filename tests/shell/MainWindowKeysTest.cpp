@@ -75,7 +75,7 @@ TEST_F(MainWindowKeys, PlusZoomsTheChartAfterTheStartADialogAndAClosedPanel) {
     TFormSettingsLocale::SetPrompter([&](TFormSettingsLocale &form) {
         ++shown;
         form.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form, testsupport::PatientWaitMs));
         QApplication::setActiveWindow(&form);
         for (QLineEdit *field : form.findChildren<QLineEdit *>())
             if (field->isVisible() && field->isEnabled()) {
@@ -96,7 +96,7 @@ TEST_F(MainWindowKeys, PlusZoomsTheChartAfterTheStartADialogAndAClosedPanel) {
     QDockWidget *overview = main.Panel(QStringLiteral("DockablePanelRoute"));
     ASSERT_NE(overview, nullptr);
     if (!overview->isVisible()) main.MenuItem("MenuItemRouteOverview")->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return overview->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overview->isVisible(); }, testsupport::PatientWaitMs));
     ASSERT_FALSE(overview->isFloating());
     QAbstractItemView *table = nullptr;
     for (QAbstractItemView *view : overview->widget()->findChildren<QAbstractItemView *>())
@@ -112,7 +112,7 @@ TEST_F(MainWindowKeys, PlusZoomsTheChartAfterTheStartADialogAndAClosedPanel) {
     auto *close = overview->findChild<QAbstractButton *>(QStringLiteral("qt_dockwidget_closebutton"));
     ASSERT_NE(close, nullptr);
     QTest::mouseClick(close, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !overview->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !overview->isVisible(); }, testsupport::PatientWaitMs));
     ExpectPlusZooms("after the panel was closed");
 }
 

@@ -123,7 +123,7 @@ protected:
         if (!Env().RouteList->Find(route, index)) Env().RouteList->Add(route);
         Env().Post(NavNotify::RouteChanged, reinterpret_cast<intptr_t>(route));
         Env().RecalculateRoute(route, false);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return RouteCheckAllPoints(route); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return RouteCheckAllPoints(route); }, testsupport::PatientWaitMs));
         Main->SelectRoute(route);
         Env().Boat->SetPosition(start);
         Env().Loop->SetManualClock(true);

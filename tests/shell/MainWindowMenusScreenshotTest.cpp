@@ -50,7 +50,7 @@ TEST(MainWindowMenusScreenshot, EveryMenuInEnglishDutchAndFrench) {
             QMenu *menu = main->Menu(row.Name);
             if (row.Parent || !menu->menuAction()->isVisible()) continue;
             main->menuBar()->setActiveAction(menu->menuAction());
-            ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000)) << row.Name;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, testsupport::PatientWaitMs)) << row.Name;
             QImage picture = main->grab().toImage();
             {
                 QPainter painter(&picture);

@@ -71,7 +71,7 @@ TEST_F(MainWindowNewsCenter, TheWindowIsThereAtOnceWithItsWaitingPageAndTakesThe
     EXPECT_TRUE(news->isVisible()) << "shown with the click, before the service answers";
     EXPECT_TRUE(news->IsChecking());
     EXPECT_EQ(Title(*news), QStringLiteral("Loading News"));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(news));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(news, testsupport::PatientWaitMs));
     // The waiting picture in the middle of the page.
     const QImage waiting = news->Browser->viewport()->grab().toImage();
     EXPECT_GT(shelltest::DrawnPixels(waiting.copy(waiting.rect().adjusted(waiting.width() / 3, 0, -waiting.width() / 3,
@@ -80,11 +80,11 @@ TEST_F(MainWindowNewsCenter, TheWindowIsThereAtOnceWithItsWaitingPageAndTakesThe
         << "the waiting picture";
     shelltest::SaveScreenshot(news, QStringLiteral("NewsCenterWaiting"));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Stub.RequestsOf(NewsPath).size() == 1; }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Stub.RequestsOf(NewsPath).size() == 1; }, testsupport::PatientWaitMs))
         << "the check asks the service";
     EXPECT_TRUE(news->IsChecking()) << "the answer is held";
     Stub.Release(NewsPath);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !news->IsChecking(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !news->IsChecking(); }, testsupport::PatientWaitMs));
     QCoreApplication::processEvents();
     EXPECT_EQ(TFormNewsCenter::Current(), news) << "the same window";
     EXPECT_TRUE(news->isVisible());

@@ -144,7 +144,8 @@ TEST_F(MainWindowOutsideFiles, APipeInABrowsedFolderOrAsAStructuresPhotoIsPassed
     ASSERT_TRUE(MakePipe(folder + QStringLiteral("/anchor.png"))) << std::strerror(errno);
     QStringList listed;
     Prompt<TFormImageBrowser>([&](TFormImageBrowser &browser) {
-        const testsupport::TWatchdog watchdog("the image browser on a folder with a pipe", 60);
+        const testsupport::TWatchdog watchdog("the image browser on a folder with a pipe",
+                                              testsupport::PatientWaitMs / 1000);
         browser.show();
         browser.ShowFolder(folder);
         Flush();
@@ -174,9 +175,10 @@ TEST_F(MainWindowOutsideFiles, APipeInABrowsedFolderOrAsAStructuresPhotoIsPassed
     Viewer()->SetNetworkFlags(Viewer()->GetNetworkFlags() | NavViewerNetworkFlag::Sections |
                               NavViewerNetworkFlag::Structures);
     {
-        const testsupport::TWatchdog watchdog("the structure page whose photo is a pipe", 60);
+        const testsupport::TWatchdog watchdog("the structure page whose photo is a pipe",
+                                              testsupport::PatientWaitMs / 1000);
         ClickChart(CentreOn(WhereStands(bridge)));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Structs()->Structure() == bridge; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Structs()->Structure() == bridge; }, testsupport::PatientWaitMs));
     }
     EXPECT_TRUE(Dock("DockablePanelLinkDetailsStruct")->isVisible());
     EXPECT_TRUE(Structs()->HTMLViewer->toPlainText().contains(QStringLiteral("Harbour Bridge")));

@@ -77,7 +77,7 @@ protected:
     // Opens a top menu as a click on the menu bar does and grabs it.
     QImage OpenAndGrab(QMenu *menu) {
         Main->menuBar()->setActiveAction(menu->menuAction());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, testsupport::PatientWaitMs));
         const QImage picture = menu->grab().toImage();
         menu->hide();
         Main->menuBar()->setActiveAction(nullptr);
@@ -296,11 +296,11 @@ TEST_F(MainWindowPictures, StartingAndStoppingARouteSwapsItsPicture) {
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_EQ(env.GetActiveRoute(), route);
     // The environment asks for the action states once the start is through.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ImageOf(start) == 61; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ImageOf(start) == 61; }, testsupport::PatientWaitMs));
     EXPECT_EQ(Pixels(button->icon(), 24), stopPicture.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     EXPECT_EQ(start->text(), QStringLiteral("Stop current route"));
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_EQ(env.GetActiveRoute(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ImageOf(start) == 60; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ImageOf(start) == 60; }, testsupport::PatientWaitMs));
     EXPECT_EQ(Pixels(button->icon(), 24), startPicture.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }

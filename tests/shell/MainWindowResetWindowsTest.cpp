@@ -44,12 +44,14 @@ protected:
     QDockWidget *Dock(const char *name) const { return Main->Panel(QString::fromLatin1(name)); }
     // The panel closed with its own close box.
     void CloseWithItsBox(QDockWidget *panel) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 5000)) << panel->objectName().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); },
+                                    testsupport::PatientWaitMs)) << panel->objectName().toStdString();
         auto *close = panel->findChild<QAbstractButton *>(QStringLiteral("qt_dockwidget_closebutton"));
         ASSERT_NE(close, nullptr);
         QTest::mouseClick(close, Qt::LeftButton);
         Flush();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 5000)) << panel->objectName().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); },
+                                    testsupport::PatientWaitMs)) << panel->objectName().toStdString();
     }
 };
 
@@ -73,7 +75,7 @@ TEST_F(MainWindowResetWindows, AfterTheFirstHoursPanelsTheWindowLivesWithTheDefa
     QDockWidget *settings = Dock("DockablePanelRouteSettings");
     ASSERT_NE(settings, nullptr);
     if (!settings->isVisible()) Choose("MenuItemRouteEditSettings");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settings->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settings->isVisible(); }, testsupport::PatientWaitMs));
     auto *frame = settings->findChild<TFrameRouteSettings *>();
     ASSERT_NE(frame, nullptr);
     frame->PageControl->setCurrentIndex(TFrameRouteSettings::PagePlanner);
@@ -82,7 +84,7 @@ TEST_F(MainWindowResetWindows, AfterTheFirstHoursPanelsTheWindowLivesWithTheDefa
     // A track replayed; the replay panel floats where the user put it.
     ReplayEarlierTrack();
     QDockWidget *replay = Dock("DockablePanelTrackReplay");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return replay->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replay->isVisible(); }, testsupport::PatientWaitMs));
     replay->setFloating(true);
     replay->move(300, 200);
     Flush();
@@ -125,7 +127,7 @@ TEST_F(MainWindowResetWindows, AfterTheFirstHoursPanelsTheWindowLivesWithTheDefa
     Choose("MenuItemViewResetPanels");
     EXPECT_TRUE(main.LayoutReady());
     Choose("MenuItemRouteOverview");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return overview->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return overview->isVisible(); }, testsupport::PatientWaitMs));
     shelltest::SaveScreenshot(&main, QStringLiteral("ResetWindowsAfterUse"));
 }
 
@@ -138,7 +140,7 @@ TEST_F(MainWindowResetWindows, APanelWhoseFrameWasFreedStaysClosedAndTheOthersGe
     ASSERT_EQ(settings->widget(), nullptr);
     QDockWidget *overview = Dock("DockablePanelRoute");
     if (!overview->isVisible()) Choose("MenuItemRouteOverview");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return overview->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overview->isVisible(); }, testsupport::PatientWaitMs));
     overview->setFloating(true);
     Flush();
     Answer = mrYes;
@@ -159,11 +161,11 @@ TEST_F(MainWindowResetWindows, ResetWindowsInFullScreenKeepsItAndF10LeavesItAtTh
     QAction *fullScreen = main.Action("ActionViewFullscreen");
     ASSERT_NE(fullScreen, nullptr);
     Choose("MenuItemViewFullscreen");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main.isFullScreen(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.isFullScreen(); }, testsupport::PatientWaitMs));
     ASSERT_TRUE(fullScreen->isChecked());
     QDockWidget *replay = Dock("DockablePanelTrackReplay");
     ReplayEarlierTrack();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return replay->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replay->isVisible(); }, testsupport::PatientWaitMs));
     replay->setFloating(true);
     replay->move(300, 200);
     Flush();
@@ -179,7 +181,8 @@ TEST_F(MainWindowResetWindows, ResetWindowsInFullScreenKeepsItAndF10LeavesItAtTh
 
     QTest::keyClick(main.windowHandle(), Qt::Key_F10);
     Flush();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !main.isFullScreen(); }, 5000)) << "one F10 leaves full screen";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main.isFullScreen(); },
+                                testsupport::PatientWaitMs)) << "one F10 leaves full screen";
     EXPECT_FALSE(main.FullScreen());
     EXPECT_FALSE(fullScreen->isChecked());
     shelltest::SaveScreenshot(&main, QStringLiteral("ResetWindowsInFullScreenThenF10"));
@@ -188,14 +191,14 @@ TEST_F(MainWindowResetWindows, ResetWindowsInFullScreenKeepsItAndF10LeavesItAtTh
     const auto storedLeft = [] {
         return RegReadIntegerDef(GetAppReg(), AppRegRoot::Product, QStringLiteral("Window"), RegName(u"Left"), -1);
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return storedLeft() == main.geometry().left(); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return storedLeft() == main.geometry().left(); }, testsupport::PatientWaitMs))
         << storedLeft() << " stored, the window at " << main.geometry().left();
 }
 
 TEST_F(MainWindowResetWindows, AFirstStartPlacesTheWindowsFrameOnTheScreen) {
     Geometry = QRect();  // the place the window chooses itself
     TFormMarivo6Main &main = MakeRunning();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main, testsupport::PatientWaitMs));
     const QRect available = main.screen()->availableGeometry();
     // The frame the window reports once it is framed. This screen is narrower than the
     // window's contents ask for once shown: the window keeps the size its chart's view was
@@ -207,7 +210,8 @@ TEST_F(MainWindowResetWindows, AFirstStartPlacesTheWindowsFrameOnTheScreen) {
         return QStringLiteral("frame %1,%2 %3x%4 on %5x%6").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height())
             .arg(available.width()).arg(available.height()).toStdString();
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return available.contains(main.frameGeometry().topLeft()); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return available.contains(main.frameGeometry().topLeft()); },
+                                testsupport::PatientWaitMs))
         << describe();
     EXPECT_GE(main.frameGeometry().top(), available.top()) << describe();
     EXPECT_LE(main.frameGeometry().bottom(), available.bottom()) << describe();

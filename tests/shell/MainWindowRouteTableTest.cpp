@@ -180,7 +180,7 @@ TEST_F(MainWindowRouteTable, ANewRouteFromMarinaToMarinaPlansWithTheProgramsOwnS
     Main->Action("ActionRouteEdit")->trigger();
     Flush();
     EXPECT_EQ(Env().EditedRoute, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return RouteCheckAllPoints(route); }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RouteCheckAllPoints(route); }, testsupport::PatientWaitMs))
         << "the first route plans over the demo waters the program allows by default";
     for (int32_t i = 0; i < route->GetPointCount(); ++i)
         EXPECT_EQ(route->GetPoint(i)->GetPlanPoint()->GetStatus(), WptPlanStatus::Planned) << i;
@@ -409,7 +409,7 @@ std::vector<int> NoticeRows(TFrameRoutes &table) {
 // dialog shown, so that the click meets what lies uppermost there.
 void PressEachPoint(TFormRoutePointSelect &f) {
     f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f, testsupport::PatientWaitMs));
     using F = TFormRoutePointSelect;
     QToolButton *buttons[] = {f.ButtonLocationFrom, f.ButtonLocationTo, f.ButtonLocationVia};
     const QColor prompt[] = {Qt::red, QColor(0, 128, 0), Qt::blue};
@@ -537,7 +537,7 @@ TEST_F(MainWindowRouteTable, APlannedRouteIsNamedAndMeasuredAlikeEverywhere) {
     Flush();
     IWptRoute *route = Env().SelectedRoute;
     ASSERT_NE(route, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return RouteCheckAllPoints(route); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RouteCheckAllPoints(route); }, testsupport::PatientWaitMs));
     TFrameRoutes &table = Table();
     ASSERT_NO_FATAL_FAILURE(ExpectMarinaToMarina(table, route));
     const auto &rows = table.Rows();

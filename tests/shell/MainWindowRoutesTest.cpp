@@ -477,7 +477,7 @@ TEST_F(MainWindowRoutes, AnS57PickOnTheDemoCellFillsTheLinkDetailsPanel) {
             QTest::mouseClick(Viewer(), Qt::LeftButton, {}, at);
             return !Pages.isEmpty();
         },
-        10000));
+        testsupport::PatientWaitMs));
     EXPECT_EQ(Pages.last(), QStringLiteral("HTML S57 pick report"));
     // Its attachments may come from the picked cell's folder only.
     ASSERT_GE(Pages.size(), 2);

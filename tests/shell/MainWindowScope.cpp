@@ -2,6 +2,7 @@
 
 #include "CoreTestSupport.h"
 #include "DemoData.h"
+#include "TestSupport.h"
 
 #include "base/files/KvFiles.h"
 #include "base/registry/KvRegistry.h"
@@ -87,7 +88,7 @@ TFormMarivo6Main &TMainWindowScope::MakeRunning() {
 }
 
 bool TMainWindowScope::WaitForChart() {
-    return QTest::qWaitFor([&] { return Viewer()->GetCalibration() != nullptr; }, 15000);
+    return QTest::qWaitFor([&] { return Viewer()->GetCalibration() != nullptr; }, testsupport::PatientWaitMs);
 }
 
 TNavViewerControl *TMainWindowScope::Viewer() {
@@ -133,7 +134,7 @@ QPoint TMainWindowScope::MouseOn(const TGeoPoint &geo, const std::function<bool(
             QCoreApplication::processEvents();
             return found();
         },
-        15000);
+        testsupport::PatientWaitMs);
     EXPECT_TRUE(hit) << "the mouse finds what it looks for";
     return at;
 }

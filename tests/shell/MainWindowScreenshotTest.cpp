@@ -49,7 +49,7 @@ TEST(MainWindowScreenshot, DayAndNight) {
         // The chart is drawn by the viewer's loader: wait until the view's centre shows it.
         const QRgb edge = main->grab().toImage().pixel(inside.left() + 1, inside.center().y());
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return main->grab().toImage().pixel(inside.center()) != edge; }, 15000))
+            [&] { return main->grab().toImage().pixel(inside.center()) != edge; }, testsupport::PatientWaitMs))
             << "the chart appears in the middle of the view";
         const QImage picture = main->grab().toImage();
         shelltest::SaveScreenshot(picture, QString::fromLatin1(c.name));
@@ -88,7 +88,7 @@ TEST(MainWindowScreenshot, FirstStartShowsTheDemoChart) {
     main->setGeometry(0, 0, 1280, 800);
     main->show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return drawnAtDisclaimer >= 0 && main->NavEnv()->State == NavEnvState::Ready; },
-                                30000));
+                                testsupport::PatientWaitMs));
     EXPECT_GT(drawnAtDisclaimer, inside.width() * inside.height() / 4) << "the demo charts show beside the disclaimer";
     EXPECT_GT(shelltest::DrawnPixels(main->grab().toImage().copy(inside)), inside.width() * inside.height() / 4)
         << "the demo charts show once the start is complete";

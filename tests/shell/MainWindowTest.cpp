@@ -539,7 +539,8 @@ TEST_F(MainWindow, CloseDuringGPSDetectionWaitsForItsEnd) {
     ASSERT_TRUE(asked) << "the detection never pumped events";
     EXPECT_TRUE(openDuring);
     EXPECT_TRUE(messagesDuring.isEmpty()) << "not even asked while detecting";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !main.isVisible(); }, 30000)) << "closed once it ended";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main.isVisible(); },
+                                testsupport::PatientWaitMs)) << "closed once it ended";
     EXPECT_EQ(Messages, CloseAsked);
 }
 
@@ -563,7 +564,8 @@ TEST_F(MainWindow, CloseWhileACompanionProgramRunsWaitsForItsEnd) {
     ASSERT_EQ(runs, 1);
     EXPECT_TRUE(openDuring);
     EXPECT_TRUE(messagesDuring.isEmpty()) << "not even asked while the companion runs";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !main.isVisible(); }, 30000)) << "closed once it ended";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main.isVisible(); },
+                                testsupport::PatientWaitMs)) << "closed once it ended";
     EXPECT_EQ(Messages, CloseAsked);
 }
 

@@ -156,7 +156,8 @@ protected:
         UserAction(main, "ActionHelpContents")->trigger();
         TFormHelp *help = GetHelpManager().HelpWindow();
         ASSERT_TRUE(help) << "the help opens";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !help->Browser->documentTitle().isEmpty(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !help->Browser->documentTitle().isEmpty(); },
+                                    testsupport::PatientWaitMs));
         helpTitle = help->Browser->documentTitle();
         delete help;
     }

@@ -58,7 +58,7 @@ protected:
         auto old = TFormPrint::SetPrompter([&](TFormPrint &form) {
             form.show();
             form.activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&form, testsupport::PatientWaitMs));
             return act(form);
         });
         const bool ok = TFormPrint::Execute(Orientation, Set);

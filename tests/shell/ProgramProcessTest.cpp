@@ -76,11 +76,11 @@ TEST_P(ProgramProcess, SignalEndsTheProgramInOrderOrAKillIsNoticedNextTime) {
     }
 
     auto program = StartProgram(data);
-    ASSERT_TRUE(program->waitForStarted(10000));
+    ASSERT_TRUE(program->waitForStarted(testsupport::PatientWaitMs));
     QByteArray seen;
     ASSERT_TRUE(WaitForStep(*program, c.step, seen)) << seen.toStdString();
     ASSERT_EQ(::kill(pid_t(program->processId()), c.signal), 0);
-    ASSERT_TRUE(program->waitForFinished(30000)) << "still running 30 s after the signal";
+    ASSERT_TRUE(program->waitForFinished(testsupport::PatientWaitMs)) << "still running long after the signal";
     seen += program->readAllStandardError();
 
     const int stored = RegReadIntegerDef(reg, AppRegRoot::Product, QString(), ExecStateName, -1);

@@ -1,6 +1,7 @@
 // Every settings dialog of the shell opens the help from its Help button and from F1, and
 // shows its language flags in night colours while night mode is on.
 #include "SettingsDialogSupport.h"
+#include "TestSupport.h"
 
 #include "base/graphics/KvNightScreen.h"
 #include "base/help/KvHTMLHelp.h"
@@ -56,7 +57,7 @@ TEST_F(SettingsDialogsHelp, HelpButtonAndF1ShowTheHelp) {
         Pages.clear();
         std::unique_ptr<TFormSettingsDialog> form = make();
         form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), testsupport::PatientWaitMs));
         EXPECT_EQ(form->ButtonHelp->text(), QStringLiteral("&Help (F1)"));
         QTest::mouseClick(form->ButtonHelp, Qt::LeftButton);
         form->activateWindow();

@@ -2,6 +2,7 @@
 // show in the picture after one redraw and come back in a new viewer on the same store; and
 // pictures of every tile by day and by night for a look by eye.
 #include "SettingsDialogSupport.h"
+#include "TestSupport.h"
 
 #include "base/controls/KvControls.h"
 #include "base/graphics/KvNightScreen.h"
@@ -126,7 +127,7 @@ TEST_F(SettingsViewRender, NewColoursAndWidthsShowAfterOneRedrawAndAfterARestart
             counter.Paints = 0;
         },
         true, *Env, Frame, nullptr, nullptr));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.Paints > 0; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.Paints > 0; }, testsupport::PatientWaitMs));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(counter.Paints, 1) << "one redraw for every setter of the dialog";

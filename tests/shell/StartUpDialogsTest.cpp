@@ -330,8 +330,8 @@ TEST(Disclaimer, ClosesWithOKOrByItselfFiveSecondsAfterItShowed) {
     EXPECT_EQ(form.TimerClose->interval(), 5000);
     EXPECT_FALSE(form.TimerClose->isActive()) << "no time runs out while nobody can see it";
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.TimerClose->isActive(); }, 2000))
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, testsupport::PatientWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.TimerClose->isActive(); }, testsupport::PatientWaitMs))
         << "the time counts from its first showing";
     shelltest::SaveScreenshot(&form, QStringLiteral("disclaimer"));
 

@@ -380,7 +380,7 @@ TEST_F(ToolbarEditor, CancelLeavesTheContentsAsTheyWere) {
 TEST_F(ToolbarEditor, Screenshot) {
     TFormToolbarEdit form(Contents);
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, testsupport::PatientWaitMs));
     SelectContents(form, 1);
     TToolbarTree *list = form.ListViewContents;
     QStringList captions;

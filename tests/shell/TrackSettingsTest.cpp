@@ -4,6 +4,7 @@
 #include "tests/navenv/NavEnvPorts.h"
 #include "SettingsDialogSupport.h"
 #include "TestPty.h"
+#include "TestSupport.h"
 
 #include "base/controls/KvControls.h"
 #include "base/graphics/KvNightScreen.h"
@@ -196,7 +197,7 @@ TEST_F(TrackSettingsOnAReceiver, TheTrackOfAReplayedLogHasTheChosenColour) {
     ASSERT_FALSE(FEnv->Boat->IsSimulating());
     INavTrack *track = FEnv->Boat->GetTrack();
     ASSERT_TRUE(track);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= 2; }, 20000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= 2; }, testsupport::PatientWaitMs))
         << track->GetPointCount() << " points";
     // Library colours keep red in the low byte.
     EXPECT_EQ(track->GetColor(), 0xF020A0u);

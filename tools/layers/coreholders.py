@@ -450,7 +450,8 @@ def main():
                         help="program folders to read, relative to the root")
     parser.add_argument("--core-root", help="tree holding the core library's headers "
                         "(default: the root)")
-    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
+    parser.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)) or 1,
+                        help="units parsed at once (default: the processors this process may use)")
     parser.add_argument("--list", action="store_true", help="print every place found")
     args = parser.parse_args()
 

@@ -45,10 +45,20 @@ NOT_REPORTED = ["route\b(?!:)", "local", "LoadSection", "OnPoint", "FInComment",
                 "pending", "Defer:count", "Defer:manager", "Defer:points", "Rows:int"]
 
 
+RUNS = {}
+
+
 def run(allow, compile_commands):
-    done = subprocess.run([sys.executable, SCRIPT, FIXTURE, compile_commands, "--allow", allow],
-                          capture_output=True, text=True, check=False)
-    return done.returncode, done.stdout + done.stderr
+    """The check's exit code and output. Each run loads libclang and parses the fixture anew,
+    which a loaded machine makes slow: the two units are parsed in the check's own process,
+    and a run with the same allow-list and units is made once for the tests that read it."""
+    with open(allow, encoding="utf-8") as a, open(compile_commands, encoding="utf-8") as c:
+        key = (a.read(), c.read())
+    if key not in RUNS:
+        done = subprocess.run([sys.executable, SCRIPT, FIXTURE, compile_commands, "--allow", allow,
+                               "--jobs", "1"], capture_output=True, text=True, check=False)
+        RUNS[key] = done.returncode, done.stdout + done.stderr
+    return RUNS[key]
 
 
 def reported(output):

@@ -1,4 +1,5 @@
 #include "base/controls/KvComboEditLink.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ struct TComboTree {
         View.resize(300, 200);
         View.show();
         QApplication::setActiveWindow(&View);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&View));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&View, testsupport::PatientWaitMs));
     }
     TComboEditBox *Open(int row) {
         const QModelIndex index = Model.index(row, 1);

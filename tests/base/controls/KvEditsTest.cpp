@@ -1,5 +1,6 @@
 #include "base/controls/KvEdits.h"
 #include "CoreTestSupport.h"
+#include "TestSupport.h"
 
 #include <KvLibNav6/KvLanguage.h>
 
@@ -27,7 +28,7 @@ struct TEditWindow {
         l->addWidget(Other);
         Window.show();
         QApplication::setActiveWindow(&Window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&Window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Window, testsupport::PatientWaitMs));
         edit->setFocus(Qt::TabFocusReason);
         edit->selectAll();
     }

@@ -88,7 +88,7 @@ TEST(FatalSignal, ACrashEndsTheProgramAndLeavesItsLineAlsoWhileTheLogsLockIsHeld
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_filter=FatalSignalChild.DISABLED_Crashes"),
                      QStringLiteral("--gtest_also_run_disabled_tests")});
-        ASSERT_TRUE(child.waitForStarted(30000));
+        ASSERT_TRUE(child.waitForStarted(testsupport::PatientWaitMs));
         const bool ended = child.waitForFinished(120000);
         const QByteArray output = child.readAll();
         if (!ended) child.kill();

@@ -201,7 +201,7 @@ TEST(KvExceptions, ANonExceptionObjectIsReportedWithItsTypeAndNoMessage) {
     QObject target;
     QObject::connect(&target, &QObject::objectNameChanged, [] { throw TNotAnException(); });
     QTimer::singleShot(0, &target, [&] { target.setObjectName(QStringLiteral("x")); });
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reports.Count() > 0; }, testsupport::PatientWaitMs));
 
     ASSERT_EQ(reports.Count(), 1);
     EXPECT_TRUE(reports.ClassName(0).contains(QStringLiteral("TNotAnException")));
@@ -233,7 +233,7 @@ TEST(KvLibLocale, ADecimalCommaLocaleLeavesTheCLibrarysNumbersAlone) {
     QProcess localedef;
     localedef.start(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("nl_NL"), QStringLiteral("-f"),
                                                   QStringLiteral("UTF-8"), dir + QStringLiteral("/nl_NL.UTF-8")});
-    ASSERT_TRUE(localedef.waitForFinished(60000));
+    ASSERT_TRUE(localedef.waitForFinished(testsupport::PatientWaitMs));
     ASSERT_EQ(localedef.exitCode(), 0) << localedef.readAllStandardError().constData();
     testsupport::TChildProcess child(QStringLiteral("KvLibLocale.DISABLED_Child"),
                                      {{QStringLiteral("LOCPATH"), dir}, {QStringLiteral("LC_ALL"), QStringLiteral("nl_NL.UTF-8")}});

@@ -127,7 +127,7 @@ void Pump(INavMsgDeviceManager *m) {
 }
 
 // Pumps (with the event loop running in between) until done() or the time is up.
-bool PumpUntil(INavMsgDeviceManager *m, const std::function<bool()> &done, int ms = 5000) {
+bool PumpUntil(INavMsgDeviceManager *m, const std::function<bool()> &done, int ms = testsupport::PatientWaitMs) {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms) {
@@ -270,7 +270,7 @@ TEST_F(Devices, PulledReceiverIsReportedOnceAndRecoversWhenPluggedBackIn) {
     ASSERT_TRUE(PumpUntil(manager.get(), [&] { return state.FixCount == 1; }));
 
     pty.Unplug();
-    EXPECT_TRUE(PumpUntil(manager.get(), [&] { return !errors.empty(); }, 3000));
+    EXPECT_TRUE(PumpUntil(manager.get(), [&] { return !errors.empty(); }));
     for (int i = 0; i < 5; ++i) {  // five more seconds without the receiver
         Pump(manager.get());
         QTest::qWait(10);
@@ -280,7 +280,7 @@ TEST_F(Devices, PulledReceiverIsReportedOnceAndRecoversWhenPluggedBackIn) {
     EXPECT_EQ(recovered, 0);
 
     ASSERT_TRUE(pty.Plug());
-    EXPECT_TRUE(PumpUntil(manager.get(), [&] { return recovered == 1; }, 3000));
+    EXPECT_TRUE(PumpUntil(manager.get(), [&] { return recovered == 1; }));
     EXPECT_EQ(kv::NavMsgPortLastError(port), 0);
     ASSERT_TRUE(pty.WriteAll(QByteArray::fromStdString(fix2)));
     EXPECT_TRUE(PumpUntil(manager.get(), [&] { return state.FixCount == 2; }));
@@ -532,9 +532,11 @@ TEST_F(Devices, DetectionCancelledFromTheCallbackEndsWithError2) {
     FPorts = {silent.Link(), Link(QStringLiteral("missing"))};
     TOwned<INavMsgDeviceManager> manager(NavMsgDeviceManagerCreate(nullptr, 0x2000, 1));
     INavMsgDeviceDetector *detector = manager->GetDetector();
+    // Probes long enough that a run the cancel did not end is told apart from a cancelled one
+    // however slowly a loaded machine runs the test.
     INavMsgDetectJob *missing = detector->AddPort(manager->GetPort(1));
-    AddProbe(missing, 4800, 5.0f);
-    AddProbe(detector->AddPort(manager->GetPort(0)), 4800, 5.0f);
+    AddProbe(missing, 4800, 120.0f);
+    AddProbe(detector->AddPort(manager->GetPort(0)), 4800, 120.0f);
     QElapsedTimer t;
     t.start();
     int32_t err = 0;
@@ -542,7 +544,8 @@ TEST_F(Devices, DetectionCancelledFromTheCallbackEndsWithError2) {
         true, [](void *data, int32_t) { static_cast<INavMsgDeviceDetector *>(data)->Cancel(); },
         detector, err);
     EXPECT_EQ(err, KvErr::Cancelled);
-    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_LT(t.elapsed(), 60000) << "the silent port's probe was not waited out";
+    RecordProperty("CancelledRunMs", int(t.elapsed()));
     EXPECT_EQ(detector->GetResultCount(), 0);
     EXPECT_EQ(missing->GetError(), KvErr::PortNotFound);
     EXPECT_TRUE(missing->IsTest());
@@ -705,7 +708,10 @@ TEST_F(Devices, TransferDeviceListensForWaypointsAndRoutesOnTheReceiverPort) {
     EXPECT_EQ(device->Download(nullptr, nullptr, NavMsgTransfer::RequestWaypoints, &progress),
               KvErr::InvalidArgument);
 
-    // Stopped from the progress callback: ends at once with a final report.
+    // Stopped from the progress callback: ends at once with a final report, not when the
+    // line has been quiet long enough (a quiet time long enough to tell the two apart however
+    // slowly a loaded machine runs the test).
+    kv::NavMsgGPSDeviceSetQuietTimes(device, 120000, 120000);
     reports.All.clear();
     progress.Callback = [](void *data, TProgressEx *p) {
         auto *r = static_cast<std::pair<TReports *, INavMsgGPSDevice *> *>(data);
@@ -717,7 +723,8 @@ TEST_F(Devices, TransferDeviceListensForWaypointsAndRoutesOnTheReceiverPort) {
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(device->Download(nullptr, nullptr, NavMsgTransfer::RequestTracks, &progress), 0);
-    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_LT(t.elapsed(), 60000) << "the quiet time was waited out";
+    RecordProperty("StoppedDownloadMs", int(t.elapsed()));
     EXPECT_EQ(reports.All.back().Stage, NavMsgTransfer::StageFinished);
 
     device->EndTransfer();

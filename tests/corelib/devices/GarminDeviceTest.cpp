@@ -178,7 +178,7 @@ TEST_F(GarminDevices, APortInTheBinaryProtocolAsksForPositionsAndDecodesThem) {
     const kv::TNmeaNavState *state = kv::NavMsgPortNavState(port);
     ASSERT_NE(state, nullptr);
     TLoopRecord loop{};
-    QDeadlineTimer deadline(30000);
+    QDeadlineTimer deadline(testsupport::PatientWaitMs);
     while (state->FixCount < 2 && !deadline.hasExpired()) {
         standIn.WaitFor(QStringLiteral("position"), 200);
         standIn.Forget();

@@ -246,7 +246,7 @@ TEST(Loop, RealTimersRunOnTheEventLoop) {
     TJournal j;
     OwnedLoop loop = MakeLoop(j, 0.01f, 0.02f, 0.02f);
     loop->SetOn(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return j.Count(Ui) >= 3; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return j.Count(Ui) >= 3; }, testsupport::PatientWaitMs));
     EXPECT_GE(j.Count(Fast), j.Count(Tick));
     for (const TCall &c : j.Calls) EXPECT_GE(c.ElapsedSec, 0.0f);
     loop->SetOn(false);

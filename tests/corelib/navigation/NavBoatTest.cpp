@@ -159,7 +159,7 @@ protected:
         do {
             QTest::qWait(2);
             FManager->Pump(TLoopRecord{1.0f, FTime});
-        } while (stats->Valid() + stats->Rejected() < before + lines && t.elapsed() < 3000);
+        } while (stats->Valid() + stats->Rejected() < before + lines && t.elapsed() < testsupport::PatientWaitMs);
         EXPECT_EQ(stats->Valid() + stats->Rejected(), before + lines);
         FTime += 1.0 / 86400;
         uint32_t flags = 0;
@@ -212,7 +212,7 @@ TEST_F(OwnShip, RecordedLogsGiveThePositionAndFiguresOfTheirLastFix) {
         QElapsedTimer t;
         t.start();
         while (stats->Valid() + stats->Rejected() < direct.Stats().Valid() + direct.Stats().Rejected() &&
-               t.elapsed() < 5000) {
+               t.elapsed() < testsupport::PatientWaitMs) {
             QTest::qWait(2);
             FManager->Pump(TLoopRecord{1.0f, FTime});
         }

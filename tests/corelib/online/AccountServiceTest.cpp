@@ -81,7 +81,7 @@ protected:
     // Waits for the next answer of code and returns it.
     TNavNotification Wait(int32_t code) {
         const int before = FAnswers.Count(code);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return FAnswers.Count(code) > before; }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return FAnswers.Count(code) > before; }, testsupport::PatientWaitMs));
         for (auto it = FAnswers.Got.rbegin(); it != FAnswers.Got.rend(); ++it)
             if (it->Code == code) return *it;
         return {};

@@ -115,7 +115,7 @@ protected:
     }
 
     void WaitAnswers(size_t count) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return FAnswers.Got.size() >= count; }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return FAnswers.Got.size() >= count; }, testsupport::PatientWaitMs));
     }
 
     static void Event(void *data, int32_t number) { static_cast<ChartUpdates *>(data)->FEvents.push_back(number); }
@@ -173,7 +173,7 @@ TEST_F(ChartUpdates, ANewerEditionIsPendingAndTheAutomaticUpdatePlacesItWhole) {
     EXPECT_EQ(file, 0);
 
     FManager->StartAutoUpdate();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !FEvents.empty(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !FEvents.empty(); }, testsupport::PatientWaitMs));
     EXPECT_EQ(FEvents, std::vector<int32_t>{ObjectUpdateEvent::ChartUpdatesReady});
     const QString placed = Updates() + "/NZ";
     EXPECT_EQ(QFileInfo(placed + "/NZ61401.KAP").size(), QFileInfo(Chart).size());
@@ -206,7 +206,7 @@ TEST_F(ChartUpdates, AServerThatSendsTheWrongBytesLeavesNothingInTheUpdateFolder
         ASSERT_EQ(updates.Count(), 1);
         int placed = -1;
         updates.Fetch(FAccount.get(), Updates(), [&](int n) { placed = n; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return placed >= 0; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return placed >= 0; }, testsupport::PatientWaitMs));
         EXPECT_EQ(placed, 0);
         EXPECT_TRUE(QDir(Updates()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     }

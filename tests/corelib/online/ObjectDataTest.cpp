@@ -122,7 +122,7 @@ protected:
         }
     }
     bool WaitForLog(const QString &part) {
-        return QTest::qWaitFor([&] { return LoggedLines.join(u'\n').contains(part); }, 30000);
+        return QTest::qWaitFor([&] { return LoggedLines.join(u'\n').contains(part); }, testsupport::PatientWaitMs);
     }
     QString WriteFile(const QString &name, const QByteArray &bytes) {
         const QString file = QDir(testsupport::MakeTempDir(QStringLiteral("objectdata"))).filePath(name);
@@ -147,7 +147,7 @@ protected:
 TEST_F(ObjectData, ServiceAnswerAndLocalFileGiveTheSameObjects) {
     ASSERT_TRUE(StartStub());
     AskService();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Events.empty(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Events.empty(); }, testsupport::PatientWaitMs));
     EXPECT_EQ(Events, std::vector<int32_t>{ObjectUpdateEvent::ObjectsChanged});
     const QString fromService = Describe(FManager.get());
 
@@ -268,7 +268,7 @@ TEST_F(ObjectData, SwitchedOffUpdatesAskNothing) {
     for (int i = 0; i < 3; ++i) FManager->Tick(TLoopRecord{1.0f, 45000.0});
     FManager->SetNoUpdates(false);
     FManager->Tick(TLoopRecord{1.0f, 45000.0});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Events.empty(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Events.empty(); }, testsupport::PatientWaitMs));
     EXPECT_EQ(FStub.FieldsOf(QStringLiteral("objects/data")).size(), 1);
 }
 

@@ -148,7 +148,8 @@ protected:
     // Every entry of the log has had its reply: each reply calls back once, so does every
     // switch of the sign-up.
     void WaitAnswered() {
-        ASSERT_TRUE(QTest::qWaitFor([this]() { return Changes >= M->GetEventCount() + Switches(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([this]() { return Changes >= M->GetEventCount() + Switches(); },
+                                    testsupport::PatientWaitMs));
     }
     int Switches() const { return 1; }
     QList<int> Kinds() {
@@ -253,14 +254,15 @@ TEST_F(StructOperations, DeactivationCancelsWhatWasRequested) {
     Approach(2600, 6.0f);
     ASSERT_TRUE(TickUntil("request", 1, 5));
     M->SetActive(false);
-    ASSERT_TRUE(QTest::qWaitFor([this]() { return M->CountEvents(Rec(QStringLiteral("cancel"))) == 1; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([this]() { return M->CountEvents(Rec(QStringLiteral("cancel"))) == 1; },
+                                testsupport::PatientWaitMs));
     M->SetCallback(nullptr, nullptr);
     M->SetWaterwayNetwork(nullptr);
     M->SetActive(true);
     const int before = M->GetEventCount();
     INavStructOperationEvent *fetch = M->GetEvent(before - 1);
     ASSERT_EQ(fetch->GetKind(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([fetch]() { return fetch->GetReplyStatus() == 200; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([fetch]() { return fetch->GetReplyStatus() == 200; }, testsupport::PatientWaitMs));
     for (int i = 0; i < 5; ++i) {
         Time += 1.0 / 86400;
         M->Tick(TLoopRecord{1.0f, Time}, nullptr);

@@ -360,7 +360,7 @@ TEST_F(WebTransport, TheSettingsBaseUrlIsInstalledAtStart) {
         MRCChartCheckCreate(env->GetDispatcher(), R(u"Ostrel"), 0x06000000), ObjectDelete);
     account->SetLogin(R(u"schipper@example.nl;geheim"), false, err);
     EXPECT_EQ(err, KvErr::Ok);
-    EXPECT_TRUE(QTest::qWaitFor([&]() { return !account->IsBusy(); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return !account->IsBusy(); }, testsupport::PatientWaitMs));
     const QList<QJsonObject> logins = FStub.FieldsOf(QStringLiteral("account/login"));
     ASSERT_EQ(logins.size(), 1);
     EXPECT_EQ(logins[0].value("email").toString(), QStringLiteral("schipper@example.nl"));
@@ -405,9 +405,11 @@ TEST_F(WebTransport, PlainHttpIsRefusedExceptToThisComputer) {
 
         int32_t err = 0;
         account->SetLogin(R(u"schipper@example.nl;geheim"), false, err);
-        EXPECT_TRUE(QTest::qWaitFor([&]() { return account->GetLastResult() == KvErr::NetworkInsecure; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&]() { return account->GetLastResult() == KvErr::NetworkInsecure; },
+                                    testsupport::PatientWaitMs));
         ienc->RequestChartSetList(err);
-        EXPECT_TRUE(QTest::qWaitFor([&]() { return ienc->GetLastResult() == KvErr::NetworkInsecure; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&]() { return ienc->GetLastResult() == KvErr::NetworkInsecure; },
+                                    testsupport::PatientWaitMs));
     }
     EXPECT_TRUE(FStub.FieldsOf(QStringLiteral("account/login")).isEmpty());
 }

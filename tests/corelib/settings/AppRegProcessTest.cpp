@@ -113,7 +113,7 @@ protected:
         child->start(QCoreApplication::applicationFilePath(),
                      {QStringLiteral("--gtest_filter=AppRegChild.DISABLED_Role"),
                       QStringLiteral("--gtest_also_run_disabled_tests")});
-        EXPECT_TRUE(child->waitForStarted(10000));
+        EXPECT_TRUE(child->waitForStarted(testsupport::PatientWaitMs));
         return child;
     }
 
@@ -198,7 +198,7 @@ TEST_F(AppRegFile, ValueWrittenJustBeforeACrashSurvives) {
     QByteArray seen;
     ASSERT_TRUE(WaitForLine(*child, "written", seen)) << seen.constData();
     child->kill();
-    ASSERT_TRUE(child->waitForFinished(10000));
+    ASSERT_TRUE(child->waitForFinished(testsupport::PatientWaitMs));
     EXPECT_EQ(child->exitStatus(), QProcess::CrashExit);
 
     // The open store sees it at once, and so does a fresh start.
@@ -218,7 +218,7 @@ TEST_F(AppRegFile, TwoProcessesSeeEachOthersValues) {
     r->WriteString(1, R(u"Shared"), N(u"FromParent"), R(SharedText), err);
     ASSERT_EQ(err, 0);
     auto child = StartChild(QStringLiteral("exchange"));
-    ASSERT_TRUE(child->waitForFinished(30000));
+    ASSERT_TRUE(child->waitForFinished(testsupport::PatientWaitMs));
     const QByteArray out = child->readAllStandardOutput();
     EXPECT_EQ(child->exitCode(), 0) << out.constData();
     EXPECT_TRUE(out.contains(QString::fromStdU16String(SharedText).toUtf8() + "\n"))
@@ -256,7 +256,7 @@ TEST_F(AppRegFile, ChangeByAnotherProcessIsReadAtOnce) {
     EXPECT_EQ(r->ReadIntegerDef(1, R(u"Shared"), N(u"Fresh"), -1), 7);
 
     child->closeWriteChannel();
-    ASSERT_TRUE(child->waitForFinished(10000));
+    ASSERT_TRUE(child->waitForFinished(testsupport::PatientWaitMs));
     EXPECT_EQ(child->exitCode(), 0) << child->readAllStandardOutput().constData();
 }
 
@@ -269,7 +269,7 @@ TEST_F(AppRegFile, ConcurrentWritersLoseNothing) {
         r->WriteInteger(1, R(u"Race"), N(name), i, err);
         ASSERT_EQ(err, 0) << "write " << i;
     }
-    ASSERT_TRUE(child->waitForFinished(60000));
+    ASSERT_TRUE(child->waitForFinished(testsupport::PatientWaitMs));
     EXPECT_EQ(child->exitCode(), 0) << child->readAllStandardOutput().constData();
     std::unique_ptr<IStrWList, NavDeleter> names(StrWListCreate());
     r->GetValueNames(1, R(u"Race"), names.get(), err);
@@ -495,7 +495,7 @@ TEST_F(AppRegFile, AStartOnAFullDiskTellsWhyAndDoesNotCrash) {
         QByteArray seen;
         ASSERT_TRUE(WaitForLine(*child, "written", seen)) << seen.constData();
         child->kill();
-        ASSERT_TRUE(child->waitForFinished(10000));
+        ASSERT_TRUE(child->waitForFinished(testsupport::PatientWaitMs));
     }
     ASSERT_TRUE(QFileInfo::exists(store + QStringLiteral("-wal")));
     ASSERT_TRUE(QFileInfo::exists(store + QStringLiteral("-shm")));
@@ -507,7 +507,7 @@ TEST_F(AppRegFile, AStartOnAFullDiskTellsWhyAndDoesNotCrash) {
     for (int start = 0; start < 5; ++start) {
         SCOPED_TRACE(start);
         auto child = StartChild(QStringLiteral("notice"), config);
-        ASSERT_TRUE(child->waitForFinished(60000));
+        ASSERT_TRUE(child->waitForFinished(testsupport::PatientWaitMs));
         const QByteArray out = child->readAllStandardOutput();
         ASSERT_EQ(child->exitStatus(), QProcess::NormalExit) << "a crash: signal " << child->exitCode();
         EXPECT_EQ(child->exitCode(), 0) << out.constData();
@@ -515,7 +515,7 @@ TEST_F(AppRegFile, AStartOnAFullDiskTellsWhyAndDoesNotCrash) {
     }
     ASSERT_TRUE(disk.Free());
     auto child = StartChild(QStringLiteral("notice"), config);
-    ASSERT_TRUE(child->waitForFinished(60000));
+    ASSERT_TRUE(child->waitForFinished(testsupport::PatientWaitMs));
     const QByteArray out = child->readAllStandardOutput();
     EXPECT_TRUE(out.contains("notice: \nexec-state: 1\n")) << out.constData();
 }

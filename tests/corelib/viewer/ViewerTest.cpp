@@ -628,7 +628,7 @@ TEST(ViewerS57, TellsWhileTheCellsInViewAreStillBeingRead) {
     EXPECT_TRUE(rig.Viewer->IsLoadingCharts()) << "the drawing asked for the cell in view";
     QElapsedTimer waited;
     waited.start();
-    while (rig.Viewer->IsLoadingCharts() && waited.elapsed() < 20000)
+    while (rig.Viewer->IsLoadingCharts() && waited.elapsed() < testsupport::PatientWaitMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_FALSE(rig.Viewer->IsLoadingCharts()) << "the cell never came in";
     // Once it says so, the next drawing shows the cell without another wait.

@@ -100,7 +100,7 @@ bool RunSql(const QString &file, const QString &sql) {
     if (shell.isEmpty()) return false;
     QProcess p;
     p.start(shell, {file, sql});
-    return p.waitForFinished(10000) && p.exitCode() == 0;
+    return p.waitForFinished(testsupport::PatientWaitMs) && p.exitCode() == 0;
 }
 
 const QString kDbName = QStringLiteral("Gebruikersdatabase Ωμέγα");
@@ -585,7 +585,7 @@ TEST_F(WptDatabase, ChangesReachTheFileWithoutAnExplicitSave) {
         ASSERT_EQ(Save(db, FFile), KvErr::Ok);
         AddWaypoint(db, QStringLiteral("first"), 1.0, 1.0);
         // Saved by itself shortly after the change, with the program still running.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return onDisk() == 1; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return onDisk() == 1; }, testsupport::PatientWaitMs));
         int32_t err = -1;
         db->GetSaveResult(err);
         EXPECT_EQ(err, KvErr::Ok);
