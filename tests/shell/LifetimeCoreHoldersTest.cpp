@@ -353,7 +353,7 @@ TEST_F(LifetimeCoreHolders, TheChartManagerDialogLetsGoOfAReplacedChartManager) 
         replaced = true;
         EXPECT_EQ(old.get(), nullptr) << "the chart manager was replaced (else the case shows nothing)";
         rowsAfter = form.ListViewCharts->topLevelItemCount();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible() || form.result() != 0 || !told.isEmpty(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible() || form.result() != 0 || !told.isEmpty(); }, testsupport::PatientWaitMs));
         Flush();
         return form.result();
     });
@@ -479,8 +479,8 @@ TEST_F(LifetimeCoreHolders, JobsStartedInTheBackgroundWaitForADialogThatHoldsObj
             EXPECT_EQ(openedRuns, 0) << "the job waited while the dialog was open";
             EXPECT_EQ(held, 1);
             EXPECT_TRUE(productWhileOpen) << "nothing was released under the dialog";
-            ASSERT_TRUE(QTest::qWaitFor([&] { return runs.size() == 1; }, 60000)) << "the job ran once the dialog closed";
-            ASSERT_TRUE(QTest::qWaitFor([&] { return releasegate::Held() == 0 && releasegate::NothingOpen(); }, 60000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return runs.size() == 1; }, testsupport::PatientWaitMs)) << "the job ran once the dialog closed";
+            ASSERT_TRUE(QTest::qWaitFor([&] { return releasegate::Held() == 0 && releasegate::NothingOpen(); }, testsupport::PatientWaitMs));
             Flush();
             EXPECT_TRUE(runs.front().startsWith(QLatin1String(job.commandLine))) << runs.front().toStdString();
             EXPECT_EQ(shown.get(), nullptr) << "the user database was closed and opened again after the dialog";

@@ -49,7 +49,7 @@ protected:
         return names;
     }
     bool WaitOnDisk(const QString &name, bool there) {
-        return QTest::qWaitFor([&] { return NamesOnDisk().contains(name) == there; }, 30000);
+        return QTest::qWaitFor([&] { return NamesOnDisk().contains(name) == there; }, testsupport::PatientWaitMs);
     }
 
     IWptRoute *RouteNamed(const QString &name) {

@@ -123,7 +123,7 @@ TEST_F(MainWindowHandOver, TheStatusBarClockFollowsTheFastTick) {
     // A receiver's time: 09:00 UTC of the next working day.
     testsupport::TWorkingMorningClock morning;
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return main.StatusPanelText(2) != date && main.StatusPanelText(3) != time; }, 60000))
+        [&] { return main.StatusPanelText(2) != date && main.StatusPanelText(3) != time; }, testsupport::PatientWaitMs))
         << "still " << main.StatusPanelText(2).toStdString() << ", " << main.StatusPanelText(3).toStdString();
 }
 

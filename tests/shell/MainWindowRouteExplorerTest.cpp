@@ -63,7 +63,7 @@ protected:
         shelltest::UserAction(*Main, "ActionRouteNavigateTo")->trigger();
         Flush();
         IWptRoute *route = Env().SelectedRoute;
-        if (!route || !QTest::qWaitFor([&] { return RouteCheckAllPoints(route); }, 20000)) return nullptr;
+        if (!route || !QTest::qWaitFor([&] { return RouteCheckAllPoints(route); }, testsupport::PatientWaitMs)) return nullptr;
         return route;
     }
     // The simulator sails the followed route at six knots (the program has no control for the
@@ -146,10 +146,10 @@ TEST_F(MainWindowRouteExplorer, ARouteStartedAgainAfterMidnightTakesTheNewDaysTi
             after = Timetable(route);
             return std::fabs(after.Departure - restart) < 2.0 / 1440.0;
         },
-        20000);
+        testsupport::PatientWaitMs);
     EXPECT_TRUE(replanned) << "the plan still leaves at "
                            << LocalOf(after.Departure).toString().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return info->RouteBlock()->ETA() == Timetable(route).Arrival; }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return info->RouteBlock()->ETA() == Timetable(route).Arrival; }, testsupport::PatientWaitMs))
         << info->RouteBlock()->ETA().toStdString() << " against " << Timetable(route).Arrival.toStdString();
     shelltest::SaveScreenshot(Main->Panel(QStringLiteral("DockablePanelNavInfo")),
                               QStringLiteral("route-explorer-started-after-midnight"));
@@ -196,7 +196,7 @@ TEST_F(MainWindowRouteExplorer, TheVHFBadgeOfABridgeAheadIsWholeBesideItsTextsAn
             }
             return bridge != nullptr;
         },
-        20000));
+        testsupport::PatientWaitMs));
     Flush();
     QScrollArea *scroll = info->findChild<QScrollArea *>();
     ASSERT_NE(scroll, nullptr);
@@ -221,7 +221,7 @@ TEST_F(MainWindowRouteExplorer, TheStopsAheadAreOneFigureBeforeAndWhileTheShipSa
     ASSERT_NE(info, nullptr);
     TFrameNavInfoRoute *route = info->RouteBlock();
     const QString stops = QStringLiteral("Stops: 1B, 1L");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return route->Stops() == stops; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return route->Stops() == stops; }, testsupport::PatientWaitMs))
         << "before the ship sails: " << route->Stops().toStdString();
     Sail();
     QStringList seen;
@@ -231,7 +231,7 @@ TEST_F(MainWindowRouteExplorer, TheStopsAheadAreOneFigureBeforeAndWhileTheShipSa
             return Env().Boat->GetRouteNavigation() && info->WaterwayAhead()->ListShown() &&
                    route->DOG() != QStringLiteral("0 m ");
         },
-        20000));
+        testsupport::PatientWaitMs));
     QTest::qWait(1500);
     if (!seen.contains(route->Stops())) seen << route->Stops();
     EXPECT_EQ(seen.join(QStringLiteral(" | ")).toStdString(), stops.toStdString()) << "while the ship sails";
