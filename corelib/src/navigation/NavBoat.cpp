@@ -578,6 +578,10 @@ void TNavBoat::Stop() {
     FSimulating = false;
     FStartPending = false;
     FCourseSpeedValid = false;
+    // The receiver's figures were those of the running input; once it stops none is current,
+    // and a page that showed them as a fix would show a stale one.
+    FGPS.FixQuality = FGPS.SatsUsed = FGPS.SatsInView = -1;
+    FGPS.HDOP = NmeaUnknown;
 }
 
 void TNavBoat::SetPosition(const TGeoPoint &position) {

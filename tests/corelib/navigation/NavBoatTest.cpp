@@ -251,6 +251,13 @@ TEST_F(OwnShip, RecordedLogsGiveThePositionAndFiguresOfTheirLastFix) {
         EXPECT_TRUE(FCalls.GPSErrors.empty());
         FBoat->Stop();
         EXPECT_EQ(FBoat->GetNavigationState(), NavBoat::NavigationOff);
+        // Stopped, none of the receiver's figures is current any more.
+        EXPECT_FALSE(gps->GetFixQuality(n));
+        EXPECT_FALSE(gps->GetSatsUsed(n));
+        EXPECT_FALSE(gps->GetSatsInView(n));
+        EXPECT_FALSE(gps->GetHDOP(hdop));
+        EXPECT_FALSE(FBoat->IsValueValid(NavBoat::ValueCourseAndSpeed));
+        EXPECT_TRUE(FBoat->GetPosition(pos)) << "the last position stays the ship's place";
     }
     EXPECT_GT(checked, 0);
 }
