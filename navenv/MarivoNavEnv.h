@@ -246,6 +246,10 @@ public:
     // Asks the question first when given (only Yes goes on); store records the closed
     // connection. False only when the user answered No.
     bool StopNavigation(const QString &question, bool store);
+    // While the program asks the skipper something (the own ship's dialog flag cleared) the
+    // receiver's reports wait: the GPS box would come up over the modal question and could
+    // not be answered before it. Whoever gives the flag back calls this to hand on what waited.
+    void HandOnHeldGPSReports();
     bool EnsureBoatPosition();
     // Switches the loop off; True when it was on.
     bool PauseLoop();
@@ -376,6 +380,10 @@ public:
     static void OnLoopUiTick(void *data, const TLoopRecord *rec);
     static void OnCoreNotification(void *data, TNavNotification *n);
     static void OnNavigationStarted(void *data, intptr_t ignored);
+    static void OnDeviceError(void *data, INavMsgPort *port, int32_t code, bool flag);
+    static void OnGPSPortError(void *data, INavBoatGPS *gps, int32_t code, bool flag);
+    static void OnGPSNoPosition(void *data, INavBoatGPS *gps, int32_t situation);
+    static void OnGPSErrorCleared(void *data);
     static void OnRouteTargetChanged(void *data, INavRouteNavigation *rn, uint32_t flags);
     static void OnRoutePointPassed(void *data, intptr_t ignored, IWptRoutePoint *point,
                                    intptr_t ignored2, float distance);
@@ -533,6 +541,16 @@ public:
     // The default route along the waterway while sailing (one step of the 1-s tick).
     void DefaultRouteStep();
     static void OnRouteEnded(void *data, intptr_t ignored);
+    // A receiver's report kept while the program asks; an error outranks a lack of positions.
+    struct THeldGPSReport {
+        enum TKind : uint8_t { None, DeviceError, PortError, NoPosition } Kind = None;
+        int32_t Value = 0;  // the error code, or the no-position situation
+        bool Flag = false;
+        QString PortName;   // the failed port, by its name: the settings may change the port
+    };
+    // True when the report is kept for later.
+    bool HoldGPSReport(const THeldGPSReport &report);
+    THeldGPSReport FHeldGPSReport;
     // The environment's own answers to route notifications; True when handled.
     bool HandleRouteNotification(TNavNotification &n);
 

@@ -81,39 +81,7 @@ int32_t ChartTileCacheBytes() {
     return int32_t(std::clamp<int64_t>(int64_t(pixels.width() * pixels.height()) * 4 * 4, Least, Most));
 }
 
-// The own ship's and the chart manager's callbacks hand on to the main window's handlers.
-void DeviceErrorCallback(void *data, INavMsgPort *port, int32_t code, bool flag) {
-    try {
-        if (Env(data)->Events.OnDeviceError) Env(data)->Events.OnDeviceError(port, code, flag);
-    } catch (...) {
-        ReportCurrentException();
-    }
-}
-
-void GPSPortErrorCallback(void *data, INavBoatGPS *gps, int32_t code, bool flag) {
-    try {
-        if (Env(data)->Events.OnGPSPortError) Env(data)->Events.OnGPSPortError(gps, code, flag);
-    } catch (...) {
-        ReportCurrentException();
-    }
-}
-
-void GPSNoPositionCallback(void *data, INavBoatGPS *gps, int32_t situation) {
-    try {
-        if (Env(data)->Events.OnGPSNoPosition) Env(data)->Events.OnGPSNoPosition(gps, situation);
-    } catch (...) {
-        ReportCurrentException();
-    }
-}
-
-void GPSErrorClearedCallback(void *data) {
-    try {
-        if (Env(data)->Events.OnGPSErrorCleared) Env(data)->Events.OnGPSErrorCleared();
-    } catch (...) {
-        ReportCurrentException();
-    }
-}
-
+// The chart manager's callbacks hand on to the main window's handlers.
 void ChartSetsChangedCallback(void *data, int32_t viewerIndex, intptr_t reloadData) {
     try {
         if (Env(data)->Events.OnChartSetsChanged)
@@ -331,8 +299,8 @@ void TMarivoNavEnv::CreateOwnShip() {
     Own("Boat", Boat,
         F.NavBoatCreate(WaypointManager, ActiveBoatDef, DeviceManager, 0, nullptr, 0,
                         CoreEnv->GetDispatcher(), 1, 0, 0, 0, OnNavigationStarted, this,
-                        DeviceErrorCallback, this, GPSPortErrorCallback, this,
-                        GPSNoPositionCallback, this, GPSErrorClearedCallback, this, OnRouteEnded,
+                        OnDeviceError, this, OnGPSPortError, this, OnGPSNoPosition, this,
+                        OnGPSErrorCleared, this, OnRouteEnded,
                         this));
     Boat->SetWaterwayNetwork(WaterwayNetwork);
     INavBoatGPS *gps = Boat->GetGPS();

@@ -8,6 +8,7 @@
 #include "base/settings/KvRegBoat.h"
 #include "base/settings/KvRegRoutes.h"
 #include "base/charts/KvCharts.h"
+#include "base/units/KvNavMsgDevices.h"
 #include "base/units/KvUnitsTime.h"
 #include "navenv/MarivoNavEnvTexts.h"
 
@@ -16,6 +17,8 @@
 #include <KvLibNav6/KvUnits.h>
 
 #include <QDebug>
+
+#include <utility>
 
 namespace {
 
@@ -111,7 +114,82 @@ bool TMarivoNavEnv::StopNavigation(const QString &question, bool store) {
         }
     }
     FSeams.KeepAwake(false);
+    // A receiver that failed while the question was open is told now, whatever the answer.
+    HandOnHeldGPSReports();
     return goOn;
+}
+
+bool TMarivoNavEnv::HoldGPSReport(const THeldGPSReport &report) {
+    if (!Boat || Boat->GetDialogFlag()) return false;
+    if (report.Kind != THeldGPSReport::NoPosition || FHeldGPSReport.Kind == THeldGPSReport::None)
+        FHeldGPSReport = report;
+    return true;
+}
+
+void TMarivoNavEnv::HandOnHeldGPSReports() {
+    if (!Boat || !Boat->GetDialogFlag() || FHeldGPSReport.Kind == THeldGPSReport::None) return;
+    const THeldGPSReport held = std::exchange(FHeldGPSReport, THeldGPSReport());
+    INavBoatGPS *gps = Boat->GetGPS();
+    INavMsgPort *port = gps ? gps->GetPort() : nullptr;
+    switch (held.Kind) {
+    case THeldGPSReport::DeviceError:
+        // A port chosen meanwhile leaves the failure of the old one behind.
+        if (port && NavMsgPortGetName(port) == held.PortName && Events.OnDeviceError)
+            Events.OnDeviceError(port, held.Value, held.Flag);
+        break;
+    case THeldGPSReport::PortError:
+        if (Events.OnGPSPortError) Events.OnGPSPortError(gps, held.Value, held.Flag);
+        break;
+    case THeldGPSReport::NoPosition:
+        // Positions are missed only while the receiver is read.
+        if (Boat->GetNavigationState() != 0 && !Boat->IsSimulating() && Events.OnGPSNoPosition)
+            Events.OnGPSNoPosition(gps, held.Value);
+        break;
+    case THeldGPSReport::None:
+        break;
+    }
+}
+
+void TMarivoNavEnv::OnDeviceError(void *data, INavMsgPort *port, int32_t code, bool flag) {
+    try {
+        TMarivoNavEnv *env = Env(data);
+        if (env->HoldGPSReport({THeldGPSReport::DeviceError, code, flag, port ? NavMsgPortGetName(port) : QString()}))
+            return;
+        if (env->Events.OnDeviceError) env->Events.OnDeviceError(port, code, flag);
+    } catch (...) {
+        ReportCurrentException();
+    }
+}
+
+void TMarivoNavEnv::OnGPSPortError(void *data, INavBoatGPS *gps, int32_t code, bool flag) {
+    try {
+        TMarivoNavEnv *env = Env(data);
+        if (env->HoldGPSReport({THeldGPSReport::PortError, code, flag, QString()})) return;
+        if (env->Events.OnGPSPortError) env->Events.OnGPSPortError(gps, code, flag);
+    } catch (...) {
+        ReportCurrentException();
+    }
+}
+
+void TMarivoNavEnv::OnGPSNoPosition(void *data, INavBoatGPS *gps, int32_t situation) {
+    try {
+        TMarivoNavEnv *env = Env(data);
+        if (env->HoldGPSReport({THeldGPSReport::NoPosition, situation, false, QString()})) return;
+        if (env->Events.OnGPSNoPosition) env->Events.OnGPSNoPosition(gps, situation);
+    } catch (...) {
+        ReportCurrentException();
+    }
+}
+
+void TMarivoNavEnv::OnGPSErrorCleared(void *data) {
+    try {
+        TMarivoNavEnv *env = Env(data);
+        // The condition that waited is over as well.
+        env->FHeldGPSReport = THeldGPSReport();
+        if (env->Events.OnGPSErrorCleared) env->Events.OnGPSErrorCleared();
+    } catch (...) {
+        ReportCurrentException();
+    }
 }
 
 bool TMarivoNavEnv::PauseLoop() {

@@ -88,6 +88,7 @@ void TFormMarivo6Main::ShowGPSSettings(bool fromErrorBox) {
         }
     }
     boat->SetDialogFlag(dialogFlag);
+    FNavEnv->HandOnHeldGPSReports();
     if (FNavCurrent) FNavCurrent->UpdateAll();
     if (FNMEAMonitor) FNMEAMonitor->UpdatePortLists();
     UpdateActionStates();

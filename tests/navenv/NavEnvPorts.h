@@ -30,6 +30,8 @@ struct TSerialPortCandidate {
 };
 using TSerialPortSource = std::function<QList<TSerialPortCandidate>()>;
 KVLIB_API TSerialPortSource SetSerialPortSource(TSerialPortSource source);
+// The error that ended a port's connection; 0 while it works.
+KVLIB_API int32_t NavMsgPortLastError(INavMsgPort *port);
 }  // namespace kv
 
 namespace shelltest {
@@ -77,7 +79,13 @@ public:
     bool Opened() const { return FMaster >= 0; }
     const QString &Link() const { return FLink; }
     void Write(const char *data, size_t size) {
-        if (::write(FMaster, data, size) < 0 && errno != EAGAIN) return;
+        if (FMaster >= 0 && ::write(FMaster, data, size) < 0 && errno != EAGAIN) return;
+    }
+    // The far end gone, as a receiver unplugged: the port side reads an error from now on.
+    // Whoever writes on the line must have stopped first.
+    void HangUp() {
+        if (FMaster >= 0) ::close(FMaster);
+        FMaster = -1;
     }
     // The line speed the port side set.
     speed_t LineSpeed() const {

@@ -34,43 +34,15 @@
 #include <QTest>
 #include <QTreeView>
 
-#include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <thread>
 
 namespace {
 
 using shelltest::UserAction;
 
-// A receiver on a serial line of the test's own, sailing north: a fix a quarter of a second,
-// each a second of the receiver's time and some 20 m on.
-class TSailingReceiver {
-public:
-    explicit TSailingReceiver(shelltest::TPty &pty) : FPty(pty) {
-        FThread = std::thread([this] {
-            const QDateTime start = QDateTime::currentDateTimeUtc();
-            constexpr double Rad = M_PI / 180.0;
-            for (int i = 0; !FStop && i < 4000; ++i) {
-                const TGeoPoint at{(52.94 + i * 0.0002) * Rad, 4.31 * Rad};
-                const std::string fix = testsupport::NmeaFix({at, 0.0, 38.0, start.addSecs(i)});
-                FPty.Write(fix.data(), fix.size());
-                std::this_thread::sleep_for(std::chrono::milliseconds(250));
-            }
-        });
-    }
-    ~TSailingReceiver() {
-        FStop = true;
-        FThread.join();
-    }
-
-private:
-    shelltest::TPty &FPty;
-    std::atomic<bool> FStop{false};
-    std::thread FThread;
-};
+using shelltest::TSailingReceiver;
 
 class MainWindowKeptData : public shelltest::TMainWindowTest {
 protected:

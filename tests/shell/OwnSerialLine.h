@@ -2,10 +2,18 @@
 // serial ports may be held by another program or test at that moment.
 #pragma once
 
+#include "TestPty.h"
 #include "TestSupport.h"
 #include "tests/navenv/NavEnvPorts.h"
 
+#include <QDateTime>
 #include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
 
 namespace shelltest {
 
@@ -17,6 +25,35 @@ struct TOwnSerialLine {
 
     TPty Line;
     TPortList Ports;
+};
+
+// A receiver on a serial line of the test's own, sailing north: a fix a quarter of a second,
+// each a second of the receiver's time and some 20 m on.
+class TSailingReceiver {
+public:
+    explicit TSailingReceiver(TPty &pty) : FPty(pty) {
+        FThread = std::thread([this] {
+            const QDateTime start = QDateTime::currentDateTimeUtc();
+            constexpr double Rad = M_PI / 180.0;
+            for (int i = 0; !FStop && i < 4000; ++i) {
+                const TGeoPoint at{(52.94 + i * 0.0002) * Rad, 4.31 * Rad};
+                const std::string fix = testsupport::NmeaFix({at, 0.0, 38.0, start.addSecs(i)});
+                FPty.Write(fix.data(), fix.size());
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            }
+        });
+    }
+    ~TSailingReceiver() {
+        FStop = true;
+        FThread.join();
+    }
+    TSailingReceiver(const TSailingReceiver &) = delete;
+    TSailingReceiver &operator=(const TSailingReceiver &) = delete;
+
+private:
+    TPty &FPty;
+    std::atomic<bool> FStop{false};
+    std::thread FThread;
 };
 
 }  // namespace shelltest

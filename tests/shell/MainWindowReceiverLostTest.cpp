@@ -1,0 +1,126 @@
+// The receiver lost while the skipper sails: its line breaks, or the skipper stops the
+// communication. The boxes the program shows can be answered in the order they come, and no
+// page goes on showing a figure of the last fix as if it were current. The real main window
+// on the demo data, a receiver stand-in on a serial line of the test's own.
+#include "MainWindowScope.h"
+#include "OwnSerialLine.h"
+#include "TestSupport.h"
+
+#include "base/dialogs/KvMsgBox.h"
+#include "base/waypoints/KvWaypoints.h"
+#include "chartview/FraNavInfo.h"
+#include "chartview/NavViewerControl.h"
+#include "chartview/FraNavInfoGPSStatus.h"
+#include "chartview/FraNavInfoRouteOpen.h"
+#include "exchange/FrmMsgGPSSingleError.h"
+#include "navenv/MarivoFrames.h"
+
+#include <KvLibNav6/KvErrorCodes.h>
+#include <KvLibNav6/KvNavBoat.h>
+
+#include <QAction>
+#include <QDockWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using shelltest::UserAction;
+
+constexpr double Rad = M_PI / 180.0;
+
+class MainWindowReceiverLost : public shelltest::TMainWindowTest {
+protected:
+    MainWindowReceiverLost() : TMainWindowTest(QStringLiteral("receiverlost"), mrYes) {}
+
+    // The GPS on the test's own serial line with the receiver sailing, switched on (F3): the
+    // window running and the receiver's course and speed heard.
+    void SailWithTheReceiver(const QString &name) {
+        Line = std::make_unique<shelltest::TOwnSerialLine>(name);
+        ASSERT_TRUE(Line->Opened());
+        TFormMarivo6Main &main = MakeRunning();
+        for (const char *panel : {"DockablePanelNavInfo", "DockablePanelNavInfoRoute"})
+            main.SetPanelVisible(QString::fromLatin1(panel), true);
+        TMarivoNavEnv &env = Env();
+        ASSERT_EQ(env.DeviceManager->GetPortCount(), 1);
+        int32_t err = 0;
+        env.Boat->GetGPS()->SetPort(env.DeviceManager->GetPort(0), err);
+        ASSERT_EQ(err, 0);
+        Receiver = std::make_unique<shelltest::TSailingReceiver>(Line->Line);
+        UserAction(main, "ActionInstrumentsCommunication")->trigger();
+        ASSERT_NE(env.Boat->GetNavigationState(), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return GPSBlock() && GPSBlock()->COGText() != QLatin1String("---"); },
+                                    testsupport::PatientWaitMs))
+            << "the receiver is heard";
+    }
+    // The receiver unplugged: it falls silent and its line hangs up under the port.
+    void BreakTheLine() {
+        Receiver.reset();
+        Line->Line.HangUp();
+    }
+    bool PortFailed() {
+        INavMsgPort *port = Env().Boat->GetGPS()->GetPort();
+        return port && kv::NavMsgPortLastError(port) != KvErr::Ok;
+    }
+    TFormMsgGPSSingleError *ErrorBox() {
+        return Main->GPSErrorBox() ? qobject_cast<TFormMsgGPSSingleError *>(Main->GPSErrorBox()->Widget()) : nullptr;
+    }
+    TFrameNavInfo *NavInfo() {
+        QDockWidget *dock = Main->Panel(QStringLiteral("DockablePanelNavInfo"));
+        return dock ? dock->findChild<TFrameNavInfo *>() : nullptr;
+    }
+    TFrameNavInfoGPSStatus *GPSBlock() { return NavInfo() ? NavInfo()->findChild<TFrameNavInfoGPSStatus *>() : nullptr; }
+    TFrameNavInfoRouteOpen *RouteBlock() { return NavInfo() ? NavInfo()->RouteOpenBlock() : nullptr; }
+
+    // Of SailWithTheReceiver; the receiver ends before its line.
+    std::unique_ptr<shelltest::TOwnSerialLine> Line;
+    std::unique_ptr<shelltest::TSailingReceiver> Receiver;
+};
+
+// The line breaks while the skipper is asked "Stop communication?": the broken line is not
+// told over the open question (a box there could not be answered before the question), but
+// as soon as the question is answered, Yes or No, and its Close then closes it. The
+// communication ends stopped either way.
+TEST_F(MainWindowReceiverLost, ALineThatBreaksUnderTheStopQuestionIsToldOnceTheQuestionIsAnswered) {
+    for (const int answer : {int(mrYes), int(mrNo)}) {
+        SCOPED_TRACE(answer == mrYes ? "Yes" : "No");
+        SailWithTheReceiver(answer == mrYes ? QStringLiteral("brokenyes") : QStringLiteral("brokenno"));
+        int asked = 0;
+        bool boxOverQuestion = true, noticed = false;
+        UseMessageBoxes([&](TMessageForm &form) {
+            ++asked;
+            EXPECT_EQ(form.windowTitle(), QStringLiteral("Stop communication"));
+            BreakTheLine();
+            // The failure is noticed: the port says so, or what it started has run already.
+            noticed = QTest::qWaitFor([&] { return PortFailed() || Env().Boat->GetNavigationState() == 0; },
+                                      testsupport::PatientWaitMs);
+            Flush();
+            boxOverQuestion = ErrorBox() && ErrorBox()->isVisible();
+            return answer;
+        });
+        QAction *communication = UserAction(*Main, "ActionInstrumentsCommunication");
+        communication->trigger();
+        EXPECT_EQ(asked, 1);
+        ASSERT_TRUE(noticed) << "the broken line is noticed";
+        EXPECT_FALSE(boxOverQuestion) << "no box came up over the open question";
+        EXPECT_EQ(Env().Boat->GetNavigationState(), 0) << "the communication ended";
+        Flush();
+        EXPECT_FALSE(communication->isChecked());
+        TFormMsgGPSSingleError *box = ErrorBox();
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isVisible()) << "the broken line is told once the question is answered";
+        EXPECT_EQ(box->Kind(), 6) << "an error during the communication";
+        QTest::mouseClick(box->ButtonClose, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !box->isVisible(); }, testsupport::PatientWaitMs)) << "Close closes it";
+        Flush();
+        EXPECT_EQ(Env().Boat->GetNavigationState(), 0) << "stays stopped";
+        Main.reset();
+        Receiver.reset();
+        Line.reset();
+    }
+}
+
+}  // namespace
