@@ -34,20 +34,6 @@ protected:
         write(QStringLiteral("LastVAbs L"), speedMS);
         write(QStringLiteral("LastVAbs A"), courseDeg * M_PI / 180.0);
     }
-
-    // The text of the box, as ink: the dark pixels of the corner where the box is drawn.
-    // The chart below shows faintly through the box and may still be drawing; it never
-    // makes a pixel as dark as the letters.
-    QImage BoxInk() {
-        TNavViewerControl *viewer = Main->ViewerMain()->ViewerControl();
-        EXPECT_NE(viewer, nullptr);
-        if (!viewer) return {};
-        const QImage grabbed = viewer->grab(QRect(8, 8, 160, 70)).toImage().convertToFormat(QImage::Format_RGB32);
-        QImage ink(grabbed.size(), QImage::Format_Mono);
-        for (int y = 0; y < grabbed.height(); ++y)
-            for (int x = 0; x < grabbed.width(); ++x) ink.setPixel(x, y, qGray(grabbed.pixel(x, y)) < 80 ? 1 : 0);
-        return ink;
-    }
 };
 
 TEST_F(MainWindowCourseSpeedBox, ACourseAndSpeedOfAnEarlierRunAreNotShownAsSailedUntilTheShipMovesAgain) {
@@ -56,7 +42,7 @@ TEST_F(MainWindowCourseSpeedBox, ACourseAndSpeedOfAnEarlierRunAreNotShownAsSaile
     ASSERT_TRUE(WaitForChart());
     ASSERT_TRUE(Env().Boat->GetNavigationState() == 0) << "no receiver and no simulator";
     Flush();
-    const QImage first = BoxInk();
+    const QImage first = CourseSpeedBoxInk();
     ASSERT_FALSE(first.isNull());
     shelltest::SaveScreenshot(Main.get(), QStringLiteral("course-speed-box-no-receiver"));
 
@@ -67,7 +53,7 @@ TEST_F(MainWindowCourseSpeedBox, ACourseAndSpeedOfAnEarlierRunAreNotShownAsSaile
     MakeRunning();
     ASSERT_TRUE(WaitForChart());
     Flush();
-    EXPECT_EQ(BoxInk(), first) << "the stored course and speed are not shown";
+    EXPECT_EQ(CourseSpeedBoxInk(), first) << "the stored course and speed are not shown";
 
     // Sailing again (the simulator): the box shows the course and speed sailed.
     ASSERT_TRUE(Env().StartNavigation(true));
@@ -76,7 +62,7 @@ TEST_F(MainWindowCourseSpeedBox, ACourseAndSpeedOfAnEarlierRunAreNotShownAsSaile
         [&] {
             Main->ViewerMain()->ViewerControl()->update();
             Flush();
-            return BoxInk() != first;
+            return CourseSpeedBoxInk() != first;
         },
         testsupport::PatientWaitMs))
         << "the course and speed sailed are shown";

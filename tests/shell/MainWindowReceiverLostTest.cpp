@@ -75,6 +75,22 @@ protected:
     TFrameNavInfoGPSStatus *GPSBlock() { return NavInfo() ? NavInfo()->findChild<TFrameNavInfoGPSStatus *>() : nullptr; }
     TFrameNavInfoRouteOpen *RouteBlock() { return NavInfo() ? NavInfo()->RouteOpenBlock() : nullptr; }
 
+    // Two free points ahead of the receiver, a little east of its way: one open leg, followed.
+    IWptRoute *FollowAnOpenLeg() {
+        IWptRoute *route = Env().UserDatabase->NewRoute(45000.0);
+        int32_t err = 0;
+        route->AddPoint(TGeoPoint3{52.94 * Rad, 4.315 * Rad, 0.0}, nullptr, nullptr, err);
+        route->AddPoint(TGeoPoint3{53.10 * Rad, 4.315 * Rad, 0.0}, nullptr, nullptr, err);
+        WptObjectSetName(route, QStringLiteral("Up the coast"), err);
+        EXPECT_EQ(err, 0);
+        Env().RouteList->Add(route);
+        Env().ApplyRouteExploreMode(false);
+        Env().ActivateRoute(route->GetPoint(1), true, 0.0, 0.0);
+        Flush();
+        EXPECT_EQ(Env().GetActiveRoute(), route);
+        return route;
+    }
+
     // Of SailWithTheReceiver; the receiver ends before its line.
     std::unique_ptr<shelltest::TOwnSerialLine> Line;
     std::unique_ptr<shelltest::TSailingReceiver> Receiver;
@@ -117,6 +133,69 @@ TEST_F(MainWindowReceiverLost, ALineThatBreaksUnderTheStopQuestionIsToldOnceTheQ
         EXPECT_TRUE(QTest::qWaitFor([&] { return !box->isVisible(); }, testsupport::PatientWaitMs)) << "Close closes it";
         Flush();
         EXPECT_EQ(Env().Boat->GetNavigationState(), 0) << "stays stopped";
+        Main.reset();
+        Receiver.reset();
+        Line.reset();
+    }
+}
+
+// Following a route with the receiver, the communication ends: stopped by the skipper (F3,
+// Yes) or by the line breaking. Every figure of the last fix then reads as no fix: the
+// navigation information's GPS block (course, speed, satellites, HDOP, the fix symbol), the
+// route block's VMG, CTS and XTE, and the course and speed box on the chart.
+TEST_F(MainWindowReceiverLost, NoFigureOfTheLastFixStaysOnScreenOnceTheCommunicationEnds) {
+    for (const bool breaks : {false, true}) {
+        SCOPED_TRACE(breaks ? "the line breaks" : "stopped by the skipper");
+        SailWithTheReceiver(breaks ? QStringLiteral("lostbreak") : QStringLiteral("loststop"));
+        ASSERT_TRUE(WaitForChart());
+        ASSERT_NE(FollowAnOpenLeg(), nullptr);
+        TFrameNavInfoGPSStatus *gps = GPSBlock();
+        TFrameNavInfoRouteOpen *route = RouteBlock();
+        ASSERT_TRUE(gps && route);
+        const auto dashed = [](const QString &text) { return text.startsWith(QLatin1String("---")); };
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !dashed(route->VMG()) && !dashed(route->CTS()) && !dashed(route->XTE()); },
+            testsupport::PatientWaitMs))
+            << "the followed leg's figures from the receiver";
+        EXPECT_FALSE(dashed(gps->SOGText()));
+        EXPECT_FALSE(dashed(gps->UsedText()));
+        EXPECT_NE(gps->FixImage(), 0);
+        Viewer()->update();
+        Flush();
+        const QImage sailing = CourseSpeedBoxInk();
+        shelltest::SaveScreenshot(Main.get(), breaks ? QStringLiteral("receiver-lost-sailing") : QStringLiteral("receiver-stopped-sailing"));
+
+        if (breaks) {
+            BreakTheLine();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Env().Boat->GetNavigationState() == 0; },
+                                        testsupport::PatientWaitMs))
+                << "the broken line ends the communication";
+            TFormMsgGPSSingleError *box = ErrorBox();
+            ASSERT_TRUE(box && box->isVisible());
+            QTest::mouseClick(box->ButtonClose, Qt::LeftButton);
+        } else {
+            Answer = mrYes;
+            UserAction(*Main, "ActionInstrumentsCommunication")->trigger();
+            ASSERT_EQ(Env().Boat->GetNavigationState(), 0);
+        }
+        EXPECT_NE(Env().GetActiveRoute(), nullptr) << "the route is still followed";
+        // The panels refresh on the loop's next second.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return dashed(route->VMG()) && dashed(route->CTS()) && dashed(route->XTE()) && dashed(gps->COGText()) &&
+                       dashed(gps->SOGText()) && dashed(gps->UsedText()) && dashed(gps->InViewText()) &&
+                       gps->HDOPText() == QLatin1String("hdop ---") && gps->FixImage() == 0;
+            },
+            testsupport::PatientWaitMs))
+            << "VMG " << route->VMG().toStdString() << ", CTS " << route->CTS().toStdString() << ", XTE "
+            << route->XTE().toStdString() << ", COG " << gps->COGText().toStdString() << ", SOG "
+            << gps->SOGText().toStdString() << ", satellites " << gps->UsedText().toStdString() << "/"
+            << gps->InViewText().toStdString() << ", " << gps->HDOPText().toStdString() << ", fix symbol "
+            << gps->FixImage();
+        Viewer()->update();
+        Flush();
+        EXPECT_NE(CourseSpeedBoxInk(), sailing) << "the box no longer shows the course and speed sailed";
+        shelltest::SaveScreenshot(Main.get(), breaks ? QStringLiteral("receiver-lost-no-fix") : QStringLiteral("receiver-stopped-no-fix"));
         Main.reset();
         Receiver.reset();
         Line.reset();

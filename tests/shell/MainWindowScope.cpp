@@ -99,6 +99,17 @@ TMarivoNavEnv &TMainWindowScope::Env() {
     return *Main->NavEnv();
 }
 
+QImage TMainWindowScope::CourseSpeedBoxInk() {
+    TNavViewerControl *viewer = Viewer();
+    EXPECT_NE(viewer, nullptr);
+    if (!viewer) return {};
+    const QImage grabbed = viewer->grab(QRect(8, 8, 160, 70)).toImage().convertToFormat(QImage::Format_RGB32);
+    QImage ink(grabbed.size(), QImage::Format_Mono);
+    for (int y = 0; y < grabbed.height(); ++y)
+        for (int x = 0; x < grabbed.width(); ++x) ink.setPixel(x, y, qGray(grabbed.pixel(x, y)) < 80 ? 1 : 0);
+    return ink;
+}
+
 void TMainWindowScope::Flush() {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents();

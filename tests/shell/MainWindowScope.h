@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -89,6 +90,10 @@ public:
     // The view at 100 % centred on a position, and that position's pixel, once the mouse there
     // finds what the test looks for (the window may still settle its layout meanwhile).
     QPoint MouseOn(const TGeoPoint &geo, const std::function<bool()> &found);
+    // The text of the course and speed box in the corner of the main chart, as ink: the dark
+    // pixels of the corner where the box is drawn. The chart below shows faintly through the
+    // box and may still be drawing; it never makes a pixel as dark as the letters.
+    QImage CourseSpeedBoxInk();
     // The skipper's route text profile: semicolons, remembered as the last one used.
     void UseSemicolonRouteProfile();
     // The structure of the environment's network with that name; nullptr when none.

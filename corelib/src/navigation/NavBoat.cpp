@@ -582,6 +582,8 @@ void TNavBoat::Stop() {
     // and a page that showed them as a fix would show a stale one.
     FGPS.FixQuality = FGPS.SatsUsed = FGPS.SatsInView = -1;
     FGPS.HDOP = NmeaUnknown;
+    // So are the route's figures measured from the last fix (VMG, CTS, XTE, ...).
+    if (FRoute) FRoute->LoseFix();
 }
 
 void TNavBoat::SetPosition(const TGeoPoint &position) {
@@ -701,6 +703,7 @@ void TNavBoat::ReadGPS(double elapsed, TDateTime now, uint32_t &flags) {
         FCourseSpeedValid = false;
         // The last fix has timed out: the receiver has no fix now, whatever it said then.
         FGPS.FixQuality = 0;
+        if (FRoute) FRoute->LoseFix();
         flags |= NavBoat::ChangeCurrentValues;
         if (FGPS.LostSound) FGPS.LostSound->Play(0);
     }

@@ -108,6 +108,12 @@ public:
     bool GetRouteDistance(float &metres) override;
     bool IsOpenLeg() override;
     void SetPathWidth(float metres) override { FPathWidth = metres; }
+    // The ship's fix is no longer current (the input stopped or timed out): the figures
+    // measured from it are not the ship's any more until the next update.
+    void LoseFix() {
+        FValid = false;
+        FSpeedValid = false;
+    }
 
 private:
     void Compute(const TRouteFix &fix);
