@@ -39,11 +39,30 @@ int TrackListIndexOf(TMarivoNavEnv &env, const QString &file) {
 
 TTrackManagerModel::TTrackManagerModel(TMarivoNavEnv &env, QObject *parent) : QAbstractTableModel(parent), FEnv(env) {}
 
+// A recording that ended before its file could be written (a full disk) is on the chart with
+// its points in memory, and its file still as empty as it was made: it is listed as the track
+// it is, not as a damaged file. Any other file that does not read stays as it was read.
+void TTrackManagerModel::HeldRecordingInfo(const QString &file, TTrackFileInfo &info, int32_t &err) const {
+    const int index = TrackListIndexOf(FEnv, file);
+    auto *track = index >= 0 ? static_cast<INavTrack *>(FEnv.TrackList->GetItem(index)) : nullptr;
+    const QFileInfo onDisk(file);
+    if (!track || track->GetWriteError() == 0 || !onDisk.isFile() || onDisk.size() != 0) return;
+    info = TTrackFileInfo();
+    info.Name = NavTrackGetName(track);
+    info.HasTimes = track->HasTimes();
+    info.Start = track->GetStartTime();
+    info.End = track->GetEndTime();
+    info.PointCount = track->GetPointCount();
+    info.Colour = track->GetColor();
+    err = 0;
+}
+
 std::unique_ptr<TTrackNodeData> TTrackManagerModel::ReadRow(const QString &file) const {
     auto node = std::make_unique<TTrackNodeData>();
     TTrackFileInfo info;
     int32_t err = 0;
     NavTrackGetFileInfo(file, info, err);
+    if (err != 0) HeldRecordingInfo(file, info, err);
     node->FileName = file;
     node->Error = err;
     node->Name = info.Name;

@@ -71,6 +71,9 @@ public:
 
 private:
     bool Less(const TTrackNodeData &a, const TTrackNodeData &b) const;
+    // A file that did not read (err not 0) that is that of an ended recording still held in
+    // memory: info from the track, err 0.
+    void HeldRecordingInfo(const QString &file, TTrackFileInfo &info, int32_t &err) const;
 
     TMarivoNavEnv &FEnv;
     std::vector<std::unique_ptr<TTrackNodeData>> FRows;

@@ -429,6 +429,76 @@ TEST_F(MainWindowKeptData, ARecordingEndedJustAfterTheDiskFilledIsToldAtOnce) {
                   .arg(file));
 }
 
+// A recording that began on a full disk and ended while it was still full: its points are on
+// the chart, in memory only, and its file is as empty as it was made. The track manager lists
+// it as the track it is, not as a damaged file, while a file that holds bytes but no track
+// stays listed as damaged. The window ending with the disk still full leaves no empty file
+// behind, and the next start lists only the damaged file.
+TEST_F(MainWindowKeptData, ARecordingThatNeverReachedTheDiskIsNeitherListedAsDamagedNorLeftBehind) {
+    INavTrack *track = RecordOnAFullDisk(QStringLiteral("neverwritten"));
+    if (!Skipped.isEmpty()) GTEST_SKIP() << "no file system of the test's own: " << Skipped.toStdString();
+    ASSERT_NE(track, nullptr);
+    const QString file = NavTrackGetFileName(track);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= 4 && track->GetWriteError() != 0; },
+                                testsupport::PatientWaitMs));
+    Answer = mrYes;
+    UserAction(*Main, "ActionInstrumentsCommunication")->trigger();
+    ASSERT_EQ(Env().Boat->GetNavigationState(), 0);
+    ASSERT_GE(ListIndexOf(file), 0) << "the ended recording is on the chart";
+    const int32_t recorded = track->GetPointCount();
+    ASSERT_TRUE(QFileInfo(file).isFile());
+    ASSERT_EQ(QFileInfo(file).size(), 0) << "nothing of it reached the disk";
+    // A file of the skipper's that is no track, put there while there was room.
+    const QString junk = DataFile(QStringLiteral("Tracks/Not a track.trk"));
+    ASSERT_TRUE(Disk->Free());
+    {
+        QFile f(junk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("this is no track file") > 0);
+    }
+    ASSERT_TRUE(Disk->Fill());
+    const QString damaged = ErrorToStrA(KvErr::BadFormat);
+    const auto startText = [](TFormTrackManager &form, int row) {
+        return form.Model()->index(row, TrackColumn::StartTime).data().toString();
+    };
+
+    int shown = 0;
+    Prompt<TFormTrackManager>([&](TFormTrackManager &form) {
+        ++shown;
+        const int row = RowOf(form, file);
+        EXPECT_GE(row, 0) << "the ended recording is listed";
+        if (row >= 0) {
+            const TTrackNodeData *node = form.Model()->Row(row);
+            EXPECT_EQ(node->Error, 0) << startText(form, row).toStdString();
+            EXPECT_NE(startText(form, row), damaged);
+            EXPECT_EQ(node->PointCount, recorded);
+            EXPECT_TRUE(node->Checked) << "shown on the chart";
+        }
+        const int bad = RowOf(form, junk);
+        EXPECT_GE(bad, 0);
+        if (bad >= 0) EXPECT_EQ(startText(form, bad), damaged) << "a file with bytes but no track is damaged";
+        return int(QDialog::Rejected);
+    });
+    UserAction(*Main, "ActionTrackManager")->trigger();
+    EXPECT_EQ(shown, 1);
+    EXPECT_GE(ListIndexOf(file), 0) << "still on the chart";
+
+    Main.reset();
+    EXPECT_FALSE(QFileInfo::exists(file)) << "no empty file left behind";
+    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".journal"))) << "nor its empty journal";
+    EXPECT_TRUE(QFileInfo::exists(junk)) << "the skipper's file stays";
+    Prompt<TFormTrackManager>([&](TFormTrackManager &form) {
+        ++shown;
+        EXPECT_LT(RowOf(form, file), 0) << "not listed after a restart";
+        const int bad = RowOf(form, junk);
+        EXPECT_GE(bad, 0);
+        if (bad >= 0) EXPECT_EQ(startText(form, bad), damaged);
+        return int(QDialog::Rejected);
+    });
+    TFormMarivo6Main &again = MakeRunning();
+    UserAction(again, "ActionTrackManager")->trigger();
+    EXPECT_EQ(shown, 2);
+}
+
 // The active logbook is damaged: the start names it with the reason, the own ship records
 // in no logbook this run, and the setting stays for the next start to try again.
 TEST_F(MainWindowKeptData, AnActiveLogbookThatCannotBeOpenedIsNamedAtStartAndStaysSet) {

@@ -7,6 +7,7 @@
 #include "waypoints/WptLists.h"
 
 #include <GeographicLib/Geodesic.hpp>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <algorithm>
@@ -53,6 +54,7 @@ public:
     ~TNavTrack() override {
         // A recording track keeps what it recorded since the last flush.
         if (FRecording && FDirty) Flush();
+        if (FRecording && !FFileWritten) RemoveUnwrittenFile();
     }
     TNavTrack(const TNavTrack &) = delete;
     TNavTrack &operator=(const TNavTrack &) = delete;
@@ -220,6 +222,17 @@ public:
     void Flush() {
         int32_t err = KvErr::Ok;
         SaveToFile(TStrWRec{}, err);
+    }
+
+    // A recording that ends without its file ever written (a full disk all along) leaves
+    // no empty file behind: nothing of the skipper's is in it, and a reader would take it
+    // for a damaged track. A journal beside it that holds anything keeps both.
+    void RemoveUnwrittenFile() {
+        const QString own = kv::ToQString(*FFileName.Get());
+        const QFileInfo info(own), journal(JournalName(own));
+        if (own.isEmpty() || !info.isFile() || info.size() != 0 || (journal.exists() && journal.size() != 0)) return;
+        FJournal.Discard(own);
+        if (QFile::remove(own)) qCInfo(LogTrack, "%s: never written, removed", qUtf8Printable(own));
     }
 
     // The file this track was read from or has written, gone now: the user deleted it, and
