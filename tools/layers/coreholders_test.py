@@ -29,6 +29,7 @@ NEW = ["chartview/FraHolder.h:43: TFrameHolder::FNewRoute",
        "routes/Rows.cpp:7: TPending::Object",
        "routes/Rows.cpp:10: ::LastRoute",
        "routes/Rows.cpp:16: Use::remembered",
+       "routes/Rows.cpp:23: address TRowAddress::TRowAddress:IWptRoute",
        "chartview/FraHolder.cpp:6: capture TFrameHolder::Defer:route",
        "chartview/FraHolder.cpp:7: capture TFrameHolder::Defer:point",
        "chartview/FraHolder.cpp:9: capture TFrameHolder::Defer:section",
@@ -124,7 +125,7 @@ class CoreHolders(unittest.TestCase):
             "".join(dict.fromkeys(lines)))
         rc, out = run(allow, self.commands)
         self.assertEqual(rc, 0, out)
-        self.assertIn("27 holders found, 27 allowed, 0 not allowed, 0 stale entries", out)
+        self.assertIn("28 holders found, 28 allowed, 0 not allowed, 0 stale entries", out)
 
     def test_allow_list_mistakes_are_told(self):
         cases = [("an entry without its reason",
