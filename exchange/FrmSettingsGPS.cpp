@@ -63,13 +63,21 @@ int IndexOfCode(QComboBox *combo, qlonglong code) {
     return -1;
 }
 
-qlonglong PointerCode(const void *p) {
-    return qlonglong(reinterpret_cast<quintptr>(p));
+// The object of a combo box's entry, whose data is its index in the list the box was filled
+// from; null for an entry of nothing or an object gone.
+template <class T>
+T *ListedAt(const std::vector<TKeptObject<T>> &listed, const QComboBox *combo, int comboIndex) {
+    const QVariant data = combo->itemData(comboIndex);
+    const qlonglong i = data.isValid() ? data.toLongLong() : -1;
+    return i >= 0 && i < qlonglong(listed.size()) ? listed[size_t(i)].get() : nullptr;
 }
 
+// The entry of the object in the list the combo box was filled from; -1 when not listed.
 template <class T>
-T *PointerOf(const QVariant &data) {
-    return reinterpret_cast<T *>(quintptr(data.toLongLong()));
+int ListedIndex(const std::vector<TKeptObject<T>> &listed, QComboBox *combo, const T *object) {
+    for (size_t i = 0; object && i < listed.size(); ++i)
+        if (listed[i].get() == object) return IndexOfCode(combo, qlonglong(i));
+    return -1;
 }
 
 void SelectCode(QComboBox *combo, qlonglong code) {
@@ -185,7 +193,11 @@ void TFormSettingsGPS::FillLists() {
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const auto &a, const auto &b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
-    for (const auto &[text, definition] : entries) ComboBoxDatum->addItem(text, PointerCode(definition));
+    FListedDatums.clear();
+    for (const auto &[text, definition] : entries) {
+        ComboBoxDatum->addItem(text, qlonglong(FListedDatums.size()));
+        FListedDatums.emplace_back(definition);
+    }
     for (int32_t rate : {4800, 9600, 14400, 19200, 38400, 57600, 115200})
         ComboBoxBaudRate->addItem(QString::number(rate), rate);
     ComboBoxStopBits->addItem(QStringLiteral("1"), NavMsgLine::StopBitsOne);
@@ -226,7 +238,7 @@ void TFormSettingsGPS::ConnectSignals() {
     onSelect(ComboBoxStopBits, &TFormSettingsGPS::SetStopBits);
     onSelect(ComboBoxFlowcontrol, &TFormSettingsGPS::SetFlowControl);
     connect(ComboBoxDatum, &QComboBox::activated, this, [this](int index) {
-        SetDatum(PointerOf<IGeodeticDefinition>(ComboBoxDatum->itemData(index)));
+        SetDatum(ListedAt(FListedDatums, ComboBoxDatum, index));
     });
     connect(ComboBoxPort, &QComboBox::activated, this,
             [this](int index) { SetPort(PortAt(index)); });
@@ -267,7 +279,7 @@ void TFormSettingsGPS::SetModel(int32_t model) {
 
 void TFormSettingsGPS::SetDatum(IGeodeticDefinition *datum) {
     FDatum = datum;
-    SelectCode(ComboBoxDatum, PointerCode(datum));
+    ComboBoxDatum->setCurrentIndex(ListedIndex(FListedDatums, ComboBoxDatum, datum));
     // Long datum names stay readable in the hint.
     ComboBoxDatum->setToolTip(ComboBoxDatum->currentText());
 }
@@ -304,9 +316,7 @@ void TFormSettingsGPS::SetProtocol(int32_t protocol) {
 
 void TFormSettingsGPS::SetPort(INavMsgPort *port) {
     FPort = port;
-    int index = -1;
-    for (size_t i = 0; port && i < FListedPorts.size(); ++i)
-        if (FListedPorts[i].get() == port) index = IndexOfCode(ComboBoxPort, qlonglong(i));
+    const int index = ListedIndex(FListedPorts, ComboBoxPort, port);
     ComboBoxPort->setCurrentIndex(index);
     const QString description = index >= 0 ? NavMsgPortGetDescription(port) : QString();
     ComboBoxPort->setToolTip(description);
@@ -354,9 +364,7 @@ void TFormSettingsGPS::PortGone() {
 }
 
 INavMsgPort *TFormSettingsGPS::PortAt(int comboIndex) const {
-    const QVariant data = ComboBoxPort->itemData(comboIndex);
-    const qlonglong i = data.isValid() ? data.toLongLong() : -1;
-    return i >= 0 && i < qlonglong(FListedPorts.size()) ? FListedPorts[size_t(i)].get() : nullptr;
+    return ListedAt(FListedPorts, ComboBoxPort, comboIndex);
 }
 
 QList<INavMsgPort *> TFormSettingsGPS::ListedPorts() const {

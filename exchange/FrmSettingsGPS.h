@@ -158,8 +158,10 @@ private:
     TKeptObject<IGeodeticDefinition> FStoredDatum;  // what the store held when the dialog opened
     TKeptObject<INavMsgPort> FPort{[this] { PortGone(); }};
     void PortGone();
-    // The port list's ports, in its order; an entry's data is its index in here.
+    // The port list's ports and the datum list's datums, in their order; an entry's data is
+    // its index in here.
     std::vector<TKeptObject<INavMsgPort>> FListedPorts;
+    std::vector<TKeptObject<IGeodeticDefinition>> FListedDatums;
     int32_t FBaudRate = 0, FStopBits = 0, FFlowControl = 0;
     bool FStopped = true;
     bool FAutoDetectOnShow = false;

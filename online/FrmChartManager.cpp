@@ -117,19 +117,16 @@ public:
     }
 };
 
-template <class T>
-QTreeWidgetItem *AddRow(QTreeWidgetItem *parent, int kind, const QString &text, T *object) {
+// chart: the row's index into the dialog's chart lists, -1 for a row of no chart.
+QTreeWidgetItem *AddRow(QTreeWidgetItem *parent, int kind, const QString &text, int chart = -1) {
     auto *row = new TChartRow(parent);
     row->setText(ChartManagerColumn::Charts, text);
     row->setData(0, KindRole, kind);
-    row->setData(0, ObjectRole, QVariant::fromValue(quintptr(object)));
+    row->setData(0, ObjectRole, chart);
     return row;
 }
 
-template <class T>
-T *RowObject(const QTreeWidgetItem *row) {
-    return reinterpret_cast<T *>(row->data(0, ObjectRole).value<quintptr>());
-}
+int RowChart(const QTreeWidgetItem *row) { return row->data(0, ObjectRole).toInt(); }
 
 void MakeCheckable(QTreeWidgetItem *row, bool tristate) {
     Qt::ItemFlags flags = row->flags() | Qt::ItemIsUserCheckable;
@@ -308,18 +305,19 @@ void TFormChartManager::BuildTree() {
     FUpdating = true;
     ListViewCharts->setSortingEnabled(false);
     ListViewCharts->clear();
+    FRasterRows.clear();
+    FChartRows.clear();
     QTreeWidgetItem *root = ListViewCharts->invisibleRootItem();
-    QTreeWidgetItem *baseMap = AddRow<void>(root, ChartManagerRow::BaseMap, BaseMapName, nullptr);
+    QTreeWidgetItem *baseMap = AddRow(root, ChartManagerRow::BaseMap, BaseMapName);
     MakeCheckable(baseMap, false);
-    AddRow<void>(baseMap, ChartManagerRow::Attribution,
-                 Wrapped(Attribution, ListViewCharts->fontMetrics(), 560), nullptr)
+    AddRow(baseMap, ChartManagerRow::Attribution, Wrapped(Attribution, ListViewCharts->fontMetrics(), 560))
         ->setToolTip(0, Attribution);
     if (FManager) {
         AddProducts();
         AddS57Charts();
     }
     const bool empty = root->childCount() == 1;
-    if (empty) AddRow<void>(root, ChartManagerRow::NoCharts, LanguageText(TextNoCharts), nullptr);
+    if (empty) AddRow(root, ChartManagerRow::NoCharts, LanguageText(TextNoCharts));
     ListViewCharts->setRootIsDecorated(!empty);
     for (QTreeWidgetItemIterator it(ListViewCharts); *it; ++it) {
         const int kind = RowKind(*it);
@@ -340,19 +338,21 @@ void TFormChartManager::AddProducts() {
     QTreeWidgetItem *root = ListViewCharts->invisibleRootItem();
     for (int32_t p = FManager->GetProductCount() - 1; p >= 0; --p) {
         IChartProduct *product = FManager->GetProduct(p);
-        QTreeWidgetItem *productRow = AddRow(root, ChartManagerRow::Product, ProductText(product->GetInfo()), product);
+        QTreeWidgetItem *productRow = AddRow(root, ChartManagerRow::Product, ProductText(product->GetInfo()));
         int productCount = 0;
         for (int32_t s = product->GetChartSetCount() - 1; s >= 0; --s) {
             IChartSet *set = product->GetChartSet(s);
             if (!set->IsActive()) continue;
             const QString title = ChartSetGetTitle(set);
             QTreeWidgetItem *setRow =
-                AddRow(productRow, ChartManagerRow::ChartSet, title.isEmpty() ? ChartSetGetCode(set) : title, set);
+                AddRow(productRow, ChartManagerRow::ChartSet, title.isEmpty() ? ChartSetGetCode(set) : title);
             for (int32_t e = set->GetEntryCount() - 1; e >= 0; --e) {
                 IChartCatalogueEntry *entry = set->GetEntry(e);
                 IRasterChart *raster = entry ? entry->GetCatalogueObject()->GetRasterChart() : nullptr;
                 if (!raster) continue;
-                QTreeWidgetItem *row = AddRow(setRow, ChartManagerRow::RasterChart, ChartDisplayName(raster), raster);
+                QTreeWidgetItem *row = AddRow(setRow, ChartManagerRow::RasterChart, ChartDisplayName(raster),
+                                              int(FRasterRows.size()));
+                FRasterRows.push_back(*raster->GetInfo()->GetGUID());
                 MakeCheckable(row, false);
                 row->setText(ChartManagerColumn::Scale, RasterChartInfoGetOriginalScale(raster->GetInfo()));
                 IRasterChartUpdateInfo *update = raster->GetUpdateInfo();
@@ -388,8 +388,8 @@ void TFormChartManager::AddS57Charts() {
     for (int32_t i = 0; i < FManager->GetChartCount(); ++i) {
         IChart *chart = FManager->GetChart(i);
         if (!chart || chart->IsHiddenInManager()) continue;
-        if (!group) group = AddRow<void>(ListViewCharts->invisibleRootItem(), ChartManagerRow::S57Group,
-                                         LanguageText(TextS57Charts), nullptr);
+        if (!group)
+            group = AddRow(ListViewCharts->invisibleRootItem(), ChartManagerRow::S57Group, LanguageText(TextS57Charts));
         const QString chartFolder = ChartGetFolder(chart);
         if (first || chartFolder != lastChartFolder) {
             const TS57FolderHit hit = FindS57Folder(FManager, chartFolder);
@@ -398,7 +398,7 @@ void TFormChartManager::AddS57Charts() {
             const QString lastKey = folder.Index >= 0 ? folder.Folder : lastChartFolder;
             if (!hit.Excluded && (first || key != lastKey || !folderRow)) {
                 const QString shown = ShortenFileName(chartFolder, ListViewCharts->fontMetrics(), 270);
-                folderRow = AddRow<void>(group, ChartManagerRow::S57Folder, shown, nullptr);
+                folderRow = AddRow(group, ChartManagerRow::S57Folder, shown);
                 folderRow->setToolTip(0, hit.IsIENCSet ? chartFolder + u'\n' + hit.Identity : chartFolder);
                 folderRow->setText(ChartManagerColumn::TC, hit.Identity);
                 MakeCheckable(folderRow, true);
@@ -408,7 +408,9 @@ void TFormChartManager::AddS57Charts() {
             first = false;
         }
         if (folder.Excluded) continue;
-        QTreeWidgetItem *row = AddRow(folderRow, ChartManagerRow::S57Chart, QFileInfo(ChartGetFileName(chart)).completeBaseName(), chart);
+        QTreeWidgetItem *row = AddRow(folderRow, ChartManagerRow::S57Chart,
+                                      QFileInfo(ChartGetFileName(chart)).completeBaseName(), int(FChartRows.size()));
+        FChartRows.emplace_back(chart);
         MakeCheckable(row, false);
         row->setText(ChartManagerColumn::Scale, QStringLiteral("1:") + QString::number(chart->GetScale()));
         row->setText(ChartManagerColumn::Updated, DateText(chart->GetIssueDate(), false));
@@ -434,9 +436,11 @@ void TFormChartManager::ApplyCheckStates(bool baseMapOn) {
         bool on = false;
         switch (RowKind(row)) {
         case ChartManagerRow::RasterChart:
-            on = FSelectedCharts->Contains(*RowObject<IRasterChart>(row)->GetInfo()->GetGUID());
+            on = FSelectedCharts->Contains(FRasterRows[size_t(RowChart(row))]);
             break;
-        case ChartManagerRow::S57Chart: on = RowObject<IChart>(row)->IsVisibleIn(mask); break;
+        case ChartManagerRow::S57Chart:
+            if (IChart *chart = FChartRows[size_t(RowChart(row))]) on = chart->IsVisibleIn(mask);
+            break;
         case ChartManagerRow::BaseMap: on = baseMapOn; break;
         default: continue;
         }
@@ -457,7 +461,7 @@ void TFormChartManager::ItemChanged(QTreeWidgetItem *item, int column) {
     const bool on = item->checkState(0) == Qt::Checked;
     const int kind = RowKind(item);
     if (kind == ChartManagerRow::RasterChart) {
-        const TGUID guid = *RowObject<IRasterChart>(item)->GetInfo()->GetGUID();
+        const TGUID guid = FRasterRows[size_t(RowChart(item))];
         if (FSelectedCharts->Contains(guid) == on) return;
         if (on) {
             FSelectedCharts->Add(guid);
@@ -467,7 +471,8 @@ void TFormChartManager::ItemChanged(QTreeWidgetItem *item, int column) {
             FNewlySelectedCharts->Remove(guid);
         }
     } else if (kind == ChartManagerRow::S57Chart) {
-        IChart *chart = RowObject<IChart>(item);
+        IChart *chart = FChartRows[size_t(RowChart(item))];
+        if (!chart) return;  // freed by its manager since the row was made
         if (chart->IsVisibleIn(1u << FViewerIndex) == on) return;
         chart->SetVisibleInViewer(FViewerIndex, on);
         if (on)
@@ -499,6 +504,8 @@ void TFormChartManager::ManagerGone() {
     // The rows name the old manager's charts: none may stay to be read.
     FUpdating = true;
     ListViewCharts->clear();
+    FRasterRows.clear();
+    FChartRows.clear();
     FUpdating = false;
     for (QPushButton *b : {ButtonDownload, ButtonS57Folders}) b->setEnabled(false);
     FManagerGone.Post(this, [this] {

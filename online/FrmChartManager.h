@@ -11,6 +11,7 @@
 #include <KvLibNav6/KvNavEnv.h>
 
 #include <functional>
+#include <vector>
 
 class IMRCChartCheck;
 
@@ -134,6 +135,10 @@ private:
     TChartManagerServices FServices;
     int32_t FViewerIndex;
     QString FTitle;
+    // What a chart row stands for, at the index its item data holds: a raster chart by its
+    // GUID, an S-57 chart kept, as a check switches it on the viewer.
+    std::vector<TGUID> FRasterRows;
+    std::vector<TKeptObject<IChart>> FChartRows;
     ISortedGUIDArray *FSelectedCharts;
     ISortedGUIDArray *FNewlySelectedCharts;
     bool FUpdating = false;

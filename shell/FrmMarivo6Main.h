@@ -351,6 +351,9 @@ private:
     void KeepGrownPanelOnChart(QDockWidget *panel, const QSize &oldSize);
     void KeepPanelsOnChart();
     void KeepPanelOnChart(QDockWidget *panel);
+    // A panel shown as a window of its own, once the main window has painted: only such a
+    // panel is kept on the chart (a docked one has its place in the layout).
+    bool FloatsOverChart(const QDockWidget *panel) const;
     bool KeepShownPlace(QDockWidget *panel);
     // The floating panels held back until the main window painted itself.
     void ShowHeldPanels();

@@ -390,7 +390,7 @@ void TFormMarivo6Main::KeepGrownPanelOnChart(QDockWidget *panel, const QSize &ol
     // One that stood on the chart and now reaches past its right edge moves left (a panel
     // placed beside the chart stays where it is).
     if (const int grown = panel->width() - oldSize.width();
-        grown > 0 && FPainted && panel->isFloating() && panel->isVisible() && panel->isWindow()) {
+        grown > 0 && FloatsOverChart(panel)) {
         const QRect area = ChartArea();
         QRect frame = panel->frameGeometry();
         if (area.contains(frame.topLeft()) && frame.right() - grown <= area.right() && frame.right() > area.right()) {
@@ -401,9 +401,9 @@ void TFormMarivo6Main::KeepGrownPanelOnChart(QDockWidget *panel, const QSize &ol
         }
     }
     KeepPanelOnChart(panel);
-    if (!FPainted || !panel->isFloating() || !panel->isVisible() || !panel->isWindow()) return;
+    if (!FloatsOverChart(panel)) return;
     for (QDockWidget *other : std::as_const(FPanels)) {
-        if (!other || other == panel || !other->isFloating() || !other->isVisible() || !other->isWindow()) continue;
+        if (!other || other == panel || !FloatsOverChart(other)) continue;
         const auto placed = FShownPlaces.constFind(other);
         if (placed == FShownPlaces.cend() || other->pos() != placed.value()) continue;
         if (!other->frameGeometry().intersects(panel->frameGeometry())) continue;
@@ -420,8 +420,12 @@ void TFormMarivo6Main::KeepPanelsOnChart() {
         if (panel) KeepPanelOnChart(panel);
 }
 
+bool TFormMarivo6Main::FloatsOverChart(const QDockWidget *panel) const {
+    return FPainted && panel->isFloating() && panel->isVisible() && panel->isWindow();
+}
+
 void TFormMarivo6Main::KeepPanelOnChart(QDockWidget *panel) {
-    if (!FPainted || !panel->isFloating() || !panel->isVisible() || !panel->isWindow()) return;
+    if (!FloatsOverChart(panel)) return;
     const QRect area = ChartArea();
     QRect frame = panel->frameGeometry();
     if (!area.contains(frame.topLeft()) || frame.bottom() <= area.bottom()) return;

@@ -14,14 +14,25 @@ object type (a class of the core library's public headers that derives from NavO
     capture   a local or a parameter of such a type read inside a lambda handed to
               QTimer::singleShot / callOnTimeout, QMetaObject::invokeMethod or
               QObject::connect: the lambda runs after the call that made it has returned
-    variant   such a pointer put into a QVariant or into item data: QVariant::fromValue,
-              setValue, setData, setItemData, addItem, insertItem (also through a cast to an
-              integer)
+    variant   such a pointer put into a QVariant, into item data or into a property:
+              QVariant::fromValue, setValue, setData, setItemData, addItem, insertItem,
+              setProperty (also through a cast to an integer)
+    address   such a pointer cast to an integer (reinterpret_cast, a C cast, a functional
+              cast) and kept in a field or a container's element: an address kept as a
+              number is read back as the object after the object has gone
     queued    such a pointer handed to a notification that waits in the event queue: a
               parameter of Post (the environment's and the dispatcher's), of postEvent (also
               inside the event made for it) or of invokeMethod (Q_ARG), also through a cast
               to an integer; a parameter that keeps the object while it waits (TPostArg,
               TKeptObject) holds nothing
+    signal    a Qt signal with a parameter of such a type: a receiver connected queued
+              reads the object when the event loop delivers it
+
+An address reaches these places also through the unit's own helpers: a function that casts a
+parameter of an untyped or template pointer type to an integer (its result carries the
+argument's object), and one that puts such a parameter, as it is or cast, where it is kept
+(each call with a core object makes that place a holder of the object's type, named by the
+helper).
 
 The allow-list names each exception with its reason, one a line:
     owner <Type> <why>                        a pointer to one of the environment's owners,
@@ -33,6 +44,10 @@ The allow-list names each exception with its reason, one a line:
     <file> variant <Function>:<Type> <why>    item data of one type in one function
     <file> queued <Function>:<Type> <why>     a queued notification with one type in one
                                               function
+    <file> address <Function>:<Type> <why>    an address of one type kept as an integer in
+                                              one function (or Class::field for a field's
+                                              initializer)
+    <file> signal <Class::signal>:<Type> <why>  a signal with a parameter of one type
 Exit status 1 when a place is found that the list does not name, when an entry names nothing
 any more, or when the program cannot be parsed (libclang missing, a unit with errors).
 --list prints every place found, allowed or not.
@@ -65,11 +80,21 @@ LIBCLANG = "/usr/lib/llvm-14/lib/libclang-14.so.1"
 DEFERRING_CALLS = {("QTimer", "singleShot"), ("QTimer", "callOnTimeout"),
                    ("QMetaObject", "invokeMethod"), ("QObject", "connect")}
 # Calls that put a value into a QVariant or into item data.
-VARIANT_CALLS = {"fromValue", "setValue", "setData", "setItemData", "addItem", "insertItem"}
+VARIANT_CALLS = {"fromValue", "setValue", "setData", "setItemData", "addItem", "insertItem",
+                 "setProperty"}
+# Calls that keep a value as a container's element.
+CONTAINER_CALLS = {"push_back", "emplace_back", "push_front", "emplace_front", "append", "prepend",
+                   "insert", "emplace", "operator[]"}
 # Calls whose parameters wait in the event queue for their delivery.
 QUEUEING_CALLS = {"Post", "postEvent", "invokeMethod"}
-# Types that keep a core object made into them: a parameter of one holds no address.
+# Types that keep a core object made into them: a parameter of one holds no address, and the
+# address one keeps as a number beside the object is given out only while the object lives.
 KEEPING_TYPES = {"TPostArg", "TKeptObject"}
+# Qt's access specifiers and functions annotated as the compiler sees them, so that a signal
+# can be told from another method (qtmetamacros.h defines these empty unless defined first).
+ANNOTATIONS = ["-DQT_ANNOTATE_ACCESS_SPECIFIER(a)=__attribute__((annotate(#a)))",
+               "-DQT_ANNOTATE_FUNCTION(a)=__attribute__((annotate(#a)))"]
+SIGNAL = "qt_signal"
 
 K = ci.CursorKind if ci else None
 T = ci.TypeKind if ci else None
@@ -90,7 +115,9 @@ class Finding:
         what = {"field": f"{self.name} holds a core-library object",
                 "capture": f"capture {self.name}: a deferred lambda keeps a core-library object",
                 "variant": f"variant {self.name}: item data keeps a core-library object",
-                "queued": f"queued {self.name}: a queued notification keeps a core-library object"}
+                "queued": f"queued {self.name}: a queued notification keeps a core-library object",
+                "address": f"address {self.name}: an integer keeps a core-library object's address",
+                "signal": f"signal {self.name}: a signal's parameter is a core-library object"}
         return f"{self.path}:{self.line}: {what[self.kind]} ({self.held})"
 
 
@@ -105,6 +132,7 @@ class Parser:
         self.object_types = {}  # declaration USR -> core object type name or None
         self.findings = []
         self.types_seen = set()
+        self.summaries = {}  # function USR -> THelper
 
     # -- types -------------------------------------------------------------------------------
     def in_core(self, cursor):
@@ -208,6 +236,8 @@ class Parser:
         kind = cursor.kind
         if kind in (K.FIELD_DECL, K.VAR_DECL):
             self.consider_variable(cursor, function)
+        if kind == K.CXX_METHOD:
+            self.consider_signal(cursor)
         if kind in FUNCTION_KINDS:
             function = self.scope_name(cursor)
             deferring = None
@@ -220,12 +250,16 @@ class Parser:
                 if (owner, ref.spelling) in DEFERRING_CALLS or \
                         (ref.spelling == "connect" and self.derives_from_qobject(ref)):
                     deferring = f"{owner}::{ref.spelling}"
-                if ref.spelling in VARIANT_CALLS:
-                    self.consider_variant(cursor, function)
                 if ref.spelling in QUEUEING_CALLS:
                     self.consider_queued(cursor, function)
+                self.consider_helper_call(cursor, ref)
         elif kind == K.LAMBDA_EXPR and deferring:
             self.consider_lambda(cursor, function)
+        for sink_kind, expr, place in self.sinks(cursor):
+            found = self.address_of(expr)
+            if found and found[0] == "held":
+                name = function if place.kind != K.FIELD_DECL else self.scope_name(place)
+                self.report(place, sink_kind, f"{name}:{found[1]}", found[1])
         for child in cursor.get_children():
             self.visit(child, function, deferring)
 
@@ -277,12 +311,187 @@ class Parser:
 
         walk(body[-1])
 
-    def consider_variant(self, call, function):
-        for arg in call.get_arguments():
-            held = self.peeled_held(arg)
+    def consider_signal(self, method):
+        if not any(c.kind == K.ANNOTATE_ATTR and c.spelling == SIGNAL
+                   for c in method.get_children()):
+            return
+        for parameter in method.get_arguments():
+            held = self.held(parameter.type)
             if held:
-                self.report(call, "variant", f"{function}:{held}", held)
-                return
+                self.report(parameter, "signal", f"{self.scope_name(method)}:{held}", held)
+
+    # -- kept addresses ----------------------------------------------------------------------
+    def sinks(self, cursor):
+        """(kind, value, place) for each value the cursor keeps past its call: an argument of
+        item data or of a container's insertion, what is assigned to an integer field or a
+        container's element, a field's initializer."""
+        kind = cursor.kind
+        if kind == K.CALL_EXPR:
+            ref = cursor.referenced
+            name = ref.spelling if ref is not None else cursor.spelling
+            if name in VARIANT_CALLS:
+                return [("variant", arg, cursor) for arg in cursor.get_arguments()]
+            if name in CONTAINER_CALLS and ref is not None and ref.kind == K.CXX_METHOD:
+                return [("address", arg, cursor) for arg in cursor.get_arguments()
+                        if is_integer(arg.type)]
+            return []
+        if kind == K.BINARY_OPERATOR:
+            children = list(cursor.get_children())
+            if len(children) == 2 and is_integer(children[0].type) and \
+                    is_integer(children[1].type) and self.kept_place(children[0]) and \
+                    self.is_assignment(cursor, children[0]):
+                return [("address", children[1], cursor)]
+            return []
+        if kind == K.CONSTRUCTOR:
+            children = list(cursor.get_children())
+            return [("address", value, cursor) for ref, value in zip(children, children[1:])
+                    if ref.kind == K.MEMBER_REF and is_integer(ref.type) and
+                    not self.keeping_class(cursor.semantic_parent)]
+        if kind == K.FIELD_DECL and is_integer(cursor.type) and \
+                not self.keeping_class(cursor.semantic_parent):
+            return [("address", value, cursor) for value in cursor.get_children()
+                    if value.kind not in (K.TYPE_REF, K.NAMESPACE_REF, K.TEMPLATE_REF)]
+        return []
+
+    @staticmethod
+    def keeping_class(cursor):
+        return cursor is not None and cursor.spelling in KEEPING_TYPES
+
+    def kept_place(self, target):
+        """A field of integer type, or an element of a container or an array."""
+        if target.kind == K.MEMBER_REF_EXPR:
+            ref = target.referenced
+            return ref is not None and ref.kind == K.FIELD_DECL and \
+                not self.keeping_class(ref.semantic_parent)
+        if target.kind == K.ARRAY_SUBSCRIPT_EXPR:
+            return True
+        if target.kind == K.CALL_EXPR:
+            return target.spelling == "operator[]"
+        if target.kind in PEELED_KINDS:
+            return any(self.kept_place(c) for c in target.get_children())
+        return False
+
+    @staticmethod
+    def is_assignment(operator, left):
+        """Whether the operator after its left operand is a plain assignment."""
+        end = left.extent.end.offset
+        for token in operator.get_tokens():
+            if token.extent.start.offset >= end:
+                return token.spelling == "="
+        return False
+
+    def untyped_pointer(self, t):
+        """A pointer that does not tell which object it points to: to void, or to a
+        template's parameter."""
+        t = t.get_canonical()
+        if t.kind != T.POINTER:
+            return False
+        pointee = t.get_pointee().get_canonical()
+        return pointee.kind in (T.VOID, T.UNEXPOSED) or \
+            pointee.get_declaration().kind == K.TEMPLATE_TYPE_PARAMETER
+
+    def address_of(self, expr, depth=0):
+        """The object whose address an expression carries, looked for through casts,
+        parentheses, conversions to an integer or a QVariant and the unit's helpers that cast
+        an address to an integer: ("held", type) for a core object, ("param", parameter) for
+        a parameter of an untyped or template pointer type, or None."""
+        if depth > 8 or expr.kind == K.LAMBDA_EXPR:
+            return None
+        held = self.held(expr.type)
+        if held:
+            return ("held", held)
+        if expr.kind == K.DECL_REF_EXPR:
+            ref = expr.referenced
+            if ref is not None and ref.kind == K.PARM_DECL and self.untyped_pointer(ref.type):
+                return ("param", ref)
+            return None
+        if expr.kind == K.CALL_EXPR:
+            ref = expr.referenced
+            children = [c for c in expr.get_children()]
+            functional_cast = ref is None and children and children[0].kind == K.TYPE_REF
+            if not (functional_cast or expr.spelling in ("QVariant", "fromValue")):
+                if ref is None or not is_integer(expr.type):
+                    return None
+                args = list(expr.get_arguments())
+                for index in self.helper(ref).coded:
+                    found = self.address_of(args[index], depth + 1) if index < len(args) \
+                        else None
+                    if found:
+                        return found
+                return None
+        elif expr.kind not in PEELED_KINDS:
+            return None
+        for child in expr.get_children():
+            if child.kind in (K.TYPE_REF, K.TEMPLATE_REF, K.NAMESPACE_REF):
+                continue
+            found = self.address_of(child, depth + 1)
+            if found:
+                return found
+        return None
+
+    def helper(self, ref):
+        """What a function of the program does with the addresses it is given."""
+        usr = ref.get_usr()
+        known = self.summaries.get(usr)
+        if known is not None:
+            return known
+        self.summaries[usr] = NO_HELPER  # a recursive call adds nothing
+        pattern = ci.conf.lib.clang_getSpecializedCursorTemplate(ref)
+        function = pattern if pattern is not None and not pattern.kind.is_invalid() else ref
+        definition = function.get_definition()
+        result = NO_HELPER
+        if definition is not None and self.program_path(definition):
+            parameters = [c for c in definition.get_children() if c.kind == K.PARM_DECL]
+            if any(self.untyped_pointer(p.type) for p in parameters):
+                result = self.summarise(definition, parameters)
+        self.summaries[usr] = result
+        return result
+
+    def summarise(self, definition, parameters):
+        helper = THelper()
+        name = self.scope_name(definition)
+
+        def index_of(found):
+            if found and found[0] == "param":
+                for i, p in enumerate(parameters):
+                    if p == found[1]:
+                        return i
+            return None
+
+        def walk(c):
+            if c.kind in CAST_KINDS and is_integer(c.type) or \
+                    c.kind == K.CALL_EXPR and c.referenced is None and is_integer(c.type):
+                for child in c.get_children():
+                    i = index_of(self.address_of(child))
+                    if i is not None:
+                        helper.coded.add(i)
+            for sink_kind, expr, place in self.sinks(c):
+                i = index_of(self.address_of(expr))
+                path = self.program_path(place)
+                if i is not None and path:
+                    helper.sinks.append((i, sink_kind, path, place.location.line, name))
+            if c.kind == K.CALL_EXPR and c.referenced is not None:
+                args = list(c.get_arguments())
+                for i, sink_kind, path, line, inner in self.helper(c.referenced).sinks:
+                    outer = index_of(self.address_of(args[i])) if i < len(args) else None
+                    if outer is not None:
+                        helper.sinks.append((outer, sink_kind, path, line, inner))
+            for child in c.get_children():
+                walk(child)
+
+        walk(definition)
+        return helper
+
+    def consider_helper_call(self, call, ref):
+        sinks = self.helper(ref).sinks
+        if not sinks:
+            return
+        args = list(call.get_arguments())
+        for i, sink_kind, path, line, name in sinks:
+            found = self.address_of(args[i]) if i < len(args) else None
+            if found and found[0] == "held":
+                self.findings.append(Finding(path, line, sink_kind, f"{name}:{found[1]}",
+                                             found[1]).as_tuple())
 
     def consider_queued(self, call, function):
         for arg in call.get_arguments():
@@ -326,28 +535,37 @@ class Parser:
                 return found
         return None
 
-    def peeled_held(self, expr, depth=0):
-        """What an argument keeps, looked for through casts, parentheses and conversions to
-        an integer or a QVariant."""
-        if depth > 6:
-            return None
-        held = self.held(expr.type)
-        if held:
-            return held
-        if expr.kind in PEELED_KINDS or (expr.kind == K.CALL_EXPR and
-                                         expr.spelling in ("QVariant", "fromValue")):
-            return self.held_in_children(expr, self.peeled_held, depth)
-        return None
 
 
+class THelper:
+    """A function's handling of its untyped or template pointer parameters: the indexes it
+    casts to an integer (coded), and (index, kind, path, line, function) for each place it
+    keeps one in (sinks)."""
+
+    def __init__(self):
+        self.coded = set()
+        self.sinks = []
+
+
+NO_HELPER = THelper()
 FUNCTION_KINDS = ()
 PEELED_KINDS = ()
+CAST_KINDS = ()
+INTEGER_KINDS = ()
 if ci:
+    CAST_KINDS = (K.CSTYLE_CAST_EXPR, K.CXX_STATIC_CAST_EXPR, K.CXX_REINTERPRET_CAST_EXPR,
+                  K.CXX_FUNCTIONAL_CAST_EXPR)
+    INTEGER_KINDS = (T.CHAR16, T.CHAR32, T.SHORT, T.USHORT, T.INT, T.UINT, T.LONG, T.ULONG,
+                     T.LONGLONG, T.ULONGLONG, T.INT128, T.UINT128, T.ENUM)
     FUNCTION_KINDS = (K.FUNCTION_DECL, K.CXX_METHOD, K.CONSTRUCTOR, K.DESTRUCTOR,
                       K.FUNCTION_TEMPLATE, K.CONVERSION_FUNCTION)
     PEELED_KINDS = (K.UNEXPOSED_EXPR, K.PAREN_EXPR, K.CSTYLE_CAST_EXPR, K.CXX_STATIC_CAST_EXPR,
                     K.CXX_REINTERPRET_CAST_EXPR, K.CXX_FUNCTIONAL_CAST_EXPR,
                     K.CXX_CONST_CAST_EXPR)
+
+
+def is_integer(t):
+    return t.get_canonical().kind in INTEGER_KINDS
 
 
 # -- units to parse ----------------------------------------------------------------------------
@@ -369,7 +587,7 @@ def compile_arguments(entry):
         if os.path.realpath(os.path.join(entry["directory"], word)) == source:
             continue
         out.append(word)
-    return out + ["-Wno-unknown-warning-option", "-w", "-ferror-limit=20"]
+    return out + ANNOTATIONS + ["-Wno-unknown-warning-option", "-w", "-ferror-limit=20"]
 
 
 UNITY_INCLUDE = re.compile(r'^#include\s+"([^"]+)"', re.M)
@@ -420,7 +638,8 @@ def read_allow_list(path):
                     errors.append(f"{path}:{number}: owner {parts[1]} is listed twice")
                 owners[parts[1]] = (number, parts[2])
                 continue
-            if len(parts) == 3 and parts[1] in ("capture", "variant", "queued"):
+            if len(parts) == 3 and parts[1] in ("capture", "variant", "queued", "address",
+                                                 "signal"):
                 parts = [parts[0]] + text.split(None, 3)[1:]
                 if len(parts) < 4 or ":" not in parts[2]:
                     errors.append(f"{path}:{number}: expected '<file> {parts[1]} "

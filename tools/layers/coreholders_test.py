@@ -18,31 +18,42 @@ FIXTURE_ALLOW = os.path.join(FIXTURE, "allowed.txt")
 SOURCES = ["chartview/FraHolder.cpp", "routes/Rows.cpp", "navenv/Notices.cpp"]
 
 # What the fixture keeps past its call, as the check names it, one of each form.
-NEW = ["chartview/FraHolder.h:37: TFrameHolder::FNewRoute",
-       "chartview/FraHolder.h:38: TFrameHolder::FNewPoints",
-       "chartview/FraHolder.h:39: TFrameHolder::FFirst",
-       "chartview/FraHolder.h:39: TFrameHolder::FSecond",
-       "chartview/FraHolder.h:40: TFrameHolder::FByIndex",
-       "chartview/FraHolder.h:41: TFrameHolder::FPointRef",
-       "chartview/FraHolder.h:42: TFrameHolder::FCopied",
-       "chartview/FraHolder.h:44: TFrameHolder::TRow::Object",
+NEW = ["chartview/FraHolder.h:43: TFrameHolder::FNewRoute",
+       "chartview/FraHolder.h:44: TFrameHolder::FNewPoints",
+       "chartview/FraHolder.h:45: TFrameHolder::FFirst",
+       "chartview/FraHolder.h:45: TFrameHolder::FSecond",
+       "chartview/FraHolder.h:46: TFrameHolder::FByIndex",
+       "chartview/FraHolder.h:47: TFrameHolder::FPointRef",
+       "chartview/FraHolder.h:48: TFrameHolder::FCopied",
+       "chartview/FraHolder.h:50: TFrameHolder::TRow::Object",
        "routes/Rows.cpp:7: TPending::Object",
        "routes/Rows.cpp:10: ::LastRoute",
        "routes/Rows.cpp:16: Use::remembered",
+       "routes/Rows.cpp:23: address TRowAddress::TRowAddress:IWptRoute",
        "chartview/FraHolder.cpp:6: capture TFrameHolder::Defer:route",
        "chartview/FraHolder.cpp:7: capture TFrameHolder::Defer:point",
        "chartview/FraHolder.cpp:9: capture TFrameHolder::Defer:section",
        "chartview/FraHolder.cpp:24: variant TFrameHolder::Rows:IWptRoute",
        "chartview/FraHolder.cpp:25: variant TFrameHolder::Rows:IWptRoute",
-       "navenv/Notices.cpp:27: queued Announce:IWptRoute",
-       "navenv/Notices.cpp:28: queued Announce:IWptRoutePoint",
-       "navenv/Notices.cpp:29: queued Announce:IWptRoute",
-       "navenv/Notices.cpp:30: queued Announce:IWptRoute"]
+       "chartview/FraHolder.cpp:36: variant AddRow:IWWSection",
+       "chartview/FraHolder.cpp:41: variant TFrameHolder::Addresses:IWptRoutePoint",
+       "chartview/FraHolder.cpp:43: variant TFrameHolder::Addresses:IWptRoute",
+       "chartview/FraHolder.cpp:44: address TFrameHolder::Addresses:IWptRoute",
+       "chartview/FraHolder.cpp:45: address TFrameHolder::Addresses:IWptRoutePoint",
+       "chartview/FraHolder.h:34: signal TFrameHolder::RouteChosen:IWptRoute",
+       "navenv/Notices.cpp:30: queued Announce:IWptRoute",
+       "navenv/Notices.cpp:31: queued Announce:IWptRoutePoint",
+       "navenv/Notices.cpp:32: queued Announce:IWptRoute",
+       "navenv/Notices.cpp:33: queued Announce:IWptRoute"]
 # Names the check must not report: parameters, locals, callbacks, comments, text, a kept
-# object, an owner, plain records, non-objects, lambdas run within their call and copies.
+# object, an owner, plain records, non-objects, lambdas run within their call, copies, numbers
+# that are no address, addresses compared or kept within the call, a signal of plain values,
+# and the number a kept object's holder keeps beside it.
 NOT_REPORTED = ["route\b(?!:)", "local", "LoadSection", "OnPoint", "FInComment", "FInText",
                 "FKept", "FManager", "FRows", "FCount", "FPosition", "FSink", "FOwned",
-                "pending", "Defer:count", "Defer:manager", "Defer:points", "Rows:int"]
+                "pending", "Defer:count", "Defer:manager", "Defer:points", "Rows:int",
+                "Addresses:int", "AddRow:int", "Counted", "PointerCode", "FAddress\\b",
+                "FAddresses", "TPostArg", "FValue"]
 
 
 RUNS = {}
@@ -63,7 +74,8 @@ def run(allow, compile_commands):
 
 def reported(output):
     return {m.group(1) for m in re.finditer(
-        r"^(\S+:\d+: (?:capture |variant |queued )?\S+?):? (?:holds|a deferred|item data|a queued)"
+        r"^(\S+:\d+: (?:capture |variant |queued |address |signal )?\S+?):? "
+        r"(?:holds|a deferred|item data|a queued|an integer keeps|a signal's)"
         r".*not allowed$",
         output, re.M)}
 
@@ -113,7 +125,7 @@ class CoreHolders(unittest.TestCase):
             "".join(dict.fromkeys(lines)))
         rc, out = run(allow, self.commands)
         self.assertEqual(rc, 0, out)
-        self.assertIn("21 holders found, 21 allowed, 0 not allowed, 0 stale entries", out)
+        self.assertIn("28 holders found, 28 allowed, 0 not allowed, 0 stale entries", out)
 
     def test_allow_list_mistakes_are_told(self):
         cases = [("an entry without its reason",

@@ -4,6 +4,7 @@
 
 #include "KvLibNav6/KvDevices.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -260,6 +261,29 @@ constexpr TProductEntry ProductTable[] = {
     {112, 0, AnyVersion, 1, 10, 152, 201, 152, 300, 0},
 };
 
+// An application protocol the transfers use: the capability it is, and the data types that
+// follow it in a capability array, in the order it names them.
+using TTypeFields = std::array<int TCapabilities::*, 3>;
+struct TProtocolUse {
+    int Number;
+    int TCapabilities::*Protocol;
+    TTypeFields Types;
+};
+
+constexpr TTypeFields RouteTypes = {&TCapabilities::RouteHeaderType, &TCapabilities::RoutePointType,
+                                    &TCapabilities::RouteLinkType};
+constexpr TTypeFields TrackTypes = {&TCapabilities::TrackHeaderType, &TCapabilities::TrackPointType};
+constexpr TProtocolUse ProtocolUses[] = {
+    {100, &TCapabilities::Waypoints, {&TCapabilities::WaypointType}},
+    {200, &TCapabilities::Routes, RouteTypes},
+    {201, &TCapabilities::Routes, RouteTypes},
+    {300, &TCapabilities::Tracks, {&TCapabilities::TrackPointType}},
+    {301, &TCapabilities::Tracks, TrackTypes},
+    {302, &TCapabilities::Tracks, TrackTypes},
+    {400, &TCapabilities::Proximity, {&TCapabilities::ProximityType}},
+    {800, &TCapabilities::Pvt, {&TCapabilities::PvtType}},
+};
+
 }  // namespace
 
 const char *DecodeText(TDecode d) {
@@ -351,8 +375,8 @@ TCapabilities CapabilitiesFromArray(const std::vector<uint8_t> &data) {
     c.FromArray = true;
     // Entries of three bytes: a tag letter and a number; the data types that follow an
     // application protocol belong to it, in the order that protocol names them.
-    int current = 0;
-    int slot = 0;
+    const TProtocolUse *current = nullptr;
+    size_t slot = 0;
     for (size_t at = 0; at + 3 <= data.size(); at += 3) {
         const char tag = char(data[at]);
         const int number = data[at + 1] | (data[at + 2] << 8);
@@ -362,52 +386,20 @@ TCapabilities CapabilitiesFromArray(const std::vector<uint8_t> &data) {
         }
         if (tag == 'A' && number >= 10 && number < 100) {
             c.Command = number;
-            current = 0;
+            current = nullptr;
             continue;
         }
         if (tag == 'A') {
-            current = number;
+            // Protocols we do not use leave current empty: their types are skipped.
+            current = nullptr;
             slot = 0;
-            switch (number) {
-            case 100: c.Waypoints = number; break;
-            case 200:
-            case 201: c.Routes = number; break;
-            case 300:
-            case 301:
-            case 302: c.Tracks = number; break;
-            case 400: c.Proximity = number; break;
-            case 800: c.Pvt = number; break;
-            default: current = 0; break;  // protocols we do not use; their types are skipped
-            }
+            for (const TProtocolUse &use : ProtocolUses)
+                if (use.Number == number) current = &use;
+            if (current) c.*current->Protocol = number;
             continue;
         }
-        if (tag != 'D' || current == 0) continue;
-        switch (current) {
-        case 100:
-            if (slot == 0) c.WaypointType = number;
-            break;
-        case 200:
-        case 201:
-            if (slot == 0) c.RouteHeaderType = number;
-            if (slot == 1) c.RoutePointType = number;
-            if (slot == 2) c.RouteLinkType = number;
-            break;
-        case 300:
-            if (slot == 0) c.TrackPointType = number;
-            break;
-        case 301:
-        case 302:
-            if (slot == 0) c.TrackHeaderType = number;
-            if (slot == 1) c.TrackPointType = number;
-            break;
-        case 400:
-            if (slot == 0) c.ProximityType = number;
-            break;
-        case 800:
-            if (slot == 0) c.PvtType = number;
-            break;
-        default: break;
-        }
+        if (tag != 'D' || !current) continue;
+        if (slot < current->Types.size() && current->Types[slot]) c.*current->Types[slot] = number;
         ++slot;
     }
     return c;

@@ -25,3 +25,28 @@ void TFrameHolder::Rows(QComboBox *combo, QStandardItem *item, IWptRoute *route)
     item->setData(QVariant(quintptr(route)), 0);
     combo->setItemData(0, QVariant(static_cast<unsigned long long>(FCount)));
 }
+
+// Helpers of the unit that take any pointer: one casts it to a number, one keeps it so.
+long long PointerCode(const void *p) {
+    return (long long)(reinterpret_cast<quintptr>(p));
+}
+
+template <class T>
+void AddRow(QStandardItem *row, T *object) {
+    row->setData(QVariant::fromValue(quintptr(object)), 1);
+}
+
+void TFrameHolder::Addresses(QComboBox *combo, QStandardItem *item, IWptRoute *route,
+                             IWptRoutePoint *point, IWWSection *section) {
+    combo->addItem("point", PointerCode(point));
+    AddRow(item, section);
+    combo->setProperty("route", QVariant(reinterpret_cast<quintptr>(route)));
+    FAddress = reinterpret_cast<quintptr>(route);
+    FAddresses.push_back((quintptr)point);
+    // A number that is no address, an address compared or kept within the call: nothing.
+    combo->addItem("count", PointerCode(&FCount));
+    AddRow(item, &FCount);
+    FAddresses.push_back(quintptr(FCount));
+    const quintptr local = quintptr(route);
+    if (FAddress == quintptr(section) || local == 0) FCount = 0;
+}

@@ -24,9 +24,15 @@ public:
     }
     void Defer(IWptRoute *route, IWptRoutePoint *point, IWWSection *section);
     void Rows(QComboBox *combo, QStandardItem *item, IWptRoute *route);
+    void Addresses(QComboBox *combo, QStandardItem *item, IWptRoute *route, IWptRoutePoint *point,
+                   IWWSection *section);
     // A callback that makes or takes an object holds none.
     std::function<IWWSection *(int index)> LoadSection;
     void (*OnPoint)(IWptRoutePoint *point) = nullptr;
+
+signals:
+    void RouteChosen(int index, IWptRoute *route);
+    void Counted(int count);
 
 private:
     // IWptRoute *FInComment; is no member either
@@ -49,4 +55,6 @@ private:
     TGeoPoint FPosition;               // a plain record of the library, no object
     IProgressSink *FSink = nullptr;    // not derived from NavObject
     std::unique_ptr<int> FOwned;
+    quintptr FAddress = 0;
+    std::vector<quintptr> FAddresses;
 };

@@ -8,9 +8,12 @@
 // Keeps the object it is made from while the notification waits.
 class TPostArg {
 public:
-    TPostArg(std::intptr_t value = 0) {}
+    TPostArg(std::intptr_t value = 0) : FValue(value) {}
     template <class T>
-    TPostArg(T *object) {}
+    TPostArg(T *object) : FValue(reinterpret_cast<std::intptr_t>(object)) {}
+
+private:
+    std::intptr_t FValue;
 };
 
 class TEnv {

@@ -6,8 +6,17 @@
 
 using quintptr = std::uintptr_t;
 
+#ifndef QT_ANNOTATE_ACCESS_SPECIFIER
+#define QT_ANNOTATE_ACCESS_SPECIFIER(x)
+#endif
+#define Q_SIGNALS public QT_ANNOTATE_ACCESS_SPECIFIER(qt_signal)
+#define signals Q_SIGNALS
+
+class QVariant;
+
 class QObject {
 public:
+    bool setProperty(const char *name, const QVariant &value) { return true; }
     template <typename Signal, typename Functor>
     static void connect(const QObject *sender, Signal signal, const QObject *context, Functor f) {}
 };

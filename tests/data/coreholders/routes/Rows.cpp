@@ -17,3 +17,9 @@ void Use() {
     (void)pending;
     (void)remembered;
 }
+
+// A row that keeps its route's address as a number from its making on.
+struct TRowAddress {
+    explicit TRowAddress(IWptRoute *route) : Address(reinterpret_cast<unsigned long>(route)) {}
+    unsigned long Address;
+};
