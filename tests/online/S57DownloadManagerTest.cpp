@@ -340,10 +340,13 @@ TEST_F(S57DownloadManagerTest, DownloadedSetIsLoadedByTheChartManagerAndDrawn) {
         v.repaint();
         return v.grab().toImage();
     };
-    // The first drawing asks for the cell in view, which is read in the background; once it
-    // has come in, the next drawing shows it. A loaded machine may take long to read it.
+    // The first drawing asks for the cell in view, which is read in the background; the viewer
+    // tells when it has come in, and the next drawing shows it.
+    bool loaded = false;
+    v.OnChartLoaded = [&](int32_t) { loaded = true; };
     const QRgb empty = picture().pixel(1, v.height() / 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !v.NavViewer()->IsLoadingCharts(); }, 180000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded && !v.NavViewer()->IsLoadingCharts(); }, testsupport::PatientWaitMs));
+    v.OnChartLoaded = nullptr;
     const QImage image = picture();
     ASSERT_NE(image.pixel(v.width() / 2, v.height() / 2), empty) << "the cell is drawn";
     shelltest::SaveScreenshot(image, QStringLiteral("S57DownloadManager_US4MD81M_viewer"));

@@ -160,17 +160,8 @@ TEST_F(LifetimeGPSDownloadOverwrite, TheRouteListsAndTheRouteSettingsLetGoOfTheO
     table->repaint();
 
     // Each entry of the active-route block's list chosen in turn: none is the freed route.
-    QComboBox *blockList = block->RouteCombo();
-    ASSERT_GT(blockList->count(), 0);
-    for (int i = 0; i < blockList->count(); ++i) {
-        blockList->setCurrentIndex(i);
-        emit blockList->activated(i);
-        Flush();
-        IWptRoute *chosen = Env().SelectedRoute.get();
-        EXPECT_TRUE(chosen == nullptr || Env().WaypointManager->HoldsRoute(chosen))
-            << blockList->itemText(i).toStdString();
-        block->repaint();
-    }
+    ASSERT_GT(block->RouteCombo()->count(), 0);
+    ChooseEachRoute(block->RouteCombo(), block);
 
     Env().BeginRouteEdit(received, nullptr, nullptr, 0.0, false);
     Flush();

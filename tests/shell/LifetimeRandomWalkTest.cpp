@@ -1,10 +1,12 @@
 // A random walk through the real main window on the demo data: a table of what a skipper does
-// (panels opened and closed, routes planned, followed, edited and deleted, waypoints edited and
-// deleted, imports and a receiver download that overwrite, the automatic chart update or the
-// update program offered at the end of the news centre's check while a dialog or the chart's
-// menu is open, a re-plan after Ship... OK, the track manager beside the
-// replay panel, another language, Reset windows), chosen step by step from a seed. Under the
-// sanitizer build any read of a freed object is reported, whichever path led to it.
+// (panels opened and closed, the details of a bridge or marina, "Select chart" and the chart
+// manager among them, routes planned, followed, grouped, edited and deleted, go-tos to a
+// waypoint or a place, waypoints edited and deleted, imports and a receiver download that
+// overwrite, the automatic chart update or the update program offered at the end of the news
+// centre's check while a dialog, the chart's menu or a menu of the menu bar is open, a re-plan
+// after Ship... OK, the track manager beside the replay panel, another language, Reset
+// windows), chosen step by step from a seed. Under the sanitizer build any read of a freed
+// object is reported, whichever path led to it.
 //
 // Every walk prints its seed and its steps. To replay or to walk longer:
 //   MARIVO_WALK_SEEDS=17,42   the seeds walked instead of the fixed ones
@@ -26,15 +28,19 @@
 #include "chartview/FraNavInfoRouteOpen.h"
 #include "chartview/FraNavRoute.h"
 #include "chartview/FraViewer.h"
+#include "chartview/FrmChartSelect.h"
 #include "chartview/NavViewerControl.h"
 #include "exchange/FraImportFiles.h"
 #include "exchange/FraImportType.h"
 #include "exchange/FrmGPSDownload.h"
 #include "exchange/FrmImport.h"
 #include "exchange/FrmMsgDuplicate.h"
+#include "navenv/KvWWNetwork.h"
 #include "navenv/MarivoNavEnv.h"
+#include "navenv/MarivoUtils.h"
 #include "online/FrmChartManager.h"
 #include "online/FrmNewsCenter.h"
+#include "routes/FrmRouteGroup.h"
 #include "routes/FrmRouteManager.h"
 #include "routes/FrmRoutePointSelect.h"
 #include "routes/FrmRoutePointSettings.h"
@@ -52,6 +58,7 @@
 #include <KvLibNav6/KvNavEnv.h>
 #include <KvLibNav6/KvObjectUpdate.h>
 #include <KvLibNav6/KvTracks.h>
+#include <KvLibNav6/KvWWNetwork.h>
 #include <KvLibNav6/KvWaypoints.h>
 
 #include <gtest/gtest.h>
@@ -73,6 +80,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <QMenuBar>
 
 #include <cstdio>
 #include <functional>
@@ -283,6 +291,14 @@ public:
         }
         return {};
     }
+    // The chart's menu over one of the user's waypoints, and its entry of that text chosen.
+    bool ChartMenuOnUserWaypoint(const QString &entry) {
+        ShowUserWaypoints();
+        IWptWaypoint *waypoint = SomeUserWaypoint();
+        if (!waypoint) return false;
+        const TGeoPoint geo = *waypoint->GetPosition();
+        return ChartMenuOn(geo, [this] { return Viewer()->GetWaypointAtMouse() != nullptr; }, entry);
+    }
     IWptWaypoint *SomeUserWaypoint() {
         IWptManager *manager = Env().WaypointManager;
         std::vector<int32_t> own;
@@ -347,6 +363,48 @@ public:
         if (Main->MenuItem("MenuItemFileImport") && Main->MenuItem("MenuItemFileImport")->isEnabled())
             Main->MenuItem("MenuItemFileImport")->trigger();
         Flush();
+    }
+
+    // A place on the chart whose click opens a details panel: a bridge of the network or a
+    // marina of the chart product.
+    bool DetailsPlace(TGeoPoint &geo) {
+        if (Chance(50)) {
+            IWWStruct *bridge = StructNamed(Chance(50) ? QStringLiteral("Low Orle Bridge") : QStringLiteral("Tollmere Bridge"));
+            if (!bridge || !bridge->GetSection()) return false;
+            TDouble3 global{};
+            bridge->GetSection()->GetGlobalPositionAt(global, bridge->GetSectionPosition());
+            GlobalToGeo2(geo, global, ProgramGeodeticFrame());
+            return true;
+        }
+        IWptWaypoint *marina = DemoWaypoint(Chance(50) ? QStringLiteral("Dunmeer Marina") : QStringLiteral("Saltmere Yacht Haven"), false);
+        if (!marina || !marina->GetPosition()) return false;
+        geo = *marina->GetPosition();
+        return true;
+    }
+    // "Select chart": a row of its tree clicked, maybe a background job meanwhile, then OK
+    // when it takes the row, else Cancel.
+    static int AnswerChartSelect(TWalk &w, TFormChartSelect &form, int pick, bool job) {
+        form.show();
+        QTreeView *tree = form.TreeCharts;
+        tree->expandAll();
+        std::vector<QModelIndex> rows;
+        std::function<void(const QModelIndex &)> collect = [&](const QModelIndex &parent) {
+            for (int r = 0; r < tree->model()->rowCount(parent); ++r) {
+                const QModelIndex index = tree->model()->index(r, 0, parent);
+                rows.push_back(index);
+                collect(index);
+            }
+        };
+        collect(QModelIndex());
+        if (!rows.empty()) {
+            const QModelIndex row = rows[size_t(pick) % rows.size()];
+            tree->scrollTo(row);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(row).center());
+        }
+        if (job) w.BackgroundJob();
+        if (form.isVisible()) QTest::mouseClick(form.ButtonOk->isEnabled() ? form.ButtonOk : form.ButtonCancel, Qt::LeftButton);
+        if (form.isVisible()) form.reject();
+        return form.result();
     }
 
     // Whatever the window and the own ship hold is still an object of the waypoint manager:
@@ -426,6 +484,29 @@ std::vector<TStep> Steps() {
          }},
         {"select a route in the Route manager",
          [](TWalk &w) { return w.PressInManager("ActionRouteManager", &TFormRouteManager::ButtonSelect); }},
+        {"Route manager: Group, a group typed, OK",
+         [](TWalk &w) {
+             w.Prompt<TFormRouteGroup>([name = QStringLiteral("Walk group %1").arg(w.Pick(3))](TFormRouteGroup &form) {
+                 form.ComboRouteGroup->setEditText(name);
+                 QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
+                 return form.result();
+             });
+             return w.PressInManager("ActionRouteManager", &TFormRouteManager::ButtonGroup);
+         }},
+        {"Charts -> Chart manager, a background job meanwhile, Close",
+         [](TWalk &w) {
+             w.Prompt<TFormChartManager>([&w, job = w.Chance(50)](TFormChartManager &form) {
+                 form.show();
+                 w.Flush();
+                 if (job) w.BackgroundJob();
+                 if (form.isVisible()) QTest::mouseClick(form.ButtonClose, Qt::LeftButton);
+                 if (form.isVisible()) form.reject();
+                 return form.result();
+             });
+             const bool opened = w.Trigger("ActionChartManager");
+             w.CancelDialog<TFormChartManager>();
+             return opened;
+         }},
         {"start or stop a route in the Route manager",
          [](TWalk &w) { return w.PressInManager("ActionRouteManager", &TFormRouteManager::ButtonStartStop); }},
         {"delete a route in the Route manager",
@@ -516,10 +597,6 @@ std::vector<TStep> Steps() {
          }},
         {"Edit waypoint... from the chart's menu, a background job meanwhile",
          [](TWalk &w) {
-             w.ShowUserWaypoints();
-             IWptWaypoint *waypoint = w.SomeUserWaypoint();
-             if (!waypoint) return false;
-             const TGeoPoint geo = *waypoint->GetPosition();
              const bool update = w.Chance(50);
              w.Prompt<TFormWaypointEdit>([&w, update](TFormWaypointEdit &form) {
                  form.setWindowModality(Qt::ApplicationModal);
@@ -529,18 +606,10 @@ std::vector<TStep> Steps() {
                  form.ButtonOk->click();
                  return form.result();
              });
-             return w.ChartMenuOn(geo, [&] { return w.Viewer()->GetWaypointAtMouse() != nullptr; },
-                                  QStringLiteral("Edit waypoint..."));
+             return w.ChartMenuOnUserWaypoint(QStringLiteral("Edit waypoint..."));
          }},
         {"Delete waypoint... from the chart's menu",
-         [](TWalk &w) {
-             w.ShowUserWaypoints();
-             IWptWaypoint *waypoint = w.SomeUserWaypoint();
-             if (!waypoint) return false;
-             const TGeoPoint geo = *waypoint->GetPosition();
-             return w.ChartMenuOn(geo, [&] { return w.Viewer()->GetWaypointAtMouse() != nullptr; },
-                                  QStringLiteral("Delete waypoint..."));
-         }},
+         [](TWalk &w) { return w.ChartMenuOnUserWaypoint(QStringLiteral("Delete waypoint...")); }},
         {"Delete route... from the chart's menu",
          [](TWalk &w) {
              IWptRoute *route = w.SomeRoute();
@@ -559,6 +628,66 @@ std::vector<TStep> Steps() {
              const QList<QAction *> items = menu->actions();
              QAction *item = items.isEmpty() ? nullptr : items[w.Pick(int(items.size()))];
              if (item && item->isEnabled() && !item->menu() && w.Chance(50)) item->trigger();
+             if (menu) menu->hide();
+             w.Flush();
+             return true;
+         }},
+        {"Navigate to waypoint from the chart's menu (a go-to)",
+         [](TWalk &w) {
+             if (!w.Env().Boat->GetNavigationState()) w.Env().StartNavigation(true);
+             const bool chosen = w.ChartMenuOnUserWaypoint(QStringLiteral("Navigate to waypoint"));
+             w.Tick(2);
+             return chosen;
+         }},
+        {"Navigate to mouse position from the chart's menu (a go-to)",
+         [](TWalk &w) {
+             const QPoint at(w.Viewer()->width() / 3 + w.Pick(w.Viewer()->width() / 3),
+                             w.Viewer()->height() / 3 + w.Pick(w.Viewer()->height() / 3));
+             if (!w.Env().Boat->GetNavigationState()) w.Env().StartNavigation(true);
+             QTest::mouseMove(w.Viewer(), at);
+             QPointer<QMenu> menu = w.OpenChartMenu(at);
+             if (!menu) return false;
+             QAction *item = TWalk::MenuEntry(menu, QStringLiteral("Navigate to mouse position"));
+             if (item) item->trigger();
+             if (menu) menu->hide();
+             w.Tick(2);
+             return item != nullptr;
+         }},
+        {"details of a bridge or marina clicked on the chart, closed with Escape",
+         [](TWalk &w) {
+             TGeoPoint geo{};
+             if (!w.DetailsPlace(geo)) return false;
+             const QPoint at = w.CentreOn(geo);
+             w.HoverChart(at);
+             QTest::qWait(QApplication::doubleClickInterval() + 50);
+             QTest::mouseClick(w.Viewer(), Qt::LeftButton, {}, at);
+             w.Flush();
+             w.Tick(1);
+             w.Paint();
+             if (w.Chance(70)) QTest::keyClick(w.Main.get(), Qt::Key_Escape);
+             w.Flush();
+             return true;
+         }},
+        {"Charts -> Select chart..., a row clicked, OK or Cancel",
+         [](TWalk &w) {
+             w.Prompt<TFormChartSelect>([&w, pick = w.Pick(64), job = w.Chance(30)](TFormChartSelect &form) {
+                 return TWalk::AnswerChartSelect(w, form, pick, job);
+             });
+             QAction *item = w.Main->MenuItem("MenuItemChartSelect");
+             if (!item || !item->isEnabled()) return false;
+             item->trigger();
+             w.Flush();
+             return true;
+         }},
+        {"a background job while a menu of the menu bar is open",
+         [](TWalk &w) {
+             const QList<QAction *> menus = w.Main->menuBar()->actions();
+             if (menus.isEmpty()) return false;
+             QPointer<QMenu> menu = menus[w.Pick(int(menus.size()))]->menu();
+             if (!menu) return false;
+             w.Main->menuBar()->setActiveAction(menu->menuAction());
+             if (!QTest::qWaitFor([&] { return !menu || menu->isVisible(); }, 3000)) return false;
+             w.BackgroundJob();
              if (menu) menu->hide();
              w.Flush();
              return true;
@@ -610,7 +739,11 @@ std::vector<TStep> Steps() {
          }},
         {"replay an earlier track", [](TWalk &w) { w.ReplayEarlierTrack(); return true; }},
         {"Track manager: Find with the replay panel open",
-         [](TWalk &w) { return w.PressInManager("ActionTrackManager", &TFormTrackManager::ButtonFind); }},
+         [](TWalk &w) {
+             if (!w.Main->PanelShown(QStringLiteral("DockablePanelTrackReplay"))) w.ReplayEarlierTrack();
+             if (!w.Main->PanelShown(QStringLiteral("DockablePanelTrackReplay"))) return false;
+             return w.PressInManager("ActionTrackManager", &TFormTrackManager::ButtonFind);
+         }},
         {"Track manager: Delete",
          [](TWalk &w) { return w.PressInManager("ActionTrackManager", &TFormTrackManager::ButtonDelete); }},
         {"Waypoints -> Edit waypoint type OK",

@@ -327,4 +327,31 @@ void TMainWindowScope::ReplayEarlierTrack() {
     Flush();
 }
 
+void TMainWindowScope::ChooseEachRoute(QComboBox *list, QWidget *window) {
+    for (int i = 0; i < list->count(); ++i) {
+        list->setCurrentIndex(i);
+        emit list->activated(i);
+        Flush();
+        IWptRoute *chosen = Env().SelectedRoute.get();
+        EXPECT_TRUE(chosen == nullptr || Env().WaypointManager->HoldsRoute(chosen)) << list->itemText(i).toStdString();
+        window->repaint();
+    }
+}
+
+THeardNotifications::THeardNotifications(TFormMarivo6Main &main) : FMain(main) {
+    FMain.NavEnv()->CoreEnv->GetDispatcher()->Subscribe(Receive, this);
+}
+
+THeardNotifications::~THeardNotifications() {
+    if (FMain.NavEnv()) FMain.NavEnv()->CoreEnv->GetDispatcher()->Unsubscribe(Receive, this);
+}
+
+int THeardNotifications::Count(int32_t code) const {
+    return int(std::count_if(Heard.begin(), Heard.end(), [code](const THeard &h) { return h.Code == code; }));
+}
+
+void THeardNotifications::Receive(void *data, TNavNotification *n) {
+    static_cast<THeardNotifications *>(data)->Heard.push_back({n->Code, n->P1, n->P2});
+}
+
 }  // namespace shelltest

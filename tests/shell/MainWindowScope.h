@@ -28,7 +28,10 @@ class IWptWaypoint;
 class IWWStruct;
 struct TGeoPoint;
 class QAction;
+class QComboBox;
+class QWidget;
 class TNavViewerControl;
+struct TNavNotification;
 
 namespace shelltest {
 
@@ -122,6 +125,9 @@ public:
     void ImportRouteTexts(const QStringList &names, std::function<void()> midway = {});
     // A track recorded on an earlier day, replayed in the main chart: the replay panel opens.
     void ReplayEarlierTrack();
+    // Each entry of a window's route list chosen in turn as the skipper chooses it, and the
+    // window painted after each: the route it then selects is one the waypoint manager holds.
+    void ChooseEachRoute(QComboBox *list, QWidget *window);
 
     testsupport::TPrivateSettingsStore Store;
     TShellScope Shell;
@@ -134,6 +140,26 @@ public:
 
 private:
     std::vector<std::function<void()>> FRestore;
+};
+
+// The notifications the windows hear while it lives (code, P1, P2), from the running
+// window's dispatcher; it must end before the window does.
+class THeardNotifications {
+public:
+    explicit THeardNotifications(TFormMarivo6Main &main);
+    ~THeardNotifications();
+    THeardNotifications(const THeardNotifications &) = delete;
+    THeardNotifications &operator=(const THeardNotifications &) = delete;
+    struct THeard {
+        int32_t Code;
+        intptr_t P1, P2;
+    };
+    std::vector<THeard> Heard;
+    int Count(int32_t code) const;
+
+private:
+    static void Receive(void *data, TNavNotification *n);
+    TFormMarivo6Main &FMain;
 };
 
 // A test suite on the main window: the scope's store and demo data are checked before each

@@ -245,7 +245,16 @@ void TDatabase::Modified() {
 void TDatabase::SaveIfModified() {
     if (FAutoSave) FAutoSave->stop();
     if (!FModified || FHeader.Protected || FFileName.Get()->Length == 0) return;
-    FSaveResult = StoreSave(*this, kv::ToQString(*FFileName.Get()));
+    const QString file = kv::ToQString(*FFileName.Get());
+    // A later release of this database put in its file's place (a chart product's update,
+    // installed while this one is open) is what the next opening must read: the unsaved
+    // changes of the older release give way to it instead of overwriting it.
+    THeader onDisk;
+    if (StoreReadHeader(file, onDisk) == KvErr::Ok && onDisk.Guid == FHeader.Guid && onDisk.Date > FHeader.Date) {
+        FModified = false;
+        return;
+    }
+    FSaveResult = StoreSave(*this, file);
     // NotDurable: saved, and told through the save result all the same.
     if (FSaveResult == KvErr::Ok || FSaveResult == KvErr::NotDurable) FModified = false;
 }

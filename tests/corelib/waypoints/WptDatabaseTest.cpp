@@ -607,6 +607,37 @@ TEST_F(WptDatabase, ChangesReachTheFileWithoutAnExplicitSave) {
     AddWaypoint(NewDb(m.get(), QStringLiteral("import")), QStringLiteral("x"), 4.0, 4.0);
 }
 
+// A later release of an open database put in its file's place (a chart product's update) is
+// what the file keeps: the older release's unsaved changes reach it neither by the save timer
+// nor when the older one is closed.
+TEST_F(WptDatabase, ALaterReleaseInTheFilesPlaceIsNotOverwrittenByTheOlderOne) {
+    const QString release = FDir + QStringLiteral("/release.db");
+    const auto onDisk = [this](TDateTime &date) {
+        auto reader = MakeManager();
+        int32_t err = -1;
+        IWptDatabase *db = Open(reader.get(), FFile, err);
+        date = db ? db->GetDate() : 0.0;
+        return db ? db->GetObjectCount() : -1;
+    };
+    auto m = MakeManager();
+    IWptDatabase *db = NewDb(m.get(), kDbName);
+    ASSERT_EQ(Save(db, FFile), KvErr::Ok);
+    const TDateTime older = db->GetDate();
+    ASSERT_TRUE(QFile::copy(FFile, release));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"),
+                                {release, QStringLiteral("UPDATE meta SET value=value+1 WHERE key='date'")}),
+              0);
+    AddWaypoint(db, QStringLiteral("unsaved"), 1.0, 1.0);
+    ASSERT_TRUE(QFile::remove(FFile) && QFile::rename(release, FFile));
+    // The save timer's interval (two seconds) passes, then the older one is closed.
+    QTest::qWait(2500);
+    TDateTime date = 0.0;
+    EXPECT_EQ(onDisk(date), 0) << "the timer wrote the older release over the later one";
+    db->Close();
+    EXPECT_EQ(onDisk(date), 0) << "closing wrote the older release over the later one";
+    EXPECT_GT(date, older);
+}
+
 TEST_F(WptDatabase, RecoverRenamesADamagedFileAsideAndFallsBackToTheBackup) {
     auto m = MakeManager();
     SavedTwice(m.get(), FFile)->Close();
