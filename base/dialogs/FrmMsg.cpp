@@ -57,7 +57,6 @@ void TMessageList::Add(const QString &text, const QString &heading, bool pinned,
                        IBmp32 *image) {
     auto make = [&](bool isHeading) {
         auto item = std::make_unique<TMessageItem>();
-        item->Image = image;
         if (image) item->Picture = Bmp32ToImage(image);
         item->IsHeading = isHeading;
         item->Pinned = pinned;

@@ -23,8 +23,7 @@ class QPushButton;
 class QTreeView;
 
 struct TMessageItem {
-    // The caller's bitmap (not owned); Picture is the copy the dialog draws.
-    IBmp32 *Image = nullptr;
+    // A copy of the caller's bitmap: the caller may free it before the dialog is shown.
     QImage Picture;
     bool IsHeading = false;
     // A heading that always sorts first.

@@ -106,6 +106,11 @@ void InstallExceptionReporting() {
     Installed = true;
     PreviousTerminate = std::set_terminate(OnTerminate);
     SignalReportTarget = ExceptionHandlerGet();
+    // The handler is a static of the core library that ends among the statics at exit, also
+    // when main returns early without uninstalling: the hooks that read it go before it, as
+    // what is registered after a static was made runs before that static ends.
+    static const bool exitHook = std::atexit(UninstallExceptionReporting) == 0;
+    (void)exitHook;
     for (size_t i = 0; i < std::size(FatalSignals); ++i) {
         struct sigaction action {};
         action.sa_sigaction = OnFatalSignal;

@@ -1,6 +1,7 @@
 #include "base/waypoints/KvRouteNodes.h"
 
 #include "base/units/KvUnitsTime.h"
+#include "base/waypoints/KvWaypoints.h"
 
 #include <KvLibNav6/KvUnits.h>
 #include <KvLibNav6/KvWWNetwork.h>
@@ -8,59 +9,53 @@
 #include <QStringList>
 #include <cmath>
 
-std::unique_ptr<TRouteNode> NewRteNodeData(IWptRoute *route, IWptRoutePoint *point,
-                                           IWptRouteTimePoint *pointInfo,
-                                           IWptRouteTimePoint *departure, int32_t value5,
-                                           double value6, int32_t value7, int32_t value8,
-                                           NavObject *ref9, NavObject *ref10, NavObject *ref11) {
-    auto n = std::make_unique<TRouteNode>();
-    n->Route = route;
-    n->Point = point;
-    n->PointInfo = pointInfo;
-    n->Departure = departure;
-    n->Value5 = value5;
-    n->Value6 = value6;
-    n->Value7 = value7;
-    n->Value8 = value8;
-    n->Ref9 = ref9;
-    n->Ref10 = ref10;
-    n->Ref11 = ref11;
-    return n;
-}
-
 namespace {
 
-const TTimePointData *PointData(IWptRouteTimePoint *tp) {
-    return tp ? tp->GetData() : nullptr;
+std::optional<TTimePointData> PointData(IWptRouteTimePoint *tp) {
+    const TTimePointData *d = tp ? tp->GetData() : nullptr;
+    if (!d) return std::nullopt;
+    return *d;
 }
 
 }  // namespace
 
+std::unique_ptr<TRouteNode> NewRteNodeData(IWptRoute *route, IWptRoutePoint *point,
+                                           IWptRouteTimePoint *pointInfo,
+                                           IWptRouteTimePoint *departure, int32_t value5,
+                                           double value6, int32_t value7, int32_t value8) {
+    auto n = std::make_unique<TRouteNode>();
+    n->RouteGuid = WptGUIDOf(route);
+    n->PointGuid = WptGUIDOf(point);
+    n->PointInfo = PointData(pointInfo);
+    n->Departure = PointData(departure);
+    n->Value5 = value5;
+    n->Value6 = value6;
+    n->Value7 = value7;
+    n->Value8 = value8;
+    return n;
+}
+
 bool RteNodeGetDistance(const TRouteNode *node, double &value) {
-    const TTimePointData *d = node ? PointData(node->PointInfo) : nullptr;
-    if (!d) return false;
-    value = d->DistanceM;
+    if (!node || !node->PointInfo) return false;
+    value = node->PointInfo->DistanceM;
     return true;
 }
 
 bool RteNodeGetConsumption(const TRouteNode *node, double &value) {
-    const TTimePointData *d = node ? PointData(node->PointInfo) : nullptr;
-    if (!d) return false;
-    value = d->ConsumptionM3;
+    if (!node || !node->PointInfo) return false;
+    value = node->PointInfo->ConsumptionM3;
     return true;
 }
 
 bool RteNodeGetArrivalTime(const TRouteNode *node, double &value) {
-    const TTimePointData *d = node ? PointData(node->PointInfo) : nullptr;
-    if (!d) return false;
-    value = d->TimeUTC;
+    if (!node || !node->PointInfo) return false;
+    value = node->PointInfo->TimeUTC;
     return true;
 }
 
 bool RteNodeGetDepartureTime(const TRouteNode *node, double &value) {
-    const TTimePointData *d = node ? PointData(node->Departure) : nullptr;
-    if (!d) return false;
-    value = d->TimeUTC;
+    if (!node || !node->Departure) return false;
+    value = node->Departure->TimeUTC;
     return true;
 }
 

@@ -9,30 +9,30 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
-// One node of the route table's tree. Program-owned; only the point-information and the
-// departure objects are read by the helpers here (both owned by the route's plan).
+// One node of the route table's tree. The table keeps its nodes across events while the
+// planner makes a route's plan anew (its time points with it) and the user deletes routes and
+// points, so a node keeps no core object: the route and the point by their GUIDs, found again
+// in the manager when needed, and the point information and the departure as copies.
 struct TRouteNode {
     int32_t Kind = 0;  // set by the caller after NewRteNodeData
-    IWptRoute *Route = nullptr;
-    IWptRoutePoint *Point = nullptr;
-    IWptRouteTimePoint *PointInfo = nullptr;
-    IWptRouteTimePoint *Departure = nullptr;
+    TGUID RouteGuid{};
+    TGUID PointGuid{};
+    std::optional<TTimePointData> PointInfo;
+    std::optional<TTimePointData> Departure;
     int32_t Value5 = 0;
     double Value6 = 0.0;
     int32_t Value7 = 0;
     int32_t Value8 = 0;
-    NavObject *Ref9 = nullptr;
-    NavObject *Ref10 = nullptr;
-    NavObject *Ref11 = nullptr;
 };
 
-// The values in the record's order; the node kind stays 0 for the caller to set.
+// The values in the record's order, the objects' GUIDs and data taken now; the node kind
+// stays 0 for the caller to set.
 std::unique_ptr<TRouteNode> NewRteNodeData(IWptRoute *route, IWptRoutePoint *point,
                                            IWptRouteTimePoint *pointInfo,
                                            IWptRouteTimePoint *departure, int32_t value5,
-                                           double value6, int32_t value7, int32_t value8,
-                                           NavObject *ref9, NavObject *ref10, NavObject *ref11);
+                                           double value6, int32_t value7, int32_t value8);
 
 // False, leaving value untouched, when the node has no point information (or departure).
 bool RteNodeGetDistance(const TRouteNode *node, double &value);     // metres from the start

@@ -71,7 +71,7 @@ except ImportError:
     except ImportError:
         ci = None
 
-PROGRAM_FOLDERS = ["navenv", "shell", "chartview", "routes", "objectinfo", "exchange", "online"]
+PROGRAM_FOLDERS = ["base", "navenv", "shell", "chartview", "routes", "objectinfo", "exchange", "online"]
 CORE_HEADERS = os.path.join("corelib", "include", "KvLibNav6")
 ROOT_TYPE = "NavObject"
 LIBCLANG = "/usr/lib/llvm-14/lib/libclang-14.so.1"

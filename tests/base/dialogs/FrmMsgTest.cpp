@@ -95,11 +95,17 @@ TEST(FormMsg, ReadOnlyColumnPictureRowsAndKindImage) {
     TFormMsg form(1, false);
     form.AddMessage(QStringLiteral("Track 1"), QStringLiteral("Tracks"), false, true, bmp.get());
     form.AddMessage(QStringLiteral("Track 2"), QStringLiteral("Tracks"));
+    bmp.reset();  // the caller's picture may end before the dialog is shown
     form.SetColumnTitle(QStringLiteral("Name"));
     form.FillList();
     form.show();
     const QModelIndex group = form.Model()->index(0, 0);
     const QModelIndex withPicture = form.Model()->index(0, 0, group);
+    const QImage shown = form.ListView->viewport()->grab(form.ListView->visualRect(withPicture)).toImage();
+    int green = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) green += shown.pixelColor(x, y) == QColor(0, 255, 0);
+    EXPECT_GT(green, 16) << "the row draws the picture it was given";
     EXPECT_EQ(form.Model()->index(0, 1, group).data().toString(), QStringLiteral("read-only"));
     EXPECT_EQ(form.Model()->index(1, 1, group).data().toString(), QString());
     EXPECT_EQ(form.ListView->visualRect(withPicture).height(), 33);

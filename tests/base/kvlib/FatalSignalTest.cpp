@@ -110,3 +110,33 @@ TEST(FatalSignal, ACrashEndsTheProgramAndLeavesItsLineAlsoWhileTheLogsLockIsHeld
         }
     }
 }
+
+namespace {
+
+struct sigaction ActionBeforeInstall {};
+
+// Runs after the exit hooks registered later, the reporting's among them.
+void CheckHooksRemovedAtExit() {
+    // Only the handler: the flags read back carry the restorer the C library adds.
+    struct sigaction now {};
+    ::sigaction(SIGSEGV, nullptr, &now);
+    std::_Exit(now.sa_sigaction == ActionBeforeInstall.sa_sigaction ? 0 : 1);
+}
+
+}  // namespace
+
+// A crash while the statics end would run the signal hook on the core's handler after it has
+// gone: a program that leaves main without uninstalling has its hooks removed at exit first.
+TEST(FatalSignal, ExitWithoutUninstallRemovesTheHooksBeforeTheStaticsEnd) {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::sigaction(SIGSEGV, nullptr, &ActionBeforeInstall);
+            std::atexit(CheckHooksRemovedAtExit);
+            InstallExceptionReporting();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
+}

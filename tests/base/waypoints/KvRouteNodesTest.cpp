@@ -114,8 +114,7 @@ TEST(RouteNodes, DurationTexts) {
 }
 
 TEST(RouteNodes, GettersWithoutObjectsLeaveTheValueUntouched) {
-    auto empty = NewRteNodeData(nullptr, nullptr, nullptr, nullptr, 0, 0.0, 0, 0, nullptr, nullptr,
-                                nullptr);
+    auto empty = NewRteNodeData(nullptr, nullptr, nullptr, nullptr, 0, 0.0, 0, 0);
     using Getter = bool (*)(const TRouteNode *, double &);
     for (Getter g : {Getter(RteNodeGetDistance), Getter(RteNodeGetConsumption),
                      Getter(RteNodeGetArrivalTime), Getter(RteNodeGetDepartureTime)}) {
@@ -128,8 +127,7 @@ TEST(RouteNodes, GettersWithoutObjectsLeaveTheValueUntouched) {
     TFakeTimePoint info, departure;
     info.Data = TTimePointData{1852.0, 0.25, 0.0, 45000.5};
     departure.Data.TimeUTC = 45000.75;
-    auto node = NewRteNodeData(nullptr, nullptr, &info, &departure, 0, 0.0, 0, 0, nullptr, nullptr,
-                               nullptr);
+    auto node = NewRteNodeData(nullptr, nullptr, &info, &departure, 0, 0.0, 0, 0);
     double v = 0;
     ASSERT_TRUE(RteNodeGetDistance(node.get(), v));
     EXPECT_EQ(v, 1852.0);
@@ -139,6 +137,47 @@ TEST(RouteNodes, GettersWithoutObjectsLeaveTheValueUntouched) {
     EXPECT_EQ(v, 45000.5);
     ASSERT_TRUE(RteNodeGetDepartureTime(node.get(), v));
     EXPECT_EQ(v, 45000.75);
+}
+
+// The table keeps its nodes while the route is deleted and its plan made anew: a node still
+// shows what it showed and names the route and point it stood for, which are no longer found.
+TEST(RouteNodes, NodeOutlivesItsRouteAndPlan) {
+    int32_t err = -1;
+    TNavPtr<IWptManager> m(CreateWptManager(nullptr, nullptr, QStringLiteral("DejaVu Sans"), {},
+                                            {}, {}, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                            err));
+    ASSERT_EQ(err, 0);
+    IWptDatabase *db = WptManagerNewDatabase(m.get(), QStringLiteral("db"));
+    IWptRoute *r = db->NewRoute(0.0);
+    r->AddPointAtPosition(TRoutePosition{0.1, 0.1, 0.0}, err);
+    ASSERT_EQ(err, 0);
+    const TGUID routeGuid = WptGUIDOf(r), pointGuid = WptGUIDOf(r->GetPoint(0));
+    auto info = std::make_unique<TFakeTimePoint>();
+    auto departure = std::make_unique<TFakeTimePoint>();
+    info->Data = TTimePointData{1852.0, 0.25, 0.0, 45000.5};
+    departure->Data.TimeUTC = 45000.75;
+    auto node = NewRteNodeData(r, r->GetPoint(0), info.get(), departure.get(), 3, 1.5, 7, 8);
+
+    r->DeleteFromDatabase(err);
+    ASSERT_EQ(err, 0);
+    info.reset();
+    departure.reset();
+
+    double v = 0;
+    ASSERT_TRUE(RteNodeGetDistance(node.get(), v));
+    EXPECT_EQ(v, 1852.0);
+    ASSERT_TRUE(RteNodeGetConsumption(node.get(), v));
+    EXPECT_EQ(v, 0.25);
+    ASSERT_TRUE(RteNodeGetArrivalTime(node.get(), v));
+    EXPECT_EQ(v, 45000.5);
+    ASSERT_TRUE(RteNodeGetDepartureTime(node.get(), v));
+    EXPECT_EQ(v, 45000.75);
+    EXPECT_EQ(node->Value6, 1.5);
+    EXPECT_TRUE(node->RouteGuid == routeGuid);
+    EXPECT_TRUE(node->PointGuid == pointGuid);
+    EXPECT_FALSE(node->PointGuid == routeGuid);
+    int32_t index = -1;
+    EXPECT_FALSE(m->FindRoute(node->RouteGuid, index)) << "the deleted route is not found again";
 }
 
 TEST(RouteNodes, UnplannedRoutesAreNotComplete) {
