@@ -38,7 +38,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -314,6 +316,22 @@ void TMainWindowScope::ReplayEarlierTrack() {
     Viewer()->SetReplayTrack(track);
     Main->UpdateActionStates();
     Flush();
+}
+
+QString TMainWindowScope::WriteTrack(const QString &name) {
+    const QString file = QDir(Options.DataFolder).absoluteFilePath(QStringLiteral("Tracks/") + name);
+    EXPECT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    INavTrack *t = NavTrackCreateNew(file, false);
+    for (int i = 0; i < 20; ++i) {
+        int32_t err = 0;
+        t->AddPoint(45000.5 + i / 86400.0, TGeoPoint3{0.92 + i * 1e-6, 0.08, 0.0}, err);
+    }
+    t->SetHasTimes(true);
+    int32_t err = 0;
+    NavTrackSaveToFile(t, file, err);
+    ObjectDelete(t);
+    EXPECT_EQ(err, 0);
+    return file;
 }
 
 }  // namespace shelltest

@@ -117,6 +117,9 @@ public:
     void ImportRouteTexts(const QStringList &names, std::function<void()> midway = {});
     // A track recorded on an earlier day, replayed in the main chart: the replay panel opens.
     void ReplayEarlierTrack();
+    // A track file of twenty points one second apart, with times, written whole into the
+    // data's tracks folder; returns the file.
+    QString WriteTrack(const QString &name);
 
     testsupport::TPrivateSettingsStore Store;
     TShellScope Shell;
