@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDockWidget>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
@@ -66,13 +65,9 @@ TEST_F(LifetimeTrackManager, FindWithAMessageRepaintsTheReplayPanelWithoutTheFre
     });
     Main->Action("ActionTrackManager")->trigger();
     Flush();
-    QDockWidget *dock = Main->Panel(QStringLiteral("DockablePanelTrackReplay"));
-    ASSERT_NE(dock, nullptr);
-    dock->show();
-    auto *panel = dock->findChild<TFrameTrackReplay *>();
+    TFrameTrackReplay *panel = ShowReplayPanel();
     ASSERT_NE(panel, nullptr);
     QTreeView *list = panel->List();
-    Flush();
     ASSERT_EQ(list->model()->rowCount(), 1) << "the visible track is listed for replay";
 
     // Its box cleared, "Evening" found; its file no longer reads by the time it is opened.

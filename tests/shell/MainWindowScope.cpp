@@ -9,6 +9,7 @@
 #include "base/txtformat/KvTxtFormat.h"
 #include "base/texts/KvLanguage.h"
 #include "base/waypoints/KvWaypoints.h"
+#include "chartview/FraTrackReplay.h"
 #include "chartview/FraViewer.h"
 #include "chartview/NavViewerControl.h"
 #include "exchange/FraImportFiles.h"
@@ -39,6 +40,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -316,6 +318,17 @@ void TMainWindowScope::ReplayEarlierTrack() {
     Viewer()->SetReplayTrack(track);
     Main->UpdateActionStates();
     Flush();
+}
+
+TFrameTrackReplay *TMainWindowScope::ShowReplayPanel() {
+    QDockWidget *dock = Main->Panel(QStringLiteral("DockablePanelTrackReplay"));
+    EXPECT_NE(dock, nullptr);
+    if (!dock) return nullptr;
+    dock->show();
+    auto *panel = dock->findChild<TFrameTrackReplay *>();
+    EXPECT_NE(panel, nullptr);
+    Flush();
+    return panel;
 }
 
 QString TMainWindowScope::WriteTrack(const QString &name) {

@@ -28,6 +28,7 @@ class IWWStruct;
 struct TGeoPoint;
 class QAction;
 class TNavViewerControl;
+class TFrameTrackReplay;
 
 namespace shelltest {
 
@@ -117,6 +118,9 @@ public:
     void ImportRouteTexts(const QStringList &names, std::function<void()> midway = {});
     // A track recorded on an earlier day, replayed in the main chart: the replay panel opens.
     void ReplayEarlierTrack();
+    // The track replay panel shown as it stands (the window opens it when a replay starts),
+    // after its events ran; nullptr (and a failure) when the window has none.
+    TFrameTrackReplay *ShowReplayPanel();
     // A track file of twenty points one second apart, with times, written whole into the
     // data's tracks folder; returns the file.
     QString WriteTrack(const QString &name);
