@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -29,6 +30,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -236,6 +238,17 @@ void TFrameTrackReplay::UpdateTexts() {
 void TFrameTrackReplay::ApplySettings() {
     FUTCOffset = Env.GetUTCOffset();
     FUnitSpeed = Env.UnitSpeed;
+    // The design widths hold a speed and a course in the design's narrow font; the value is
+    // centred, so in a wider font its leading digit would be cut and 48.3 read as 8.3.
+    const QFontMetrics fm(ListView->font());
+    int digit = 0;
+    for (char d = '0'; d <= '9'; ++d) digit = std::max(digit, fm.horizontalAdvance(QLatin1Char(d)));
+    const int pad = 2 * ListView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListView) + 2;
+    QHeaderView *h = ListView->header();
+    const int speed = 4 * digit + fm.horizontalAdvance(QStringLiteral(". ") + UnitToStr(FUnitSpeed)) + pad;
+    const int course = 4 * digit + fm.horizontalAdvance(QStringLiteral(".\u00B0")) + pad;
+    h->resizeSection(TTrackReplayModel::ColSOG, std::max(55, speed));
+    h->resizeSection(TTrackReplayModel::ColCOG, std::max(55, course));
     UpdateRowValues();
     UpdateTimeLabels();
 }

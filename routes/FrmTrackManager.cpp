@@ -29,6 +29,7 @@
 #include <QColorDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -40,6 +41,7 @@
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -185,6 +187,13 @@ void TFormTrackManager::BuildLayout() {
     PanelInformation = NewInfoBand(this, mtInformation, true, ImageInformation, LabelInformation);
     LabelInformation->setText(LanguageText(T::Information));
     ListView = NewCheckList(this, FModel, new TDelegate(this), this, {75, 180, 125, 80, 80, 80});
+    // The design width holds a start time in the design's narrow font; in a wider one the
+    // seconds and minutes would be cut, so the column takes at least the widest time.
+    const QFontMetrics fm(ListView->font());
+    int digit = 0;
+    for (char d = '0'; d <= '9'; ++d) digit = std::max(digit, fm.horizontalAdvance(QLatin1Char(d)));
+    const int time = 14 * digit + fm.horizontalAdvance(QStringLiteral("-- ::")) + 2 * Margin;
+    ListView->header()->resizeSection(C::StartTime, std::max(ListView->header()->sectionSize(C::StartTime), time));
     connect(ListView->header(), &QHeaderView::sectionClicked, this, [this](int column) {
         // The visible column does not sort; the sort column again reverses; another keeps the direction.
         if (column == C::Visible) {

@@ -18,10 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QDockWidget>
 #include <QFile>
-#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -31,23 +28,6 @@ namespace {
 class LifetimeTrackManager : public shelltest::TMainWindowTest {
 protected:
     LifetimeTrackManager() : TMainWindowTest(QStringLiteral("lifetime-tracks"), mrOk) {}
-
-    // A track of points one second apart, with times, written whole; returns the file.
-    QString WriteTrack(const QString &name) {
-        const QString file = QDir(Options.DataFolder).absoluteFilePath(QStringLiteral("Tracks/") + name);
-        EXPECT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
-        INavTrack *t = NavTrackCreateNew(file, false);
-        for (int i = 0; i < 20; ++i) {
-            int32_t err = 0;
-            t->AddPoint(45000.5 + i / 86400.0, TGeoPoint3{0.92 + i * 1e-6, 0.08, 0.0}, err);
-        }
-        t->SetHasTimes(true);
-        int32_t err = 0;
-        NavTrackSaveToFile(t, file, err);
-        ObjectDelete(t);
-        EXPECT_EQ(err, 0);
-        return file;
-    }
 
     static int RowOf(TFormTrackManager &form, const QString &file) {
         for (size_t i = 0; i < form.Model()->Rows().size(); ++i)
@@ -85,13 +65,9 @@ TEST_F(LifetimeTrackManager, FindWithAMessageRepaintsTheReplayPanelWithoutTheFre
     });
     Main->Action("ActionTrackManager")->trigger();
     Flush();
-    QDockWidget *dock = Main->Panel(QStringLiteral("DockablePanelTrackReplay"));
-    ASSERT_NE(dock, nullptr);
-    dock->show();
-    auto *panel = dock->findChild<TFrameTrackReplay *>();
+    TFrameTrackReplay *panel = ShowReplayPanel();
     ASSERT_NE(panel, nullptr);
     QTreeView *list = panel->List();
-    Flush();
     ASSERT_EQ(list->model()->rowCount(), 1) << "the visible track is listed for replay";
 
     // Its box cleared, "Evening" found; its file no longer reads by the time it is opened.

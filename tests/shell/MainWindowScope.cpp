@@ -9,6 +9,7 @@
 #include "base/txtformat/KvTxtFormat.h"
 #include "base/texts/KvLanguage.h"
 #include "base/waypoints/KvWaypoints.h"
+#include "chartview/FraTrackReplay.h"
 #include "chartview/FraViewer.h"
 #include "chartview/NavViewerControl.h"
 #include "exchange/FraImportFiles.h"
@@ -38,7 +39,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -352,6 +356,33 @@ int THeardNotifications::Count(int32_t code) const {
 
 void THeardNotifications::Receive(void *data, TNavNotification *n) {
     static_cast<THeardNotifications *>(data)->Heard.push_back({n->Code, n->P1, n->P2});
+}
+
+TFrameTrackReplay *TMainWindowScope::ShowReplayPanel() {
+    QDockWidget *dock = Main->Panel(QStringLiteral("DockablePanelTrackReplay"));
+    EXPECT_NE(dock, nullptr);
+    if (!dock) return nullptr;
+    dock->show();
+    auto *panel = dock->findChild<TFrameTrackReplay *>();
+    EXPECT_NE(panel, nullptr);
+    Flush();
+    return panel;
+}
+
+QString TMainWindowScope::WriteTrack(const QString &name) {
+    const QString file = QDir(Options.DataFolder).absoluteFilePath(QStringLiteral("Tracks/") + name);
+    EXPECT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    INavTrack *t = NavTrackCreateNew(file, false);
+    for (int i = 0; i < 20; ++i) {
+        int32_t err = 0;
+        t->AddPoint(45000.5 + i / 86400.0, TGeoPoint3{0.92 + i * 1e-6, 0.08, 0.0}, err);
+    }
+    t->SetHasTimes(true);
+    int32_t err = 0;
+    NavTrackSaveToFile(t, file, err);
+    ObjectDelete(t);
+    EXPECT_EQ(err, 0);
+    return file;
 }
 
 }  // namespace shelltest

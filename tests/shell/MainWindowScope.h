@@ -32,6 +32,7 @@ class QComboBox;
 class QWidget;
 class TNavViewerControl;
 struct TNavNotification;
+class TFrameTrackReplay;
 
 namespace shelltest {
 
@@ -128,6 +129,12 @@ public:
     // Each entry of a window's route list chosen in turn as the skipper chooses it, and the
     // window painted after each: the route it then selects is one the waypoint manager holds.
     void ChooseEachRoute(QComboBox *list, QWidget *window);
+    // The track replay panel shown as it stands (the window opens it when a replay starts),
+    // after its events ran; nullptr (and a failure) when the window has none.
+    TFrameTrackReplay *ShowReplayPanel();
+    // A track file of twenty points one second apart, with times, written whole into the
+    // data's tracks folder; returns the file.
+    QString WriteTrack(const QString &name);
 
     testsupport::TPrivateSettingsStore Store;
     TShellScope Shell;
