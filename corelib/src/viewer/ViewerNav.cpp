@@ -783,25 +783,33 @@ protected:
         p.drawLine(at - QPointF(0, 10), at + QPointF(0, 10));
     }
 
+    // The largest of 1, 2 and 5 times a power of ten that is not above most.
+    static double RoundDown(double most) {
+        double len = std::pow(10.0, std::floor(std::log10(most)));
+        for (double f : {5.0, 2.0})
+            if (len * f <= most) return len * f;
+        return len;
+    }
     // Answers the top of what it drew (its text), in pixels from the top of the view.
     double DrawScaleBar(QPainter &p, const TViewState &v) {
-        // A round ground length no longer than 150 pixels at the view centre.
+        // A ground length no longer than 150 pixels at the view centre, round in the unit its
+        // text shows: whole units of the large distance unit from one of them on, else metres
+        // (below a kilometre, so that a zoom step never turns nautical miles into kilometres).
         const double lat = MercatorLat(v.Center.y());
         const double groundPerPixel = v.MetresPerPixel / MercatorScaleFactor(lat);
         const double maxMetres = 150 * groundPerPixel;
-        double len = std::pow(10.0, std::floor(std::log10(maxMetres)));
-        for (double f : {5.0, 2.0})
-            if (len * f <= maxMetres) {
-                len *= f;
-                break;
-            }
+        const double maxLarge = FUnitDistanceLarge != 0 ? UnitConvert(maxMetres, KvUnit::Metre, FUnitDistanceLarge) : 0.0;
+        const double large = maxLarge >= 1.0 ? RoundDown(maxLarge) : 0.0;
+        const double len = large > 0.0 ? UnitConvert(large, FUnitDistanceLarge, KvUnit::Metre)
+                           : FUnitDistanceLarge != 0 ? RoundDown(std::min(maxMetres, 999.0))
+                                                     : RoundDown(maxMetres);
         const double px = len / groundPerPixel;
         const QPointF origin(12, v.Height - 14);
         p.setPen(QPen(Qt::black, 2));
         p.drawLine(origin, origin + QPointF(px, 0));
         p.drawLine(origin, origin + QPointF(0, -6));
         p.drawLine(origin + QPointF(px, 0), origin + QPointF(px, -6));
-        const QString text = DistanceText(len);
+        const QString text = large > 0.0 ? kv::FixedText(large, 2) + u' ' + UnitName(FUnitDistanceLarge) : DistanceText(len);
         const QPointF baseline = origin + QPointF(4, -6);
         p.drawText(baseline, text);
         return baseline.y() + QFontMetricsF(p.font()).tightBoundingRect(text).top();
