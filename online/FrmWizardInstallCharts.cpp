@@ -119,7 +119,7 @@ TFormWizardInstallCharts::TFormWizardInstallCharts(IChartManager *manager, IMRCC
     ProgressFrame = new TFramePageProgress;
     ProgressFrame->ProcessMessagesOnUpdate = false;
     SelectFrame = new TFramePageSelectCharts(FManager, FAccount, FInstallFolder, true);
-    SelectFrame->OnChange = [this](TFramePageSelectCharts *) { UpdateSelectionButtons(); };
+    SelectFrame->OnChange = [this](TFramePageSelectCharts *) { UpdateRemoveButton(); };
     LoginFrame = new TFramePageUserLogin;
     FRun = new TChartInstallRun(FAccount, FManager, ProgressFrame, this);
     FRun->OnChartSetInstalled = [this](IMRCAvailableChartSet *item) { SelectFrame->ResetChartSet(item); };
@@ -189,16 +189,12 @@ void TFormWizardInstallCharts::UpdateTexts() {
     ButtonRemove->setText(LanguageText(installtexts::Remove));
 }
 
-void TFormWizardInstallCharts::UpdateSelectionButtons() {
-    bool ticked = false, installed = false;
-    for (int32_t i = 0; i < FAccount->GetAvailableChartSetCount(); ++i) {
+void TFormWizardInstallCharts::UpdateRemoveButton() {
+    bool installed = false;
+    for (int32_t i = 0; i < FAccount->GetAvailableChartSetCount() && !installed; ++i) {
         IMRCAvailableChartSet *item = FAccount->GetAvailableChartSet(i);
-        if (!item->IsSelected()) continue;
-        ticked = true;
-        installed = installed || item->IsInstalled();
+        installed = item->IsSelected() && item->IsInstalled();
     }
-    // Install with nothing ticked would only say so: it waits for the first tick.
-    ButtonNext->setEnabled(ticked && SelectFrame->HasRows() && !FBusy);
     ButtonRemove->setEnabled(installed && !FBusy);
 }
 
@@ -240,6 +236,7 @@ void TFormWizardInstallCharts::ShowPage(TPage page) {
         LabelHeaderTitle->setText(LanguageText(SelectTitle));
         LabelHeaderDescription->setText(LanguageText(SelectDescription));
         frame = SelectFrame;
+        ButtonNext->setEnabled(SelectFrame->HasRows());
         // The login page is the way to an account with charts.
         ButtonPrev->setEnabled(true);
         break;
@@ -255,15 +252,15 @@ void TFormWizardInstallCharts::ShowPage(TPage page) {
     frame->setParent(PanelContents);
     PanelContents->layout()->addWidget(frame);
     frame->show();
-    if (page == TPage::Selection) UpdateSelectionButtons();
+    if (page == TPage::Selection) UpdateRemoveButton();
 }
 
 void TFormWizardInstallCharts::SetBusy(bool busy) {
     FBusy = busy;
-    ButtonNext->setEnabled(!busy && FPage != TPage::Selection);
+    ButtonNext->setEnabled(!busy && (FPage != TPage::Selection || SelectFrame->HasRows()));
     ButtonPrev->setEnabled(!busy && FPage == TPage::Selection);
     ButtonClose->setText(LanguageText(busy ? wizardtexts::Abort : wizardtexts::Close));
-    if (FPage == TPage::Selection) UpdateSelectionButtons();
+    if (FPage == TPage::Selection) UpdateRemoveButton();
 }
 
 void TFormWizardInstallCharts::ButtonPrevClick() {

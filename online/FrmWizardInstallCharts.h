@@ -40,7 +40,7 @@ public:
     static TPrompter SetPrompter(TPrompter prompter);
 
     void UpdateTexts();
-    void UpdateSelectionButtons();
+    void UpdateRemoveButton();
     void ShowPage(TPage page);
     TPage CurrentPage() const { return FPage; }
     int State() const { return FState; }

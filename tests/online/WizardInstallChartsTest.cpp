@@ -121,7 +121,7 @@ TEST_F(WizardInstallCharts, AWrongPasswordStaysOnTheLoginPageTheRightOneShowsThe
     ASSERT_TRUE(WaitFor(TPage::Selection));
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
     EXPECT_TRUE(Wizard->SelectFrame->HasRows());
-    EXPECT_FALSE(Wizard->ButtonNext->isEnabled()) << "nothing ticked";
+    EXPECT_TRUE(Wizard->ButtonNext->isEnabled());
     EXPECT_EQ(Wizard->ButtonNext->text(), QStringLiteral("Install"));
     EXPECT_FALSE(Wizard->ButtonRemove->isEnabled()) << "nothing installed is selected";
 }
