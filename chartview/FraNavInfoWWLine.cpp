@@ -120,11 +120,22 @@ void TFrameNavInfoWWLine::ShowDistance(double metres) {
 }
 
 QLabel *TFrameNavInfoWWLine::MakeLabel(QWidget *parent, int pixelSize, bool elide) {
-    auto *label = new QLabel(parent);
+    QLabel *label = nullptr;
+    if (elide) {
+        // A long name beside the VHF badge or the distance ends in "…", whole in its hint.
+        auto *shortened = new TLabelEx(QString(), parent);
+        shortened->SetEllipsis(leEnd);
+        shortened->SetAutoHint(true);
+        shortened->setTextFormat(Qt::PlainText);
+        // Laid out by its whole text's width like any label, down to the one pixel below.
+        shortened->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        label = shortened;
+    } else {
+        label = new QLabel(parent);
+    }
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(pixelSize);
     label->setFont(font);
-    if (elide) label->setTextFormat(Qt::PlainText);
     label->setMinimumWidth(1);
     return label;
 }

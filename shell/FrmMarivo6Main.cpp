@@ -601,7 +601,7 @@ void TFormMarivo6Main::SetFullScreen(bool on) {
         TFormPlacement placement;
         ReadFormPlacement(placement, QStringLiteral("Window"), 0xC000, 10, 10,
                           desktop.WorkArea.width() - 20, desktop.WorkArea.height() - 20, desktop);
-        setGeometry(placement.Bounds);
+        setGeometry(StoredBoundsOnScreen(placement.Bounds, desktop));
         setWindowState(FSavedWindowState);
     }
     int32_t err = 0;

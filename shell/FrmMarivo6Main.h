@@ -364,6 +364,8 @@ private:
     // chart, so that the window, once mapped, paints at once with the chart complete.
     void PrepareFirstFrame();
     void ReadFormPlacementAtStart();
+    // Stored bounds as they were left, or within the work area when they are larger than it.
+    QRect StoredBoundsOnScreen(const QRect &stored, const TDesktopGeometry &desktop) const;
     // Once the window system has framed the window.
     void KeepFrameInWorkArea();
     // The route selected when the program last closed, when the visible routes hold it.

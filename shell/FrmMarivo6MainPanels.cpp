@@ -72,6 +72,12 @@ QMargins ExpectedFrameMargins(const QWidget *window) {
     return {4, std::max(title, 24) + 4, 4, 8};
 }
 
+// Whether a window of this client size, framed, fits the work area.
+bool FitsWorkArea(const QSize &client, const QMargins &frame, const QRect &workArea) {
+    const QSize room = workArea.marginsRemoved(frame).size();
+    return client.width() <= room.width() && client.height() <= room.height();
+}
+
 // Whether the store holds a floating place of the panel's own. A place of (0, 0) is none: it
 // stands for "centred", and a centred panel would cover the middle of the chart.
 bool HasStoredFloatPlace(const TDockPanelSpec &spec) {
@@ -651,12 +657,26 @@ void TFormMarivo6Main::ReadFormPlacementAtStart() {
         if (!isFullScreen()) setWindowState(windowState() | Qt::WindowFullScreen);
         return;
     }
-    setGeometry(firstStart ? ClientInsideWorkArea(placement.Bounds, ExpectedFrameMargins(this), desktop.WorkArea)
-                           : placement.Bounds);
-    FStartBounds = firstStart ? geometry() : QRect();
+    // A size stored on a larger screen would put the title buttons and the status bar out of
+    // reach: such a window takes the work area; any other stored size stands as it was left.
+    const QRect bounds = firstStart ? ClientInsideWorkArea(placement.Bounds, ExpectedFrameMargins(this), desktop.WorkArea)
+                                    : StoredBoundsOnScreen(placement.Bounds, desktop);
+    setGeometry(bounds);
+    // Fitted before the frame was drawn: checked again once it has.
+    FStartBounds = bounds != placement.Bounds || firstStart ? geometry() : QRect();
     setWindowState(placement.State == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
     if (RegReadBoolDef(GetAppReg(), AppRegRoot::Product, KeyWindow, RegName(u"FullScreen"), false))
         SetFullScreen(true);
+}
+
+QRect TFormMarivo6Main::StoredBoundsOnScreen(const QRect &stored, const TDesktopGeometry &desktop) const {
+    // A screen smaller than the window can be keeps the window as it was left: shrunk, it
+    // would only grow back to its smallest size, and moved, the skipper would find it elsewhere.
+    const QMargins frame = ExpectedFrameMargins(this);
+    const QSize smallest = minimumSizeHint().expandedTo(minimumSize());
+    if (FitsWorkArea(stored.size(), frame, desktop.WorkArea) || !FitsWorkArea(smallest, frame, desktop.WorkArea))
+        return stored;
+    return ClientInsideWorkArea(stored, frame, desktop.WorkArea);
 }
 
 void TFormMarivo6Main::KeepFrameInWorkArea() {
@@ -666,9 +686,13 @@ void TFormMarivo6Main::KeepFrameInWorkArea() {
     // The place was chosen before the frame's size was known: the title bar may lie above
     // the screen, out of the user's reach. Only the place changes: the chart's view was
     // restored at this size, and a smaller chart would show the skipper another part of it.
+    // The size changes only for a window that, framed, is still larger than the work area.
     const QRect fitted = ClientInsideWorkArea(geometry(), FrameMarginsOf(this), screen()->availableGeometry());
-    if (fitted.topLeft() == geometry().topLeft()) return;
-    move(pos() + (fitted.topLeft() - geometry().topLeft()));
+    if (fitted == geometry()) return;
+    if (fitted.size() == geometry().size())
+        move(pos() + (fitted.topLeft() - geometry().topLeft()));
+    else
+        setGeometry(fitted);
     // Kept as the window's place, so that later starts restore it as it is.
     WriteFormPlacement(CurrentPlacement(), KeyWindow, LayoutFlag::FormPos | LayoutFlag::FormSize);
 }

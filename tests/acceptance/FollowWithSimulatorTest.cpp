@@ -330,6 +330,17 @@ TEST(Acceptance, FollowingThePlannedRouteWithTheSimulatorAtSixKnots) {
                  ASSERT_GE(places, 10);
                  EXPECT_GE(shown, places * 9 / 10) << "the track's line, at " << shown << " of " << places << " places";
                  acceptance::Screenshot(&main, QStringLiteral("3-track-recorded"));
+                 // The track's name (its number and start time) stands beside the ship's
+                 // symbol, not on it: the symbol looks the same with the names as without.
+                 ASSERT_TRUE(chart->GetShowTrackNames()) << "track names are shown by default";
+                 const QRect symbol = QRectF(pixel(ship) - QPointF(14, 14), QSizeF(28, 28)).toAlignedRect();
+                 const QImage named = chart->grab(symbol).toImage(), namedWhole = chart->grab().toImage();
+                 chart->SetShowTrackNames(false);
+                 const QImage plain = chart->grab(symbol).toImage(), plainWhole = chart->grab().toImage();
+                 chart->SetShowTrackNames(true);
+                 namedWhole.save(QStringLiteral(MARIVO_BINARY_DIR "/acceptance/3-track-name-beside-the-ship.png"));
+                 EXPECT_EQ(named, plain) << "the track's name over the ship's symbol";
+                 EXPECT_NE(namedWhole, plainWhole) << "the track's name is shown beside the ship";
              });
     run.Close();
     EXPECT_EQ(run.Run(machine.Options), 0);

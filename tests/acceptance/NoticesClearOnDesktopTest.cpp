@@ -14,6 +14,7 @@
 #include "chartview/FraNavInfo.h"
 #include "chartview/FraNavInfoWW.h"
 #include "chartview/NavViewerControl.h"
+#include "base/controls/KvControls.h"
 #include "navenv/FrmHelp.h"
 #include "navenv/MarivoNavEnv.h"
 #include "shell/FrmMarivo6Main.h"
@@ -28,7 +29,9 @@
 #include <QElapsedTimer>
 #include <QDockWidget>
 #include <QImage>
+#include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <QTreeView>
 
@@ -201,6 +204,42 @@ void AlarmWithPanelsOpen(const QString &shot) {
     day.CloseAndRun();
 }
 
+// The parts of the explorer's blocks that reach beyond the width the panel shows of them.
+QStringList CutAtTheRight(TFrameNavInfo &info) {
+    QStringList cut;
+    const auto *scroll = info.findChild<QScrollArea *>(QStringLiteral("ScrollNavInfo"));
+    if (!scroll || !scroll->widget()) return {QStringLiteral("no scrolled blocks")};
+    const QWidget *shown = scroll->viewport(), *blocks = scroll->widget();
+    for (const QWidget *part : blocks->findChildren<QWidget *>()) {
+        if (!part->isVisibleTo(blocks) || part->width() <= 1) continue;
+        const QRect r(part->mapTo(shown, QPoint(0, 0)), part->size());
+        if (r.right() >= shown->width())
+            cut << QStringLiteral("%1 %2 in %3 to %4 of %5")
+                       .arg(QLatin1String(part->metaObject()->className()), part->objectName(),
+                            QLatin1String(part->parentWidget()->metaObject()->className()))
+                       .arg(r.right())
+                       .arg(shown->width());
+    }
+    return cut;
+}
+
+// The one-line texts of the explorer's blocks that their labels show only in part: a label
+// that cannot show its whole text ends it with "…" and gives the whole as its hint.
+QStringList TextsCut(TFrameNavInfo &info) {
+    QStringList cut;
+    for (const QLabel *label : info.findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(&info) || label->wordWrap() || label->text().isEmpty() || label->text().contains(u'\n'))
+            continue;
+        const auto *elided = qobject_cast<const TLabelEx *>(label);
+        const QString shown = elided ? elided->DisplayedText() : label->text();
+        if (label->fontMetrics().horizontalAdvance(shown) > label->contentsRect().width())
+            cut << QStringLiteral("\"%1\" in %2 px").arg(shown).arg(label->contentsRect().width());
+        else if (shown != label->text() && label->toolTip() != label->text())
+            cut << QStringLiteral("\"%1\" without the whole as hint").arg(shown);
+    }
+    return cut;
+}
+
 // The route planned, the own ship set at the yacht haven and the route sailed with the
 // simulator; the skipper lists the most objects the waterway-ahead block offers. For a stretch
 // of the way, every look at the screen finds the Route explorer on the chart and clear of the
@@ -254,6 +293,11 @@ void ExplorerWhileFollowing(const QString &shot) {
                     DesktopScreenShot(shot + QStringLiteral("-explorer-over-the-route-overview"));
             }
             DesktopScreenShot(shot + QStringLiteral("-explorer-while-following"));
+            acceptance::Screenshot(main.Panel(RouteExplorer), shot + QStringLiteral("-explorer-contents"));
+            TFrameNavInfo &info = *main.Panel(RouteExplorer)->findChild<TFrameNavInfo *>();
+            EXPECT_EQ(CutAtTheRight(info).join(QStringLiteral("; ")).toStdString(), "")
+                << "every part of the explorer within its width";
+            EXPECT_EQ(TextsCut(info).join(QStringLiteral("; ")).toStdString(), "");
             EXPECT_EQ(overlaps, 0) << "of " << looks << " looks; the last: " << why.toStdString();
             EXPECT_GT(main.NavEnv()->Boat->GetNavigationState(), 0) << "still following";
         });

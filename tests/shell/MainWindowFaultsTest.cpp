@@ -9,6 +9,7 @@
 #include "chartview/NavViewerControl.h"
 #include "navenv/MarivoNavEnv.h"
 #include "shell/FrmMarivo6Main.h"
+#include "shell/FrmSettingsLocale.h"
 
 #include <KvLibNav6/KvWaypoints.h>
 
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 
@@ -170,6 +172,91 @@ TEST_F(MainWindowFaults, AfterARestartTheScaleValueStandsClearOfTheScaleBarsText
                                         << bar.width() << "x" << bar.height();
     EXPECT_LT(value.bottom(), bar.top()) << "the value above the bar";
     EXPECT_GT(value.top(), Viewer()->height() / 2) << "still at the bottom of the chart";
+}
+
+// Whether a bar of metres drawn in pixels is 1, 2 or 5 times a power of ten of the unit, to
+// the three pixels its ends may be off by.
+bool RoundIn(double metres, int pixels, double unitMetres) {
+    const double units = metres / unitMetres, tolerance = units * 3.0 / pixels;
+    const double power = std::pow(10.0, std::floor(std::log10(units)));
+    for (double f : {1.0, 2.0, 5.0, 10.0})
+        if (std::abs(units - f * power) <= tolerance) return true;
+    return false;
+}
+
+// The skipper wheels the chart out and in, a notch at a time, with metric and with nautical
+// units: at every step the scale bar is a round length in the unit its text shows (whole
+// nautical miles from one on, metres below), so that its figure and its length agree the
+// way the skipper reads them. Measured on the chart as drawn: the pixels the bar changes on
+// its line, and the ground they span by the chart's own calibration.
+TEST_F(MainWindowFaults, TheScaleBarIsARoundLengthInTheChosenUnitAtEveryZoomStep) {
+    TFormMarivo6Main &main = MakeRunning();
+    TNavViewerControl *chart = Viewer();
+    const auto choose = [&](QPushButton *TFormSettingsLocale::*preset) {
+        auto previous = TFormSettingsLocale::SetPrompter([preset](TFormSettingsLocale &form) {
+            QTest::mouseClick(form.*preset, Qt::LeftButton);
+            form.accept();
+            return int(QDialog::Accepted);
+        });
+        main.Action("ActionFilePropertiesLocale")->trigger();
+        TFormSettingsLocale::SetPrompter(std::move(previous));
+    };
+    const auto picture = [&] {
+        chart->repaint();
+        return chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    // The bar's length in pixels: what its line changes on the chart's row under it.
+    const auto barPixels = [&] {
+        const QImage with = picture();
+        Frame()->SetShowScaleBar(false);
+        const QImage without = picture();
+        Frame()->SetShowScaleBar(true);
+        const int y = with.height() - 14;
+        int left = -1, right = -1;
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y)) {
+                if (left < 0) left = x;
+                right = x;
+            }
+        return left < 0 ? 0 : right - left;
+    };
+    const auto groundMetres = [&](int pixels) {
+        IGeodeticCalibration *cal = chart->GetCalibration();
+        TGeoPoint a{}, b{};
+        const double cx = chart->width() / 2.0, cy = chart->height() / 2.0;
+        cal->PixelToGeo(a, TDouble2{cx, cy});
+        cal->PixelToGeo(b, TDouble2{cx + pixels, cy});
+        return 6371000.0 * std::cos(a.Lat) * std::abs(b.Lon - a.Lon);
+    };
+    const auto wheel = [&](int notches) {
+        const QPointF at(chart->width() / 2.0, chart->height() / 2.0);
+        QWheelEvent event(at, chart->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(chart, &event);
+    };
+    struct TUnits {
+        const char *Name;
+        QPushButton *TFormSettingsLocale::*Preset;
+        double LargeMetres;
+    };
+    for (const TUnits &units : {TUnits{"metric", &TFormSettingsLocale::ButtonPresetMetric, 1000.0},
+                                TUnits{"nautical", &TFormSettingsLocale::ButtonPresetNautical, 1852.0}}) {
+        SCOPED_TRACE(units.Name);
+        choose(units.Preset);
+        QStringList steps;
+        for (int step = 0; step < 16; ++step) {
+            wheel(step < 6 ? -1 : 1);
+            const int pixels = barPixels();
+            ASSERT_GT(pixels, 20) << "step " << step;
+            ASSERT_LE(pixels, 152) << "step " << step;
+            const double metres = groundMetres(pixels);
+            const bool round = metres >= 0.97 * units.LargeMetres ? RoundIn(metres, pixels, units.LargeMetres)
+                                                                 : RoundIn(metres, pixels, 1.0) && metres < 1000.0;
+            if (!round) steps << QStringLiteral("step %1: %2 m in %3 px").arg(step).arg(metres, 0, 'f', 0).arg(pixels);
+            if (step == 15) shelltest::SaveScreenshot(chart, QStringLiteral("ScaleBar-") + QLatin1String(units.Name));
+        }
+        EXPECT_TRUE(steps.isEmpty()) << steps.join(QStringLiteral("; ")).toStdString();
+    }
 }
 
 // The interface set-up renames the route explorer's button "GPS and water way". Where the

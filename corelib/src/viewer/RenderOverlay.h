@@ -166,6 +166,8 @@ void DrawOwnShip(QPainter &p, const TViewState &v, const TOwnShip &ship, const T
 // The radii of the IMO range rings around the own ship (metres).
 inline constexpr double IMOCircleRadiiM[] = {463.0, 926.0, 1852.0};
 bool OwnShipHit(const TViewState &v, const TOwnShip &ship, const TOwnShipStyle &style, const QPointF &pixel);
+// The pixels the ship's symbol covers; empty without a position.
+QRectF OwnShipSymbolBox(const TViewState &v, const TOwnShip &ship, const TOwnShipStyle &style);
 
 // ---- view information ----
 
@@ -193,10 +195,14 @@ void DrawLabel(QPainter &p, const QPointF &at, const QString &text, int opacity,
 // The name labels of one drawing of the chart. Without smart labelling each label stands at
 // its own place beside its symbol, whatever lies there. With it no label overprints another:
 // a label takes the first free place around its symbol (its own, right below, left above,
-// left below) and is left out where none is free.
+// left below) and is left out where none is free. A kept area (the own ship's symbol) is
+// never overprinted, with smart labelling or without.
 class TLabelPlacer {
 public:
     explicit TLabelPlacer(bool smart) : FSmart(smart) {}
+    void Keep(const QRectF &area) {
+        if (!area.isEmpty()) FKept.push_back(area);
+    }
     // The label of a symbol at anchor, its own place at anchor + offset (the start of its
     // baseline), the others offset.x() pixels beside the symbol; false when it was left out.
     bool Draw(QPainter &p, const QPointF &anchor, const QPointF &offset, const QString &text, int opacity,
@@ -205,6 +211,7 @@ public:
 private:
     bool FSmart;
     std::vector<QRectF> FTaken;
+    std::vector<QRectF> FKept;
 };
 
 // ---- notifications ----

@@ -123,13 +123,27 @@ QRectF LabelBox(const QFontMetricsF &fm, const QPointF &at, const QString &text)
 bool TLabelPlacer::Draw(QPainter &p, const QPointF &anchor, const QPointF &offset, const QString &text, int opacity,
                         const QColor &colour) {
     const QFontMetricsF fm(p.font());
-    const double width = fm.horizontalAdvance(text), gap = offset.x();
-    const QPointF places[] = {anchor + offset, anchor + QPointF(gap, gap + fm.ascent()),
+    const double width = fm.horizontalAdvance(text);
+    double gap = offset.x();
+    QPointF own = anchor + offset;
+    // A symbol under a kept area (the newest track's end under the own ship) has its places
+    // moved out beyond that area's edges, so that the label is not left out for it.
+    for (const QRectF &k : FKept) {
+        if (!k.adjusted(-gap, -gap, gap, gap).contains(anchor)) continue;
+        const double need = std::max({anchor.x() - k.left(), k.right() - anchor.x(), anchor.y() - k.top(),
+                                      k.bottom() - anchor.y()}) + 3;
+        if (need <= gap) continue;
+        gap = need;
+        own = anchor + QPointF(gap, -gap);
+    }
+    const QPointF places[] = {own, anchor + QPointF(gap, gap + fm.ascent()),
                               anchor + QPointF(-gap - width, -gap), anchor + QPointF(-gap - width, gap + fm.ascent())};
     for (const QPointF &at : places) {
         const QRectF box = LabelBox(fm, at, text);
-        if (FSmart && std::any_of(FTaken.begin(), FTaken.end(), [&](const QRectF &t) { return t.intersects(box); }))
-            continue;
+        const auto over = [&](const std::vector<QRectF> &areas) {
+            return std::any_of(areas.begin(), areas.end(), [&](const QRectF &t) { return t.intersects(box); });
+        };
+        if (over(FKept) || (FSmart && over(FTaken))) continue;
         DrawLabel(p, at, text, opacity, colour);
         FTaken.push_back(box);
         return true;

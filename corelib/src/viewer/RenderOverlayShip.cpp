@@ -250,6 +250,16 @@ void DrawOwnShip(QPainter &p, const TViewState &v, const TOwnShip &ship, const T
     p.restore();
 }
 
+QRectF OwnShipSymbolBox(const TViewState &v, const TOwnShip &ship, const TOwnShipStyle &style) {
+    if (!ship.HasPosition) return {};
+    QTransform t;
+    t.translate(v.PixelOf(ship.Position).x(), v.PixelOf(ship.Position).y());
+    t.rotate((v.Rotation + ship.HeadingRad) * 180 / M_PI);
+    t.scale(style.CursorScale, style.CursorScale);
+    // The outline's pen reaches a pixel beyond the shape.
+    return t.map(BoatCursorShape()).boundingRect().adjusted(-1, -1, 1, 1);
+}
+
 bool OwnShipHit(const TViewState &v, const TOwnShip &ship, const TOwnShipStyle &style, const QPointF &pixel) {
     if (!ship.HasPosition) return false;
     return QLineF(v.PixelOf(ship.Position), pixel).length() <= 12 * style.CursorScale + OverlayHitRadius / 2;

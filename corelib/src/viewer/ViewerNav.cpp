@@ -445,7 +445,7 @@ public:
             return;
         TLabelPlacer labels(FSmartLabels);
         if (routes) DrawRoutes(*painter, v, labels);
-        if (tracks) DrawTracks(*painter, v);
+        if (tracks) DrawTracks(*painter, v, labels);
         if (waypoints) DrawWaypoints(*painter, v, labels);
     }
 
@@ -458,11 +458,15 @@ protected:
         auto *net = NetworkImpl(FNetwork);
         // One placer for the names on the chart: smart labelling keeps each clear of the others.
         TLabelPlacer labels(FSmartLabels);
+        // The own ship, drawn last, keeps its symbol clear of every name: the newest track
+        // ends under it.
+        const TOwnShip ship = OwnShipOf(FBoat);
+        labels.Keep(OwnShipSymbolBox(v, ship, ShipStyle()));
         if (net) DrawNetwork(p, v, *net, NetworkStyle(), labels);
         DrawAlarmZones(p, v);
         // A track sailed along a route lies on top of it: the route would hide it.
         DrawRoutes(p, v, labels);
-        DrawTracks(p, v);
+        DrawTracks(p, v, labels);
         // Symbols above the lines, in the order a click meets them.
         if (net) {
             if (FNetworkFlags & NavViewerNetworkFlag::Structures) DrawNoticeMarks(p, v, NoticeMarks(*net));
@@ -472,7 +476,6 @@ protected:
         DrawDistance(p, v);
         DrawMarker(p, v, FHome, QColor(0, 120, 0), GeoPointNoHome);
         DrawMarker(p, v, FReport, QColor(200, 0, 160), GeoPointNoPosition);
-        const TOwnShip ship = OwnShipOf(FBoat);
         DrawOwnShip(p, v, ship, ShipStyle());
         if (FShowBearingLine && FCore.FMouseInside) {
             double bearing = 0, metres = 0;
@@ -601,20 +604,20 @@ protected:
 
     // The shown tracks in the viewer's line width, then the one being recorded in the width
     // the track settings gave it.
-    void DrawTracks(QPainter &p, const TViewState &v) {
+    void DrawTracks(QPainter &p, const TViewState &v, TLabelPlacer &labels) {
         const QTransform toPixel = v.ToPixel();
         const std::vector<INavTrack *> shown = VisibleTracks();
         for (INavTrack *t : shown)
-            if (!Replaying() || t != FReplayTrack) DrawTrack(p, toPixel, *t, FTrackLineWidth);
+            if (!Replaying() || t != FReplayTrack) DrawTrack(p, toPixel, *t, FTrackLineWidth, labels);
         if (Replaying())
             DrawReplay(p, v, *FReplayTrack, FReplayTime, FTrackDrawComplete, FTrackLineWidth, ShipStyle(), FReplayLine);
         INavTrack *active = FShowTrackActive ? FActiveSource.GetTrack() : nullptr;
         if (active && std::find(shown.begin(), shown.end(), active) == shown.end()) {
             const float width = kv::trk::TrackWidth(*active);
-            DrawTrack(p, toPixel, *active, width > 0.0f ? qreal(width) : qreal(FTrackLineWidth));
+            DrawTrack(p, toPixel, *active, width > 0.0f ? qreal(width) : qreal(FTrackLineWidth), labels);
         }
     }
-    void DrawTrack(QPainter &p, const QTransform &toPixel, INavTrack &t, qreal width) {
+    void DrawTrack(QPainter &p, const QTransform &toPixel, INavTrack &t, qreal width, TLabelPlacer &labels) {
         const uint32_t rgb = t.GetColor();  // red in the low byte
         QPen pen(QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF), width);
         pen.setJoinStyle(Qt::RoundJoin);
@@ -627,7 +630,8 @@ protected:
         }
         p.drawPolyline(line);
         DrawTrackMarks(p, t, line, pen.color(), FTrackPointInterval, FTrackTimeInterval);
-        if (FShowTrackNames && !line.isEmpty()) p.drawText(line.last() + QPointF(6, -6), kv::ToQString(*t.GetName()));
+        if (FShowTrackNames && !line.isEmpty())
+            labels.Draw(p, line.last(), QPointF(6, -6), kv::ToQString(*t.GetName()), LabelOpacity(), pen.color());
     }
 
     std::vector<IWptRoute *> Routes() const {
@@ -779,25 +783,33 @@ protected:
         p.drawLine(at - QPointF(0, 10), at + QPointF(0, 10));
     }
 
+    // The largest of 1, 2 and 5 times a power of ten that is not above most.
+    static double RoundDown(double most) {
+        double len = std::pow(10.0, std::floor(std::log10(most)));
+        for (double f : {5.0, 2.0})
+            if (len * f <= most) return len * f;
+        return len;
+    }
     // Answers the top of what it drew (its text), in pixels from the top of the view.
     double DrawScaleBar(QPainter &p, const TViewState &v) {
-        // A round ground length no longer than 150 pixels at the view centre.
+        // A ground length no longer than 150 pixels at the view centre, round in the unit its
+        // text shows: whole units of the large distance unit from one of them on, else metres
+        // (below a kilometre, so that a zoom step never turns nautical miles into kilometres).
         const double lat = MercatorLat(v.Center.y());
         const double groundPerPixel = v.MetresPerPixel / MercatorScaleFactor(lat);
         const double maxMetres = 150 * groundPerPixel;
-        double len = std::pow(10.0, std::floor(std::log10(maxMetres)));
-        for (double f : {5.0, 2.0})
-            if (len * f <= maxMetres) {
-                len *= f;
-                break;
-            }
+        const double maxLarge = FUnitDistanceLarge != 0 ? UnitConvert(maxMetres, KvUnit::Metre, FUnitDistanceLarge) : 0.0;
+        const double large = maxLarge >= 1.0 ? RoundDown(maxLarge) : 0.0;
+        const double len = large > 0.0 ? UnitConvert(large, FUnitDistanceLarge, KvUnit::Metre)
+                           : FUnitDistanceLarge != 0 ? RoundDown(std::min(maxMetres, 999.0))
+                                                     : RoundDown(maxMetres);
         const double px = len / groundPerPixel;
         const QPointF origin(12, v.Height - 14);
         p.setPen(QPen(Qt::black, 2));
         p.drawLine(origin, origin + QPointF(px, 0));
         p.drawLine(origin, origin + QPointF(0, -6));
         p.drawLine(origin + QPointF(px, 0), origin + QPointF(px, -6));
-        const QString text = DistanceText(len);
+        const QString text = large > 0.0 ? kv::FixedText(large, 2) + u' ' + UnitName(FUnitDistanceLarge) : DistanceText(len);
         const QPointF baseline = origin + QPointF(4, -6);
         p.drawText(baseline, text);
         return baseline.y() + QFontMetricsF(p.font()).tightBoundingRect(text).top();
