@@ -686,13 +686,9 @@ void TFormMarivo6Main::KeepFrameInWorkArea() {
     // The place was chosen before the frame's size was known: the title bar may lie above
     // the screen, out of the user's reach. Only the place changes: the chart's view was
     // restored at this size, and a smaller chart would show the skipper another part of it.
-    // The size changes only for a window that, framed, is still larger than the work area.
     const QRect fitted = ClientInsideWorkArea(geometry(), FrameMarginsOf(this), screen()->availableGeometry());
-    if (fitted == geometry()) return;
-    if (fitted.size() == geometry().size())
-        move(pos() + (fitted.topLeft() - geometry().topLeft()));
-    else
-        setGeometry(fitted);
+    if (fitted.topLeft() == geometry().topLeft()) return;
+    move(pos() + (fitted.topLeft() - geometry().topLeft()));
     // Kept as the window's place, so that later starts restore it as it is.
     WriteFormPlacement(CurrentPlacement(), KeyWindow, LayoutFlag::FormPos | LayoutFlag::FormSize);
 }
