@@ -82,6 +82,12 @@ void Values(TDuplicateKind kind, const TDuplicateItem &item, const TMarivoNavEnv
     case dkTrack:
         if (auto *track = dynamic_cast<INavTrack *>(o)) {
             v[0] = NavTrackGetName(track);
+            // A track without times (a route read as a track, a plain GPX track) would show
+            // the calendar's day zero and a duration of nothing.
+            if (!track->HasTimes() || track->GetPointCount() == 0) {
+                v[1] = v[2] = LanguageText(SUnknown);
+                return;
+            }
             v[1] = FormatDateTime(QStringLiteral("dddddd tt"), 1, track->GetStartTime());
             v[2] = DurationToStr(std::llround(track->GetDuration()),
                                  KvDuration::Seconds | KvDuration::Minutes | KvDuration::Hours | KvDuration::Days,

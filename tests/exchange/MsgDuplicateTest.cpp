@@ -97,6 +97,12 @@ protected:
         Tracks.push_back(t);
         return t;
     }
+    // Points without times, as a route read as a track brings them.
+    INavTrack *Untimed(const QString &name) {
+        INavTrack *t = Track(name, 0);
+        t->SetHasTimes(false);
+        return t;
+    }
     IWptWaypointType *Type(const QString &name) {
         int32_t err = 0;
         IWptWaypointType *t = WptDatabaseNewType(Db, Env->WaypointManager->GetDefaultWaypointType()->GetIcon(),
@@ -297,6 +303,8 @@ TEST_F(MsgDuplicate, ItemLinesShowTheValuesOfEachKind) {
          {"Name: CSV;", "", ""}, {"Name: CSV,", "", ""}},
         {"track by name", dkTrack, {nullptr, QStringLiteral("Locked"), true}, {Track(QStringLiteral("Run"), 86405)},
          {"Name: Locked", "Start time: <unknown>", "Duration: <unknown>"}, {"Name: Run", "*", "Duration: 1d 05s"}},
+        {"track without times", dkTrack, {Track(QStringLiteral("Run"), 600)}, {Untimed(QStringLiteral("Run"))},
+         {"Name: Run", "*", "Duration: 10m 00s"}, {"Name: Run", "Start time: <unknown>", "Duration: <unknown>"}},
         {"waypoint", dkWaypoint, {bare}, {named}, {"Name: <no name>", "Sub name: <no sub name>", "*"},
          {"Name: Kaag", "Sub name: Jetty", "*"}},
     };
@@ -320,7 +328,7 @@ TEST_F(MsgDuplicate, ItemLinesShowTheValuesOfEachKind) {
         }
         if (c.kind == dkWaypointGroup)
             EXPECT_EQ(left[1], QString("Waypoints: %1").arg(m->GetUngroupedGroup()->GetWaypointCount()));
-        if (c.kind == dkTrack)
+        if (c.kind == dkTrack && c.right[1] == "*")
             EXPECT_TRUE(right[1].startsWith("Start time: 2025") || right[1].contains("2025")) << right[1].toStdString();
     }
     // The existing track of an hour, two minutes and five seconds.
