@@ -8,6 +8,7 @@
 #include "chartview/FraNavInfoRoute.h"
 #include "chartview/FraNavInfoRouteOpen.h"
 #include "chartview/FraNavInfoWW.h"
+#include "chartview/NavNoticeBand.h"
 #include "chartview/NavValuePanel.h"
 #include "navenv/MarivoColors.h"
 #include "navenv/MarivoNavEnv.h"
@@ -173,8 +174,12 @@ int TFrameNavInfo::RoomOnChart() const {
     const int edge = FPanel->style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, FPanel);
     const int around = std::max(frame, 0) + std::max(y(), 0) + edge;
     const int margin = ScaleFormValue(8, ScreenDpi());
+    // Too wide to stand beside the chart's alarms and notices, it lies below them.
+    const int notices = FitsBesideNoticeBand(chart->size(), margin, FPanel->frameGeometry().width())
+                            ? 0
+                            : NoticeBandOn(chart->size(), margin).height();
     // A screen too low for even that keeps a few lines to scroll through.
-    return std::max(chart->height() - around - 2 * margin, ScaleFormValue(120, ScreenDpi()));
+    return std::max(chart->height() - notices - around - 2 * margin, ScaleFormValue(120, ScreenDpi()));
 }
 
 bool TFrameNavInfo::eventFilter(QObject *watched, QEvent *event) {

@@ -347,6 +347,7 @@ private:
     QRect ChartNoticeArea() const;
     // frame moved off the notice area, staying on the chart where it can.
     QRect ClearOfNotices(QRect frame) const;
+    void SetPanelFrame(QDockWidget *panel, const QRect &frame);
     QRect FreeChartEdgePlace(const QDockWidget *panel, QSize size) const;
     void KeepGrownPanelOnChart(QDockWidget *panel, const QSize &oldSize);
     void KeepPanelsOnChart();

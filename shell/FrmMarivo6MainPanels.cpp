@@ -4,6 +4,7 @@
 
 #include "base/registry/KvRegistry.h"
 #include "base/settings/KvRegBoat.h"
+#include "chartview/NavNoticeBand.h"
 #include "chartview/NavViewerControl.h"
 #include "shell/FrmSplash.h"
 #include "shell/MarivoDockPanels.h"
@@ -300,27 +301,16 @@ QRect TFormMarivo6Main::ChartArea() const {
     return {chart->mapToGlobal(QPoint(0, 0)), chart->size()};
 }
 
-namespace {
-
-// The chart draws its alarms and notices as boxes of at most this width, centred at its top
-// edge and stacked downwards; the band holds three one-line notices with a sound button
-// (36 pixels, 5 apart, 10 from the top). A taller band would leave a low screen's chart no
-// room below it for a panel.
-constexpr int NoticeBoxMaxWidth = 420;
-constexpr int NoticeBandHeight = 136;
-
-}  // namespace
-
 QRect TFormMarivo6Main::ChartNoticeArea() const {
     const QWidget *chart = MainViewerControl();
     const QRect area = chart ? QRect(chart->mapToGlobal(QPoint(0, 0)), chart->size()) : ChartArea();
-    const int margin = ScaleValue(8, ScreenDpi());
-    const int width = std::min(NoticeBoxMaxWidth, area.width()) + 2 * margin;
-    return {area.center().x() - width / 2, area.top(), width, std::min(NoticeBandHeight, area.height())};
+    return NoticeBandOn(area.size(), ScaleValue(8, ScreenDpi())).translated(area.topLeft());
 }
 
 // Below the notices when the panel still fits on the chart there, else beside them on the
-// nearer side; a chart too small for either leaves the panel where it is.
+// nearer side. On a chart too small for either (a low screen with a panel docked beside the
+// chart) it goes below them all the same, cut to the chart's bottom: its lines then scroll,
+// and an alarm is never hidden.
 QRect TFormMarivo6Main::ClearOfNotices(QRect frame) const {
     const QRect notices = ChartNoticeArea();
     if (!frame.intersects(notices)) return frame;
@@ -334,7 +324,18 @@ QRect TFormMarivo6Main::ClearOfNotices(QRect frame) const {
     right.moveLeft(notices.right() + 1);
     const bool leftFits = left.left() >= chart.left(), rightFits = right.right() <= chart.right();
     if (leftFits && (!rightFits || frame.center().x() < notices.center().x())) return left;
-    return rightFits ? right : frame;
+    if (rightFits) return right;
+    frame.moveTop(notices.bottom() + 1);
+    frame.setBottom(std::max(frame.top(), chart.bottom()));
+    return frame;
+}
+
+// Moved, and cut where the place asks for a lower frame.
+void TFormMarivo6Main::SetPanelFrame(QDockWidget *panel, const QRect &frame) {
+    if (frame.topLeft() != panel->frameGeometry().topLeft()) panel->move(frame.topLeft());
+    FShownPlaces.insert(panel, frame.topLeft());
+    if (const int over = panel->frameGeometry().height() - frame.height(); over > 0)
+        panel->resize(panel->width(), std::max(panel->minimumHeight(), panel->height() - over));
 }
 
 // Stacked down the chart's right edge below the floating panels already there, a column
@@ -401,9 +402,7 @@ void TFormMarivo6Main::KeepGrownPanelOnChart(QDockWidget *panel, const QSize &ol
         QRect frame = panel->frameGeometry();
         if (area.contains(frame.topLeft()) && frame.right() - grown <= area.right() && frame.right() > area.right()) {
             frame.moveLeft(std::max(area.left(), area.right() - frame.width() + 1));
-            frame = ClearOfNotices(frame);
-            panel->move(frame.topLeft());
-            FShownPlaces.insert(panel, frame.topLeft());
+            SetPanelFrame(panel, ClearOfNotices(frame));
         }
     }
     KeepPanelOnChart(panel);
@@ -413,14 +412,13 @@ void TFormMarivo6Main::KeepGrownPanelOnChart(QDockWidget *panel, const QSize &ol
         const auto placed = FShownPlaces.constFind(other);
         if (placed == FShownPlaces.cend() || other->pos() != placed.value()) continue;
         if (!other->frameGeometry().intersects(panel->frameGeometry())) continue;
-        const QPoint place = ClearOfNotices(FreeChartEdgePlace(other, other->frameGeometry().size())).topLeft();
-        FShownPlaces.insert(other, place);
-        other->move(place);
+        SetPanelFrame(other, ClearOfNotices(FreeChartEdgePlace(other, other->frameGeometry().size())));
     }
 }
 
-// The chart shrinks when a panel docks beside it (the route table below it after a plan): the
-// floating panels over it keep on it.
+// The chart shrinks when a panel docks beside it (the route table below it after a plan, a
+// pick report left of it): the floating panels over it keep on it, and clear of its notices,
+// which move with its centre.
 void TFormMarivo6Main::KeepPanelsOnChart() {
     for (QDockWidget *panel : std::as_const(FPanels))
         if (panel) KeepPanelOnChart(panel);
@@ -434,19 +432,17 @@ void TFormMarivo6Main::KeepPanelOnChart(QDockWidget *panel) {
     if (!FloatsOverChart(panel)) return;
     const QRect area = ChartArea();
     QRect frame = panel->frameGeometry();
-    if (!area.contains(frame.topLeft()) || frame.bottom() <= area.bottom()) return;
-    frame.moveBottom(area.bottom());
-    // Moving up must not bring it over the notices: it is cut to the room below them instead.
-    const QRect notices = ChartNoticeArea();
-    const bool belowNotices = frame.left() <= notices.right() && frame.right() >= notices.left();
-    const int top = belowNotices ? notices.bottom() + 1 : area.top();
-    if (frame.top() < top) frame.setTop(top);
-    if (frame.topLeft() != panel->frameGeometry().topLeft()) {
-        panel->move(frame.topLeft());
-        FShownPlaces.insert(panel, frame.topLeft());
+    if (!area.contains(frame.topLeft())) return;
+    frame = ClearOfNotices(frame);
+    if (frame.bottom() > area.bottom()) {
+        frame.moveBottom(area.bottom());
+        // Moving up must not bring it over the notices: it is cut to the room below them instead.
+        const QRect notices = ChartNoticeArea();
+        const bool belowNotices = frame.left() <= notices.right() && frame.right() >= notices.left();
+        const int top = belowNotices ? notices.bottom() + 1 : area.top();
+        if (frame.top() < top) frame.setTop(top);
     }
-    if (const int over = panel->frameGeometry().height() - frame.height(); over > 0)
-        panel->resize(panel->width(), std::max(panel->minimumHeight(), panel->height() - over));
+    if (frame != panel->frameGeometry()) SetPanelFrame(panel, frame);
 }
 
 // A panel without a place of its own goes to the chart's right edge, below the menu bar, the
@@ -463,8 +459,7 @@ void TFormMarivo6Main::PlaceFloatingPanel(QDockWidget *panel) {
     if (!screen) screen = this->screen();
     if (screen) frame = KeptInside(frame, screen->availableGeometry());
     // A window's move places its frame.
-    if (frame.topLeft() != panel->frameGeometry().topLeft()) panel->move(frame.topLeft());
-    FShownPlaces.insert(panel, frame.topLeft());
+    SetPanelFrame(panel, frame);
 }
 
 // A window manager that takes the frameless panel into a frame of its own may report it at

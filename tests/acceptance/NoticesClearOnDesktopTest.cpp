@@ -18,7 +18,9 @@
 #include "navenv/FrmHelp.h"
 #include "navenv/MarivoNavEnv.h"
 #include "shell/FrmMarivo6Main.h"
+#include "environment/NotificationCenter.h"
 
+#include <KvLibNav6/KvCharts.h>
 #include <KvLibNav6/KvNavBoat.h>
 
 #include <gtest/gtest.h>
@@ -304,7 +306,95 @@ void ExplorerWhileFollowing(const QString &shot) {
     day.CloseAndRun();
 }
 
+bool AlarmSoundOn(TFormMarivo6Main &main) {
+    for (const kv::TNotificationItem &item : kv::NotificationCenterItems(main.NavEnv()->NotificationCenter))
+        if (item.Kind == NavUserNotify::CrossTrackAlarm) return item.SoundOn;
+    return false;
+}
+
+// The windows reset, then an S-57 pick whose report docks left of the chart and narrows it:
+// the cross-track alarm, drawn at the narrower chart's centre, shows whole on the screen and
+// its sound button takes the skipper's click, with the Route explorer floating beside it.
+void AlarmBesideThePickReport(const QString &shot) {
+    acceptance::TDesktopFirstStart day(QStringLiteral("desktop-alarm-pick-report"));
+    acceptance::TScenarioRun &run = day.Run;
+    day.PlanTheDaysRoute();
+    run.When(QStringLiteral("the route table lists the planned route"),
+             [](TFormMarivo6Main &main) { return acceptance::RouteTablePlanned(main) && RouteExplorerShown(main); },
+             [](TFormMarivo6Main &main) {
+                 QAction *reset = main.MenuItem("MenuItemViewResetPanels");
+                 ASSERT_TRUE(reset && reset->isEnabled());
+                 reset->trigger();
+             });
+    const QString pickReport = QStringLiteral("DockablePanelLinkDetails");
+    run.When(
+        QStringLiteral("the windows are reset"),
+        [](TFormMarivo6Main &main) { return main.LayoutReady() && RouteExplorerShown(main); },
+        [&](TFormMarivo6Main &main) {
+            ASSERT_TRUE(main.Panel(RouteExplorer)->isFloating());
+            TNavViewerControl &chart = *acceptance::Chart(main);
+            IChartManager *charts = main.NavEnv()->ChartManager;
+            ASSERT_GT(charts->GetChartCount(), 0);
+            chart.ZoomToS57Chart(charts->GetChart(0));
+            chart.SetS57PickEnabled(true);
+            const QPoint centre(chart.width() / 2, chart.height() / 2);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    QTest::mouseClick(&chart, Qt::LeftButton, {}, centre);
+                    return main.PanelShown(pickReport) && main.Panel(pickReport)->isVisible();
+                },
+                WaitMs));
+            const QDockWidget *report = main.Panel(pickReport);
+            ASSERT_FALSE(report->isFloating()) << "the pick report docks";
+            EXPECT_LT(GlobalRect(report).center().x(), GlobalRect(main.centralWidget()).left()) << "left of the chart";
+            main.NavEnv()->PostUserNotification(NavUserNotify::CrossTrackAlarm, QString());
+        });
+    std::vector<QPoint> alarm;
+    run.When(
+        QStringLiteral("the chart draws the alarm"),
+        [&](TFormMarivo6Main &main) {
+            if (!RouteExplorerShown(main)) return false;
+            alarm = AlarmPixels(*acceptance::Chart(main));
+            return alarm.size() > 2000;
+        },
+        [&](TFormMarivo6Main &main) {
+            TNavViewerControl &chart = *acceptance::Chart(main);
+            const QDockWidget *explorer = main.Panel(RouteExplorer);
+            ASSERT_TRUE(explorer->isFloating());
+            QRect box;
+            for (const QPoint &p : alarm) box |= QRect(chart.mapToGlobal(p), QSize(1, 1));
+            // The sound button sits at the box's right end, inside its padding.
+            const QPoint sound(box.right() - 18, box.center().y());
+            const auto clear = [&] {
+                for (const QDockWidget *panel : FloatingPanels(main))
+                    if (panel->frameGeometry().intersects(box)) return false;
+                return true;
+            };
+            (void)QTest::qWaitFor(clear, WaitMs);
+            double seen = 0.0;
+            (void)QTest::qWaitFor([&] { return (seen = AlarmInSight(chart, alarm, DesktopScreenShot(shot + QStringLiteral("-alarm")))) > 0.98; }, WaitMs);
+            EXPECT_GT(seen, 0.98) << "of the alarm's " << alarm.size() << " pixels the screen shows " << seen;
+            for (const QDockWidget *panel : FloatingPanels(main))
+                EXPECT_FALSE(panel->frameGeometry().intersects(box))
+                    << panel->objectName().toStdString() << " at " << Describe(panel->frameGeometry()).toStdString()
+                    << " over the alarm at " << Describe(box).toStdString();
+            QString why;
+            EXPECT_TRUE(PanelsOnTheChart(main, &why)) << why.toStdString();
+            ASSERT_TRUE(AlarmSoundOn(main));
+            const QPoint at = chart.mapFromGlobal(sound);
+            QTest::mouseMove(&chart, at);
+            QTest::mouseClick(&chart, Qt::LeftButton, {}, at);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !AlarmSoundOn(main); }, WaitMs)) << "the sound button muted the alarm";
+            DesktopScreenShot(shot + QStringLiteral("-alarm-muted"));
+        });
+    day.CloseAndRun();
+}
+
 }  // namespace
+
+TEST(Desktop, AlarmStaysClearOfTheRouteExplorerBesideADockedPickReportAt1280x800) {
+    acceptance::RunOnOwnDesktop(1280, 800, [] { AlarmBesideThePickReport(QStringLiteral("7-1280x800")); });
+}
 
 TEST(Desktop, AlarmStaysInSightWithFloatingPanelsOpenAt1600x1000) {
     acceptance::RunOnOwnDesktop(1600, 1000, [] { AlarmWithPanelsOpen(QStringLiteral("5-1600x1000")); });

@@ -613,6 +613,14 @@ void TNavBoat::UpdateSecond(const TLoopRecord &loop, float, float, IGeodeticCali
     // tick, whether the ship sails or not.
     if (!FRoute && FGotoRoute) DropGotoRoute();
     TellRouteEnded();
+    // No fix yet (a start without a receiver, a place set by hand): the route's plan may have
+    // come in after the start, so the progress is measured again from the known place.
+    if (FRoute && FHasPosition && !FHaveFix) {
+        TRouteFix fix;
+        fix.Position = FPosition;
+        fix.NowUTC = now;
+        FRoute->PlaceAt(fix);
+    }
     if (!FNavigating) return;
     const int32_t points = FTrack ? FTrack->GetPointCount() : 0;
     if (FSimulating)
@@ -862,6 +870,14 @@ void TNavBoat::StartRouteNavigation(IWptPlanner *planner, IWptRoutePoint *fromPo
     context.BoatDef = FBoatDef;
     context.Replan = [this] { return ReplanRoute(); };
     FRoute->SetContext(std::move(context));
+    // A route resumed at a start without a receiver: until the first fix its progress is that
+    // of the place the ship was left at, not the whole route's.
+    if (FHasPosition) {
+        TRouteFix fix;
+        fix.Position = FPosition;
+        fix.NowUTC = FLastNow > 0 ? FLastNow : TimeEngine().NowUTC();
+        FRoute->PlaceAt(fix);
+    }
 }
 
 // Re-plans the followed route. The own ship's routes start again where the ship is: the

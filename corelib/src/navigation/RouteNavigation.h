@@ -75,6 +75,14 @@ public:
     // One second of sailing: distanceStep is the distance over ground added since the last
     // call (already filtered by the own ship).
     void Update(const TRouteFix &fix, double distanceStep);
+    // The ship's known place before any fix (the one kept from the last run when a followed
+    // route is resumed at the start): the way along the route and what lies ahead are
+    // measured from there; the figures of a fix (DTG, XTE, VMG, ...) wait for the first one.
+    void PlaceAt(const TRouteFix &fix) {
+        if (!FTarget || FEnded) return;
+        Compute(fix);
+        LoseFix();
+    }
     bool HasEnded() const { return FEnded; }
     // Arrival at the target point / at the last point at the current speed made good.
     bool GetTargetArrival(TDateTime &utc);
