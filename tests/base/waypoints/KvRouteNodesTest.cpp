@@ -113,6 +113,20 @@ TEST(RouteNodes, DurationTexts) {
     }
 }
 
+// What the getters give of a node made from the time points {1852 m, 0.25, arrival 45000.5}
+// and departure 45000.75.
+void ExpectPlannedTimes(const TRouteNode *node) {
+    double v = 0;
+    ASSERT_TRUE(RteNodeGetDistance(node, v));
+    EXPECT_EQ(v, 1852.0);
+    ASSERT_TRUE(RteNodeGetConsumption(node, v));
+    EXPECT_EQ(v, 0.25);
+    ASSERT_TRUE(RteNodeGetArrivalTime(node, v));
+    EXPECT_EQ(v, 45000.5);
+    ASSERT_TRUE(RteNodeGetDepartureTime(node, v));
+    EXPECT_EQ(v, 45000.75);
+}
+
 TEST(RouteNodes, GettersWithoutObjectsLeaveTheValueUntouched) {
     auto empty = NewRteNodeData(nullptr, nullptr, nullptr, nullptr, 0, 0.0, 0, 0);
     using Getter = bool (*)(const TRouteNode *, double &);
@@ -128,15 +142,7 @@ TEST(RouteNodes, GettersWithoutObjectsLeaveTheValueUntouched) {
     info.Data = TTimePointData{1852.0, 0.25, 0.0, 45000.5};
     departure.Data.TimeUTC = 45000.75;
     auto node = NewRteNodeData(nullptr, nullptr, &info, &departure, 0, 0.0, 0, 0);
-    double v = 0;
-    ASSERT_TRUE(RteNodeGetDistance(node.get(), v));
-    EXPECT_EQ(v, 1852.0);
-    ASSERT_TRUE(RteNodeGetConsumption(node.get(), v));
-    EXPECT_EQ(v, 0.25);
-    ASSERT_TRUE(RteNodeGetArrivalTime(node.get(), v));
-    EXPECT_EQ(v, 45000.5);
-    ASSERT_TRUE(RteNodeGetDepartureTime(node.get(), v));
-    EXPECT_EQ(v, 45000.75);
+    ExpectPlannedTimes(node.get());
 }
 
 // The table keeps its nodes while the route is deleted and its plan made anew: a node still
@@ -163,15 +169,7 @@ TEST(RouteNodes, NodeOutlivesItsRouteAndPlan) {
     info.reset();
     departure.reset();
 
-    double v = 0;
-    ASSERT_TRUE(RteNodeGetDistance(node.get(), v));
-    EXPECT_EQ(v, 1852.0);
-    ASSERT_TRUE(RteNodeGetConsumption(node.get(), v));
-    EXPECT_EQ(v, 0.25);
-    ASSERT_TRUE(RteNodeGetArrivalTime(node.get(), v));
-    EXPECT_EQ(v, 45000.5);
-    ASSERT_TRUE(RteNodeGetDepartureTime(node.get(), v));
-    EXPECT_EQ(v, 45000.75);
+    ExpectPlannedTimes(node.get());
     EXPECT_EQ(node->Value6, 1.5);
     EXPECT_TRUE(node->RouteGuid == routeGuid);
     EXPECT_TRUE(node->PointGuid == pointGuid);
