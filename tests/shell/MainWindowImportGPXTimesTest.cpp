@@ -3,12 +3,7 @@
 // track chosen, Import. Every point arrives with its time.
 #include "MainWindowScope.h"
 #include "TestSupport.h"
-#include "tests/exchange/DataSelectFixture.h"
 
-#include "exchange/FraDataSelectOther.h"
-#include "exchange/FraImportFile.h"
-#include "exchange/FraImportType.h"
-#include "exchange/FrmImport.h"
 #include "navenv/MarivoNavEnv.h"
 #include "shell/FrmMarivo6Main.h"
 #include "base/waypoints/KvWaypoints.h"
@@ -18,9 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTest>
 
 namespace {
 
@@ -59,23 +51,7 @@ TEST_F(MainWindowImportGPXTimes, ATrackWithOffsetsWithoutAColonArrivesWhole) {
     MakeRunning();
     Messages.clear();
     const int32_t listedBefore = Env().TrackList->GetCount();
-    int shown = 0;
-    Prompt<TFormImport>([&](TFormImport &wizard) {
-        ++shown;
-        wizard.show();
-        QTest::mouseClick(wizard.FrameImportType->RadioButtonGPX, Qt::LeftButton);
-        wizard.ButtonNext->click();
-        EXPECT_EQ(wizard.CurrentPage(), ImportPage::File);
-        wizard.FrameImportFile->FileName = file;
-        wizard.ButtonNext->click();
-        EXPECT_EQ(wizard.CurrentPage(), ImportPage::Tracks) << Messages.join(u'|').toStdString();
-        if (wizard.CurrentPage() != ImportPage::Tracks) return int(QDialog::Rejected);
-        dataselecttest::Choose(wizard.FrameDataSelectOther->TrackSelect, {QStringLiteral("Morning row")});
-        wizard.ButtonNext->click();
-        return wizard.result();
-    });
-    ChooseMenuItem("MenuItemFileImport");
-    ASSERT_EQ(shown, 1);
+    ASSERT_EQ(ImportGPXTracks(file, {QStringLiteral("Morning row")}), 1);
     EXPECT_EQ(Messages, QStringList{QStringLiteral("Import completed.\n\r\n 1 track files imported.")});
     ASSERT_EQ(Env().TrackList->GetCount(), listedBefore + 1) << "shown on the chart";
     auto *track = static_cast<INavTrack *>(Env().TrackList->GetItem(Env().TrackList->GetCount() - 1));

@@ -2,8 +2,10 @@
 // the screen; and View -> "Reset windows" after the panels were used as
 // a skipper uses them in a first hour (the route overview opened and closed, the route
 // settings used while editing, a track replayed, a route planned) leaves the window alive
-// with the default layout.
+// with the default layout, where F3 at once starts the communication wherever the focus
+// landed.
 #include "MainWindowScope.h"
+#include "OwnSerialLine.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/dialogs/KvMsgBox.h"
@@ -20,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QAction>
 #include <QDockWidget>
 #include <QEventLoop>
@@ -28,6 +32,9 @@
 #include <QTest>
 #include <algorithm>
 #include <QTimer>
+#include <QWindow>
+
+#include <functional>
 
 namespace {
 
@@ -215,6 +222,77 @@ TEST_F(MainWindowResetWindows, AFirstStartPlacesTheWindowsFrameOnTheScreen) {
         << describe();
     EXPECT_GE(main.frameGeometry().top(), available.top()) << describe();
     EXPECT_LE(main.frameGeometry().bottom(), available.bottom()) << describe();
+}
+
+// F3 right after View -> Reset windows, pressed where the keys then go: the window that holds
+// the focus once the layout is reset (a floating panel the skipper had clicked into, a docked
+// panel's table, or the chart). It starts the communication with the receiver the first
+// time, and the second press stops it.
+TEST_F(MainWindowResetWindows, F3RightAfterResetWindowsStartsTheCommunicationWhereverTheFocusLanded) {
+    shelltest::TOwnSerialLine line(QStringLiteral("reset-f3"));
+    ASSERT_TRUE(line.Opened());
+    TFormMarivo6Main &main = MakeRunning();
+    ASSERT_TRUE(WaitForChart());
+    TMarivoNavEnv &env = *main.NavEnv();
+    QDockWidget *explorer = Dock("DockablePanelNavInfo");
+    QDockWidget *overview = Dock("DockablePanelRoute");
+    ASSERT_TRUE(explorer && overview);
+    // Where the skipper's last click went before choosing Reset windows.
+    const auto clickInto = [&](QWidget *panel) {
+        QWidget *target = panel;
+        for (QWidget *w : panel->findChildren<QWidget *>())
+            if (w->isVisible() && (w->focusPolicy() & Qt::ClickFocus)) {
+                target = w;
+                break;
+            }
+        if (auto *view = qobject_cast<QAbstractScrollArea *>(target)) target = view->viewport();
+        QApplication::setActiveWindow(panel->window());
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        Flush();
+    };
+    // A panel shown from its menu entry, floated or left where it is, and clicked into.
+    const auto use = [&](QDockWidget *panel, const char *item, bool floating) {
+        if (!panel->isVisible()) Choose(item);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, testsupport::PatientWaitMs));
+        if (floating) panel->setFloating(true);
+        Flush();
+        clickInto(panel);
+    };
+    struct TCase {
+        const char *before;
+        std::function<void()> use;
+    };
+    const TCase cases[] = {
+        {"the chart", [&] { QTest::mouseClick(Viewer(), Qt::LeftButton, {}, Viewer()->rect().center()); }},
+        {"the floating Route explorer", [&] { use(explorer, "MenuItemNavigationInformation", true); }},
+        {"the route overview's table", [&] { use(overview, "MenuItemRouteOverview", false); }},
+        {"the route overview floated", [&] { use(overview, "MenuItemRouteOverview", true); }},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.before);
+        ASSERT_NO_FATAL_FAILURE(c.use());
+        Answer = mrYes;
+        Messages.clear();
+        Choose("MenuItemViewResetPanels");
+        ASSERT_EQ(Messages.size(), 1) << "asked first";
+        ASSERT_TRUE(main.LayoutReady());
+        QWidget *focus = QApplication::focusWidget();
+        QWidget *active = QApplication::activeWindow();
+        const std::string where = std::string("focus on ") + (focus ? focus->metaObject()->className() : "nothing") +
+                                  ", active window " + (active ? active->objectName().toStdString() : "none");
+        QWindow *keys = (active ? active : &main)->windowHandle();
+        ASSERT_NE(keys, nullptr);
+        ASSERT_EQ(env.Boat->GetNavigationState(), 0);
+        QTest::keyClick(keys, Qt::Key_F3);
+        Flush();
+        EXPECT_NE(env.Boat->GetNavigationState(), 0) << "the first F3 starts the communication; " << where;
+        EXPECT_FALSE(env.Boat->IsSimulating());
+        // Stopping asks; Yes stops.
+        QTest::keyClick(keys, Qt::Key_F3);
+        Flush();
+        EXPECT_EQ(env.Boat->GetNavigationState(), 0) << "the second F3 stops it; " << where;
+        if (env.Boat->GetNavigationState() != 0) env.StopNavigation(QString(), true);
+    }
 }
 
 }  // namespace

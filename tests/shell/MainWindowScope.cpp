@@ -3,6 +3,7 @@
 #include "CoreTestSupport.h"
 #include "DemoData.h"
 #include "TestSupport.h"
+#include "tests/exchange/DataSelectFixture.h"
 
 #include "base/files/KvFiles.h"
 #include "base/registry/KvRegistry.h"
@@ -12,6 +13,8 @@
 #include "chartview/FraTrackReplay.h"
 #include "chartview/FraViewer.h"
 #include "chartview/NavViewerControl.h"
+#include "exchange/FraDataSelectOther.h"
+#include "exchange/FraImportFile.h"
 #include "exchange/FraImportFiles.h"
 #include "exchange/FraImportType.h"
 #include "exchange/FrmImport.h"
@@ -51,6 +54,7 @@
 #include <QTest>
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace shelltest {
 
@@ -316,6 +320,26 @@ void TMainWindowScope::ImportRouteTexts(const QStringList &names, std::function<
         return wizard.result();
     });
     ChooseMenuItem("MenuItemFileImport");
+}
+
+int TMainWindowScope::ImportGPXTracks(const QString &file, const QStringList &tracks) {
+    auto shown = std::make_shared<int>(0);
+    Prompt<TFormImport>([this, shown, file, tracks](TFormImport &wizard) {
+        ++*shown;
+        wizard.show();
+        QTest::mouseClick(wizard.FrameImportType->RadioButtonGPX, Qt::LeftButton);
+        wizard.ButtonNext->click();
+        EXPECT_EQ(wizard.CurrentPage(), ImportPage::File);
+        wizard.FrameImportFile->FileName = file;
+        wizard.ButtonNext->click();
+        EXPECT_EQ(wizard.CurrentPage(), ImportPage::Tracks) << Messages.join(u'|').toStdString();
+        if (wizard.CurrentPage() != ImportPage::Tracks) return int(QDialog::Rejected);
+        dataselecttest::Choose(wizard.FrameDataSelectOther->TrackSelect, tracks);
+        wizard.ButtonNext->click();
+        return wizard.result();
+    });
+    ChooseMenuItem("MenuItemFileImport");
+    return *shown;
 }
 
 void TMainWindowScope::ReplayEarlierTrack() {

@@ -124,6 +124,9 @@ public:
     // each), the wizard answered as the user does: text, routes, the files, Next to the end;
     // midway runs while the wizard shows its format page.
     void ImportRouteTexts(const QStringList &names, std::function<void()> midway = {});
+    // File -> Import of a GPX file, the wizard answered as the user does: GPX, the file, Next,
+    // the tracks of these names chosen, Import. How often the wizard was shown.
+    int ImportGPXTracks(const QString &file, const QStringList &tracks);
     // A track recorded on an earlier day, replayed in the main chart: the replay panel opens.
     void ReplayEarlierTrack();
     // Each entry of a window's route list chosen in turn as the skipper chooses it, and the
