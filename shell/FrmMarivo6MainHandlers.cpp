@@ -18,6 +18,7 @@
 #include <KvLibNav6/KvLanguage.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -332,6 +333,15 @@ void TFormMarivo6Main::ResetWindows() {
     if (HelpManagerCreated()) GetHelpManager().ResetPlacement();
     ResetLayout();
     InitInterface(true);
+    // A floating panel that had the keys may now be hidden, docked or floated anew: the window
+    // system hands the keys on only a good part of a second later, and a key pressed meanwhile
+    // (F3 at once after the reset) would go nowhere. The window the reset was chosen in takes
+    // them at once.
+    QWidget *keys = QApplication::activeWindow();
+    if (isVisible() && (!keys || !keys->isVisible())) {
+        QApplication::setActiveWindow(this);
+        activateWindow();
+    }
 }
 
 // ---- instruments, logbook, sound ------------------------------------------------------------

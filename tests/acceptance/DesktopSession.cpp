@@ -218,6 +218,11 @@ quint64 TransientFor(quint64 window) {
     return ids.empty() ? 0 : ids.front();
 }
 
+quint64 ActiveWindow() {
+    const std::vector<quint64> ids = WindowIds(Xprop({QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")}));
+    return ids.empty() ? 0 : ids.front();
+}
+
 QString WindowManagerName() {
     return ManagerName(QString());
 }

@@ -68,6 +68,8 @@ QImage DesktopScreenShot(const QString &name);
 std::vector<quint64> StackingOrder();
 // The window a window is transient for (WM_TRANSIENT_FOR), 0 for none.
 quint64 TransientFor(quint64 window);
+// The window the window manager made active (_NET_ACTIVE_WINDOW), 0 for none.
+quint64 ActiveWindow();
 // The name of the window manager that owns the screen, empty without one.
 QString WindowManagerName();
 // Position in StackingOrder(), -1 when the window is not managed.
