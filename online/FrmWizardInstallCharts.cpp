@@ -236,7 +236,6 @@ void TFormWizardInstallCharts::ShowPage(TPage page) {
         LabelHeaderTitle->setText(LanguageText(SelectTitle));
         LabelHeaderDescription->setText(LanguageText(SelectDescription));
         frame = SelectFrame;
-        ButtonNext->setEnabled(SelectFrame->HasRows());
         // The login page is the way to an account with charts.
         ButtonPrev->setEnabled(true);
         break;
@@ -252,7 +251,11 @@ void TFormWizardInstallCharts::ShowPage(TPage page) {
     frame->setParent(PanelContents);
     PanelContents->layout()->addWidget(frame);
     frame->show();
-    if (page == TPage::Selection) UpdateRemoveButton();
+    if (page == TPage::Selection) {
+        // The tree is built when the page is put in place: its rows are known only now.
+        ButtonNext->setEnabled(SelectFrame->HasRows());
+        UpdateRemoveButton();
+    }
 }
 
 void TFormWizardInstallCharts::SetBusy(bool busy) {

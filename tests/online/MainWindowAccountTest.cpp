@@ -111,6 +111,18 @@ protected:
         QTest::mouseClick(wizard.ButtonClose, Qt::LeftButton);
     }
 
+    // Charts > Chart manager > "Download charts...", and the chart manager closed once the
+    // wizard's prompter has answered.
+    void DownloadChartsFromTheChartManager() {
+        TFormChartManager::SetPrompter([](TFormChartManager &form) {
+            form.show();
+            QTest::mouseClick(form.ButtonDownload, Qt::LeftButton);
+            form.ButtonClose->click();
+            return form.result();
+        });
+        Action("ActionChartManager")->trigger();
+    }
+
     QAction *Action(const char *name) {
         auto *action = Main->findChild<QAction *>(QLatin1String(name));
         EXPECT_NE(action, nullptr) << name;
@@ -181,16 +193,42 @@ TEST_F(MainWindowAccount, DownloadChartsAfterARestartWithARememberedLoginListsTh
         QTest::mouseClick(wizard.ButtonClose, Qt::LeftButton);
         return wizard.result();
     });
-    TFormChartManager::SetPrompter([&](TFormChartManager &form) {
-        form.show();
-        QTest::mouseClick(form.ButtonDownload, Qt::LeftButton);
-        form.ButtonClose->click();
-        return form.result();
-    });
-    Action("ActionChartManager")->trigger();
+    DownloadChartsFromTheChartManager();
     EXPECT_EQ(wizards, 1);
     EXPECT_TRUE(listed) << "the offer is listed without going back to the login page";
     EXPECT_GT(Stub.FieldsOf(QStringLiteral("account/login")).size(), loginsBefore) << "the account was asked";
+}
+
+// In the session of the first start the account already holds its offer: "Download charts..."
+// lists it at once, and a set ticked there is installed with Install. Install stayed greyed,
+// because the page judged its rows before the list was built.
+TEST_F(MainWindowAccount, DownloadChartsInTheSessionOfTheLoginInstallsATickedSet) {
+    onlinetest::TMessages messages;
+    Walk = [this](TFormWizardStartup &wizard) { FirstStartChoosingZeemeeuw(wizard); };
+    ASSERT_EQ(Start(), 1);
+    int wizards = 0;
+    TFormWizardInstallCharts::SetPrompter([&](TFormWizardInstallCharts &wizard) {
+        ++wizards;
+        wizard.show();
+        const auto idleOnSelection = [&] {
+            return QTest::qWaitFor([&] {
+                return wizard.CurrentPage() == TFormWizardInstallCharts::TPage::Selection && !wizard.Busy() &&
+                       wizard.SelectFrame->HasRows();
+            }, testsupport::PatientWaitMs);
+        };
+        EXPECT_TRUE(idleOnSelection());
+        EXPECT_TRUE(wizard.ButtonNext->isEnabled()) << "Install with the offer listed";
+        onlinetest::CheckRows(wizard.SelectFrame->Model(), {QStringLiteral("New Zealand approaches")});
+        shelltest::SaveScreenshot(&wizard, QStringLiteral("download-charts-same-session"));
+        QTest::mouseClick(wizard.ButtonNext, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !messages.Texts.isEmpty(); }, testsupport::PatientWaitMs));
+        EXPECT_TRUE(idleOnSelection());
+        QTest::mouseClick(wizard.ButtonClose, Qt::LeftButton);
+        return wizard.result();
+    });
+    DownloadChartsFromTheChartManager();
+    EXPECT_EQ(wizards, 1);
+    EXPECT_EQ(messages.Texts, QStringList({"The selected charts have been installed successfully!"}));
 }
 
 // The chart status strip tells of a newer edition of the chart in view from the account's

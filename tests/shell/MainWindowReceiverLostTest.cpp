@@ -14,6 +14,7 @@
 #include "chartview/FraNavInfoRouteOpen.h"
 #include "exchange/FrmMsgGPSSingleError.h"
 #include "navenv/MarivoFrames.h"
+#include "viewer/RenderOverlay.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
 #include <KvLibNav6/KvNavBoat.h>
@@ -163,6 +164,9 @@ TEST_F(MainWindowReceiverLost, NoFigureOfTheLastFixStaysOnScreenOnceTheCommunica
         Viewer()->update();
         Flush();
         const QImage sailing = CourseSpeedBoxInk();
+        // What the chart's box writes: course, speed and heading.
+        const auto boxLines = [&] { return kv::render::NavInfoLines(kv::render::OwnShipOf(Env().Boat), QStringLiteral("6.0 kn")); };
+        for (const QString &line : boxLines()) EXPECT_FALSE(line.endsWith(QLatin1String("---"))) << line.toStdString();
         shelltest::SaveScreenshot(Main.get(), breaks ? QStringLiteral("receiver-lost-sailing") : QStringLiteral("receiver-stopped-sailing"));
 
         if (breaks) {
@@ -195,6 +199,7 @@ TEST_F(MainWindowReceiverLost, NoFigureOfTheLastFixStaysOnScreenOnceTheCommunica
         Viewer()->update();
         Flush();
         EXPECT_NE(CourseSpeedBoxInk(), sailing) << "the box no longer shows the course and speed sailed";
+        for (const QString &line : boxLines()) EXPECT_TRUE(line.endsWith(QLatin1String(" ---"))) << line.toStdString();
         shelltest::SaveScreenshot(Main.get(), breaks ? QStringLiteral("receiver-lost-no-fix") : QStringLiteral("receiver-stopped-no-fix"));
         Main.reset();
         Receiver.reset();

@@ -34,19 +34,24 @@ void DrawBearingLine(QPainter &p, const TViewState &v, const TOwnShip &ship, con
     p.restore();
 }
 
-void DrawNavInfo(QPainter &p, const TViewState &v, const TOwnShip &ship, const QString &speedText) {
-    if (!ship.HasPosition) return;
+QStringList NavInfoLines(const TOwnShip &ship, const QString &speedText) {
     auto degrees = [](double rad) {
         long d = std::lround(rad * 180 / M_PI) % 360;
         if (d < 0) d += 360;
         return QStringLiteral("%1°").arg(d, 3, 10, QLatin1Char('0'));
     };
-    // A course and speed from before the receiver fell silent, or from the stored state of
-    // an earlier run, are no longer the ship's: dashes, as the route panels show.
+    // A course, speed or heading from before the receiver fell silent, or from the stored
+    // state of an earlier run, is no longer the ship's: dashes, as the route panels show. The
+    // heading is the course over ground or the receiver's own heading, both gone with the fix.
     const QString unknown = QStringLiteral("---");
-    const QStringList lines{QStringLiteral("COG %1").arg(ship.Fix ? degrees(ship.CourseRad) : unknown),
-                            QStringLiteral("SOG %1").arg(ship.Fix ? speedText : unknown),
-                            QStringLiteral("HDG %1").arg(degrees(ship.HeadingRad))};
+    return {QStringLiteral("COG %1").arg(ship.Fix ? degrees(ship.CourseRad) : unknown),
+            QStringLiteral("SOG %1").arg(ship.Fix ? speedText : unknown),
+            QStringLiteral("HDG %1").arg(ship.Fix ? degrees(ship.HeadingRad) : unknown)};
+}
+
+void DrawNavInfo(QPainter &p, const TViewState &v, const TOwnShip &ship, const QString &speedText) {
+    if (!ship.HasPosition) return;
+    const QStringList lines = NavInfoLines(ship, speedText);
     p.save();
     const QFontMetricsF fm(p.font());
     double width = 0;
