@@ -14,7 +14,7 @@
 #include "chartview/FraNavInfoRouteOpen.h"
 #include "exchange/FrmMsgGPSSingleError.h"
 #include "navenv/MarivoFrames.h"
-#include "viewer/RenderOverlay.h"
+#include "viewer/ViewerProbe.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
 #include <KvLibNav6/KvNavBoat.h>
@@ -165,7 +165,12 @@ TEST_F(MainWindowReceiverLost, NoFigureOfTheLastFixStaysOnScreenOnceTheCommunica
         Flush();
         const QImage sailing = CourseSpeedBoxInk();
         // What the chart's box writes: course, speed and heading.
-        const auto boxLines = [&] { return kv::render::NavInfoLines(kv::render::OwnShipOf(Env().Boat), QStringLiteral("6.0 kn")); };
+        const auto boxLines = [&] {
+            kv::render::TNavViewerHanded handed;
+            EXPECT_TRUE(kv::render::NavViewerHanded(Viewer()->NavViewer(), handed));
+            return handed.InfoLines;
+        };
+        EXPECT_EQ(boxLines().size(), 3);
         for (const QString &line : boxLines()) EXPECT_FALSE(line.endsWith(QLatin1String("---"))) << line.toStdString();
         shelltest::SaveScreenshot(Main.get(), breaks ? QStringLiteral("receiver-lost-sailing") : QStringLiteral("receiver-stopped-sailing"));
 
@@ -199,6 +204,7 @@ TEST_F(MainWindowReceiverLost, NoFigureOfTheLastFixStaysOnScreenOnceTheCommunica
         Viewer()->update();
         Flush();
         EXPECT_NE(CourseSpeedBoxInk(), sailing) << "the box no longer shows the course and speed sailed";
+        EXPECT_EQ(boxLines().size(), 3);
         for (const QString &line : boxLines()) EXPECT_TRUE(line.endsWith(QLatin1String(" ---"))) << line.toStdString();
         shelltest::SaveScreenshot(Main.get(), breaks ? QStringLiteral("receiver-lost-no-fix") : QStringLiteral("receiver-stopped-no-fix"));
         Main.reset();

@@ -6,7 +6,6 @@
 // ship, notification centre) live on it.
 #pragma once
 
-#include "kernel/TestApi.h"
 #include "viewer/RenderView.h"
 
 #include "KvLibNav6/KvTypes.h"
@@ -145,7 +144,7 @@ struct TOwnShip {
     double WindRelSpeedMS = 0.0;
     double LengthM = 0.0;     // of the boat definition; 0 unknown
 };
-KVLIB_TEST_API TOwnShip OwnShipOf(INavBoat *boat);
+TOwnShip OwnShipOf(INavBoat *boat);
 
 struct TOwnShipStyle {
     uint32_t Flags = 0;  // NavViewerGPSFlag bits
@@ -181,7 +180,7 @@ void BearingAndDistance(const TViewState &v, const TOwnShip &ship, const QPointF
 void DrawBearingLine(QPainter &p, const TViewState &v, const TOwnShip &ship, const QPointF &mouse,
                      const QString &distanceText);
 // The lines of the course, speed and heading box; dashes for what no current fix gives.
-KVLIB_TEST_API QStringList NavInfoLines(const TOwnShip &ship, const QString &speedText);
+QStringList NavInfoLines(const TOwnShip &ship, const QString &speedText);
 // The own ship's course and speed over ground and its heading in a box at the top left;
 // speedText: the speed in the user's unit.
 void DrawNavInfo(QPainter &p, const TViewState &v, const TOwnShip &ship, const QString &speedText);

@@ -172,6 +172,8 @@ public:
         out.ColourGPSFix = FColorGPSFix;
         out.ColourGPSNoFix = FColorGPSNoFix;
         out.Highlight = FHighlight;
+        const TOwnShip ship = OwnShipOf(FBoat);
+        if (FShowNavInfo && ship.HasPosition) out.InfoLines = NavInfoLines(ship, SpeedText(ship.SpeedMS));
     }
 
     // ---- selection ----

@@ -6,6 +6,8 @@
 
 #include "KvLibNav6/KvTypes.h"
 
+#include <QStringList>
+
 #include <cstdint>
 
 class INavViewer;
@@ -18,6 +20,8 @@ struct TNavViewerHanded {
     float NAPWaterLevel = 0.0f, PlannerParam2 = 0.0f, PlannerParam3 = 0.0f;
     uint32_t ClearColour = 0, ColourGPSFix = 0, ColourGPSNoFix = 0;  // ARGB
     NavObject *Highlight = nullptr;
+    // The course, speed and heading box as the chart draws it now; empty when it draws none.
+    QStringList InfoLines;
 };
 
 // False for nullptr or a viewer NavViewerCreate did not make.
