@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kv::trk {
@@ -185,6 +186,12 @@ bool TJournalWriter::Append(const QString &trackFile, int32_t index, const TTrac
     return true;
 }
 
+int32_t TJournalWriter::Begin(const QString &trackFile) {
+    if (FFd >= 0 && FPath == trackFile) return KvErr::Ok;
+    Close();
+    return Open(trackFile);
+}
+
 bool TJournalWriter::Rewrite() {
     // The same bytes at the same place: a write that fails midway leaves the journal as it was.
     const int flags = ::fcntl(FFd, F_GETFL);
@@ -303,6 +310,27 @@ TJournal ReadJournal(const QString &trackFile, int32_t have) {
 
 void RemoveJournal(const QString &trackFile) {
     if (!trackFile.isEmpty()) ::unlink(Path(trackFile).constData());
+}
+
+bool RemoveEmptyRecording(const QString &trackFile) {
+    const auto empty = [&] {
+        const QFileInfo file(trackFile);
+        return file.isFile() && !file.isSymLink() && file.size() == 0;
+    };
+    if (trackFile.isEmpty() || !empty()) return false;
+    // Neither a link nor a pipe is taken for a journal; a pipe's open would wait for a writer.
+    const int fd = ::open(Path(trackFile).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    // A running recorder holds its journal's lock, and no new one takes an existing file's
+    // name: held here, the two are looked at again and go, the file first, so that a removal
+    // cut short never leaves an empty file without the journal that tells what it is.
+    struct stat st {};
+    const bool removed = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 &&
+                         ::flock(fd, LOCK_EX | LOCK_NB) == 0 && empty() &&
+                         ::unlink(QFile::encodeName(trackFile).constData()) == 0;
+    if (removed) RemoveJournal(trackFile);
+    ::close(fd);
+    return removed;
 }
 
 }  // namespace kv::trk
