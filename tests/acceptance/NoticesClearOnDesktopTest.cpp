@@ -362,9 +362,14 @@ void AlarmBesideThePickReport(const QString &shot) {
             ASSERT_TRUE(AlarmSoundOn(main));
             const QPoint at = chart.mapFromGlobal(sound);
             QTest::mouseMove(&chart, at);
+            // The button as the screen shows it, before and after the click.
+            const QRect button(sound - QPoint(16, 16), QSize(32, 32));
+            const QImage sounding = DesktopScreenShot(shot + QStringLiteral("-alarm")).copy(button);
             QTest::mouseClick(&chart, Qt::LeftButton, {}, at);
             EXPECT_TRUE(QTest::qWaitFor([&] { return !AlarmSoundOn(main); }, WaitMs)) << "the sound button muted the alarm";
-            DesktopScreenShot(shot + QStringLiteral("-alarm-muted"));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return DesktopScreenShot(shot + QStringLiteral("-alarm-muted")).copy(button) != sounding; }, WaitMs))
+                << "the screen shows the button silenced";
         });
     day.CloseAndRun();
 }
