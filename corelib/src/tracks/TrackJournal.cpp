@@ -17,7 +17,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kv::trk {
@@ -318,18 +317,15 @@ bool RemoveEmptyRecording(const QString &trackFile) {
         return file.isFile() && !file.isSymLink() && file.size() == 0;
     };
     if (trackFile.isEmpty() || !empty()) return false;
-    // Neither a link nor a pipe is taken for a journal; a pipe's open would wait for a writer.
-    const int fd = ::open(Path(trackFile).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return false;
+    // A pipe or device under the journal's name is never opened, nor taken for a journal.
+    QFile journal;
+    if (OpenRegularFile(JournalName(trackFile), journal) != KvErr::Ok) return false;
     // A running recorder holds its journal's lock, and no new one takes an existing file's
     // name: held here, the two are looked at again and go, the file first, so that a removal
     // cut short never leaves an empty file without the journal that tells what it is.
-    struct stat st {};
-    const bool removed = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 &&
-                         ::flock(fd, LOCK_EX | LOCK_NB) == 0 && empty() &&
-                         ::unlink(QFile::encodeName(trackFile).constData()) == 0;
+    const bool removed = journal.size() == 0 && ::flock(journal.handle(), LOCK_EX | LOCK_NB) == 0 && empty() &&
+                         QFile::remove(trackFile);
     if (removed) RemoveJournal(trackFile);
-    ::close(fd);
     return removed;
 }
 
