@@ -637,6 +637,8 @@ private:
     void Create(WindowHandle window, bool &failed);
     void CreateNetwork();
     void CreateFolders();
+    // What a recording cut short before anything of it was written left in the tracks folder.
+    void RemoveRecordingLeftovers();
     void CreateLists();
     void CreateProfiles();
     void CreateSounds();

@@ -155,6 +155,7 @@ void TMarivoNavEnv::Create(WindowHandle window, bool &failed) {
     WaypointProfilesFile = DataFolder + QStringLiteral("Marivo.ProfilesWPT");
     SelectedChartsFile = DataFolder + QStringLiteral("Marivo.SelectedCharts");
     CreateFolders();
+    RemoveRecordingLeftovers();
     CreateLists();
     CreateProfiles();
 

@@ -332,6 +332,17 @@ void TMarivoNavEnv::StartNewTrack() {
     Post(NavNotify::TrackStarted, track);
 }
 
+// A recording cut short (the program killed, the power out) before any point reached its
+// file leaves that file empty, its empty journal beside it: no track, nothing of the
+// skipper's, and no reader could make a track of it. Gone before anything lists the folder.
+// Whatever holds a byte, and a file a recorder of another instance still holds, stays.
+void TMarivoNavEnv::RemoveRecordingLeftovers() {
+    QStringList files;
+    FindFilesA(TracksFolder, QStringLiteral("*.trk"), false, files);
+    for (const QString &file : files)
+        if (QFileInfo(file).size() == 0) NavTrackRemoveEmptyRecording(file);
+}
+
 void TMarivoNavEnv::WatchTrackWriting() {
     INavTrack *track = Boat ? Boat->GetTrack() : nullptr;
     const int32_t err = track ? track->GetWriteError() : 0;

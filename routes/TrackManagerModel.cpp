@@ -53,6 +53,7 @@ void TTrackManagerModel::HeldRecordingInfo(const QString &file, TTrackFileInfo &
     info.Start = track->GetStartTime();
     info.End = track->GetEndTime();
     info.PointCount = track->GetPointCount();
+    info.DistanceM = track->GetDistance();
     info.Colour = track->GetColor();
     err = 0;
 }

@@ -293,6 +293,10 @@ INavTrack *NavTrackCreateFromFile(const QString &file, int32_t &err, bool tellDa
     return track;
 }
 
+bool NavTrackRemoveEmptyRecording(const QString &file) {
+    return NavTrackRemoveEmptyRecording(StrW(file));
+}
+
 TTrackFileDamage NavTrackGetFileDamage(const QString &file, int32_t &err) {
     TTrackFileDamage damage;
     NavTrackGetFileDamage(StrW(file), damage.Cut, damage.SkippedJournalBytes, err);

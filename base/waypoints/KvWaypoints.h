@@ -123,6 +123,9 @@ struct TTrackFileDamage {
     bool Any() const { return Cut || SkippedJournalBytes > 0; }
 };
 TTrackFileDamage NavTrackGetFileDamage(const QString &file, int32_t &err);
+// Removes a recording's empty file with its empty journal; true when removed (the library's
+// NavTrackRemoveEmptyRecording).
+bool NavTrackRemoveEmptyRecording(const QString &file);
 // The warning boxes NavTrackCreateFromFile shows, for a track of pointCount points read from
 // file: for a list that meets the file before it is opened. GUI thread.
 void TellTrackFileDamage(const QString &file, const TTrackFileDamage &damage, int32_t pointCount);

@@ -10,6 +10,7 @@
 #include "DesktopSession.h"
 #include "Following.h"
 #include "RoutePlanning.h"
+#include "tests/shell/ShellTestSupport.h"
 
 #include "chartview/FraNavInfo.h"
 #include "chartview/FraNavInfoWW.h"
@@ -57,37 +58,15 @@ QString Describe(const QRect &r) {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-// The alarm's red box as the chart draws it, in the chart's own pixels.
-bool AlarmRed(QRgb c) {
-    return qRed(c) > 170 && qGreen(c) < 80 && qBlue(c) < 80;
-}
+using shelltest::AlarmRed;
 
-// The pixels of the alarm's box: the rows and columns mostly red, so that red lines of the
-// chart itself (the range rings around the ship) do not count.
+// The alarm's red box as the chart draws it, in the chart's own pixels.
 std::vector<QPoint> AlarmPixels(TNavViewerControl &chart) {
     const QImage drawn = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const auto redIn = [&](int x0, int x1, int y0, int y1) {
-        int n = 0;
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) n += AlarmRed(drawn.pixel(x, y)) ? 1 : 0;
-        return n;
-    };
-    int top = -1, bottom = -1;
-    for (int y = 0; y < drawn.height(); ++y)
-        if (redIn(0, drawn.width() - 1, y, y) > 200) {
-            if (top < 0) top = y;
-            bottom = y;
-        }
-    if (top < 0) return {};
-    int left = -1, right = -1;
-    for (int x = 0; x < drawn.width(); ++x)
-        if (redIn(x, x, top, bottom) > (bottom - top) / 2) {
-            if (left < 0) left = x;
-            right = x;
-        }
+    const QRect box = shelltest::AlarmBox(drawn);
     std::vector<QPoint> red;
-    for (int y = top; y <= bottom; ++y)
-        for (int x = std::max(left, 0); x <= right; ++x)
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
             if (AlarmRed(drawn.pixel(x, y))) red.emplace_back(x * chart.width() / drawn.width(), y * chart.height() / drawn.height());
     return red;
 }
@@ -383,9 +362,14 @@ void AlarmBesideThePickReport(const QString &shot) {
             ASSERT_TRUE(AlarmSoundOn(main));
             const QPoint at = chart.mapFromGlobal(sound);
             QTest::mouseMove(&chart, at);
+            // The button as the screen shows it, before and after the click.
+            const QRect button(sound - QPoint(16, 16), QSize(32, 32));
+            const QImage sounding = DesktopScreenShot(shot + QStringLiteral("-alarm")).copy(button);
             QTest::mouseClick(&chart, Qt::LeftButton, {}, at);
             EXPECT_TRUE(QTest::qWaitFor([&] { return !AlarmSoundOn(main); }, WaitMs)) << "the sound button muted the alarm";
-            DesktopScreenShot(shot + QStringLiteral("-alarm-muted"));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return DesktopScreenShot(shot + QStringLiteral("-alarm-muted")).copy(button) != sounding; }, WaitMs))
+                << "the screen shows the button silenced";
         });
     day.CloseAndRun();
 }

@@ -37,6 +37,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <sys/file.h>
 
 namespace {
 
@@ -139,6 +141,11 @@ protected:
             return nullptr;
         }
         EXPECT_TRUE(QFile::link(Disk->Path(), DataFile(QStringLiteral("Tracks"))));
+        return Record(name, [this] { EXPECT_TRUE(Disk->Fill()) << Disk->FreeBytes() << " bytes left"; });
+    }
+
+    // The same on the data folder's disk as it is; beforeStart comes just before F3.
+    INavTrack *Record(const QString &name, const std::function<void()> &beforeStart = {}) {
         Line = std::make_unique<shelltest::TOwnSerialLine>(name + QStringLiteral("-gps"));
         EXPECT_TRUE(Line->Opened());
         TFormMarivo6Main &main = MakeRunning();
@@ -151,7 +158,7 @@ protected:
         EXPECT_EQ(err, 0);
         gps->SetTuning110(1.0f);  // a track point every second of sailing
         Receiver = std::make_unique<TSailingReceiver>(Line->Line);
-        EXPECT_TRUE(Disk->Fill()) << Disk->FreeBytes() << " bytes left";
+        if (beforeStart) beforeStart();
         UserAction(main, "ActionInstrumentsCommunication")->trigger();
         EXPECT_NE(env.Boat->GetNavigationState(), 0);
         // The recording begins once the receiver is heard.
@@ -164,6 +171,21 @@ protected:
     std::unique_ptr<shelltest::TOwnSerialLine> Line;
     std::unique_ptr<TSailingReceiver> Receiver;
     QString Skipped;
+
+    // The length of the track's legs on a sphere of the earth's mean radius: within a few
+    // parts in a thousand of the ellipsoid's.
+    static double SailedMetres(INavTrack &track) {
+        double metres = 0.0;
+        for (int32_t i = 1; i < track.GetPointCount(); ++i) {
+            const TTrackPoint &a = *track.GetPoint(i - 1), &b = *track.GetPoint(i);
+            const double lat1 = a.Lat / TrackPointUnitsPerRadian, lat2 = b.Lat / TrackPointUnitsPerRadian;
+            const double dLon = (b.Lon - a.Lon) / TrackPointUnitsPerRadian;
+            const double h = std::pow(std::sin((lat2 - lat1) / 2), 2) +
+                             std::cos(lat1) * std::cos(lat2) * std::pow(std::sin(dLon / 2), 2);
+            metres += 2 * 6371008.8 * std::asin(std::sqrt(h));
+        }
+        return metres;
+    }
 
     int ListIndexOf(const QString &file) {
         INavTrackList *list = Env().TrackList;
@@ -446,6 +468,8 @@ TEST_F(MainWindowKeptData, ARecordingThatNeverReachedTheDiskIsNeitherListedAsDam
     ASSERT_EQ(Env().Boat->GetNavigationState(), 0);
     ASSERT_GE(ListIndexOf(file), 0) << "the ended recording is on the chart";
     const int32_t recorded = track->GetPointCount();
+    const double sailed = SailedMetres(*track);
+    ASSERT_GT(sailed, 0.0);
     ASSERT_TRUE(QFileInfo(file).isFile());
     ASSERT_EQ(QFileInfo(file).size(), 0) << "nothing of it reached the disk";
     // A file of the skipper's that is no track, put there while there was room.
@@ -472,6 +496,14 @@ TEST_F(MainWindowKeptData, ARecordingThatNeverReachedTheDiskIsNeitherListedAsDam
             EXPECT_NE(startText(form, row), damaged);
             EXPECT_EQ(node->PointCount, recorded);
             EXPECT_TRUE(node->Checked) << "shown on the chart";
+            // Its distance and average speed are those of its points, as a file's are.
+            EXPECT_NEAR(node->Distance, sailed, sailed / 100);
+            EXPECT_NEAR(node->AverageSpeed, node->Distance / double(node->Duration), 1e-9);
+            EXPECT_GT(node->Duration, 0);
+            for (int column : {TrackColumn::Distance, TrackColumn::Speed})
+                EXPECT_NE(form.Model()->Text(*node, column), QStringLiteral("---")) << column;
+            form.show();
+            shelltest::SaveScreenshot(&form, QStringLiteral("track-manager-unwritten-recording"));
         }
         const int bad = RowOf(form, junk);
         EXPECT_GE(bad, 0);
@@ -497,6 +529,85 @@ TEST_F(MainWindowKeptData, ARecordingThatNeverReachedTheDiskIsNeitherListedAsDam
     TFormMarivo6Main &again = MakeRunning();
     UserAction(again, "ActionTrackManager")->trigger();
     EXPECT_EQ(shown, 2);
+}
+
+// The program killed (or the power out) while it recorded, before any point reached the
+// track file (a full disk, or the first write not yet done): the file is as empty as it was
+// made, with the journal the recorder opened at its start beside it, empty too. The next
+// start removes both, and the track manager lists nothing of them. What may be the skipper's
+// stays as it is: an empty file without a journal (nothing tells it from a copy being
+// made), an empty file whose journal holds a point, one whose journal the recorder of another
+// running instance holds, and a file of bytes that is no track, listed as damaged.
+TEST_F(MainWindowKeptData, AKilledRecordingThatNeverReachedItsFileIsGoneAtTheNextStart) {
+    INavTrack *track = Record(QStringLiteral("killed"));
+    ASSERT_NE(track, nullptr);
+    const QString file = NavTrackGetFileName(track);
+    const QString journal = file + QStringLiteral(".journal");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(journal).size() > 0; }, testsupport::PatientWaitMs))
+        << "the recorder journals its points";
+    // Communication off, so that the next start records under no name of this test's.
+    Answer = mrYes;
+    UserAction(*Main, "ActionInstrumentsCommunication")->trigger();
+    ASSERT_EQ(Env().Boat->GetNavigationState(), 0);
+    Main.reset();
+    Receiver.reset();
+
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+    };
+    // The recording as the kill left it.
+    ASSERT_TRUE(write(file, {}) && write(journal, {}));
+    // Each stays, and is listed as damaged: no track can be read from it.
+    struct TKept {
+        QString File;
+        QByteArray Bytes;
+        std::optional<QByteArray> Journal;  // none: no journal beside it
+    };
+    const std::vector<TKept> kept = {
+        {DataFile(QStringLiteral("Tracks/Being copied.trk")), {}, std::nullopt},
+        {DataFile(QStringLiteral("Tracks/One point.trk")), {}, QByteArray("0 45000.5 58000000 5100000\n")},
+        {DataFile(QStringLiteral("Tracks/Other instance.trk")), {}, QByteArray()},
+        {DataFile(QStringLiteral("Tracks/Not a track.trk")), "this is no track file", QByteArray()},
+    };
+    for (const TKept &k : kept) {
+        ASSERT_TRUE(write(k.File, k.Bytes));
+        if (k.Journal) ASSERT_TRUE(write(k.File + QStringLiteral(".journal"), *k.Journal));
+    }
+    // Another instance records into its file: it holds its journal's lock.
+    QFile held(kept[2].File + QStringLiteral(".journal"));
+    ASSERT_TRUE(held.open(QIODevice::ReadWrite));
+    ASSERT_EQ(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+
+    const QString damaged = ErrorToStrA(KvErr::BadFormat);
+    int shown = 0;
+    Prompt<TFormTrackManager>([&](TFormTrackManager &form) {
+        ++shown;
+        form.show();
+        shelltest::SaveScreenshot(&form, QStringLiteral("track-manager-after-killed-recording"));
+        EXPECT_LT(RowOf(form, file), 0) << "nothing of the killed recording is listed";
+        for (const TKept &k : kept) {
+            const int row = RowOf(form, k.File);
+            EXPECT_GE(row, 0) << k.File.toStdString();
+            if (row >= 0)
+                EXPECT_EQ(form.Model()->index(row, TrackColumn::StartTime).data().toString(), damaged)
+                    << k.File.toStdString();
+        }
+        return int(QDialog::Rejected);
+    });
+    TFormMarivo6Main &again = MakeRunning();
+    EXPECT_FALSE(QFileInfo::exists(file)) << "the empty file is gone";
+    EXPECT_FALSE(QFileInfo::exists(journal)) << "and its empty journal with it";
+    for (const TKept &k : kept) {
+        EXPECT_EQ(testsupport::FileBytes(k.File), k.Bytes) << k.File.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(k.File)) << k.File.toStdString();
+        if (k.Journal)
+            EXPECT_EQ(testsupport::FileBytes(k.File + QStringLiteral(".journal")), *k.Journal) << k.File.toStdString();
+        else
+            EXPECT_FALSE(QFileInfo::exists(k.File + QStringLiteral(".journal"))) << k.File.toStdString();
+    }
+    UserAction(again, "ActionTrackManager")->trigger();
+    EXPECT_EQ(shown, 1);
 }
 
 // The active logbook is damaged: the start names it with the reason, the own ship records

@@ -11,6 +11,7 @@
 #include "base/files/KvFiles.h"
 #include "base/graphics/KvNightScreen.h"
 #include "chartview/NavViewerControl.h"
+#include "environment/NotificationCenter.h"
 #include "shell/FrmMarivo6Main.h"
 #include "shell/MarivoActionImages.h"
 #include "shell/MarivoActionTable.h"
@@ -303,4 +304,51 @@ TEST_F(MainWindowPictures, StartingAndStoppingARouteSwapsItsPicture) {
     ASSERT_EQ(env.GetActiveRoute(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return ImageOf(start) == 60; }, testsupport::PatientWaitMs));
     EXPECT_EQ(Pixels(button->icon(), 24), startPicture.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+// The cross-track alarm on the chart: its sound button, clicked, silences the alarm and shows
+// so, a mark that stands out from the alarm's red where the loudspeaker was drawn sounding;
+// clicked again, the alarm sounds again and the button is drawn as it was.
+TEST_F(MainWindowPictures, TheAlarmsSoundButtonShowsWhetherTheAlarmIsSilenced) {
+    TFormMarivo6Main &main = MakeRunning();
+    TMarivoNavEnv &env = *main.NavEnv();
+    TNavViewerControl &chart = *Viewer();
+    const auto soundOn = [&] {
+        for (const kv::TNotificationItem &item : kv::NotificationCenterItems(env.NotificationCenter))
+            if (item.Kind == NavUserNotify::CrossTrackAlarm) return item.SoundOn;
+        return false;
+    };
+    const auto grab = [&] { return chart.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    env.PostUserNotification(NavUserNotify::CrossTrackAlarm, QString());
+    QRect box;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (box = shelltest::AlarmBox(grab())).width() > 100; }, testsupport::PatientWaitMs));
+    ASSERT_TRUE(soundOn());
+    // The button sits at the box's right end, inside its padding.
+    const QRect button(box.right() - 33, box.top(), 34, box.height());
+    const auto drawn = [&] { return grab().copy(button); };
+    const QPoint at(box.right() - 18, box.center().y());
+    const auto click = [&] { QTest::mouseClick(&chart, Qt::LeftButton, {}, at); };
+    QTest::mouseMove(&chart, at);
+    const QImage sounding = drawn();
+    shelltest::SaveScreenshot(grab().copy(box.adjusted(-4, -4, 4, 4)), QStringLiteral("alarm-sounding"));
+
+    click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !soundOn(); }, testsupport::PatientWaitMs)) << "the click silenced it";
+    QImage silenced;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (silenced = drawn()) != sounding; }, testsupport::PatientWaitMs))
+        << "the button is drawn anew";
+    shelltest::SaveScreenshot(grab().copy(box.adjusted(-4, -4, 4, 4)), QStringLiteral("alarm-silenced"));
+    shelltest::SaveScreenshot(silenced.scaled(silenced.size() * 8), QStringLiteral("alarm-silenced-button"));
+    // What tells the skipper it is silenced must show on the red: the pixels drawn anew
+    // that are not of the alarm's red.
+    int mark = 0;
+    for (int y = 0; y < silenced.height(); ++y)
+        for (int x = 0; x < silenced.width(); ++x)
+            mark += silenced.pixel(x, y) != sounding.pixel(x, y) && !shelltest::AlarmRed(silenced.pixel(x, y));
+    EXPECT_GE(mark, 40) << "pixels of the silenced mark that stand out from the red";
+
+    click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return soundOn(); }, testsupport::PatientWaitMs)) << "the second click";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn() == sounding; }, testsupport::PatientWaitMs))
+        << "the button as it was";
 }

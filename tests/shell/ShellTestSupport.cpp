@@ -82,6 +82,33 @@ void SaveScreenshot(const QImage &image, const QString &name) {
     image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"), "PNG");
 }
 
+bool AlarmRed(QRgb rgb) {
+    return qRed(rgb) > 170 && qGreen(rgb) < 80 && qBlue(rgb) < 80;
+}
+
+QRect AlarmBox(const QImage &chart) {
+    const auto red = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) n += AlarmRed(chart.pixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    int top = -1, bottom = -1;
+    for (int y = 0; y < chart.height(); ++y)
+        if (red(0, chart.width() - 1, y, y) > 200) {
+            if (top < 0) top = y;
+            bottom = y;
+        }
+    if (top < 0) return {};
+    int left = -1, right = -1;
+    for (int x = 0; x < chart.width(); ++x)
+        if (red(x, x, top, bottom) > (bottom - top) / 2) {
+            if (left < 0) left = x;
+            right = x;
+        }
+    return left < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 int DrawnPixels(const QImage &image) {
     if (image.isNull()) return 0;
     const QRgb back = image.pixel(0, 0);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRect>
+#include <QRgb>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -30,6 +32,12 @@ void SaveScreenshot(const QImage &image, const QString &name);
 // Pixels of the picture that differ from the colour of its top-left corner: how much of a
 // chart view is drawn.
 int DrawnPixels(const QImage &image);
+// The cross-track alarm's red, as the chart draws its box.
+bool AlarmRed(QRgb rgb);
+// The box of the cross-track alarm in a picture of the chart: the rows and columns mostly
+// red, so that red lines of the chart itself (the range rings around the ship) do not
+// count. Empty while none is drawn.
+QRect AlarmBox(const QImage &chart);
 
 // A mouse click on the page's link with that href, scrolled into view first; a page
 // without such a link fails the test.

@@ -55,6 +55,8 @@ public:
     virtual TDateTime GetStartTime() = 0;                                            // slot — (UTC)
     virtual TDateTime GetEndTime() = 0;                                              // slot — (UTC)
     virtual double GetDuration() = 0;                                                // slot — (seconds)
+    // Metres along its points, each leg on the ellipsoid.
+    virtual double GetDistance() = 0;                                                // slot —
     // Whether the points carry times; replay and durations need them.
     virtual bool HasTimes() = 0;                                                     // slot —
     virtual void SetHasTimes(bool hasTimes) = 0;                                     // slot —
@@ -121,3 +123,9 @@ KVLIB_API void NavTrackGetInfoFromFile(const TStrWRec &file, IStrW *nameOut, boo
 // the journal of a live recording). For lists that tell it before the track is opened.
 KVLIB_API void NavTrackGetFileDamage(const TStrWRec &file, bool &cut, int64_t &skippedJournalBytes,
                                      int32_t &err);
+// A recording cut short (the program killed, the power out) before anything of it reached
+// its file leaves that file empty, with its empty journal beside it (a recording has its
+// journal from its start): both hold nothing and are removed, true. Anything else stays,
+// false: a file or journal that holds a byte, a journal a running recorder holds, and an empty
+// file without a journal, which nothing tells from one of the user's (a copy being made).
+KVLIB_API bool NavTrackRemoveEmptyRecording(const TStrWRec &file);

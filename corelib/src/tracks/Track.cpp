@@ -184,6 +184,7 @@ public:
         if (!FHeader.HasTimes || FPoints.size() < 2) return 0.0;
         return (GetEndTime() - GetStartTime()) * SecondsPerDay;
     }
+    double GetDistance() override { return Distance(); }
     bool HasTimes() override { return FHeader.HasTimes; }
     void SetHasTimes(bool hasTimes) override {
         FHeader.HasTimes = hasTimes;
@@ -352,9 +353,14 @@ INavTrack *NavTrackCreate2(const TStrWRec &file, bool compress) {
     t->FHeader.Compressed = compress;
     t->FRecording = !path.isEmpty();
     t->FFileSeen = t->FRecording && QFileInfo::exists(path);
-    // The caller made the file empty: give it a valid empty track at once. A file that
-    // cannot be written now is tried again with the points.
-    if (t->FRecording) t->WritePending();
+    if (t->FRecording) {
+        // The journal comes first: a recording cut short before its file holds a track is
+        // told by it from any other empty file (NavTrackRemoveEmptyRecording). The caller
+        // made the file empty: give it a valid empty track at once, which lets the journal
+        // go again. A file that cannot be written now is tried again with the points.
+        t->FJournal.Begin(path);
+        t->WritePending();
+    }
     return t;
 }
 
@@ -389,6 +395,13 @@ void NavTrackGetInfoFromFile(const TStrWRec &file, IStrW *nameOut, bool &hasTime
     colour = kv::trk::ArgbToLibraryRgb(h.ColorArgb);
     width = h.Width;
     extra = h.Extra;
+}
+
+bool NavTrackRemoveEmptyRecording(const TStrWRec &file) {
+    const QString path = kv::ToQString(file);
+    if (!kv::trk::RemoveEmptyRecording(path)) return false;
+    qCInfo(LogTrack, "%s: a recording cut short before it was written, removed", qUtf8Printable(path));
+    return true;
 }
 
 void NavTrackGetFileDamage(const TStrWRec &file, bool &cut, int64_t &skippedJournalBytes,

@@ -185,6 +185,12 @@ bool TJournalWriter::Append(const QString &trackFile, int32_t index, const TTrac
     return true;
 }
 
+int32_t TJournalWriter::Begin(const QString &trackFile) {
+    if (FFd >= 0 && FPath == trackFile) return KvErr::Ok;
+    Close();
+    return Open(trackFile);
+}
+
 bool TJournalWriter::Rewrite() {
     // The same bytes at the same place: a write that fails midway leaves the journal as it was.
     const int flags = ::fcntl(FFd, F_GETFL);
@@ -303,6 +309,24 @@ TJournal ReadJournal(const QString &trackFile, int32_t have) {
 
 void RemoveJournal(const QString &trackFile) {
     if (!trackFile.isEmpty()) ::unlink(Path(trackFile).constData());
+}
+
+bool RemoveEmptyRecording(const QString &trackFile) {
+    const auto empty = [&] {
+        const QFileInfo file(trackFile);
+        return file.isFile() && !file.isSymLink() && file.size() == 0;
+    };
+    if (trackFile.isEmpty() || !empty()) return false;
+    // A pipe or device under the journal's name is never opened, nor taken for a journal.
+    QFile journal;
+    if (OpenRegularFile(JournalName(trackFile), journal) != KvErr::Ok) return false;
+    // A running recorder holds its journal's lock, and no new one takes an existing file's
+    // name: held here, the two are looked at again and go, the file first, so that a removal
+    // cut short never leaves an empty file without the journal that tells what it is.
+    const bool removed = journal.size() == 0 && ::flock(journal.handle(), LOCK_EX | LOCK_NB) == 0 && empty() &&
+                         QFile::remove(trackFile);
+    if (removed) RemoveJournal(trackFile);
+    return removed;
 }
 
 }  // namespace kv::trk

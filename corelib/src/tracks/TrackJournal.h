@@ -48,6 +48,9 @@ public:
     // then 0, or the error of a sync that failed (the line stays and a later Sync retries).
     // False with err when the line could not be written: nothing of it is left behind.
     bool Append(const QString &trackFile, int32_t index, const TTrackPoint &p, int32_t &err);
+    // Opens (and locks) the journal before anything of the recording is written: while the
+    // file holds no track yet, the empty journal beside it tells it for a recording's.
+    int32_t Begin(const QString &trackFile);
     // Puts the lines written so far on disk: 0, or the library error of the failed sync,
     // which SyncError keeps until a sync succeeds (the writer's owner tries again);
     // NotDurable when every line is on disk but the journal's folder could not be synced.
@@ -99,5 +102,7 @@ struct TJournal {
 // The journal of trackFile, for a track file that holds `have` points.
 KVLIB_TEST_API TJournal ReadJournal(const QString &trackFile, int32_t have);
 void RemoveJournal(const QString &trackFile);
+// Removes trackFile and its journal when both are empty and no recorder holds the journal.
+bool RemoveEmptyRecording(const QString &trackFile);
 
 }  // namespace kv::trk

@@ -435,6 +435,7 @@ public:
     MOCK_METHOD(TDateTime, GetStartTime, (), (override));
     MOCK_METHOD(TDateTime, GetEndTime, (), (override));
     MOCK_METHOD(double, GetDuration, (), (override));
+    MOCK_METHOD(double, GetDistance, (), (override));
     MOCK_METHOD(bool, HasTimes, (), (override));
     MOCK_METHOD(void, SetHasTimes, (bool hasTimes), (override));
     MOCK_METHOD(uint32_t, GetColor, (), (override));

@@ -913,8 +913,16 @@ TEST_F(Track, ARecordingBegunOnAFullDiskGetsItsFileOnceThereIsRoom) {
     if (!disk.Mounted()) GTEST_SKIP() << "no file system of the test's own: " << disk.Reason().toStdString();
     ASSERT_TRUE(disk.Fill());
     const QString file = disk.Path() + QStringLiteral("/begun.trk");
+    WriteAll(file, QByteArray());  // made by the caller, as the program does
     TrackPtr rec(NavTrackCreate2(R(file), false));
     EXPECT_EQ(rec->GetWriteError(), KvErr::DiskFull);
+    // Killed now, it would leave its empty file with its empty journal beside it, which tells
+    // it for a recording's; while it runs, neither is taken for a leftover.
+    const QString journal = file + QStringLiteral(".journal");
+    EXPECT_TRUE(QFileInfo(journal).isFile());
+    EXPECT_EQ(QFileInfo(journal).size(), 0);
+    EXPECT_FALSE(NavTrackRemoveEmptyRecording(R(file)));
+    EXPECT_TRUE(QFileInfo::exists(file) && QFileInfo::exists(journal));
     int32_t err = -1;
     rec->AddPoint(kStart, PointAt(0), err);
     EXPECT_EQ(err, KvErr::DiskFull);
