@@ -345,8 +345,6 @@ int FrameMinimumHeight(const QDockWidget *panel) {
 // height does not fit there lower).
 QRect TFormMarivo6Main::OnChartClearOfNotices(QRect frame) const {
     const QRect area = ChartArea(), notices = ChartNoticeArea();
-    frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())));
-    frame.moveTop(std::max(area.top(), frame.top()));
     frame = ClearOfNotices(frame);
     if (frame.bottom() <= area.bottom()) return frame;
     frame.moveBottom(area.bottom());
@@ -499,8 +497,12 @@ void TFormMarivo6Main::PlaceFloatingPanel(QDockWidget *panel) {
     if (FUnplacedPanels.remove(panel->objectName())) frame = FreeChartEdgePlace(panel, frame.size());
     // A place stored by an earlier version or on a larger screen may lie over the notices or
     // reach past the chart's bottom, where the screen's edge now cuts it off.
-    frame = ChartArea().contains(frame.topLeft()) ? OnChartClearOfNotices(frame)
-                                                  : ClearOfNotices(frame);
+    if (const QRect area = ChartArea(); area.contains(frame.topLeft())) {
+        frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())));
+        frame = OnChartClearOfNotices(frame);
+    } else {
+        frame = ClearOfNotices(frame);
+    }
     const QScreen *screen = QGuiApplication::screenAt(frame.center());
     if (!screen) screen = this->screen();
     if (screen) frame = KeptInside(frame, screen->availableGeometry());
