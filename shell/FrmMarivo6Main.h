@@ -347,6 +347,8 @@ private:
     QRect ChartNoticeArea() const;
     // frame moved off the notice area, staying on the chart where it can.
     QRect ClearOfNotices(QRect frame) const;
+    // frame wholly on the chart and clear of the notices, cut where the chart leaves it no room.
+    QRect OnChartClearOfNotices(QRect frame) const;
     void SetPanelFrame(QDockWidget *panel, const QRect &frame);
     QRect FreeChartEdgePlace(const QDockWidget *panel, QSize size) const;
     void KeepGrownPanelOnChart(QDockWidget *panel, const QSize &oldSize);

@@ -330,12 +330,62 @@ QRect TFormMarivo6Main::ClearOfNotices(QRect frame) const {
     return frame;
 }
 
-// Moved, and cut where the place asks for a lower frame.
+namespace {
+
+// The least height of the panel's frame, window manager's frame included.
+int FrameMinimumHeight(const QDockWidget *panel) {
+    const int drawn = std::max(panel->frameGeometry().height() - panel->height(), 0);
+    return std::max(panel->minimumHeight(), panel->minimumSizeHint().height()) + drawn;
+}
+
+}  // namespace
+
+// Below the notices when it fits there whole, else beside them; a chart too narrow for that
+// takes it below them, cut to the chart's bottom (SetPanelFrame lets a panel whose least
+// height does not fit there lower).
+QRect TFormMarivo6Main::OnChartClearOfNotices(QRect frame) const {
+    const QRect area = ChartArea(), notices = ChartNoticeArea();
+    frame = ClearOfNotices(frame);
+    if (frame.bottom() <= area.bottom()) return frame;
+    frame.moveBottom(area.bottom());
+    const auto under = [&](const QRect &r) { return r.left() <= notices.right() && r.right() >= notices.left(); };
+    if (under(frame) && frame.top() <= notices.bottom()) {
+        // Placed below the notices by the user or an earlier place, and grown since: there is
+        // more room beside them, on the side nearer to it, than a cut would leave it.
+        QRect left = frame, right = frame;
+        left.moveRight(notices.left() - 1);
+        right.moveLeft(notices.right() + 1);
+        const bool leftFits = left.left() >= area.left(), rightFits = right.right() <= area.right();
+        if (leftFits && (!rightFits || frame.center().x() < notices.center().x()))
+            frame = left;
+        else if (rightFits)
+            frame = right;
+        else
+            frame.setTop(notices.bottom() + 1);
+    }
+    // Taller than the whole chart: cut to it, its lines then scroll.
+    if (frame.top() < area.top()) frame.setTop(area.top());
+    return frame;
+}
+
+// Moved, and cut where the place asks for a lower frame. A panel whose least height is more
+// than the place leaves (a low screen, the chart narrowed by docked panels) is let lower: its
+// lines scroll, where past the screen's edge they could not be reached at all.
 void TFormMarivo6Main::SetPanelFrame(QDockWidget *panel, const QRect &frame) {
     if (frame.topLeft() != panel->frameGeometry().topLeft()) panel->move(frame.topLeft());
     FShownPlaces.insert(panel, frame.topLeft());
-    if (const int over = panel->frameGeometry().height() - frame.height(); over > 0)
-        panel->resize(panel->width(), std::max(panel->minimumHeight(), panel->height() - over));
+    const int over = panel->frameGeometry().height() - frame.height();
+    if (over <= 0) return;
+    if (const int lacking = FrameMinimumHeight(panel) - frame.height(); lacking > 0 && panel->widget()) {
+        QWidget *client = panel->widget();
+        const int least = client->minimumSizeHint().expandedTo(client->minimumSize()).height();
+        client->setMinimumHeight(std::max(0, least - lacking));
+        if (client->maximumHeight() < QWIDGETSIZE_MAX)
+            client->setMaximumHeight(std::max(client->minimumHeight(), client->maximumHeight() - lacking));
+        // The panel's own least height follows its client's now, not at the next layout pass.
+        if (panel->layout()) panel->layout()->activate();
+    }
+    panel->resize(panel->width(), std::max(panel->minimumHeight(), panel->height() - over));
 }
 
 // Stacked down the chart's right edge below the floating panels already there, a column
@@ -433,15 +483,7 @@ void TFormMarivo6Main::KeepPanelOnChart(QDockWidget *panel) {
     const QRect area = ChartArea();
     QRect frame = panel->frameGeometry();
     if (!area.contains(frame.topLeft())) return;
-    frame = ClearOfNotices(frame);
-    if (frame.bottom() > area.bottom()) {
-        frame.moveBottom(area.bottom());
-        // Moving up must not bring it over the notices: it is cut to the room below them instead.
-        const QRect notices = ChartNoticeArea();
-        const bool belowNotices = frame.left() <= notices.right() && frame.right() >= notices.left();
-        const int top = belowNotices ? notices.bottom() + 1 : area.top();
-        if (frame.top() < top) frame.setTop(top);
-    }
+    frame = OnChartClearOfNotices(frame);
     if (frame != panel->frameGeometry()) SetPanelFrame(panel, frame);
 }
 
@@ -453,8 +495,14 @@ void TFormMarivo6Main::KeepPanelOnChart(QDockWidget *panel) {
 void TFormMarivo6Main::PlaceFloatingPanel(QDockWidget *panel) {
     QRect frame = panel->frameGeometry();
     if (FUnplacedPanels.remove(panel->objectName())) frame = FreeChartEdgePlace(panel, frame.size());
-    // A place stored by an earlier version or on another screen may lie over the notices.
-    frame = ClearOfNotices(frame);
+    // A place stored by an earlier version or on a larger screen may lie over the notices or
+    // reach past the chart's bottom, where the screen's edge now cuts it off.
+    if (const QRect area = ChartArea(); area.contains(frame.topLeft())) {
+        frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())));
+        frame = OnChartClearOfNotices(frame);
+    } else {
+        frame = ClearOfNotices(frame);
+    }
     const QScreen *screen = QGuiApplication::screenAt(frame.center());
     if (!screen) screen = this->screen();
     if (screen) frame = KeptInside(frame, screen->availableGeometry());

@@ -3,6 +3,7 @@
 #include "DesktopSession.h"
 #include "RoutePlanning.h"
 
+#include "base/files/KvFiles.h"
 #include "navenv/MarivoNavEnv.h"
 #include "shell/FrmMarivo6Main.h"
 
@@ -40,8 +41,14 @@ void TDesktopFirstStart::PlanTheDaysRoute() {
 }
 
 void TDesktopFirstStart::CloseAndRun() {
-    Run.Close();
-    EXPECT_EQ(Run.Run(FMachine.Options), 0);
+    CloseAndRunAgain(Run);
+}
+
+void TDesktopFirstStart::CloseAndRunAgain(TScenarioRun &session) {
+    // The session before ended the application; this one starts it anew.
+    SetApplicationTerminated(false);
+    session.Close();
+    EXPECT_EQ(session.Run(FMachine.Options), 0);
 }
 
 }  // namespace acceptance

@@ -37,6 +37,8 @@ public:
     const demo::TMarina &Haven() const;
     // The skipper closes the window; the program ends without an error.
     void CloseAndRun();
+    // A later session on the same machine: the settings and data the runs before left.
+    void CloseAndRunAgain(TScenarioRun &session);
 
 private:
     TFirstStart FMachine;

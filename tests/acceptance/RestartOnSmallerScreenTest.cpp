@@ -1,21 +1,43 @@
 // The skipper ran the program on a large screen, with the main window spread over it, and
 // starts it again on a laptop's smaller screen: the window comes back inside the screen's work
 // area, title buttons and status bar within reach. On the screen it was left on, the window
-// keeps the size it had.
+// keeps the size it had. The floating panels the large screen left beside the chart's alarms
+// come back wholly on the smaller screen's chart, clear of them, the Route explorer's lines
+// within reach.
+#include "DesktopFirstStart.h"
 #include "DesktopSession.h"
 #include "FirstStart.h"
+#include "Following.h"
+#include "RoutePlanning.h"
 #include "ScenarioRun.h"
 #include "TestSupport.h"
 
 #include "base/registry/KvRegistry.h"
+#include "chartview/FraNavInfo.h"
+#include "chartview/FraNavInfoGPSStatus.h"
+#include "chartview/FraNavInfoRoute.h"
+#include "chartview/FraNavInfoRouteOpen.h"
+#include "chartview/FraNavInfoWW.h"
+#include "chartview/NavNoticeBand.h"
+#include "chartview/NavViewerControl.h"
+#include "environment/NotificationCenter.h"
+#include "navenv/MarivoNavEnv.h"
 #include "shell/FrmMarivo6Main.h"
+
+#include <KvLibNav6/KvNavBoat.h>
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QDockWidget>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -80,7 +102,138 @@ void RestartWithTheLargeScreensPlace(const QString &shot) {
     EXPECT_EQ(asked, 1) << "the language is asked at the first start only";
 }
 
+const QString RouteExplorer = QStringLiteral("DockablePanelNavInfo");
+
+// Where a 1600 x 1000 screen left the Route explorer after a route plan: left of the chart's
+// alarms and notices, below the toolbars, as tall as its lines asked there.
+void StoreTheLargeScreensExplorerPlace() {
+    int32_t err = 0;
+    const QString key = QStringLiteral("Desktop\\FloatWindowNavInfo");
+    RegWriteInteger(GetAppReg(), AppRegRoot::Product, key, RegName(u"FloatLeft"), 249, err);
+    RegWriteInteger(GetAppReg(), AppRegRoot::Product, key, RegName(u"FloatTop"), 300, err);
+    RegWriteInteger(GetAppReg(), AppRegRoot::Product, key, RegName(u"FloatWidth"), 325, err);
+    RegWriteInteger(GetAppReg(), AppRegRoot::Product, key, RegName(u"FloatHeight"), 780, err);
+    ASSERT_EQ(err, 0);
+}
+
+QRect GlobalRect(const QWidget *widget) {
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+bool AlarmShown(TFormMarivo6Main &main) {
+    for (const kv::TNotificationItem &item : kv::NotificationCenterItems(main.NavEnv()->NotificationCenter))
+        if (item.Kind == NavUserNotify::CrossTrackAlarm) return true;
+    return false;
+}
+
+// Each floating panel wholly on the screen and on the chart, none over the band where the
+// chart draws its alarms, and the Route explorer's speed and course line in sight, scrolled
+// to where the skipper would scroll it.
+bool PanelsInReach(TFormMarivo6Main &main, QString *why) {
+    const QRect available = main.screen()->availableGeometry(), chart = GlobalRect(main.centralWidget());
+    TNavViewerControl *viewer = acceptance::Chart(main);
+    const int margin = 8 * viewer->logicalDpiY() / 96;
+    const QRect band = NoticeBandOn(viewer->size(), margin).translated(viewer->mapToGlobal(QPoint(0, 0)));
+    for (const QDockWidget *panel : main.Panels()) {
+        if (!panel || !panel->isFloating() || !panel->isVisible()) continue;
+        const QRect frame = panel->frameGeometry();
+        if (available.contains(frame) && chart.contains(frame) && !frame.intersects(band)) continue;
+        *why = QStringLiteral("%1 at %2; the screen %3, the chart %4, the notices %5")
+                   .arg(panel->objectName(), Describe(frame), Describe(available), Describe(chart), Describe(band));
+        return false;
+    }
+    auto *info = main.Panel(RouteExplorer)->findChild<TFrameNavInfo *>();
+    auto *scroll = info ? info->findChild<QScrollArea *>(QStringLiteral("ScrollNavInfo")) : nullptr;
+    const QLabel *sog = nullptr;
+    if (info && info->GPSStatus())
+        for (const QLabel *label : info->GPSStatus()->findChildren<QLabel *>())
+            if (label->text() == QStringLiteral("SOG") && label->isVisibleTo(info)) sog = label;
+    if (!scroll || !sog) {
+        *why = QStringLiteral("the Route explorer shows no speed over ground");
+        return false;
+    }
+    // The line with the speed's caption and value.
+    QWidget *line = sog->parentWidget();
+    scroll->ensureWidgetVisible(line, 0, 0);
+    const QRect shown = GlobalRect(line) & GlobalRect(scroll->viewport()) & available;
+    if (shown.height() >= line->height() * 9 / 10) return true;
+    *why = QStringLiteral("the speed over ground at %1, of it the screen shows %2 (explorer at %3, scroll bar %4)")
+               .arg(Describe(GlobalRect(line)), Describe(shown), Describe(main.Panel(RouteExplorer)->frameGeometry()))
+               .arg(scroll->verticalScrollBar()->isVisible() ? QStringLiteral("shown") : QStringLiteral("none"));
+    return false;
+}
+
+// A day with the route planned and followed on a large screen, the windows reset there and
+// the program ended; the next start is on a laptop's 1280 x 800 screen, with the route
+// selected again and the cross-track alarm going off.
+void RestartWithPanelsLeftOnALargeScreen() {
+    ASSERT_EQ(acceptance::WindowManagerName(), QStringLiteral("Openbox"));
+    acceptance::TDesktopFirstStart day(QStringLiteral("restart-panels"));
+    acceptance::TScenarioRun &first = day.Run;
+    day.PlanTheDaysRoute();
+    first.When(QStringLiteral("the route table lists the planned route"),
+               [](TFormMarivo6Main &main) { return acceptance::RouteTablePlanned(main) && acceptance::RouteExplorerShown(main); },
+               [&](TFormMarivo6Main &main) { acceptance::SetShipAt(main, day.Haven()); });
+    first.WhenReady(QStringLiteral("start the route, sail with the simulator"),
+                    [](TFormMarivo6Main &main) { acceptance::SailTheRouteWithTheSimulator(main, acceptance::SixKnots); });
+    first.When(
+        QStringLiteral("the route is followed"),
+        [](TFormMarivo6Main &main) { return acceptance::RouteExplorerShown(main) && main.NavEnv()->Boat->GetNavigationState() != 0; },
+        [](TFormMarivo6Main &main) {
+            QAction *reset = main.MenuItem("MenuItemViewResetPanels");
+            ASSERT_TRUE(reset && reset->isEnabled());
+            reset->trigger();
+        });
+    first.When(QStringLiteral("the windows are reset"),
+               [](TFormMarivo6Main &main) { return main.LayoutReady() && acceptance::RouteExplorerShown(main); },
+               [](TFormMarivo6Main &main) {
+                   ASSERT_TRUE(main.Panel(RouteExplorer)->isFloating());
+                   // Room for the chart: the waterway ahead and the next route point folded up.
+                   TFrameNavInfo &info = *main.Panel(RouteExplorer)->findChild<TFrameNavInfo *>();
+                   info.WaterwayAhead()->CollapseButton()->click();
+                   info.RouteOpenBlock()->CollapseButton()->click();
+                   ASSERT_FALSE(info.WaterwayAhead()->Expanded());
+                   acceptance::UserAction(main, "ActionInstrumentsCommunication")->trigger();
+               });
+    first.When(QStringLiteral("the communication is stopped"),
+               [](TFormMarivo6Main &main) { return main.NavEnv()->Boat->GetNavigationState() == 0; },
+               [](TFormMarivo6Main &) {});
+    day.CloseAndRun();
+    StoreTheLargeScreensPlace();
+    StoreTheLargeScreensExplorerPlace();
+
+    acceptance::TScenarioRun second;
+    second.When(
+        QStringLiteral("the Route explorer tells of the selected route"),
+        [](TFormMarivo6Main &main) {
+            if (!acceptance::RouteExplorerShown(main) || main.geometry().top() <= main.frameGeometry().top()) return false;
+            const auto *info = main.Panel(RouteExplorer)->findChild<TFrameNavInfo *>();
+            return info && info->RouteBlock() && info->RouteBlock()->Destination() == QStringLiteral("Dunmeer Marina");
+        },
+        [](TFormMarivo6Main &main) { main.NavEnv()->PostUserNotification(NavUserNotify::CrossTrackAlarm, QString()); });
+    second.When(QStringLiteral("the alarm shows"), AlarmShown, [](TFormMarivo6Main &main) {
+        // The skipper unfolds the blocks folded on the large screen: the explorer grows.
+        TFrameNavInfo &info = *main.Panel(RouteExplorer)->findChild<TFrameNavInfo *>();
+        const int folded = main.Panel(RouteExplorer)->height();
+        ASSERT_FALSE(info.WaterwayAhead()->Expanded());
+        info.WaterwayAhead()->CollapseButton()->click();
+        info.RouteOpenBlock()->CollapseButton()->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return main.Panel(RouteExplorer)->height() > folded + 100; }, testsupport::PatientWaitMs))
+            << "the explorer grew from " << folded << " to " << main.Panel(RouteExplorer)->height();
+        QString why;
+        (void)QTest::qWaitFor([&] { return PanelsInReach(main, &why); }, testsupport::PatientWaitMs);
+        acceptance::DesktopScreenShot(QStringLiteral("restart-panels-1280x800"));
+        EXPECT_TRUE(PanelsInReach(main, &why)) << why.toStdString();
+        EXPECT_TRUE(AlarmShown(main));
+    });
+    day.CloseAndRunAgain(second);
+}
+
 }  // namespace
+
+TEST(Desktop, RestartOnASmallerScreenKeepsFloatingPanelsOnTheChartClearOfTheAlarms) {
+    acceptance::RunOnOwnDesktop(1280, 800, [] { RestartWithPanelsLeftOnALargeScreen(); });
+}
 
 TEST(Desktop, RestartOnASmallerScreenFitsTheWindowIntoIt) {
     acceptance::RunOnOwnDesktop(1280, 800, [] { RestartWithTheLargeScreensPlace(QStringLiteral("1280x800")); });
