@@ -292,6 +292,7 @@ void TFrameNavInfoGPSStatus::BuildValuesRow(QWidget *parent) {
 void TFrameNavInfoGPSStatus::BuildSatRow(QWidget *parent) {
     QHBoxLayout *l = nullptr;
     PanelSAT = MakeNavRow(parent, 16, l);
+    PanelSAT->setObjectName(QStringLiteral("PanelSAT"));
     ImageStatusGPSFix = new QLabel(PanelSAT);
     ImageStatusGPSFix->setFixedSize(22, 16);
     LabelSatStatus = MakeNavLabel(PanelSAT, 11, true, QStringLiteral("SAT "));

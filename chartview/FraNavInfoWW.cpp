@@ -166,7 +166,14 @@ void TFrameNavInfoWW::UpdateValues(IGeodeticCalibration *calibration) {
         else
             NetworkCase(calibration);
     }
-    if (FChanged) UpdateLayout();
+    if (FChanged || !SlotsFitLines()) UpdateLayout();
+}
+
+bool TFrameNavInfoWW::SlotsFitLines() const {
+    if (!FExpanded || !FListShown) return true;
+    for (const TSlot &s : FSlots)
+        if (s.Line && s.Line->ShowsSomething() && s.Panel->maximumHeight() != s.Line->NeededHeight()) return false;
+    return true;
 }
 
 bool TFrameNavInfoWW::ExploreCase() {
@@ -292,7 +299,7 @@ template <class TLine> TLine *TFrameNavInfoWW::LineFor(int slot) {
                   std::is_same_v<TLine, TFrameNavInfoWWMarina>)
         line->SetDetailsEvent(FDetails);
     s.Line = line;
-    s.Height = line->DesignHeight();
+    line->OnNeededHeightChanged = [this] { UpdateLayout(); };
     FChanged = true;
     return line;
 }
@@ -302,7 +309,6 @@ void TFrameNavInfoWW::FreeLine(int slot) {
     if (!s.Line) return;
     delete s.Line;
     s.Line = nullptr;
-    s.Height = 0;
     s.Panel->setFixedHeight(0);
     s.Panel->hide();
     FChanged = true;
@@ -364,7 +370,7 @@ void TFrameNavInfoWW::ShowRouteObjects(IWptRoute *route, IWptRouteObjectList *li
     FChanged = false;
     SetListShown(true);
     FillFromRoute({route, list, dateTime, shipDistance, firstIndex});
-    if (FChanged) UpdateLayout();
+    if (FChanged || !SlotsFitLines()) UpdateLayout();
 }
 
 void TFrameNavInfoWW::FillFromRoute(const TRouteFill &fill) {
@@ -414,7 +420,7 @@ void TFrameNavInfoWW::UpdateLayout() {
     if (list) {
         for (TSlot &s : FSlots) {
             if (!s.Line) continue;
-            const int h = s.Line->ShowsSomething() ? s.Height : 0;
+            const int h = s.Line->ShowsSomething() ? s.Line->NeededHeight() : 0;
             s.Panel->setFixedHeight(h);
             s.Panel->setVisible(h > 0);
             sum += h;

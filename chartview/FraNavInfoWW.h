@@ -69,7 +69,6 @@ private:
     struct TSlot {
         QWidget *Panel = nullptr;
         TFrameNavInfoWWLine *Line = nullptr;
-        int Height = 0;
     };
     struct TRouteFill {
         IWptRoute *Route = nullptr;
@@ -87,6 +86,8 @@ private:
                        TFrameNavInfoWWStruct *line);
     void FillFromRoute(const TRouteFill &fill);
     void ClearFrom(int slot);
+    // Every slot that shows a line is as high as its line needs.
+    bool SlotsFitLines() const;
     bool FillObject(int slot, IWptRouteObject *object, const TRouteFill &fill, double ahead);
     // The line of the class in the slot, freeing a line of another class first.
     template <class TLine> TLine *LineFor(int slot);

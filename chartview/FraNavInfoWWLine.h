@@ -64,6 +64,11 @@ public:
     // Whether the line has an object to show; the block stacks only the lines that do.
     virtual bool ShowsSomething() const = 0;
     int DesignHeight() const { return FDesignHeight; }
+    // The height that shows the line's texts whole at its present width: the design height
+    // unless its texts wrap to more lines than that holds.
+    virtual int NeededHeight() const { return FDesignHeight; }
+    // Raised, after the event that caused it, when a new width changed NeededHeight().
+    std::function<void()> OnNeededHeightChanged;
     double Distance() const { return FDistance; }
     QString DistanceText() const;
     // A line that was handed the event raises it on a click on its picture.

@@ -64,7 +64,7 @@ TFrameNavInfoWWStruct::TFrameNavInfoWWStruct(QWidget *slotPanel, TMarivoNavEnv &
     PaintBoxStructDefault->hide();
     row->addWidget(pictureArea);
 
-    auto *texts = new QVBoxLayout;
+    auto *texts = FTexts = new QVBoxLayout;
     LabelStructureName = MakeLabel(ImagePanelStructure, 16, true);
     LabelStructureName->setFixedHeight(33);
     LabelStructureInfo = MakeLabel(ImagePanelStructure, 12, false);
@@ -92,7 +92,8 @@ TFrameNavInfoWWStruct::TFrameNavInfoWWStruct(QWidget *slotPanel, TMarivoNavEnv &
     const QString hint = LanguageText(NavInfoWWText::ClickForInfo);
     PaintBoxStructure->setToolTip(hint);
     PaintBoxStructDefault->setToolTip(hint);
-    setFixedHeight(LineHeight);
+    // Texts that wrap to more lines than the design height holds make the line taller.
+    setMinimumHeight(LineHeight);
     slotPanel->setFixedHeight(LineHeight);
     ImagePanelStructure->hide();
     ScaleToScreen();
@@ -103,6 +104,29 @@ TFrameNavInfoWWStruct::~TFrameNavInfoWWStruct() { NightScreenRemoveImageList(Nig
 QWidget *TFrameNavInfoWWStruct::PictureBox() const { return PaintBoxStructure; }
 QWidget *TFrameNavInfoWWStruct::DefaultBox() const { return PaintBoxStructDefault; }
 QWidget *TFrameNavInfoWWStruct::VHFBox() const { return PaintBoxStructVHF; }
+int TFrameNavInfoWWStruct::NeededHeight() const {
+    // Until the line is shown its texts have no width of their own to wrap at; it is laid out
+    // and measured again then.
+    if (!FStruct || !isVisible() || LabelStructureInfo->text().isEmpty()) return LineHeight;
+    // The name row, the gap and the passage texts as they wrap at the width they have.
+    const QMargins row = ImagePanelStructure->layout()->contentsMargins();
+    const int texts = LabelStructureName->height() + FTexts->spacing() +
+                      LabelStructureInfo->heightForWidth(LabelStructureInfo->width());
+    return std::max(int(LineHeight), row.top() + texts + row.bottom());
+}
+
+void TFrameNavInfoWWStruct::resizeEvent(QResizeEvent *event) {
+    TFrameNavInfoWWLine::resizeEvent(event);
+    const int needed = NeededHeight();
+    if (needed == FNeededHeight) return;
+    FNeededHeight = needed;
+    // The block lays its slots out again once this resize is done with.
+    if (OnNeededHeightChanged)
+        QMetaObject::invokeMethod(this, [this] {
+            if (OnNeededHeightChanged) OnNeededHeightChanged();
+        }, Qt::QueuedConnection);
+}
+
 QString TFrameNavInfoWWStruct::NameText() const { return LabelStructureName->text(); }
 QString TFrameNavInfoWWStruct::InfoText() const { return LabelStructureInfo->text(); }
 
@@ -146,6 +170,7 @@ void TFrameNavInfoWWStruct::Display(TDateTime timeAtObject, TDateTime routeDateT
     info += WWPassageText(FStruct, FPassage, FPassageIndex, timeAtObject, routeDateTime);
     LabelStructureName->setText(WWStructGetName(FStruct));
     LabelStructureInfo->setText(info);
+    FNeededHeight = NeededHeight();
     PaintBoxStructVHF->update();
 }
 

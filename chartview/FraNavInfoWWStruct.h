@@ -10,6 +10,7 @@
 
 class IWWStruct;
 class IWptRouteStructPassage;
+class QVBoxLayout;
 
 // A picture name of the network as a file: relative names lie in the network's folder,
 // absolute ones are kept, a name that climbs out of the folder is refused (empty).
@@ -24,6 +25,7 @@ public:
 
     TKind Kind() const override { return TKind::Structure; }
     bool ShowsSomething() const override { return FStruct != nullptr; }
+    int NeededHeight() const override;
 
     // A structure met on the network: clearances of its first passage, no passage texts.
     void SetStructure(IWWStruct *structure, double distance);
@@ -45,6 +47,9 @@ public:
 
     // Picture files read since the start, for the check that a refresh reads none.
     static int PictureLoads();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void Display(TDateTime timeAtObject, TDateTime routeDateTime, double distance);
@@ -73,4 +78,6 @@ private:
     TNavInfoPaintBox *PaintBoxStructVHF;
     QLabel *LabelStructureName;
     QLabel *LabelStructureInfo;
+    QVBoxLayout *FTexts;
+    int FNeededHeight = LineHeight;
 };

@@ -19,6 +19,11 @@ QLabel *MakeLabel(QWidget *parent, int pixels, bool bold, Qt::Alignment align) {
     return l;
 }
 
+// The whole pixels the text covers as a label paints it: its advance may end inside the last.
+int PaintedWidth(const QFont &font, const QString &text) {
+    return QFontMetrics(font).boundingRect(QRect(), Qt::AlignLeft, text).width();
+}
+
 void FitWidth(QLabel *l) {
     if (l) l->resize(l->sizeHint().width(), l->height());
 }
@@ -44,7 +49,7 @@ QSize TNavHeaderLabel::TextSize(int pixels) const {
     f.setPixelSize(pixels);
     const QFontMetrics m(f);
     const QMargins margins = contentsMargins();
-    return {m.horizontalAdvance(text()) + margins.left() + margins.right() + 2 * margin(),
+    return {PaintedWidth(f, text()) + margins.left() + margins.right() + 2 * margin(),
             m.height() + margins.top() + margins.bottom() + 2 * margin()};
 }
 
@@ -63,7 +68,7 @@ void TNavHeaderLabel::Fit() {
     QFont f = font();
     for (; pixels > MinPixels; --pixels) {
         f.setPixelSize(pixels);
-        if (QFontMetrics(f).horizontalAdvance(text()) <= room) break;
+        if (PaintedWidth(f, text()) <= room) break;
     }
     if (font().pixelSize() == pixels) return;
     f.setPixelSize(pixels);

@@ -5,7 +5,8 @@
 // desktop of the usual size and on a low laptop screen. The help open when the skipper resets
 // the windows stays above the panels that reset shows again. While the route is followed the
 // Route explorer, grown by what it tells on the way, stays clear of the route overview docked
-// below the chart, title buttons and all.
+// below the chart, title buttons and all; every text it shows lies whole within its line, and
+// scrolled to its end it shows its last line, the satellites, whole.
 #include "DesktopFirstStart.h"
 #include "DesktopSession.h"
 #include "Following.h"
@@ -35,6 +36,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
 
@@ -221,6 +223,19 @@ QStringList TextsCut(TFrameNavInfo &info) {
     return cut;
 }
 
+// The satellites line of the GPS block, the explorer's last, scrolled to the end when the
+// blocks scroll: its whole height within the part of the panel that shows.
+QString SatLineCut(TFrameNavInfo &info) {
+    auto *scroll = info.findChild<QScrollArea *>(QStringLiteral("ScrollNavInfo"));
+    const QWidget *sat = info.findChild<QWidget *>(QStringLiteral("PanelSAT"));
+    if (!scroll || !sat || !sat->isVisibleTo(&info)) return QStringLiteral("no satellites line");
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    const QRect line(sat->mapTo(scroll->viewport(), QPoint(0, 0)), sat->size());
+    if (scroll->viewport()->rect().contains(line)) return {};
+    return QStringLiteral("the satellites line at %1 in the %2 shown").arg(Describe(line), Describe(scroll->viewport()->rect()));
+}
+
 // The route planned, the own ship set at the yacht haven and the route sailed with the
 // simulator; the skipper lists the most objects the waterway-ahead block offers. For a stretch
 // of the way, every look at the screen finds the Route explorer on the chart and clear of the
@@ -279,6 +294,13 @@ void ExplorerWhileFollowing(const QString &shot) {
             EXPECT_EQ(CutAtTheRight(info).join(QStringLiteral("; ")).toStdString(), "")
                 << "every part of the explorer within its width";
             EXPECT_EQ(TextsCut(info).join(QStringLiteral("; ")).toStdString(), "");
+            EXPECT_EQ(shelltest::TextsClipped(info.findChild<QScrollArea *>(QStringLiteral("ScrollNavInfo"))->widget())
+                          .join(QStringLiteral("; "))
+                          .toStdString(),
+                      "")
+                << "every text of the explorer whole, to the foot of its lines";
+            EXPECT_EQ(SatLineCut(info).toStdString(), "");
+            acceptance::Screenshot(main.Panel(RouteExplorer), shot + QStringLiteral("-explorer-scrolled-to-the-end"));
             EXPECT_EQ(overlaps, 0) << "of " << looks << " looks; the last: " << why.toStdString();
             EXPECT_GT(main.NavEnv()->Boat->GetNavigationState(), 0) << "still following";
         });

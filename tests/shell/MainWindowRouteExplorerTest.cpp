@@ -1,6 +1,7 @@
 // The Route explorer in the running main window while the skipper follows the demo route the
 // route planner made: its timetable is the one the route has now, and a bridge's VHF badge
-// is shown whole and apart from its texts, and its stops ahead are one figure.
+// is shown whole and apart from its texts, its stops ahead are one figure, and its lines show
+// their texts whole in every language.
 #include "CoreTestSupport.h"
 #include "DemoData.h"
 #include "MainWindowScope.h"
@@ -84,6 +85,18 @@ protected:
         if (!route || Env().GetActiveRoute() != route) return nullptr;
         if (planned) *planned = route;
         return Explorer();
+    }
+    // The route followed from the haven and sailed, the explorer listing the most objects its
+    // waterway-ahead block offers; nullptr when any of it fails.
+    TFrameNavInfo *SailListingTheMostObjects() {
+        TFrameNavInfo *info = FollowFromTheHaven();
+        if (!info) return nullptr;
+        Sail();
+        if (::testing::Test::HasFatalFailure()) return nullptr;
+        QComboBox *count = info->WaterwayAhead()->CountCombo();
+        count->setCurrentIndex(count->count() - 1);
+        emit count->activated(count->count() - 1);
+        return info;
     }
 };
 
@@ -181,12 +194,9 @@ int TextOffTheBadge(const QImage &image) {
 // text within the badge.
 TEST_F(MainWindowRouteExplorer, TheVHFBadgeOfABridgeAheadIsWholeBesideItsTextsAndItsTextWithinIt) {
     TReceiverClock clock(QDateTime(QDate(2026, 6, 10), QTime(10, 0), Qt::LocalTime));
-    TFrameNavInfo *info = FollowFromTheHaven();
+    TFrameNavInfo *info = SailListingTheMostObjects();
     ASSERT_NE(info, nullptr);
-    Sail();
     TFrameNavInfoWW *ahead = info->WaterwayAhead();
-    ahead->CountCombo()->setCurrentIndex(8);
-    emit ahead->CountCombo()->activated(8);
     TFrameNavInfoWWStruct *bridge = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -212,6 +222,55 @@ TEST_F(MainWindowRouteExplorer, TheVHFBadgeOfABridgeAheadIsWholeBesideItsTextsAn
                               QStringLiteral("route-explorer-vhf-badge"));
     shelltest::SaveScreenshot(bridge->VHFBox(), QStringLiteral("route-explorer-vhf-badge-close"));
 }
+
+// At eleven at night the bridge and the lock ahead have closed for the day: their lines tell
+// their operating hours after the date of the day gone by, and the passage's length, the
+// longest texts they have. In each of the program's languages, on a laptop's screen and on a
+// desktop's, every line of the explorer shows its texts whole.
+class MainWindowRouteExplorerTexts : public MainWindowRouteExplorer, public ::testing::WithParamInterface<QSize> {
+protected:
+    MainWindowRouteExplorerTexts() { Geometry = QRect(QPoint(0, 0), GetParam()); }
+};
+
+TEST_P(MainWindowRouteExplorerTexts, EveryLineShowsItsTextsWholeInEveryLanguage) {
+    TReceiverClock clock(QDateTime(QDate(2026, 6, 10), QTime(23, 0), Qt::LocalTime));
+    TFrameNavInfo *info = SailListingTheMostObjects();
+    ASSERT_NE(info, nullptr);
+    TFrameNavInfoWW *ahead = info->WaterwayAhead();
+    const QWidget *blocks = info->findChild<QScrollArea *>(QStringLiteral("ScrollNavInfo"))->widget();
+    // The passage texts of the structure lines shown: a clearance, an operation and a passage.
+    const auto passages = [&] {
+        QStringList texts;
+        for (int slot = 1; slot <= TFrameNavInfoWW::SlotCount; ++slot)
+            if (auto *line = dynamic_cast<TFrameNavInfoWWStruct *>(ahead->Line(slot)); line && line->isVisible())
+                if (line->InfoText().count(QStringLiteral("\r\n")) >= 3) texts << line->InfoText();
+        return texts;
+    };
+    const QString size = QStringLiteral("%1x%2").arg(GetParam().width()).arg(GetParam().height());
+    for (const char *language : {"English", "Nederlands", "Deutsch", "Fran\u00E7ais", "Espa\u00F1ol", "Italiano", "Dansk",
+                                 "Svenska"}) {
+        const QString name = QString::fromUtf8(language);
+        SCOPED_TRACE(name.toStdString());
+        shelltest::SwitchLanguage(*Main, name);
+        QStringList clipped;
+        const bool whole = QTest::qWaitFor(
+            [&] {
+                clipped = shelltest::TextsClipped(blocks);
+                return clipped.isEmpty() && passages().size() >= 2;
+            },
+            testsupport::PatientWaitMs);
+        EXPECT_TRUE(whole) << clipped.join(QStringLiteral("; ")).toStdString() << " with the passages "
+                           << passages().join(QStringLiteral(" | ")).toStdString();
+        shelltest::SaveScreenshot(Main->Panel(QStringLiteral("DockablePanelNavInfo")),
+                                  QStringLiteral("route-explorer-texts-%1-%2").arg(size, name));
+    }
+    shelltest::SwitchLanguage(*Main, QStringLiteral("English"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MainWindowRouteExplorerTexts, ::testing::Values(QSize(1280, 800), QSize(1600, 1000)),
+                         [](const ::testing::TestParamInfo<QSize> &size) {
+                             return std::to_string(size.param.width()) + "x" + std::to_string(size.param.height());
+                         });
 
 // In the evening the demo route meets a bridge that opens and a lock: the explorer counts
 // them as its stops from the plan on, before the ship has a fix, and as the simulator sails.

@@ -2,6 +2,7 @@
 
 #include "DemoData.h"
 #include "TestSupport.h"
+#include "base/controls/KvControls.h"
 #include "shell/FrmMsgDisclaimer.h"
 #include "shell/FrmSplash.h"
 #include "routes/FrmRoutePointSelect.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -107,6 +109,30 @@ QRect AlarmBox(const QImage &chart) {
             right = x;
         }
     return left < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+QStringList TextsClipped(const QWidget *blocks) {
+    const auto describe = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    QStringList clipped;
+    for (const QLabel *label : blocks->findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(blocks) || label->text().isEmpty()) continue;
+        const auto *elided = qobject_cast<const TLabelEx *>(label);
+        const QString shown = elided ? elided->DisplayedText() : label->text();
+        const int margin = label->margin();
+        const QRect area = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+        const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+        const QRect text = label->fontMetrics().boundingRect(area, flags, shown);
+        QRect seen = label->rect();
+        for (const QWidget *around = label->parentWidget(); around && around != blocks; around = around->parentWidget())
+            seen &= QRect(label->mapFrom(around, QPoint(0, 0)), around->size());
+        if (!seen.contains(text))
+            clipped << QStringLiteral("\"%1\" needs %2 of the %3 shown")
+                           .arg(QString(shown).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")), describe(text),
+                                describe(seen));
+    }
+    return clipped;
 }
 
 int DrawnPixels(const QImage &image) {

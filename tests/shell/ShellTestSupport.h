@@ -29,6 +29,12 @@ QString ProgramFolderWithout(const QStringList &missing);
 // Saves what the widget shows as <build>/test-output/<name>.png, for a look by eye.
 void SaveScreenshot(QWidget *widget, const QString &name);
 void SaveScreenshot(const QImage &image, const QString &name);
+// The texts of the labels inside blocks that show only in part: a word beyond its label's
+// edge, or a line cut at the foot of its label or of a widget around it. Each text is laid
+// out as its label paints it (font, alignment, wrapping, the ellipsis of an elided label)
+// and must lie within what the label and every widget up to blocks show of it. One
+// description per text cut.
+QStringList TextsClipped(const QWidget *blocks);
 // Pixels of the picture that differ from the colour of its top-left corner: how much of a
 // chart view is drawn.
 int DrawnPixels(const QImage &image);
