@@ -531,7 +531,16 @@ public:
         Flush();
         QDockWidget *panel = Main->Panel(QStringLiteral("DockablePanelRoute"));
         auto *table = panel ? panel->findChild<TFrameRoutes *>() : nullptr;
-        if (!table || !table->OptionsButton()->isVisible() || !table->OptionsButton()->isEnabled()) return false;
+        if (!table || !table->OptionsButton()->isVisible()) return false;
+        // A table without a route offers nothing: the user chooses one of its list first.
+        QComboBox *routes = table->RouteCombo();
+        if (!table->OptionsButton()->isEnabled() && routes->isVisible() && routes->isEnabled() && routes->count() > 0) {
+            const int index = Pick(routes->count());
+            routes->setCurrentIndex(index);
+            emit routes->activated(index);
+            Flush();
+        }
+        if (!table->OptionsButton()->isEnabled()) return false;
         // The route table prints on the walk's printer too.
         table->ConfigurePrinter = [file = Folder + QStringLiteral("/route.pdf")](QPrinter &printer) { ToPdf(printer, file); };
         QPointer<QMenu> menu = table->OptionsMenu();
