@@ -46,7 +46,8 @@ public:
     // The line speed the port side set.
     speed_t LineSpeed() const {
         termios tio{};
-        return tcgetattr(FSlave, &tio) == 0 ? cfgetispeed(&tio) : B0;
+        // 0 is B0, a name Qt's printing headers undefine in whatever file includes them too.
+        return tcgetattr(FSlave, &tio) == 0 ? cfgetispeed(&tio) : speed_t(0);
     }
     // Bytes written that the port side has not read yet.
     int Pending() const {

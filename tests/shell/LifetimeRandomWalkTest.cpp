@@ -5,8 +5,10 @@
 // overwrite, the automatic chart update or the update program offered at the end of the news
 // centre's check while a dialog, the chart's menu or a menu of the menu bar is open, a re-plan
 // after Ship... OK, the track manager beside the replay panel, another language, Reset
-// windows), chosen step by step from a seed. Under the sanitizer build any read of a freed
-// object is reported, whichever path led to it.
+// windows, the chart or the route overview printed, the overview exported, a backup of
+// the user's data restored over them, a chart switched off in the chart manager), chosen step
+// by step from a seed. Under the sanitizer build any read of a freed object is reported,
+// whichever path led to it.
 //
 // Every walk prints its seed and its steps. To replay or to walk longer:
 //   MARIVO_WALK_SEEDS=17,42   the seeds walked instead of the fixed ones
@@ -16,10 +18,13 @@
 #include "GarminStandIn.h"
 #include "GarminWindowSupport.h"
 #include "MainWindowScope.h"
+#include "NavBackupFixture.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/dialogs/FrmMsg.h"
+#include "base/dialogs/KvBrowseFolderFrm.h"
 #include "base/dialogs/KvMsgBox.h"
+#include "base/folders/KvShellView.h"
 #include "base/kvlib/KvProgInfo.h"
 #include "base/registry/KvRegistry.h"
 #include "base/waypoints/KvRouteNodes.h"
@@ -30,20 +35,30 @@
 #include "chartview/FraViewer.h"
 #include "chartview/FrmChartSelect.h"
 #include "chartview/NavViewerControl.h"
+#include "exchange/FraDataSelect.h"
+#include "exchange/FraDataSelectItems.h"
+#include "exchange/FraDataSelectOther.h"
+#include "exchange/FraImportFile.h"
 #include "exchange/FraImportFiles.h"
+#include "exchange/FraImportSource.h"
 #include "exchange/FraImportType.h"
 #include "exchange/FrmGPSDownload.h"
 #include "exchange/FrmImport.h"
+#include "exchange/FrmImportDataFile.h"
 #include "exchange/FrmMsgDuplicate.h"
+#include "exchange/FrmMsgDuplicateMultiple.h"
 #include "navenv/KvWWNetwork.h"
 #include "navenv/MarivoNavEnv.h"
 #include "navenv/MarivoUtils.h"
 #include "online/FrmChartManager.h"
 #include "online/FrmNewsCenter.h"
+#include "routes/FraRoutes.h"
+#include "routes/FrmRouteExport.h"
 #include "routes/FrmRouteGroup.h"
 #include "routes/FrmRouteManager.h"
 #include "routes/FrmRoutePointSelect.h"
 #include "routes/FrmRoutePointSettings.h"
+#include "routes/FrmRoutePrint.h"
 #include "routes/FrmSettingsShip.h"
 #include "routes/FrmTrackManager.h"
 #include "routes/FrmWaypointEdit.h"
@@ -51,6 +66,8 @@
 #include "routes/RouteManagerModel.h"
 #include "routes/TrackManagerModel.h"
 #include "shell/FrmMarivo6Main.h"
+#include "shell/FrmPrint.h"
+#include "shell/MarivoPrinter.h"
 #include "tests/navenv/NavEnvPorts.h"
 
 #include <KvLibNav6/KvGeodesy.h>
@@ -68,18 +85,25 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QMenuBar>
 
 #include <cstdio>
@@ -134,6 +158,23 @@ public:
             err = 0;
         });
         Folder = testsupport::MakeTempDir(QStringLiteral("walk-files"));
+        // The machine's one printer writes a PDF file into the walk's folder, at a resolution
+        // the sanitizer build draws a page in within seconds.
+        TPrinterSource printers;
+        printers.Names = [] { return QStringList{PrinterName()}; };
+        printers.Current = [] { return PrinterName(); };
+        printers.Select = [](const QString &name) { return name == PrinterName(); };
+        Hook(&TFormPrint::SetPrinterSource, std::move(printers));
+        Hook(&TFormRoutePrint::SetPrinterNames, [] { return QStringList{PrinterName()}; });
+        ToPdf(ProgramPrinter(), Folder + QStringLiteral("/chart.pdf"));
+        // The open-file dialog of an import chooses the walk's latest backup, the folder
+        // browser the walk's export folder.
+        Hook(&SetImportFileChooser, [this](QWidget *, const TImportFileRequest &) { return QStringList{Backup}; });
+        QDir(Folder).mkpath(QStringLiteral("export"));
+        Prompt<TFormBrowseFolder>([folder = Folder + QStringLiteral("/export/")](TFormBrowseFolder &form) {
+            form.ShellTreeView->SelectPath(folder);
+            return int(QDialog::Accepted);
+        });
         // An entry of a menu may open a dialog the walk has no answer for: one still waiting
         // a second later is closed, so the walk goes on instead of waiting for a user.
         FCloser.callOnTimeout([this] {
@@ -148,6 +189,16 @@ public:
             FWaiting = waiting;
         });
         FCloser.start(1000);
+    }
+
+    ~TWalk() { ProgramPrinter().setOutputFileName(QString()); }
+
+    static QString PrinterName() { return QStringLiteral("Walk PDF printer"); }
+    static void ToPdf(QPrinter &printer, const QString &file) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setResolution(100);
     }
 
     // The stand-in receiver on a line of the walk's own: the only port the window lists.
@@ -365,6 +416,151 @@ public:
         Flush();
     }
 
+    static QByteArray FileBytes(const QString &file) {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+    // A backup of the user's data as the program's data file holds one: the waypoint
+    // database as it is now and the first tracks of the tracks folder. The program makes no
+    // backups itself; it restores them through its import.
+    QString BackupOfUserData() {
+        using namespace testsupport;
+        const QString database = Folder + QStringLiteral("/backup-user.db");
+        int32_t err = -1;
+        WptDatabaseSaveToFile(Env().UserDatabase, database, err);
+        if (err != 0) return {};
+        std::vector<TBackupFixtureEntry> entries{{BackupDatabase, QStringLiteral("Waypoints"), FileBytes(database)}};
+        const QDir tracks(Env().TracksFolder);
+        for (const QString &name : tracks.entryList(QDir::Files, QDir::Name).mid(0, 2))
+            entries.push_back({BackupTrack, QFileInfo(name).completeBaseName(), FileBytes(tracks.filePath(name))});
+        const QString file = Folder + QStringLiteral("/backup-%1.m5db").arg(++Files);
+        return WriteFileBytes(file, NavBackupFixture(entries)) ? file : QString();
+    }
+    // Every row a picker of the data-file pages offers moved to the chosen side, as the user
+    // selects them all and adds them.
+    static void ChooseAll(TFrameDataSelectItems *picker) {
+        if (!picker->isVisible()) return;
+        picker->ListViewFiltered->selectAll();
+        QTest::mouseClick(picker->ButtonAdd, Qt::LeftButton);
+    }
+    // File -> Import of the latest backup (the data-file choice the type page keeps hidden),
+    // everything it offers chosen, every duplicate overwritten: the user's routes, waypoints
+    // and tracks replaced by the backup's.
+    void RestoreBackup(bool applyToAll, bool job) {
+        Prompt<TFormMsgDuplicate>([applyToAll](TFormMsgDuplicate &form) {
+            form.RadioButtonActionOverwrite->setChecked(true);
+            form.CheckBoxAction->setChecked(applyToAll);
+            return int(QDialog::Accepted);
+        });
+        Prompt<TFormMsgDuplicateMultiple>([](TFormMsgDuplicateMultiple &form) {
+            form.show();
+            QAbstractItemModel *model = form.ListView->model();
+            if (model->rowCount() > 0)
+                QTest::mouseClick(form.ListView->viewport(), Qt::LeftButton, {},
+                                  form.ListView->visualRect(model->index(0, 0)).center());
+            form.RadioButtonActionOverwrite->setChecked(true);
+            if (form.ButtonOk->isEnabled()) QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
+            if (form.isVisible()) form.reject();
+            return form.result();
+        });
+        Prompt<TFormImport>([this, job](TFormImport &wizard) {
+            wizard.show();
+            wizard.FrameImportType->RadioButtonBinary->setChecked(true);
+            wizard.ButtonNext->click();
+            if (wizard.CurrentPage() == ImportPage::File) {
+                QTest::mouseClick(wizard.FrameImportFile->ButtonBrowse, Qt::LeftButton);
+                wizard.ButtonNext->click();
+            }
+            if (job) BackgroundJob();
+            for (int page = 0; page < 3 && wizard.isVisible(); ++page) {
+                const TDataFileImportRun run = DataFileImportRunOf(wizard);
+                if (wizard.CurrentPage() == ImportDataFilePage::Objects) {
+                    for (TFrameDataSelectItems *picker : {run.ObjectFrame->WaypointSelect, run.ObjectFrame->GroupSelect,
+                                                          run.ObjectFrame->TypeSelect, run.ObjectFrame->RouteSelect,
+                                                          run.ObjectFrame->PolygonSelect})
+                        ChooseAll(picker);
+                } else if (wizard.CurrentPage() == ImportDataFilePage::Items) {
+                    ChooseAll(run.ItemFrame->ProfileSelect);
+                    ChooseAll(run.ItemFrame->TrackSelect);
+                } else {
+                    break;
+                }
+                wizard.ButtonNext->click();
+            }
+            // An import that ends with nothing chosen or aborted leaves the wizard open.
+            if (wizard.isVisible()) wizard.reject();
+            return wizard.result();
+        });
+        if (QAction *import = Main->MenuItem("MenuItemFileImport"); import && import->isEnabled()) import->trigger();
+        Flush();
+    }
+    // What print made of the walk's PDF file of that name; false when print did not apply.
+    bool Printed(const QString &name, const std::function<bool()> &print) {
+        const QString file = Folder + u'/' + name;
+        QFile::remove(file);
+        if (!print()) return false;
+        Say(QStringLiteral("  (%1: %2 bytes)").arg(name).arg(QFileInfo(file).size()));
+        return true;
+    }
+    // Charts -> Chart manager, what act does there, maybe a background job meanwhile, Close.
+    bool InChartManager(bool job, std::function<void(TFormChartManager &)> act = {}) {
+        Prompt<TFormChartManager>([this, job, act](TFormChartManager &form) {
+            form.show();
+            Flush();
+            if (act) act(form);
+            if (job) BackgroundJob();
+            if (form.isVisible()) QTest::mouseClick(form.ButtonClose, Qt::LeftButton);
+            if (form.isVisible()) form.reject();
+            return form.result();
+        });
+        const bool opened = Trigger("ActionChartManager");
+        CancelDialog<TFormChartManager>();
+        return opened;
+    }
+    // The row's check switched as the user does it: the row clicked, then the space key.
+    static void ToggleRow(QAbstractItemView *view, const QModelIndex &row) {
+        view->scrollTo(row);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(row).center());
+        view->setCurrentIndex(row);
+        QTest::keyClick(view, Qt::Key_Space);
+    }
+    // The route table shown, its options button pressed and the entry of that text chosen
+    // from the menu it opens; false when the table offers no such entry.
+    bool RouteTableMenu(const QString &entry) {
+        Main->SetPanelVisible(QStringLiteral("DockablePanelRoute"), true);
+        Flush();
+        QDockWidget *panel = Main->Panel(QStringLiteral("DockablePanelRoute"));
+        auto *table = panel ? panel->findChild<TFrameRoutes *>() : nullptr;
+        if (!table || !table->OptionsButton()->isVisible()) return false;
+        // A table without a route offers nothing: the user chooses one of its list first.
+        QComboBox *routes = table->RouteCombo();
+        if (!table->OptionsButton()->isEnabled() && routes->isVisible() && routes->isEnabled() && routes->count() > 0) {
+            const int index = Pick(routes->count());
+            routes->setCurrentIndex(index);
+            emit routes->activated(index);
+            Flush();
+        }
+        if (!table->OptionsButton()->isEnabled()) return false;
+        // The route table prints on the walk's printer too.
+        table->ConfigurePrinter = [file = Folder + QStringLiteral("/route.pdf")](QPrinter &printer) { ToPdf(printer, file); };
+        QPointer<QMenu> menu = table->OptionsMenu();
+        auto chosen = std::make_shared<bool>(false);
+        // The button opens its menu modally: the entry is chosen from inside that loop.
+        QTimer::singleShot(0, menu, [menu, entry, chosen] {
+            QAction *item = menu ? MenuEntry(menu, entry) : nullptr;
+            if (!item || !menu->isVisible()) {
+                if (menu) menu->hide();
+                return;
+            }
+            *chosen = true;
+            menu->setActiveAction(item);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QTest::mouseClick(table->OptionsButton(), Qt::LeftButton);
+        Flush();
+        return *chosen;
+    }
+
     // A place on the chart whose click opens a details panel: a bridge of the network or a
     // marina of the chart product.
     bool DetailsPlace(TGeoPoint &geo) {
@@ -437,6 +633,7 @@ public:
     QPointer<QWidget> FWaiting;
     QString Folder;
     int Made = 0, Files = 0;
+    QString Backup;
     std::unique_ptr<testsupport::TGarminStandIn> StandIn;
     std::unique_ptr<shelltest::TPortList> Ports;
 };
@@ -473,6 +670,11 @@ std::vector<TStep> Steps() {
              const demo::TNetwork net = demo::BuildDemoNetwork();
              const int a = w.Pick(int(net.Marinas.size()));
              const int b = (a + 1 + w.Pick(int(net.Marinas.size()) - 1)) % int(net.Marinas.size());
+             // The planner lists the marinas of the chart products whose charts are switched on.
+             for (const int m : {a, b})
+                 if (IWptWaypoint *marina = w.DemoWaypoint(net.Marinas[size_t(m)].Name, false);
+                     !marina || !w.Env().IsChartWptDatabaseSelected(marina->GetDatabase()))
+                     return false;
              w.Prompt<TFormRoutePointSelect>(
                  [from = net.Marinas[size_t(a)].Name, to = net.Marinas[size_t(b)].Name](TFormRoutePointSelect &f) {
                      return shelltest::AnswerRoutePlanner(f, from, to, QStringLiteral("walk-route-planner"));
@@ -494,19 +696,7 @@ std::vector<TStep> Steps() {
              return w.PressInManager("ActionRouteManager", &TFormRouteManager::ButtonGroup);
          }},
         {"Charts -> Chart manager, a background job meanwhile, Close",
-         [](TWalk &w) {
-             w.Prompt<TFormChartManager>([&w, job = w.Chance(50)](TFormChartManager &form) {
-                 form.show();
-                 w.Flush();
-                 if (job) w.BackgroundJob();
-                 if (form.isVisible()) QTest::mouseClick(form.ButtonClose, Qt::LeftButton);
-                 if (form.isVisible()) form.reject();
-                 return form.result();
-             });
-             const bool opened = w.Trigger("ActionChartManager");
-             w.CancelDialog<TFormChartManager>();
-             return opened;
-         }},
+         [](TWalk &w) { return w.InChartManager(w.Chance(50)); }},
         {"start or stop a route in the Route manager",
          [](TWalk &w) { return w.PressInManager("ActionRouteManager", &TFormRouteManager::ButtonStartStop); }},
         {"delete a route in the Route manager",
@@ -762,6 +952,77 @@ std::vector<TStep> Steps() {
              w.Flush();
              return true;
          }},
+        {"File -> Print, the chart on the PDF printer, a background job meanwhile",
+         [](TWalk &w) {
+             w.Prompt<TFormPrint>([&w, orientation = w.Pick(3), parts = w.Pick(8), job = w.Chance(30)](TFormPrint &form) {
+                 form.show();
+                 QRadioButton *const orientations[] = {form.RadioButtonAutomatic, form.RadioButtonPortrait,
+                                                       form.RadioButtonLandscape};
+                 orientations[orientation]->click();
+                 QCheckBox *const boxes[] = {form.CheckBoxTracks, form.CheckBoxRoutes, form.CheckBoxWaypoints};
+                 for (int i = 0; i < 3; ++i)
+                     if (boxes[i]->isChecked() != bool(parts & (1 << i))) boxes[i]->click();
+                 if (job) w.BackgroundJob();
+                 if (form.isVisible()) QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
+                 if (form.isVisible()) form.reject();
+                 return form.result();
+             });
+             return w.Printed(QStringLiteral("chart.pdf"), [&w] { return w.Trigger("ActionFilePrint"); });
+         }},
+        {"route table: Print overview... on the PDF printer",
+         [](TWalk &w) {
+             w.Prompt<TFormRoutePrint>([portrait = w.Chance(50)](TFormRoutePrint &form) {
+                 form.show();
+                 (portrait ? form.PortraitButton() : form.LandscapeButton())->click();
+                 QTest::mouseClick(form.Buttons()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+                 if (form.isVisible()) form.reject();
+                 return form.result();
+             });
+             return w.Printed(QStringLiteral("route.pdf"),
+                              [&w] { return w.RouteTableMenu(QStringLiteral("Print overview...")); });
+         }},
+        {"route table: Export overview... into a folder chosen with the browser, a background job meanwhile",
+         [](TWalk &w) {
+             w.Prompt<TFormRouteExport>([&w, column = w.Pick(16), job = w.Chance(30)](TFormRouteExport &form) {
+                 form.show();
+                 QTest::mouseClick(form.BrowseButton(), Qt::LeftButton);
+                 // One column more or less than last time.
+                 if (QListWidget *columns = form.ColumnList(); columns->count() > 0) {
+                     QListWidgetItem *item = columns->item(column % columns->count());
+                     item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+                 }
+                 if (job) w.BackgroundJob();
+                 if (form.isVisible()) QTest::mouseClick(form.Buttons()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+                 if (form.isVisible()) form.reject();
+                 return form.result();
+             });
+             const QDir exports(w.Folder + QStringLiteral("/export"));
+             const auto pages = [&exports] { return exports.entryList({QStringLiteral("*.html")}, QDir::Files).size(); };
+             const qsizetype before = pages();
+             if (!w.RouteTableMenu(QStringLiteral("Export overview..."))) return false;
+             w.Say(QStringLiteral("  (%1 page(s) exported)").arg(pages() - before));
+             return true;
+         }},
+        {"File -> Import of a backup of the user's data, all chosen, Overwrite",
+         [](TWalk &w) {
+             // A backup made now or one made steps ago, when the user's data were different.
+             if (w.Backup.isEmpty() || w.Chance(40)) w.Backup = w.BackupOfUserData();
+             if (w.Backup.isEmpty()) return false;
+             w.RestoreBackup(w.Chance(50), w.Chance(30));
+             return true;
+         }},
+        {"Charts -> Chart manager, a chart or chart set switched on or off, Close",
+         [](TWalk &w) {
+             const int pick = w.Pick(64);
+             return w.InChartManager(w.Chance(30), [pick](TFormChartManager &form) {
+                 QTreeWidget *tree = form.ListViewCharts;
+                 tree->expandAll();
+                 std::vector<QTreeWidgetItem *> rows;
+                 for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                     if ((*it)->flags() & Qt::ItemIsUserCheckable) rows.push_back(*it);
+                 if (!rows.empty()) TWalk::ToggleRow(tree, tree->indexFromItem(rows[size_t(pick) % rows.size()]));
+             });
+         }},
         {"a click on the chart",
          [](TWalk &w) {
              const QPoint at(w.Pick(std::max(1, w.Viewer()->width())), w.Pick(std::max(1, w.Viewer()->height())));
@@ -802,10 +1063,14 @@ TEST_P(LifetimeRandomWalk, NoFreedObjectIsReadWhateverTheSkipperDoes) {
             const TStep &step = steps[size_t(w.Pick(int(steps.size())))];
             const QString name = QStringLiteral("seed %1 step %2: %3").arg(seed).arg(i + 1).arg(QString::fromUtf8(step.Name));
             w.Say(name);
+            const qsizetype told = w.Messages.size();
             if (step.Run(w))
                 ++acted;
             else
                 w.Say(QStringLiteral("  (nothing to do)"));
+            // What the program told the user, by its first line.
+            for (qsizetype m = told; m < w.Messages.size(); ++m)
+                w.Say(QStringLiteral("  (message: %1)").arg(w.Messages[m].section(u'\n', 0, 0).left(100)));
             if (::testing::Test::HasFatalFailure()) return;
             w.Paint();
             w.ExpectHoldersLive(name);
