@@ -5,9 +5,10 @@
 #   ./marivo.sh test   install what is missing, build, and run every test
 #   ./marivo.sh sanitize   the same in build-asan/ under AddressSanitizer and UBSan; fails on
 #                      any test failure and on any UBSan report (they do not stop a test)
-#   ./marivo.sh lifetime   only the test programs holding suites named Lifetime*, built in
-#                      build-asan/ under AddressSanitizer, and only those suites run; fails on
-#                      any test failure and on any sanitizer report, also from a child process
+#   ./marivo.sh lifetime   only the test files holding suites named Lifetime*, built as one
+#                      program in build-asan/ under AddressSanitizer, and only those suites
+#                      run; fails on any test failure and on any sanitizer report, also from a
+#                      child process
 #   ./marivo.sh fuzz   install what is missing, build the fuzzers (clang) and run each for
 #                      ten seconds on its seeds; fails when one does not build or finds a fault
 #                      (an input that takes one longer than five seconds is a fault too).
@@ -28,7 +29,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3 zlib1g-dev libjpeg62-turbo-dev libexpat1-dev
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
   libzip-dev unzip gpsbabel
-  clang libclang-rt-14-dev python3-clang-14
+  clang libclang-rt-14-dev python3-clang-14 lld
   fonts-dejavu-core socat poppler-utils binutils python3 e2fsprogs
   xdg-utils xvfb openbox x11-utils locales qt6-translations-l10n
 )
@@ -125,7 +126,8 @@ case "${1:-}" in
   sanitize)
     install_missing
     BUILD=${MARIVO_ASAN_BUILD_DIR:-$ROOT/build-asan}
-    MARIVO_CMAKE_ARGS="-DMARIVO_SANITIZE=ON -DMARIVO_UNITY_BUILD=ON ${MARIVO_CMAKE_ARGS:-}"
+    # The lifetime run's configuration of the same folder defines its program alone.
+    MARIVO_CMAKE_ARGS="-DMARIVO_SANITIZE=ON -DMARIVO_UNITY_BUILD=ON -DMARIVO_LIFETIME_ONLY=OFF ${MARIVO_CMAKE_ARGS:-}"
     build
     reports="$BUILD/sanitizer-reports"
     rm -rf "$reports" && mkdir -p "$reports"
@@ -149,19 +151,14 @@ case "${1:-}" in
   lifetime)
     install_missing
     BUILD=${MARIVO_ASAN_BUILD_DIR:-$ROOT/build-asan}
-    MARIVO_CMAKE_ARGS="-DMARIVO_SANITIZE=ON -DMARIVO_UNITY_BUILD=ON ${MARIVO_CMAKE_ARGS:-}"
-    # The test programs are the folders under tests/ whose sources declare such a suite, so a
-    # new suite is run without an edit here.
-    mapfile -t programs < <(grep -rlE '^\s*TEST(_F|_P)?\(\s*Lifetime' "$ROOT/tests" |
-                            sed -E "s|^$ROOT/tests/([^/]+)/.*|test_\\1|" | sort -u)
-    if [ ${#programs[@]} -eq 0 ]; then
-      echo "No test suite named Lifetime* was found under tests/." >&2
-      exit 1
-    fi
+    # One test program, test_lifetime, of the test files that declare such a suite and the
+    # support they need: the configuration finds them, so a new suite is run without an edit
+    # here, and fails when there is none.
+    MARIVO_CMAKE_ARGS="-DMARIVO_SANITIZE=ON -DMARIVO_UNITY_BUILD=ON -DMARIVO_LIFETIME_ONLY=ON ${MARIVO_CMAKE_ARGS:-}"
     export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
     # shellcheck disable=SC2086  # the options are words
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug ${MARIVO_CMAKE_ARGS} >/dev/null
-    cmake --build "$BUILD" -j"$(nproc)" --target "${programs[@]}"
+    cmake --build "$BUILD" -j"$(nproc)" --target test_lifetime
     reports="$BUILD/lifetime-reports"
     rm -rf "$reports" && mkdir -p "$reports"
     export QT_QPA_PLATFORM=offscreen
@@ -173,7 +170,7 @@ case "${1:-}" in
     ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" --timeout 900 \
           --no-tests=error -R '[:/]Lifetime' || status=$?
     found=$(find "$reports" -type f -size +0 | wc -l)
-    echo "Sanitizer reports from the lifetime suites of ${programs[*]}: $found (in $reports)"
+    echo "Sanitizer reports from the lifetime suites: $found (in $reports)"
     if [ "$found" -ne 0 ]; then
       find "$reports" -type f -size +0 -exec cat {} +
       status=1

@@ -31,7 +31,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QTemporaryDir>
 
 #include <sys/stat.h>
 #include <zip.h>
@@ -58,14 +57,36 @@ struct TIENCSet {
     QByteArray Archive;
 };
 
+// The bytes a written in-memory archive holds.
+QByteArray SourceBytes(zip_source_t *source) {
+    if (zip_source_open(source) != 0) return {};
+    QByteArray bytes;
+    if (zip_source_seek(source, 0, SEEK_END) == 0) {
+        const zip_int64_t size = zip_source_tell(source);
+        if (size > 0 && zip_source_seek(source, 0, SEEK_SET) == 0) {
+            bytes.resize(qsizetype(size));
+            if (zip_source_read(source, bytes.data(), zip_uint64_t(size)) != size) bytes.clear();
+        }
+    }
+    zip_source_close(source);
+    return bytes;
+}
+
 // A zip of the files (stored, so that a test can find and change a member's bytes), plus
-// what a misbehaving site adds.
-QByteArray BuildZip(const TIENCSet &set, const QString &mode, const QString &scratch) {
-    const QString path = QDir(scratch).filePath(QStringLiteral("build.zip"));
-    QFile::remove(path);
-    int error = 0;
-    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!z) return {};
+// what a misbehaving site adds. It is written in memory: the stand-in is ended by a signal,
+// which would leave a folder of its own behind.
+QByteArray BuildZip(const TIENCSet &set, const QString &mode) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *archive = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t *z = archive ? zip_open_from_source(archive, ZIP_TRUNCATE, &error) : nullptr;
+    zip_error_fini(&error);
+    if (!z) {
+        if (archive) zip_source_free(archive);
+        return {};
+    }
+    // Its bytes are read once zip_close has written them, past the zip's end.
+    zip_source_keep(archive);
     std::vector<QByteArray> keep;  // libzip reads the buffers at zip_close
     auto add = [&](const QString &name, QByteArray data, mode_t type) {
         keep.push_back(std::move(data));
@@ -90,11 +111,11 @@ QByteArray BuildZip(const TIENCSet &set, const QString &mode, const QString &scr
     if (mode == u"symlink") add(QStringLiteral("ENC_ROOT/link"), "../../../../../etc", S_IFLNK);
     if (zip_close(z) != 0) {
         zip_discard(z);
+        zip_source_free(archive);
         return {};
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    QByteArray bytes = file.readAll();
+    QByteArray bytes = SourceBytes(archive);
+    zip_source_free(archive);
     if (mode == u"crc" && !set.Files.empty()) {
         // The first member's bytes follow its name in the local header.
         const qsizetype at = bytes.indexOf(set.Files.front().Data.left(64));
@@ -152,7 +173,6 @@ struct TIENCState {
     TIENCFile Common;
     QString Mode;
     bool Reverse = false;
-    QTemporaryDir Scratch;
 
     void Load(const QString &testData) {
         const QString s57 = QDir(testData).filePath(QStringLiteral("charts/s57"));
@@ -181,7 +201,7 @@ struct TIENCState {
     }
 
     void Rebuild() {
-        for (TIENCSet &set : Sets) set.Archive = set.Files.empty() ? QByteArray() : BuildZip(set, Mode, Scratch.path());
+        for (TIENCSet &set : Sets) set.Archive = set.Files.empty() ? QByteArray() : BuildZip(set, Mode);
     }
 
     const TIENCSet *Find(const QJsonObject &fields, const QString &suffix) const {
@@ -255,7 +275,7 @@ struct TIENCState {
             for (TIENCFile &f : set.Files)
                 if (f.Name == name) {
                     f.Date += 86400;
-                    set.Archive = BuildZip(set, Mode, Scratch.path());
+                    set.Archive = BuildZip(set, Mode);
                     return TStubReply::Json({{QStringLiteral("result"), 0}});
                 }
         return TStubReply::Failure(404, QStringLiteral("No such file: ") + name);
