@@ -299,7 +299,6 @@ void TFramePageSelectCharts::Refresh() {
 
 void TFramePageSelectCharts::ResetChartSet(IMRCAvailableChartSet *item) {
     if (!item) return;
-    item->SetInstalled(false);
     item->SetSelected(false);
     item->SetUpdateAvailable(false);
     item->SetInstalled(IsItemInstalled(item));
