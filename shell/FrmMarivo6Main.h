@@ -72,6 +72,9 @@ inline constexpr int Route = 2;
 inline constexpr int Distance = 3;
 }  // namespace EditMode
 
+// Every modal dialog gives up (as if cancelled), from the innermost outwards.
+void RejectModalDialogs();
+
 class TFormMarivo6Main : public TMainFormScaled {
     Q_OBJECT
 public:
@@ -92,6 +95,8 @@ public:
     // nullptr when the start failed.
     TMarivoNavEnv *NavEnv() const { return FNavEnv.get(); }
     bool StartFailed() const { return FStartFailed; }
+    // A termination signal: every modal dialog gives up, also one that opens before the
+    // window can close, and the window closes without a question once it is idle.
     void CloseOnRequest();
     // The second stage of the start, posted by the constructor.
     void WMDeferredStart();
