@@ -38,8 +38,11 @@ using namespace TrackReplayRules;
 
 namespace {
 
-const TLanguageStrings TextTrackIn = {"Track in", "Volgen in", "Verfolgen in", "Suivre dans", "Seguir en",
-                                      "Segui in", "F\u00F8lg i", "F\u00F6lj i"};
+// The button names the chart viewer that is to replay the selected track: the recorded track
+// (a noun), not the verb "to track".
+const TLanguageStrings TextTrackIn = {"Track in",           "Track afspelen in",  "Track abspielen in",
+                                      "Rejouer la trace dans", "Reproducir track en", "Riproduci traccia in",
+                                      "Afspil spor i",      "Spela upp sp\u00E5r i"};
 const TLanguageStrings TextComplete = {"Complete tracks", "Volledige tracks", "Vollst\u00E4ndige Tracks",
                                        "Traces compl\u00E8tes", "Tracks completos", "Tracce complete",
                                        "Komplette spor", "Kompletta sp\u00E5r"};
