@@ -1,5 +1,6 @@
 // The program as a process on the demo data: a termination signal ends it in order (also
-// while the disclaimer is up); a kill leaves "ExecState" at running for the next start.
+// while the disclaimer is up); a kill leaves "ExecState" at running for the next start, and an
+// abort does so too, with its line in the exception log of the data folder.
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/registry/KvRegistry.h"
@@ -45,7 +46,7 @@ bool WaitForStep(QProcess &program, const QByteArray &step, QByteArray &seen) {
 
 }  // namespace
 
-enum class TEnd { ClosedInOrder, EndedBeforeTheWindow, Killed };
+enum class TEnd { ClosedInOrder, EndedBeforeTheWindow, Killed, Crashed };
 
 struct TSignalCase {
     const char *name;
@@ -106,11 +107,18 @@ TEST_P(ProgramProcess, SignalEndsTheProgramInOrderOrAKillIsNoticedNextTime) {
         EXPECT_FALSE(routeDefaults);
         break;
     case TEnd::Killed:
+    case TEnd::Crashed:
         EXPECT_EQ(program->exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(program->exitCode(), c.signal) << "ended by the signal itself";
         EXPECT_EQ(stored, 1) << "the next start asks what to do";
         EXPECT_FALSE(routeDefaults);
         break;
     }
+    // A crash the program sees (unlike a kill) leaves its line in the exception log.
+    QFile log(data + QStringLiteral("/KvLibNav6.exceptions.log"));
+    const QByteArray lines = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    EXPECT_EQ(lines.contains(QStringLiteral("\tFatal signal %1\n").arg(c.signal).toLatin1()), c.end == TEnd::Crashed)
+        << lines.constData();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,5 +130,6 @@ INSTANTIATE_TEST_SUITE_P(
                     TEnd::ClosedInOrder},
         TSignalCase{"SigtermAtTheCloseErrorDialog", 2, "asking about the previous run", SIGTERM,
                     TEnd::EndedBeforeTheWindow},
-        TSignalCase{"SigkillWhenReady", 0, "ready", SIGKILL, TEnd::Killed}),
+        TSignalCase{"SigkillWhenReady", 0, "ready", SIGKILL, TEnd::Killed},
+        TSignalCase{"SigabrtWhenReady", 0, "ready", SIGABRT, TEnd::Crashed}),
     [](const ::testing::TestParamInfo<TSignalCase> &info) { return std::string(info.param.name); });
