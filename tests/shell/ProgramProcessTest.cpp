@@ -1,6 +1,7 @@
 // The program as a process on the demo data: a termination signal ends it in order (also
 // while the disclaimer is up, and before the start-up wizard that would follow it); a kill
-// leaves "ExecState" at running for the next start.
+// leaves "ExecState" at running for the next start, and an abort does so too, with its line in
+// the exception log of the data folder.
 #include "ServiceStubProcess.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
@@ -47,7 +48,7 @@ bool WaitForStep(QProcess &program, const QByteArray &step, QByteArray &seen) {
 
 }  // namespace
 
-enum class TEnd { ClosedInOrder, EndedBeforeTheWindow, Killed };
+enum class TEnd { ClosedInOrder, EndedBeforeTheWindow, Killed, Crashed };
 
 struct TSignalCase {
     const char *name;
@@ -116,11 +117,18 @@ TEST_P(ProgramProcess, SignalEndsTheProgramInOrderOrAKillIsNoticedNextTime) {
         EXPECT_FALSE(routeDefaults);
         break;
     case TEnd::Killed:
+    case TEnd::Crashed:
         EXPECT_EQ(program->exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(program->exitCode(), c.signal) << "ended by the signal itself";
         EXPECT_EQ(stored, 1) << "the next start asks what to do";
         EXPECT_FALSE(routeDefaults);
         break;
     }
+    // A crash the program sees (unlike a kill) leaves its line in the exception log.
+    QFile log(data + QStringLiteral("/KvLibNav6.exceptions.log"));
+    const QByteArray lines = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    EXPECT_EQ(lines.contains(QStringLiteral("\tFatal signal %1\n").arg(c.signal).toLatin1()), c.end == TEnd::Crashed)
+        << lines.constData();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -135,5 +143,6 @@ INSTANTIATE_TEST_SUITE_P(
                     TEnd::ClosedInOrder, true},
         TSignalCase{"SigtermAtTheCloseErrorDialog", 2, "asking about the previous run", SIGTERM,
                     TEnd::EndedBeforeTheWindow},
-        TSignalCase{"SigkillWhenReady", 0, "ready", SIGKILL, TEnd::Killed}),
+        TSignalCase{"SigkillWhenReady", 0, "ready", SIGKILL, TEnd::Killed},
+        TSignalCase{"SigabrtWhenReady", 0, "ready", SIGABRT, TEnd::Crashed}),
     [](const ::testing::TestParamInfo<TSignalCase> &info) { return std::string(info.param.name); });
