@@ -34,6 +34,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -355,7 +356,15 @@ private:
     // frame wholly on the chart and clear of the notices, cut where the chart leaves it no room.
     QRect OnChartClearOfNotices(QRect frame) const;
     void SetPanelFrame(QDockWidget *panel, const QRect &frame);
+    // Where the chart draws its course and speed box and its scale (global coordinates).
+    QList<QRect> ChartBoxAreas() const;
+    // A floating panel the window system shows (not one held back during the start).
+    static bool ShownOnScreen(const QDockWidget *panel);
+    std::optional<QRect> FreePlaceIn(const QDockWidget *panel, QSize size, const QRect &area) const;
     QRect FreeChartEdgePlace(const QDockWidget *panel, QSize size) const;
+    std::optional<QRect> FreePlace(const QDockWidget *panel, QSize size) const;
+    // frame lies over the chart's notices or boxes or over another floating panel on screen.
+    bool CoversChartOrPanels(const QDockWidget *panel, const QRect &frame) const;
     void KeepGrownPanelOnChart(QDockWidget *panel, const QSize &oldSize);
     void KeepPanelsOnChart();
     void KeepPanelOnChart(QDockWidget *panel);
@@ -491,6 +500,8 @@ private:
     QSet<QString> FUnplacedPanels;
     // Where each floating panel was put when last shown, until it moves elsewhere.
     QHash<QDockWidget *, QPoint> FShownPlaces;
+    // The floating panels whose place at their last show the program chose, not the store.
+    QSet<const QDockWidget *> FChosenPlaces;
     // The S-57 pick the details panel reports. The picks are the viewer's, the cells the
     // chart manager's: forgotten when the charts go; a cell holding its pick tells it lives.
     struct TS57Report {
