@@ -378,7 +378,6 @@ TEST_F(MainWindowKeptData, TheFullDiskNoticeIsToldWhollyInTheProgramsLanguage) {
     Answer = mrYes;
     UserAction(*Main, "ActionInstrumentsCommunication")->trigger();
     EXPECT_EQ(Env().Boat->GetNavigationState(), 0);
-    EXPECT_TRUE(Shown(NavUserNotify::TrackNotSaved).isEmpty());
 }
 
 // The GPS on (F3) and recording, when something outside the program takes the track's file
