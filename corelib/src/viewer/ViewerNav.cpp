@@ -1138,7 +1138,7 @@ protected:
     INavEnv *FEnv = nullptr;
     IWptManager *FWptManager = nullptr;
     INavBoat *FBoat = nullptr;
-    IWptDatabase *FUserDatabase = nullptr;
+    IWptDatabase *FUserDatabase = nullptr;  // set anew whenever the environment opens another
     IWptPolygonList *FPolygons = nullptr;
     IWptRouteList *FRoutes = nullptr;
     INavTrackList *FTracks = nullptr;
@@ -1174,11 +1174,15 @@ protected:
     TScaleSettings FScale;
 
     // What the chart keeps selected, highlighted or shown goes with its object, whoever frees
-    // it: a key or a menu on the chart afterwards finds nothing selected.
+    // it: a key or a menu on the chart afterwards finds nothing selected. So does the user
+    // database a click in waypoint or zone editing adds to, which the environment closes and
+    // opens anew (a chart update): until it hands over the reopened one, such a click adds
+    // nothing.
     void OnObjectEnded(const NavObject *object) {
         auto drop = [object](auto *&kept) {
             if (kept && EndIdentity(kept) == object) kept = nullptr;
         };
+        drop(FUserDatabase);
         drop(FOptional);
         drop(FHighlight);
         drop(FEditRoute);
