@@ -186,6 +186,12 @@ void TFrameViewer::ViewerMouseUp(int32_t button, uint32_t shift, int32_t x, int3
 void TFrameViewer::RunMenuCommand(const TViewerMenuItem &item) {
     using C = TViewerMenuCommand;
     const TMenuHit &hit = FMenuHit;
+    // An item's chart released while the menu was open names no chart: its item does nothing.
+    const bool chartGone = (item.Command == C::HideS57Chart && !item.S57) ||
+                           ((item.Command == C::BringToFront || item.Command == C::HideChartBorder ||
+                             item.Command == C::ShowChartBorder || item.Command == C::HideChart) &&
+                            !item.Raster);
+    if (chartGone) return;
     switch (item.Command) {
     case C::BringToFront: SetFrontChart(item.Raster); break;
     case C::SendToBack: SetBackChart(FViewer->GetFocusChart()); break;

@@ -93,10 +93,18 @@ public:
                        NavObject *reserved4, NavObject *reserved5, NavObject *reserved6,
                        void *context, NavObject *reserved8, INavPredictedTime *predictedTime,
                        INavBoat *boat, IWptDatabase *userDatabase) {
+        FNavObjects = {true, env, wptManager, structOps, predictedTime, boat};
         if (FNav)
             FNav->SetNavObjects(env, wptManager, structOps, reserved1, reserved2, reserved3,
                                 reserved4, reserved5, reserved6, context, reserved8, predictedTime,
                                 boat, userDatabase);
+    }
+    // The same set-up again with the database the environment opened in place of the old.
+    void SetUserDatabase(IWptDatabase *database) override {
+        const TNavObjects &o = FNavObjects;
+        if (FNav && o.Given)
+            FNav->SetNavObjects(o.Env, o.WptManager, o.StructOps, nullptr, nullptr, nullptr, nullptr,
+                                nullptr, nullptr, nullptr, nullptr, o.PredictedTime, o.Boat, database);
     }
     void SetViewerEventHandler(ViewerEventProc cb, void *data) {
         if (FNav) FNav->SetViewerEventHandler(cb, data);
@@ -370,4 +378,14 @@ private:
 
     INavViewer *FNav = nullptr;  // FViewer, seen as the navigation viewer
     QPainter *FPrintPainter = nullptr;  // while a print job runs
+    // The environment's owners of the last set-up, which live as long as it: a new user
+    // database is handed over with them.
+    struct TNavObjects {
+        bool Given = false;
+        INavEnv *Env = nullptr;
+        IWptManager *WptManager = nullptr;
+        INavStructOperationManager *StructOps = nullptr;
+        INavPredictedTime *PredictedTime = nullptr;
+        INavBoat *Boat = nullptr;
+    } FNavObjects;
 };

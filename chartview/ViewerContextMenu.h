@@ -1,7 +1,11 @@
 // The chart view's context menu as data: what lay under the mouse at the right-click (a hit
 // snapshot) gives the items, their order and their enabled states. The frame turns the items
-// into a QMenu and runs the chosen command; nothing here touches a widget.
+// into a QMenu and runs the chosen command; nothing here touches a widget. The charts the
+// items name are kept objects: an item copied into a menu action's connection names a chart
+// released meanwhile (a chart update while the menu is open) as none.
 #pragma once
+
+#include "navenv/ObjectReleases.h"
 
 #include <KvLibNav6/KvCharts.h>
 
@@ -11,14 +15,14 @@
 // A chart under the mouse with the caption its menu items show.
 struct TViewerMenuChart {
     QString Caption;
-    IRasterChart *Raster = nullptr;
-    IChart *S57 = nullptr;
+    TKeptObject<IRasterChart> Raster = nullptr;
+    TKeptObject<IChart> S57 = nullptr;
 };
 
 struct TViewerHitSnapshot {
     std::vector<TViewerMenuChart> RasterCharts;  // raster charts under the mouse
     std::vector<TViewerMenuChart> S57Charts;     // S-57 charts under the mouse
-    IRasterChart *FocusChart = nullptr;
+    TKeptObject<IRasterChart> FocusChart = nullptr;
     bool FocusBorderHidden = false;
     bool FrontOrBackChartSet = false;
     bool Tracking = false;
@@ -88,8 +92,8 @@ struct TViewerMenuItem {
     QString Caption;
     bool Enabled = true;
     // The chart the item acts on (bring to front, hide chart, chart border).
-    IRasterChart *Raster = nullptr;
-    IChart *S57 = nullptr;
+    TKeptObject<IRasterChart> Raster = nullptr;
+    TKeptObject<IChart> S57 = nullptr;
     std::vector<TViewerMenuItem> Items;  // of a sub-menu
 };
 

@@ -273,6 +273,8 @@ public:
     void SaveUserDatabaseNow();
     void CreateWaypointManager(const QString &dataFolder);
     void CreateUserDatabase();
+    // UserDatabase set, and handed to every registered viewer.
+    void UseUserDatabase(IWptDatabase *database);
     ILPBoatDef *GetBoatDef(int index) const { return BoatDefinitions.at(size_t(index)); }
 
     // ---- user notifications and events --------------------------------------------------

@@ -78,6 +78,7 @@ void TMarivoNavEnv::RegisterViewer(IRegisteredViewer *viewer) {
     ChartManager->RegisterViewer(viewer->GetViewerIndex());
     Viewers.push_back(viewer);
     HandViewerColours(viewer);
+    viewer->SetUserDatabase(UserDatabase);
     auto charts = ChartsWhere(ChartManager, [this](IChart *c) { return c->IsVisibleIn(ChartModules); });
     AddRasterCharts(ChartManager, charts);
     HandCharts(ChartManager, viewer, charts);

@@ -28,12 +28,15 @@ TDateTime GPSNow() {
     return NavMsgGetGPSClock()->GetDateTimeUTC();
 }
 
+// Every poster keeps the object while its notification waits (the environment's TPostArg,
+// the core library's kept post), and one that ended meanwhile arrives as 0: the parameter is
+// a live object or none.
 IWptRoutePoint *AsRoutePoint(intptr_t p) {
     return dynamic_cast<IWptRoutePoint *>(reinterpret_cast<NavObject *>(p));
 }
 
-// Posters hand the route itself; it may be gone by the time a posted notification arrives,
-// so it is only compared until the waypoint manager confirms it (RecalculateRoute).
+// Posters hand the route itself; it is only compared until the waypoint manager confirms it
+// (RecalculateRoute).
 IWptRoute *AsRoute(intptr_t p) {
     return reinterpret_cast<IWptRoute *>(p);
 }

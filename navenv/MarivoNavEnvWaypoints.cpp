@@ -194,11 +194,11 @@ void TMarivoNavEnv::CreateWaypointManager(const QString &) {
     RaiseIfError(err, LanguageText(NavEnvText::WaypointManagerFailed) + QStringLiteral("\n\n") +
                           LanguageText(NavEnvText::ReinstallHint));
 
-    UserDatabase = nullptr;
+    UseUserDatabase(nullptr);
     {
         const TUpdateScope update(WaypointManager, 0);
-        UserDatabase =
-            OpenUserDatabaseAt(WaypointManager, DataFolder + UserDatabaseFileName, UserDatabaseFile);
+        UseUserDatabase(
+            OpenUserDatabaseAt(WaypointManager, DataFolder + UserDatabaseFileName, UserDatabaseFile));
         LoadAddOnDatabases(false, false);
     }
     WaypointManager->AfterLoad();
@@ -215,12 +215,12 @@ void TMarivoNavEnv::OpenUserDatabase() {
         TObjectReleases::ReleasingAll(TObjectOwnerKind::WaypointData);
         UserDatabase->Close();
     }
-    UserDatabase = nullptr;
+    UseUserDatabase(nullptr);
     {
         const TUpdateScope update(WaypointManager, 1);
         // The user's own file again, though the last one used was a substitute for it.
-        UserDatabase = OpenUserDatabaseAt(WaypointManager, DataFolder + UserDatabaseFileName,
-                                          UserDatabaseFile);
+        UseUserDatabase(OpenUserDatabaseAt(WaypointManager, DataFolder + UserDatabaseFileName,
+                                           UserDatabaseFile));
     }
     if (!UserDatabase) CreateUserDatabase();
     OfferSubstituteMerge();
@@ -284,8 +284,13 @@ void TMarivoNavEnv::MergeSubstitute(const QString &substitute) {
            MsgButtons({mbOK}));
 }
 
+void TMarivoNavEnv::UseUserDatabase(IWptDatabase *database) {
+    UserDatabase = database;
+    for (IRegisteredViewer *viewer : Viewers) viewer->SetUserDatabase(database);
+}
+
 void TMarivoNavEnv::CreateUserDatabase() {
-    UserDatabase = WptManagerNewDatabase(WaypointManager, UserDatabaseName);
+    UseUserDatabase(WptManagerNewDatabase(WaypointManager, UserDatabaseName));
     int32_t err = 0;
     WptDatabaseSaveToFile(UserDatabase, UserDatabaseFile, err);
     ReportDatabaseSave(err, UserDatabaseFile);

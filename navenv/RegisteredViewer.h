@@ -12,6 +12,7 @@ class IGeodeticCalibration;
 class INavNotificationCenter;
 class IS3DChartDataCache;
 class IWWNetwork;
+class IWptDatabase;
 class NavObject;
 
 class IRegisteredViewer {
@@ -30,6 +31,9 @@ public:
     virtual void SetViewerColours(uint32_t clearArgb, uint32_t gpsFixArgb, uint32_t gpsNoFixArgb) {}
     virtual void SetNotificationCenter(INavNotificationCenter *centre) {}
     virtual void SetWaterwayNetwork(IWWNetwork *network) {}
+    // The user database a click in waypoint or zone editing adds to, each time the
+    // environment opens one (the viewer lets go of the old one when it is closed).
+    virtual void SetUserDatabase(IWptDatabase *database) {}
     virtual void UpdateObjects() {}
 
 protected:

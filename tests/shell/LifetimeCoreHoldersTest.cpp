@@ -214,11 +214,8 @@ TEST_F(LifetimeCoreHolders, TheFollowedGoToRouteDeletedFromTheChartsMenu) {
 TEST_F(LifetimeCoreHolders, ADeletedRoutePointIsNoLongerTheChartsSelectedPoint) {
     ChartOnStart = true;
     MakeRunning();
-    IWptRoute *route = MarinaRoute("Saltmere Yacht Haven", "Dunmeer Marina");
-    ASSERT_NE(route, nullptr);
-    Env().SelectRoute(route);
-    ChooseMenuItem("MenuItemRouteEdit");
-    ASSERT_EQ(Env().EditedRoute.get(), route);
+    IWptRoute *route = EditedMarinaRoute("Saltmere Yacht Haven", "Dunmeer Marina");
+    ASSERT_NE(route, nullptr) << "the route is edited";
     IWptRoutePoint *point = route->GetLastPoint();
     const TRoutePosition *p = point->GetPosition();
     const QPoint at = MouseOn(TGeoPoint{p->Lat, p->Lon}, [&] { return Viewer()->GetRoutePointAtMouse() == point; });
@@ -457,10 +454,8 @@ TEST_F(LifetimeCoreHolders, JobsStartedInTheBackgroundWaitForADialogThatHoldsObj
                 });
                 ASSERT_TRUE(RunChartMenuItem(at, QStringLiteral("Edit waypoint...")));
             } else {
-                IWptRoute *route = MarinaRoute("Saltmere Yacht Haven", "Dunmeer Marina");
+                IWptRoute *route = EditedMarinaRoute("Saltmere Yacht Haven", "Dunmeer Marina");
                 ASSERT_NE(route, nullptr);
-                Env().SelectRoute(route);
-                ChooseMenuItem("MenuItemRouteEdit");
                 IWptRoutePoint *point = route->GetLastPoint();
                 const TRoutePosition *p = point->GetPosition();
                 ClickChart(MouseOn(TGeoPoint{p->Lat, p->Lon}, [&] { return Viewer()->GetRoutePointAtMouse() == point; }));

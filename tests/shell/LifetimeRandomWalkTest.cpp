@@ -6,9 +6,12 @@
 // centre's check while a dialog, the chart's menu or a menu of the menu bar is open, a re-plan
 // after Ship... OK, the track manager beside the replay panel, another language, Reset
 // windows, the chart or the route overview printed, the overview exported, a backup of
-// the user's data restored over them, a chart switched off in the chart manager), chosen step
-// by step from a seed. Under the sanitizer build any read of a freed object is reported,
-// whichever path led to it.
+// the user's data restored over them, a chart switched off in the chart manager, each kind
+// of release (a chart update, the user database reopened, the network reloaded, an import
+// that overwrites) followed by an edit mode of the chart and a click on an empty place, a
+// drag and Delete in it, a default route followed, re-planned where it cannot be made anew
+// and stopped), chosen step by step from a seed. Under the sanitizer build any read of a
+// freed object is reported, whichever path led to it.
 //
 // Every walk prints its seed and its steps. To replay or to walk longer:
 //   MARIVO_WALK_SEEDS=17,42   the seeds walked instead of the fixed ones
@@ -59,7 +62,6 @@
 #include "routes/FrmRoutePointSelect.h"
 #include "routes/FrmRoutePointSettings.h"
 #include "routes/FrmRoutePrint.h"
-#include "routes/FrmSettingsShip.h"
 #include "routes/FrmTrackManager.h"
 #include "routes/FrmWaypointEdit.h"
 #include "routes/FrmWaypointTypeEdit.h"
@@ -75,6 +77,7 @@
 #include <KvLibNav6/KvNavEnv.h>
 #include <KvLibNav6/KvObjectUpdate.h>
 #include <KvLibNav6/KvTracks.h>
+#include <KvLibNav6/KvViewer.h>
 #include <KvLibNav6/KvWWNetwork.h>
 #include <KvLibNav6/KvWaypoints.h>
 
@@ -387,6 +390,124 @@ public:
     // A job of the background that frees whole owners, fired while a dialog or menu is open.
     void BackgroundJob() {
         if (!Chance(30) || !NewsCheckEnds()) ChartUpdatesReady();
+    }
+
+    // What frees whole owners of objects at once, of each kind the skipper meets.
+    enum TRelease { ChartUpdate, UserDatabaseReopened, NetworkReloaded, ImportOverwrites, ReleaseCount };
+    static const char *ReleaseName(int kind) {
+        static const char *const names[] = {
+            "Charts -> Update charts (the charts released, the network and the user database loaded again)",
+            "the automatic chart update (the user database closed and opened again)",
+            "the update program the news centre's check offers (the network reloaded)",
+            "File -> Import of routes named as the user's, Overwrite and Apply to all"};
+        return names[kind];
+    }
+    bool Release(int kind) {
+        switch (kind) {
+        case ChartUpdate: return Trigger("ActionChartUpdate");
+        case UserDatabaseReopened: ChartUpdatesReady(); return true;
+        // The news centre offers its update once a walk; then the chart update reloads the network.
+        case NetworkReloaded: return NewsCheckEnds() || Trigger("ActionChartUpdate");
+        default: {
+            const std::vector<QString> names = RouteNames();
+            if (names.empty()) return false;
+            ImportRoutes(RouteFileNamed(names), true);
+            return true;
+        }
+        }
+    }
+    // The chart's edit modes: waypoint and route editing from their commands, zone editing
+    // (which no command of the program offers) on the chart itself.
+    enum TEditMode { EditWaypoints, EditRoute, EditZones, EditModeCount };
+    bool EnterEditMode(int mode) {
+        if (mode == EditZones) {
+            Viewer()->NavViewer()->SetEditMode(NavViewerEditMode::AlarmZones);
+            Flush();
+            return true;
+        }
+        if (mode == EditRoute)
+            if (IWptRoute *route = SomeRoute()) Main->SelectRoute(route);
+        const char *action = mode == EditWaypoints ? "ActionWaypointEdit" : "ActionRouteEdit";
+        QAction *a = Main->Action(action);
+        return a && (a->isChecked() || Trigger(action));
+    }
+    void LeaveEditMode(int mode) {
+        if (mode == EditZones) {
+            if (Viewer()->NavViewer()) Viewer()->NavViewer()->SetEditMode(NavViewerEditMode::None);
+            Flush();
+            return;
+        }
+        const char *action = mode == EditWaypoints ? "ActionWaypointEdit" : "ActionRouteEdit";
+        if (QAction *a = Main->Action(action); a && a->isChecked()) Trigger(action);
+    }
+    // A place of the chart with no waypoint, route or zone under the mouse.
+    QPoint EmptyPlace() {
+        for (int i = 0; i < 8; ++i) {
+            const int w = Viewer()->width(), h = Viewer()->height();
+            const QPoint at(w / 5 + Pick(std::max(1, 3 * w / 5)), h / 5 + Pick(std::max(1, 3 * h / 5)));
+            HoverChart(at);
+            if (!Viewer()->GetWaypointAtMouse() && !Viewer()->GetRoutePointAtMouse() && !Viewer()->GetRouteAtMouse() &&
+                !Viewer()->GetAlarmZoneAtMouse())
+                return at;
+        }
+        return {};
+    }
+    void DragChart(QPoint from, QPoint to) {
+        HoverChart(from);
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mousePress(Viewer(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(Viewer(), (from + to) / 2);
+        QTest::mouseMove(Viewer(), to);
+        QTest::mouseRelease(Viewer(), Qt::LeftButton, {}, to);
+        Flush();
+    }
+    // In the edit mode: a click on an empty place (a new waypoint, route point or zone
+    // corner), a drag from there, and Delete on what is selected.
+    void ActInEditMode() {
+        const QPoint at = EmptyPlace();
+        if (at.isNull()) {
+            Say(QStringLiteral("  (no empty place on the chart)"));
+            return;
+        }
+        Say(QStringLiteral("  a click on an empty place"));
+        ClickChart(at);
+        Say(QStringLiteral("  a drag"));
+        DragChart(at, at + QPoint(20 + Pick(40), 15 + Pick(40)));
+        Say(QStringLiteral("  Delete"));
+        Viewer()->setFocus();
+        QTest::keyClick(Viewer(), Qt::Key_Delete);
+        Flush();
+    }
+    bool ReleaseThenEdit(int kind) {
+        if (!Release(kind)) return false;
+        const int mode = Pick(EditModeCount);
+        static const char *const modes[] = {"waypoint editing", "route editing", "zone editing"};
+        Say(QStringLiteral("  then %1").arg(QString::fromLatin1(modes[mode])));
+        if (!Viewer() || !EnterEditMode(mode)) return true;
+        ActInEditMode();
+        LeaveEditMode(mode);
+        return true;
+    }
+    // The own ship follows its default route and leaves the waterway network; Ship... OK then
+    // cannot make the route anew from where the ship is. The following goes on, and is
+    // stopped by switching default routes off (and on again).
+    bool DefaultRouteReplanFails() {
+        if (IWptRoute *followed = Env().GetActiveRoute(); followed && !followed->IsDefaultRoute())
+            Trigger("ActionRouteStop");
+        if (!FollowDefaultRoute()) return false;
+        Tick(1 + Pick(3));
+        if (!PutShipOffTheNetwork()) return true;
+        Tick();
+        Say(QStringLiteral("  off the network, File -> Ship... OK"));
+        ShipOk();
+        Tick(1 + Pick(3));
+        Paint();
+        Say(QStringLiteral("  default routes off and on"));
+        Trigger("ActionRouteDefaultEnabled");
+        Tick();
+        Paint();
+        if (!Env().DefaultRouteEnabled) Trigger("ActionRouteDefaultEnabled");
+        return true;
     }
     // A route text file whose routes carry names the user's routes have.
     QString RouteFileNamed(const std::vector<QString> &names) {
@@ -919,14 +1040,12 @@ std::vector<TStep> Steps() {
          }},
         {"File -> Ship... OK",
          [](TWalk &w) {
-             w.Prompt<TFormSettingsShip>([](TFormSettingsShip &form) {
-                 QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
-                 return form.result();
-             });
-             if (QAction *a = w.Main->MenuItem("MenuItemFilePropertiesShip"); a && a->isEnabled()) a->trigger();
+             w.ShipOk();
              w.Tick(1);
              return true;
          }},
+        {"a default route followed, re-planned off the network (Ship... OK), stopped",
+         [](TWalk &w) { return w.DefaultRouteReplanFails(); }},
         {"replay an earlier track", [](TWalk &w) { w.ReplayEarlierTrack(); return true; }},
         {"Track manager: Find with the replay panel open",
          [](TWalk &w) {
@@ -1034,6 +1153,9 @@ std::vector<TStep> Steps() {
              return true;
          }},
     };
+    // Each kind of release, then an edit mode of the chart and the skipper's acts in it.
+    for (int kind = 0; kind < TWalk::ReleaseCount; ++kind)
+        steps.push_back({TWalk::ReleaseName(kind), [kind](TWalk &w) { return w.ReleaseThenEdit(kind); }});
     return steps;
 }
 

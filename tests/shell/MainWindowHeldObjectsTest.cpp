@@ -1,10 +1,13 @@
 // What the program frees while a window still shows it, on the real main window and the demo
 // data: the own ship's default route made anew by a re-plan after Ship... OK while the next
-// route point's list is dropped down; a go-to route freed when its following stops while
-// the chart's menu is open on it; a route point deleted while the route table, the route
-// navigation window and the next-route-point block list it; a waypoint type's picture
-// changed while the waterway panel's route-point line paints it. Each case ends with what
-// the user does next on the holder (an entry chosen, a row clicked, a repaint); under the
+// route point's list is dropped down, and one that cannot be made anew; a go-to route freed
+// when its following stops while the chart's menu is open on it; a route point deleted while
+// the route table, the route navigation window and the next-route-point block list it; a
+// waypoint type's picture changed while the waterway panel's route-point line paints it; the
+// plan of the followed route made anew while the navigation panels show what lies ahead; a
+// route point dragged and deleted before the drag's notice arrives; the user database the
+// chart adds to closed and opened again by Update charts. Each case ends with what the user
+// does next on the holder (an entry chosen, a row clicked, a click, a repaint); under the
 // sanitizer build any use of freed memory is reported.
 #include "CoreTestSupport.h"
 #include "DemoData.h"
@@ -28,7 +31,6 @@
 #include "online/FrmChartManager.h"
 #include "routes/FraRoutes.h"
 #include "routes/FrmImageBrowser.h"
-#include "routes/FrmSettingsShip.h"
 #include "routes/FrmWaypointTypeEdit.h"
 #include "routes/FrmWaypointTypeEditTransparent.h"
 #include "routes/RteNodeRows.h"
@@ -106,42 +108,6 @@ public:
         Flush();
     }
 
-    // The own ship sailing along the middle of a long section of the demo network, of a water
-    // the route defaults let default routes run on, at a speed that starts the default route;
-    // and the route it then follows.
-    IWptRoute *FollowDefaultRoute() {
-        TWptRouteDefaults defaults;
-        _GetWptRouteDefaults(defaults);
-        IWWSection *section = nullptr;
-        IWWNetwork *network = Env().WaterwayNetwork;
-        for (int32_t i = 0; network && network->GetSection(i); ++i) {
-            IWWSection *s = network->GetSection(i);
-            const int32_t kind = s->GetKind();
-            if (kind >= 0 && kind < 32 && (defaults.WaterBodies & (1u << kind)) &&
-                (!section || s->GetLength() > section->GetLength()))
-                section = s;
-        }
-        if (!section) {
-            ADD_FAILURE() << "no section for a default route";
-            return nullptr;
-        }
-        const double middle = section->GetLength() / 2;
-        const TGeoPoint a = SectionGeoPosition(section, middle), b = SectionGeoPosition(section, middle + 20.0);
-        Env().Boat->SetPosition(a);
-        const TVector sailing{0.84f, float(std::atan2((b.Lon - a.Lon) * std::cos(a.Lat), b.Lat - a.Lat))};
-        Env().Boat->GetState()->SetState(&sailing, nullptr, nullptr, nullptr, sailing.Angle, 0.0f, 0.0f, false, false,
-                                         0);
-        Env().DefaultRouteEnabled = true;
-        StartSimulator();
-        for (int i = 0; i < 10 && !Env().GetRouteNavigation(); ++i) Tick();
-        IWptRoute *route = Env().GetActiveRoute();
-        if (!route || !route->IsDefaultRoute()) {
-            ADD_FAILURE() << "no default route";
-            return nullptr;
-        }
-        return route;
-    }
-
     // The chart's context menu opened with a right click at the pixel; it stays open.
     QMenu *OpenChartMenu(QPoint at) {
         QTest::mousePress(Viewer(), Qt::RightButton, {}, at);
@@ -200,15 +166,7 @@ TEST_F(LifetimeHolders, AReplanAfterShipOkWhileThePointListIsOpenLeavesItsEntrie
     ASSERT_TRUE(block->PointButton()->isEnabled());
     ASSERT_TRUE(DropDown(block->PointButton(), list)) << "the list drops down";
 
-    int shown = 0;
-    Prompt<TFormSettingsShip>([&](TFormSettingsShip &form) {
-        ++shown;
-        QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
-        return form.result();
-    });
-    ChooseMenuItem("MenuItemFilePropertiesShip");
-    Flush();
-    ASSERT_EQ(shown, 1);
+    ASSERT_EQ(ShipOk(), 1);
     ASSERT_EQ(Env().GetActiveRoute(), route) << "the default route is still followed";
     EXPECT_EQ(oldFirst.get(), nullptr) << "the re-plan made the route's points anew";
 
@@ -464,5 +422,189 @@ TEST_F(LifetimeHolders, AWaypointTypesPictureChangedWhileTheRoutePointLinePaints
     EXPECT_TRUE(symbolHas(red)) << "the line paints the type's picture as it is now";
     shelltest::SaveScreenshot(Main->Panel(QStringLiteral("DockablePanelNavInfo")),
                               QStringLiteral("route-point-line-after-new-picture"));
+    Env().StopNavigation(QString(), false);
+}
+
+// A point of the edited route dragged on the chart and deleted with the Delete key at once,
+// before the window's queue runs: the chart's notice that the point moved arrives after the
+// point has gone, and names no point.
+TEST_F(LifetimeHolders, ARoutePointDraggedAndDeletedAtOnceIsNotReadWhenTheDragsNoticeArrives) {
+    MakeRunning();
+    IWptRoute *route = EditedMarinaRoute("Saltmere Yacht Haven", "Dunmeer Marina");
+    ASSERT_NE(route, nullptr) << "the route is edited";
+    IWptRoutePoint *point = route->GetLastPoint();
+    const TRoutePosition was = *point->GetPosition();
+    const QPoint at = MouseOn(TGeoPoint{was.Lat, was.Lon}, [&] { return Viewer()->GetRoutePointAtMouse() == point; });
+    const QPoint to = at + QPoint(30, 20);
+    shelltest::THeardNotifications heard(*Main);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mousePress(Viewer(), Qt::LeftButton, {}, at);
+    QTest::mouseMove(Viewer(), at + QPoint(15, 10));
+    QTest::mouseMove(Viewer(), to);
+    QTest::mouseRelease(Viewer(), Qt::LeftButton, {}, to);
+    ASSERT_NE(point->GetPosition()->Lat, was.Lat) << "the drag moved the point";
+    ASSERT_EQ(Viewer()->GetSelectedRoutePoint(), point);
+    const intptr_t address = reinterpret_cast<intptr_t>(static_cast<NavObject *>(point));
+    QTest::keyClick(Viewer(), Qt::Key_Delete);
+    ASSERT_EQ(route->GetPointCount(), 1) << "deleted after the question";
+
+    Flush();
+    int notices = 0;
+    for (const auto &n : heard.Heard)
+        if (n.Code == NavNotify::RouteObjectChanged) {
+            ++notices;
+            EXPECT_NE(n.P1, address) << "a notice names the deleted point";
+        }
+    EXPECT_GE(notices, 1) << "the drag's notice arrived";
+    // The skipper goes on editing: a click beside the route adds a point again.
+    ClickChart(to);
+    EXPECT_EQ(route->GetPointCount(), 2);
+}
+
+// Update charts (as the news centre's button and the automatic update run it) closes the user
+// database and opens it again. Then Waypoints -> Edit waypoints and a click on an empty place
+// of the chart make the waypoint in the reopened database, and Delete takes it away again.
+TEST_F(LifetimeHolders, AfterUpdateChartsAClickInWaypointEditingMakesTheWaypointInTheReopenedDatabase) {
+    int runs = 0;
+    UseIdleChartManager(runs);
+    MakeRunning();
+    TKeptObject<IWptDatabase> closed(Env().UserDatabase);
+    QAction *update = shelltest::UserAction(*Main, "ActionChartUpdate");
+    ASSERT_NE(update, nullptr);
+    update->trigger();
+    Flush();
+    ASSERT_EQ(runs, 1) << "the chart manager ran";
+    ASSERT_EQ(closed.get(), nullptr) << "the update closed the user database (else the case shows nothing)";
+    IWptDatabase *reopened = Env().UserDatabase;
+    ASSERT_NE(reopened, nullptr);
+    const int32_t before = reopened->GetObjectCount();
+
+    ChooseMenuItem("MenuItemWaypointEdit");
+    ASSERT_EQ(Viewer()->GetEditMode(), NavViewerEditMode::Waypoints);
+    // An empty place: no waypoint, route or zone under the mouse.
+    QPoint at;
+    for (const double fx : {0.5, 0.3, 0.7, 0.4, 0.6}) {
+        const QPoint p(int(Viewer()->width() * fx), int(Viewer()->height() * fx));
+        HoverChart(p);
+        if (!Viewer()->GetWaypointAtMouse() && !Viewer()->GetRouteAtMouse() && !Viewer()->GetAlarmZoneAtMouse()) {
+            at = p;
+            break;
+        }
+    }
+    ASSERT_FALSE(at.isNull()) << "an empty place on the chart";
+    ClickChart(at);
+    ASSERT_EQ(reopened->GetObjectCount(), before + 1) << "the click made a waypoint in the reopened database";
+    IWptWaypoint *made = Viewer()->GetSelectedWaypoint();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetDatabase(), reopened);
+    Main->repaint();
+    shelltest::SaveScreenshot(Viewer(), QStringLiteral("waypoint-made-after-update-charts"));
+
+    // The skipper's next step: the new waypoint deleted with the Delete key (asked, Yes).
+    Viewer()->setFocus();
+    QTest::keyClick(Viewer(), Qt::Key_Delete);
+    Flush();
+    EXPECT_EQ(reopened->GetObjectCount(), before) << "deleted";
+    EXPECT_EQ(Viewer()->GetSelectedWaypoint(), nullptr);
+}
+
+// The skipper follows a route along the network with the navigation panels showing what lies
+// ahead (the bridges, the stops, the next route point). File -> Ship... OK plans the route
+// anew: every object of the old plan ends. What the panels read at once, before the ship
+// moves on, names none of them; the next second shows the new plan, and the next route point
+// is chosen from the block.
+TEST_F(LifetimeHolders, ThePanelsShowNoObjectOfAFollowedRoutesPlanThatWasMadeAnew) {
+    MakeRunning();
+    IWptRoute *route = MarinaRoute("Saltmere Yacht Haven", "Dunmeer Marina");
+    ASSERT_NE(route, nullptr);
+    const TRoutePosition *start = route->GetPoint(0)->GetPosition();
+    Env().Boat->SetPosition(TGeoPoint{start->Lat, start->Lon});
+    StartSimulator();
+    Env().ActivateRoute(route->GetPoint(1), true, 0.0, 45000.0);
+    ShowNavigationPanels();
+    Tick(3);
+    INavRouteNavigation *navigation = Env().GetRouteNavigation();
+    ASSERT_NE(navigation, nullptr);
+    IWptPlanPoint *plan = route->GetLastPoint()->GetPlanPoint();
+    ASSERT_NE(plan, nullptr);
+    TKeptObject<IWptRouteObjectList> oldLeg(plan->GetObjects());
+    ASSERT_NE(oldLeg.get(), nullptr) << "the route is planned";
+    ASSERT_EQ(navigation->GetNavData()->Objects, oldLeg.get()) << "the record names the plan's objects";
+
+    ASSERT_EQ(ShipOk(), 1);
+    ASSERT_EQ(oldLeg.get(), nullptr) << "the re-plan made the plan anew (else the case shows nothing)";
+    ASSERT_EQ(Env().GetRouteNavigation(), navigation) << "the route is still followed";
+    const TNavRouteData *now = navigation->GetNavData();
+    IWptPlanPoint *replanned = route->GetLastPoint()->GetPlanPoint();
+    EXPECT_TRUE(now->Objects == nullptr || (replanned && now->Objects == replanned->GetObjects()))
+        << "the record names the new plan's objects or none";
+    for (QDockWidget *dock : Main->findChildren<QDockWidget *>())
+        if (dock->isVisible()) dock->repaint();
+    Flush();
+
+    Tick();
+    ASSERT_NE(replanned, nullptr);
+    EXPECT_EQ(navigation->GetNavData()->Objects, replanned->GetObjects()) << "the next second shows the new plan";
+    QComboBox *list = Block()->PointCombo();
+    ASSERT_TRUE(DropDown(Block()->PointButton(), list));
+    Pick(list, list->count() - 1);
+    EXPECT_EQ(navigation->GetTargetPoint(), route->GetLastPoint());
+    shelltest::SaveScreenshot(Main->Panel(QStringLiteral("DockablePanelNavInfo")),
+                              QStringLiteral("navigation-panel-after-replan"));
+    Env().StopNavigation(QString(), false);
+}
+
+// The own ship follows its default route when it leaves the waterway network; File -> Ship...
+// OK then cannot make the route anew from where the ship is. The route keeps its points and
+// the ship steers for the same target, the panels show it, and when the ship is back on the
+// network the next Ship... OK makes the route anew from there. "Use temporary route"
+// switched off ends the following.
+TEST_F(LifetimeHolders, ADefaultRouteThatCannotBeMadeAnewKeepsItsTarget) {
+    MakeRunning();
+    ShowNavigationPanels();
+    IWptRoute *route = FollowDefaultRoute();
+    ASSERT_NE(route, nullptr);
+    INavRouteNavigation *navigation = Env().GetRouteNavigation();
+    ASSERT_NE(navigation, nullptr);
+    IWptRoutePoint *target = navigation->GetTargetPoint();
+    ASSERT_EQ(target, route->GetLastPoint());
+    const int32_t points = route->GetPointCount();
+    const TGeoPoint onTheNetwork = [&] {
+        TGeoPoint p{};
+        Env().Boat->GetPosition(p);
+        return p;
+    }();
+
+    // Square off the waterway, beside the route's start: the route is not passed.
+    ASSERT_TRUE(PutShipOffTheNetwork());
+    Tick();
+    ASSERT_EQ(Env().Boat->GetWaterwayObject(), nullptr) << "the ship is off the network";
+    ASSERT_EQ(Env().GetActiveRoute(), route);
+    ASSERT_EQ(ShipOk(), 1);
+    ASSERT_EQ(Env().GetActiveRoute(), route) << "the default route is still followed";
+    EXPECT_EQ(route->GetPointCount(), points) << "the route kept its points";
+    EXPECT_EQ(navigation->GetTargetPoint(), target) << "the ship steers for the same target";
+    EXPECT_EQ(route->GetLastPoint(), target);
+    Tick();
+    for (QDockWidget *dock : Main->findChildren<QDockWidget *>())
+        if (dock->isVisible()) dock->repaint();
+    Flush();
+    shelltest::SaveScreenshot(Main->Panel(QStringLiteral("DockablePanelNavInfo")),
+                              QStringLiteral("default-route-not-made-anew"));
+
+    // Back on the network the route is made anew from the ship's place.
+    TKeptObject<IWptRoutePoint> oldTarget(target);
+    Env().Boat->SetPosition(onTheNetwork);
+    Tick();
+    ASSERT_NE(Env().Boat->GetWaterwayObject(), nullptr);
+    ASSERT_EQ(ShipOk(), 1);
+    ASSERT_EQ(Env().GetActiveRoute(), route);
+    EXPECT_EQ(oldTarget.get(), nullptr) << "made anew";
+    EXPECT_EQ(navigation->GetTargetPoint(), route->GetLastPoint());
+    Tick();
+    // The skipper switches "Use temporary route" off: the following ends with its route.
+    shelltest::UserAction(*Main, "ActionRouteDefaultEnabled")->trigger();
+    Tick();
+    EXPECT_EQ(Env().GetRouteNavigation(), nullptr);
     Env().StopNavigation(QString(), false);
 }

@@ -22,6 +22,7 @@
 #include "navenv/KvWWNetwork.h"
 #include "navenv/MarivoFrames.h"
 #include "navenv/MarivoNavEnv.h"
+#include "routes/FrmSettingsShip.h"
 #include "shell/FraSettingsViewer.h"
 #include "shell/FraSettingsViewerCharts.h"
 #include "shell/FrmSettingsLocale.h"
@@ -29,6 +30,7 @@
 
 #include <KvLibNav6/KvGeodesy.h>
 #include <KvLibNav6/KvLanguage.h>
+#include <KvLibNav6/KvNavBoat.h>
 #include <KvLibNav6/KvNavEnv.h>
 #include <KvLibNav6/KvTracks.h>
 #include <KvLibNav6/KvTxtFormat.h>
@@ -53,6 +55,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -189,6 +192,75 @@ void TMainWindowScope::ClickChart(QPoint at) {
     QTest::qWait(QApplication::doubleClickInterval() + 50);
     QTest::mouseClick(Viewer(), Qt::LeftButton, {}, at);
     Flush();
+}
+
+IWptRoute *TMainWindowScope::FollowDefaultRoute() {
+    TWptRouteDefaults defaults;
+    _GetWptRouteDefaults(defaults);
+    IWWSection *section = nullptr;
+    IWWNetwork *network = Env().WaterwayNetwork;
+    for (int32_t i = 0; network && network->GetSection(i); ++i) {
+        IWWSection *s = network->GetSection(i);
+        const int32_t kind = s->GetKind();
+        if (kind >= 0 && kind < 32 && (defaults.WaterBodies & (1u << kind)) &&
+            (!section || s->GetLength() > section->GetLength()))
+            section = s;
+    }
+    if (!section) return nullptr;
+    const double middle = section->GetLength() / 2;
+    const TGeoPoint a = SectionGeoPosition(section, middle), b = SectionGeoPosition(section, middle + 20.0);
+    Env().Boat->SetPosition(a);
+    const TVector sailing{0.84f, float(std::atan2((b.Lon - a.Lon) * std::cos(a.Lat), b.Lat - a.Lat))};
+    Env().Boat->GetState()->SetState(&sailing, nullptr, nullptr, nullptr, sailing.Angle, 0.0f, 0.0f, false, false, 0);
+    Env().DefaultRouteEnabled = true;
+    Env().Loop->SetManualClock(true);
+    if (!Env().Boat->GetNavigationState() && !Env().StartNavigation(true)) return nullptr;
+    Flush();
+    for (int i = 0; i < 10 && !Env().GetRouteNavigation(); ++i) {
+        Env().Loop->Advance(1.0f);
+        Flush();
+    }
+    IWptRoute *route = Env().GetActiveRoute();
+    return route && route->IsDefaultRoute() ? route : nullptr;
+}
+
+bool TMainWindowScope::PutShipOffTheNetwork() {
+    IWWSection *section = Env().Boat->GetWaterwayObject();
+    if (!section) return true;
+    const double along = Env().Boat->GetWaterwayObjectPosition();
+    const TGeoPoint a = SectionGeoPosition(section, along), b = SectionGeoPosition(section, along + 20.0);
+    // Square to the waterway, in radians of latitude and longitude per metre.
+    const double east = (b.Lon - a.Lon) * std::cos(a.Lat), north = b.Lat - a.Lat;
+    const double length = std::hypot(east, north);
+    if (length <= 0) return false;
+    constexpr double earthRadius = 6371000.0;
+    for (const double metres : {800.0, -800.0, 1500.0, -1500.0, 3000.0, -3000.0}) {
+        const double angle = metres / earthRadius / length;
+        Env().Boat->SetPosition(TGeoPoint{a.Lat + east * angle, a.Lon - north * angle / std::cos(a.Lat)});
+        if (!Env().Boat->GetWaterwayObject()) return true;
+    }
+    return false;
+}
+
+int TMainWindowScope::ShipOk() {
+    auto shown = std::make_shared<int>(0);
+    Prompt<TFormSettingsShip>([shown](TFormSettingsShip &form) {
+        ++*shown;
+        QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
+        return form.result();
+    });
+    QAction *entry = Main->MenuItem("MenuItemFilePropertiesShip");
+    if (entry && entry->isVisible() && entry->isEnabled()) entry->trigger();
+    Flush();
+    return *shown;
+}
+
+IWptRoute *TMainWindowScope::EditedMarinaRoute(const char *from, const char *to) {
+    IWptRoute *route = MarinaRoute(from, to);
+    if (!route) return nullptr;
+    Env().SelectRoute(route);
+    ChooseMenuItem("MenuItemRouteEdit");
+    return Env().EditedRoute.get() == route ? route : nullptr;
 }
 
 IWptRoute *TMainWindowScope::MarinaRoute(const char *from, const char *to) {

@@ -112,6 +112,20 @@ public:
     // a failure) when a marina is not on the network, and nullptr when a job held until then
     // freed it while it was planned.
     IWptRoute *MarinaRoute(const char *from, const char *to);
+    // That route selected and opened with Routes -> Edit route; nullptr when it is not made or
+    // the chart does not edit it.
+    IWptRoute *EditedMarinaRoute(const char *from, const char *to);
+    // The own ship sailing along the middle of the demo network's longest section of a water
+    // the route defaults let default routes run on, at a speed that starts the default route,
+    // in the simulator with the loop on the test's clock (default routes switched on); the
+    // default route it then follows, else nullptr.
+    IWptRoute *FollowDefaultRoute();
+    // The own ship put square off the waterway it is on, as far as takes it off the network
+    // (up to 3 km, either side); false when no such place is.
+    bool PutShipOffTheNetwork();
+    // File -> Ship... chosen from the menu and answered OK; how often the dialog was shown (0
+    // when the menu does not offer it).
+    int ShipOk();
     // A waypoint of that name of the user's database (users) or of a chart product's.
     IWptWaypoint *DemoWaypoint(const QString &name, bool users);
     // The menu entry chosen as the user chooses it: present, shown and enabled, then triggered.

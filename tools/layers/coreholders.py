@@ -13,7 +13,11 @@ object type (a class of the core library's public headers that derives from NavO
               into); the type of a callback (std::function<void(IWptRoute *)>) holds nothing
     capture   a local or a parameter of such a type read inside a lambda handed to
               QTimer::singleShot / callOnTimeout, QMetaObject::invokeMethod or
-              QObject::connect: the lambda runs after the call that made it has returned
+              QObject::connect: the lambda runs after the call that made it has returned;
+              also a record of the program's own (or a container of them) that the lambda
+              copies, when a field of it, of its bases or of a record inside it keeps one
+              (a menu entry that names its chart by address, copied into the entry's
+              connection)
     variant   such a pointer put into a QVariant, into item data or into a property:
               QVariant::fromValue, setValue, setData, setItemData, addItem, insertItem,
               setProperty (also through a cast to an integer)
@@ -161,8 +165,10 @@ class Parser:
         self.object_types[usr] = result
         return result
 
-    def held(self, t, depth=0):
-        """The core object type a value of type t keeps, or None."""
+    def held(self, t, depth=0, records=None):
+        """The core object type a value of type t keeps, or None. With records (the USRs of
+        the program's records looked into so far) a record of the program's own keeps what
+        its fields and bases keep."""
         if depth > 8:
             return None
         t = t.get_canonical()
@@ -177,13 +183,13 @@ class Parser:
                 return None
             return self.held(pointee, depth + 1)
         if t.kind in (T.CONSTANTARRAY, T.INCOMPLETEARRAY):
-            return self.held(t.element_type, depth + 1)
+            return self.held(t.element_type, depth + 1, records)
         if t.kind == T.RECORD:
             for i in range(max(t.get_num_template_arguments(), 0)):
                 arg = t.get_template_argument_type(i)
                 if arg.kind in (T.INVALID, T.FUNCTIONPROTO, T.FUNCTIONNOPROTO):
                     continue
-                found = self.held(arg, depth + 1)
+                found = self.held(arg, depth + 1, records)
                 if found:
                     return found
             decl = t.get_declaration()
@@ -191,6 +197,17 @@ class Parser:
                 # A record of the core library copied by value keeps what its fields keep.
                 for field in t.get_fields():
                     found = self.held(field.type, depth + 1)
+                    if found:
+                        return found
+            elif records is not None and self.program_path(decl) and \
+                    decl.get_usr() not in records:
+                # A record of the program's own, copied whole, keeps what its fields and its
+                # bases keep (a record that holds itself in a container is looked into once).
+                records = records | {decl.get_usr()}
+                parts = [f.type for f in t.get_fields()] + \
+                    [b.type for b in decl.get_children() if b.kind == K.CXX_BASE_SPECIFIER]
+                for part in parts:
+                    found = self.held(part, depth + 1, records)
                     if found:
                         return found
         return None
@@ -282,6 +299,37 @@ class Parser:
                 name = f"{function or ''}::{name}"
             self.report(cursor, "field", name, held)
 
+    @staticmethod
+    def captures(lambda_cursor):
+        """How the lambda captures: its default ('=', '&' or None) and {name: by copy} for
+        the names its capture list gives (an init-capture by the name it makes)."""
+        default, named = None, {}
+        tokens = [t.spelling for t in lambda_cursor.get_tokens()]
+        if not tokens or tokens[0] != "[":
+            return default, named
+        depth, parts, part = 0, [], []
+        for token in tokens[1:]:
+            if token in ("(", "[", "{"):
+                depth += 1
+            elif token in (")", "}") or (token == "]" and depth > 0):
+                depth -= 1
+            elif token == "]":
+                break
+            if token == "," and depth == 0:
+                parts.append(part)
+                part = []
+            else:
+                part.append(token)
+        parts.append(part)
+        for part in parts:
+            if part in (["="], ["&"]):
+                default = part[0]
+            elif part and part[0] == "&" and len(part) > 1:
+                named[part[1]] = False
+            elif part and part[0] not in ("this", "*"):
+                named[part[0]] = True
+        return default, named
+
     def consider_lambda(self, lambda_cursor, function):
         body = [c for c in lambda_cursor.get_children() if c.kind == K.COMPOUND_STMT]
         if not body:
@@ -289,6 +337,7 @@ class Parser:
         start, end = body[-1].extent.start.offset, body[-1].extent.end.offset
         body_file = body[-1].extent.start.file
         reported = set()
+        default, named = self.captures(lambda_cursor)
 
         def walk(c):
             if c.kind == K.DECL_REF_EXPR and c.referenced is not None and \
@@ -303,6 +352,15 @@ class Parser:
                     decl.storage_class != ci.StorageClass.STATIC)
                 if not inside and local and decl.spelling not in reported:
                     held = self.held(decl.type)
+                    if not held and named.get(decl.spelling, default == "="):
+                        # A record the lambda copies: what it keeps goes along.
+                        copied = decl.type.get_canonical()
+                        if copied.kind in (T.LVALUEREFERENCE, T.RVALUEREFERENCE):
+                            copied = copied.get_pointee().get_canonical()
+                        found = self.held(copied, 0, frozenset())
+                        if found:
+                            record = copied.spelling.replace("const ", "")
+                            held = f"{found} in {record.replace('(anonymous namespace)::', '')}"
                     if held:
                         reported.add(decl.spelling)
                         self.report(c, "capture", f"{function}:{decl.spelling}", held)

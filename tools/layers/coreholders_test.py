@@ -15,7 +15,7 @@ ROOT = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else
 SCRIPT = os.path.join(ROOT, "tools", "layers", "coreholders.py")
 FIXTURE = os.path.join(ROOT, "tests", "data", "coreholders")
 FIXTURE_ALLOW = os.path.join(FIXTURE, "allowed.txt")
-SOURCES = ["chartview/FraHolder.cpp", "routes/Rows.cpp", "navenv/Notices.cpp"]
+SOURCES = ["chartview/FraHolder.cpp", "routes/Rows.cpp", "navenv/Notices.cpp", "chartview/FraMenu.cpp"]
 
 # What the fixture keeps past its call, as the check names it, one of each form.
 NEW = ["chartview/FraHolder.h:43: TFrameHolder::FNewRoute",
@@ -44,16 +44,24 @@ NEW = ["chartview/FraHolder.h:43: TFrameHolder::FNewRoute",
        "navenv/Notices.cpp:30: queued Announce:IWptRoute",
        "navenv/Notices.cpp:31: queued Announce:IWptRoutePoint",
        "navenv/Notices.cpp:32: queued Announce:IWptRoute",
-       "navenv/Notices.cpp:33: queued Announce:IWptRoute"]
+       "navenv/Notices.cpp:33: queued Announce:IWptRoute",
+       "chartview/FraMenu.cpp:12: TMenuEntry::Section",
+       "chartview/FraMenu.cpp:32: capture BuildMenu:entry",
+       "chartview/FraMenu.cpp:33: capture BuildMenu:copy",
+       "chartview/FraMenu.cpp:34: capture BuildMenu:named",
+       "chartview/FraMenu.cpp:35: capture BuildMenu:entries"]
 # Names the check must not report: parameters, locals, callbacks, comments, text, a kept
-# object, an owner, plain records, non-objects, lambdas run within their call, copies, numbers
+# object, an owner, plain records (also copied into a lambda, when they keep their objects),
+# non-objects, lambdas run within their call, copies, numbers
 # that are no address, addresses compared or kept within the call, a signal of plain values,
 # and the number a kept object's holder keeps beside it.
 NOT_REPORTED = ["route\b(?!:)", "local", "LoadSection", "OnPoint", "FInComment", "FInText",
                 "FKept", "FManager", "FRows", "FCount", "FPosition", "FSink", "FOwned",
                 "pending", "Defer:count", "Defer:manager", "Defer:points", "Rows:int",
                 "Addresses:int", "AddRow:int", "Counted", "PointerCode", "FAddress\\b",
-                "FAddresses", "TPostArg", "FValue"]
+                "FAddresses", "TPostArg", "FValue", "BuildMenu:kept", "BuildMenu:tree",
+                "TKeptEntry::Section", "TEntryTree::Entry", "TEntryTree::Children",
+                "TNamedEntry::Name"]
 
 
 RUNS = {}
@@ -125,7 +133,7 @@ class CoreHolders(unittest.TestCase):
             "".join(dict.fromkeys(lines)))
         rc, out = run(allow, self.commands)
         self.assertEqual(rc, 0, out)
-        self.assertIn("28 holders found, 28 allowed, 0 not allowed, 0 stale entries", out)
+        self.assertIn("33 holders found, 33 allowed, 0 not allowed, 0 stale entries", out)
 
     def test_allow_list_mistakes_are_told(self):
         cases = [("an entry without its reason",

@@ -446,7 +446,8 @@ public:
 
     // Set-up. Every object is kept, not owned. reserved1..6 and reserved8 are nullptr;
     // context is the value the environment also gives the planner, the own ship and the
-    // network loader (nullptr).
+    // network loader (nullptr). The viewer lets go of userDatabase when it ends (closed for
+    // a chart update, say); calling again hands over the one opened in its place.
     virtual void SetNavObjects(INavEnv *env, IWptManager *wptManager,
                                INavStructOperationManager *structOps, NavObject *reserved1,
                                NavObject *reserved2, NavObject *reserved3,

@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QMetaObject>
+#include <QThread>
 #include <algorithm>
+#include <memory>
 
 namespace kv {
 
@@ -54,25 +56,51 @@ void TNavMessageDispatcher::Subscribe(NotificationProc proc, void *data) {
 void TNavMessageDispatcher::Post(int32_t code, intptr_t p1, intptr_t p2, intptr_t p3,
                                  intptr_t p4, intptr_t p5, intptr_t p6, intptr_t p7,
                                  double value) {
+    Queue(MakeNotification(code, p1, p2, p3, p4, p5, p6, p7, value), nullptr);
+}
+
+void TNavMessageDispatcher::PostKept(int32_t code, NavObject *object, intptr_t p2, intptr_t p3,
+                                     double value) {
+    // A watch hears of the ends of its own thread's objects only.
+    QCoreApplication *app = QCoreApplication::instance();
+    if (object && app && QThread::currentThread() != app->thread()) {
+        qWarning("notification %d posted with an object off the GUI thread: the object is not passed",
+                 code);
+        object = nullptr;
+    }
+    Queue(MakeNotification(code, 0, p2, p3, 0, 0, 0, 0, value),
+          std::make_shared<TWatchedObject<NavObject>>(object));
+}
+
+void TNavMessageDispatcher::Queue(const TNavNotification &n, std::shared_ptr<TWatchedObject<NavObject>> kept) {
     QCoreApplication *app = QCoreApplication::instance();
     if (!app) {
         qWarning("INavMessageDispatcher::Post: no application event loop; notification %d dropped",
-                 code);
+                 n.Code);
         return;
     }
-    const TNavNotification n = MakeNotification(code, p1, p2, p3, p4, p5, p6, p7, value);
     std::weak_ptr<bool> alive = FAlive;
     // Queued on the application object, which lives in the GUI thread: calls posted there are
     // delivered in the order they were posted. A post that outlives the dispatcher finds its
-    // token expired and is dropped.
+    // token expired and is dropped. The kept object's watch goes with the last copy of the
+    // call, on the GUI thread, after the delivery or with the application's queue.
     QMetaObject::invokeMethod(
         app,
-        [this, alive, n]() {
+        [this, alive, n, kept = std::move(kept)]() {
             if (alive.expired()) return;
             TNavNotification delivered = n;  // each delivery gets a fresh Result/Handled
+            if (kept) delivered.P1 = reinterpret_cast<intptr_t>(kept->Get());
             Deliver(delivered);
         },
         Qt::QueuedConnection);
+}
+
+void PostObject(INavMessageDispatcher *dispatcher, int32_t code, NavObject *object, intptr_t p2,
+                intptr_t p3, double value) {
+    if (auto *own = dynamic_cast<TNavMessageDispatcher *>(dispatcher))
+        own->PostKept(code, object, p2, p3, value);
+    else if (dispatcher)
+        dispatcher->Post(code, 0, p2, p3, 0, 0, 0, 0, value);
 }
 
 void TNavMessageDispatcher::Unsubscribe(NotificationProc proc, void *data) {

@@ -1,6 +1,8 @@
 // The message dispatcher behind INavEnv::GetDispatcher.
 #pragma once
 
+#include "kernel/ObjectEndWatch.h"
+
 #include "KvLibNav6/KvNavEnv.h"
 
 #include <memory>
@@ -22,6 +24,8 @@ public:
     void Post(int32_t code, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4, intptr_t p5,
               intptr_t p6, intptr_t p7, double value) override;
     void Unsubscribe(NotificationProc proc, void *data) override;
+    // As Post, with p1 a core object watched while the notification waits (see PostObject).
+    void PostKept(int32_t code, NavObject *object, intptr_t p2, intptr_t p3, double value);
 
 private:
     struct TSubscriber {
@@ -31,6 +35,9 @@ private:
     };
 
     void Deliver(TNavNotification &n);
+    // Delivers n from the GUI thread's event loop; with kept, P1 is that object while it lives,
+    // else 0.
+    void Queue(const TNavNotification &n, std::shared_ptr<TWatchedObject<NavObject>> kept);
 
     std::vector<TSubscriber> FSubscribers;
     int FDeliveryDepth = 0;
@@ -38,5 +45,12 @@ private:
     // environment test it before touching the dispatcher again.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
+
+// Queues a notification whose first parameter is a core object: never as its bare address,
+// which whatever runs before the delivery may free. The object is watched while the
+// notification waits, and the subscribers get it while it lives, else 0. On the GUI thread,
+// whose objects' ends the watch hears of; called on another, the object arrives as 0.
+void PostObject(INavMessageDispatcher *dispatcher, int32_t code, NavObject *object, intptr_t p2 = 0,
+                intptr_t p3 = 0, double value = 0.0);
 
 }  // namespace kv

@@ -2,6 +2,8 @@
 // text, and what the user's clicks on them report back to the program.
 #include "environment/NotificationCenter.h"
 
+#include "environment/Dispatcher.h"
+
 #include "graphics/Bmp32Impl.h"
 #include "kernel/KvInternal.h"
 #include "settings/LanguageTexts.h"
@@ -377,8 +379,7 @@ private:
         const std::vector<TReport> reports = std::move(FPending);
         FPending.clear();
         for (const TReport &r : reports)
-            disp->Post(NavNotify::UserNotificationReport, reinterpret_cast<intptr_t>(this),
-                       r.Kind, r.Value, 0, 0, 0, 0);
+            PostObject(disp, NavNotify::UserNotificationReport, this, r.Kind, r.Value);
     }
 
     void Changed() {

@@ -43,4 +43,25 @@ const NavObject *EndIdentity(T *object) {
     return object ? static_cast<const NavObject *>(object) : nullptr;
 }
 
+// One object kept by what has no watch of its own (a notification waiting in the event
+// queue): null from the object's end on. Made, read and destroyed on one thread; neither
+// copied nor moved, as its watch is linked by address.
+template <class T>
+class TWatchedObject {
+public:
+    explicit TWatchedObject(T *object) : FObject(object), FIdentity(EndIdentity(object)) {}
+    T *Get() const { return FObject; }
+
+private:
+    T *FObject;
+    const NavObject *FIdentity;
+    // Last, so that it is gone before the members it clears.
+    TEndWatch FWatch{[this](const NavObject *ended) {
+        if (FIdentity && ended == FIdentity) {
+            FObject = nullptr;
+            FIdentity = nullptr;
+        }
+    }};
+};
+
 }  // namespace kv

@@ -361,6 +361,9 @@ private:
     void TellRouteEnded();
     void UpdateMatch();
     IWptRoutePoint *ReplanRoute();
+    // The default route from the ship's place on the network to its node; nullptr (the
+    // route as it was) when it cannot be made.
+    IWptRoutePoint *RebuildDefaultRoute(IWptRoute *route);
     IWptDatabase *OwnDatabase();
 
     IWptManager *FWm;
@@ -899,24 +902,40 @@ IWptRoutePoint *TNavBoat::ReplanRoute() {
     IWptRoutePoint *newTarget = nullptr;
     const TDateTime now = FLastNow > 0 ? FLastNow : TimeEngine().NowUTC();
     int32_t err = KvErr::Ok;
-    if (route == FGotoRoute && FGotoIsDefault && FMatch.Section && FDefaultTargetSection) {
-        while (route->GetPointCount() > 0) {
-            route->DeletePoint(route->GetLastPoint(), err);
-            if (err != KvErr::Ok) return nullptr;
-        }
-        route->AddNetworkPoint(FMatch.Section, FMatch.Position, 0, err);
-        if (err == KvErr::Ok) newTarget = route->AddNetworkPoint(FDefaultTargetSection, FDefaultTargetPosition, 0, err);
-        if (err != KvErr::Ok || !newTarget) {
-            qCWarning(LogBoat, "default route not rebuilt (%#x)", unsigned(err));
-            return route->GetLastPoint();
-        }
-        route->SetStartTime(now);
+    if (route == FGotoRoute && FGotoIsDefault) {
+        // The default route from the ship's place on the network to its node, made anew;
+        // one that cannot be (the ship off the network) is planned again as it is.
+        newTarget = RebuildDefaultRoute(route);
+        if (newTarget) route->SetStartTime(now);
     } else if (route == FGotoRoute && FHasPosition && route->GetPointCount() > 1) {
         route->GetPoint(0)->SetPosition(FPosition, err);
         route->SetStartTime(now);
     }
     if (FPlanner) FPlanner->Calculate(FBoatDef, route, 0, false, false, false);
     return newTarget;
+}
+
+// The new points come first and the old ones go only once both are there: a route that
+// cannot be made anew keeps its points, and the followed target with them.
+IWptRoutePoint *TNavBoat::RebuildDefaultRoute(IWptRoute *route) {
+    if (!FMatch.Section || !FDefaultTargetSection) {
+        qCWarning(LogBoat, "default route not rebuilt: the ship is not on the waterway network");
+        return nullptr;
+    }
+    const int32_t kept = route->GetPointCount();
+    int32_t err = KvErr::Ok;
+    IWptRoutePoint *start = route->AddNetworkPoint(FMatch.Section, FMatch.Position, 0, err);
+    IWptRoutePoint *target =
+        start && err == KvErr::Ok ? route->AddNetworkPoint(FDefaultTargetSection, FDefaultTargetPosition, 0, err) : nullptr;
+    if (!target || err != KvErr::Ok) {
+        qCWarning(LogBoat, "default route not rebuilt (%#x)", unsigned(err));
+        for (int32_t ignored = KvErr::Ok; route->GetPointCount() > kept && ignored == KvErr::Ok;)
+            route->DeletePoint(route->GetLastPoint(), ignored);
+        return nullptr;
+    }
+    for (int32_t i = 0; i < kept && err == KvErr::Ok; ++i) route->DeletePoint(route->GetPoint(0), err);
+    if (err != KvErr::Ok) qCWarning(LogBoat, "default route keeps old points (%#x)", unsigned(err));
+    return target;
 }
 
 void TNavBoat::StopRouteNavigation() {
@@ -960,7 +979,14 @@ void TNavBoat::OnObjectEnded(const NavObject *object) {
     if (object == EndIdentity(FNetwork)) FNetwork = nullptr;
     if (object == EndIdentity(FTrack)) FTrack = nullptr;
     if (object == EndIdentity(FLogbook)) FLogbook = nullptr;
-    if (!FRoute || (FChangingOwnRoute && !ownRoute) || !FRoute->Uses(object)) return;
+    // One stopped inside its own update still runs to the end of that update.
+    if (FRetiredRoute) FRetiredRoute->ObjectEnded(object);
+    if (!FRoute) return;
+    const bool used = FRoute->Uses(object);
+    // What the navigation hands out (its records, its target) forgets the object at once, also
+    // while the ship makes its own route anew: that re-plan names the next target.
+    FRoute->ObjectEnded(object);
+    if (!used || (FChangingOwnRoute && !ownRoute)) return;
     // The navigation reads nothing of its route when destroyed.
     if (FInRouteUpdate)
         FRetiredRoute = std::move(FRoute);
@@ -1068,6 +1094,12 @@ bool NavRouteGetArrivalTimes(INavRouteNavigation *rn, TDateTime &atTargetUtc, TD
     atTargetUtc = t;
     atEndUtc = e;
     return true;
+}
+
+bool NavRouteGetNetworkMatch(INavRouteNavigation *rn, IWWSection *&section, double &position,
+                             double &offMetres) {
+    auto *r = dynamic_cast<TRouteNavigation *>(rn);
+    return r && r->GetNetworkMatch(section, position, offMetres);
 }
 
 ILPBoatDef *NavBoatGetBoatDef(INavBoat *boat) {

@@ -21,6 +21,11 @@ ILPBoatDef *NavBoatDefOf(INavBoat *boat);
 KVLIB_TEST_API bool NavRouteGetArrivalTimes(INavRouteNavigation *rn, TDateTime &atTargetUtc,
                                        TDateTime &atEndUtc);
 
+// Where the followed route's plan puts the ship on the network: the section, metres along it
+// and metres off the planned way; false off the plan (the own ship matches itself by this).
+KVLIB_TEST_API bool NavRouteGetNetworkMatch(INavRouteNavigation *rn, IWWSection *&section,
+                                            double &position, double &offMetres);
+
 // The boat definition the own ship was created with; nullptr for another INavBoat.
 ILPBoatDef *NavBoatGetBoatDef(INavBoat *boat);
 

@@ -1,5 +1,6 @@
 // Route following for the own ship (see RouteNavigation.h).
 #include "navigation/RouteNavigation.h"
+#include "kernel/ObjectEndWatch.h"
 #include "planner/PlanObjects.h"
 
 #include "KvLibNav6/KvBoatDef.h"
@@ -203,6 +204,60 @@ void TRouteNavigation::Compute(const TRouteFix &fix) {
     const double price = FContext.Planner ? double(FContext.Planner->GetPlannerValueA5()) : 0.0;
     FNavData.CostSpent = std::isfinite(price) && price > 0 ? FFuel * price : 0.0;
     FillPlanData();
+    NoteNamed();
+}
+
+void TRouteNavigation::NoteNamed() {
+    FNamed.clear();
+    auto name = [this](auto *object) {
+        if (object) FNamed.push_back(EndIdentity(object));
+    };
+    name(FNavData.Objects);
+    name(FNavData.NetworkPosition);
+    name(FNavData.DirectionFrom);
+    name(FNavData.DirectionTo);
+    name(FNavData.NextObject);
+    name(FNavData.NextIndication);
+    for (const TPlanStretch &s : FStretches) {
+        name(s.List);
+        name(s.Leg);
+        name(s.Section);
+    }
+    std::sort(FNamed.begin(), FNamed.end());
+    FNamed.erase(std::unique(FNamed.begin(), FNamed.end()), FNamed.end());
+}
+
+void TRouteNavigation::ForgetPlanRecords() {
+    FStretches.clear();
+    FNamed.clear();
+    FOnNetwork = false;
+    FMatch = TPlanMatch{};
+    TNavRouteData figures;
+    figures.CourseToSteer = FNavData.CourseToSteer;
+    figures.RouteDistance = FNavData.RouteDistance;
+    figures.FuelUsed = FNavData.FuelUsed;
+    figures.CostSpent = FNavData.CostSpent;
+    figures.DateTimeUTC = FNavData.DateTimeUTC;
+    FNavData = figures;
+    // Measured along a way that is gone: the figures wait for the next update.
+    LoseFix();
+}
+
+void TRouteNavigation::ObjectEnded(const NavObject *object) {
+    if (!object) return;
+    if (object == EndIdentity(FRoute)) {
+        FRoute = nullptr;
+        FTarget = nullptr;
+        ForgetPlanRecords();
+        return;
+    }
+    if (object == EndIdentity(FTarget)) {
+        FTarget = nullptr;
+        FReached = false;
+        ForgetPlanRecords();
+        return;
+    }
+    if (std::binary_search(FNamed.begin(), FNamed.end(), object)) ForgetPlanRecords();
 }
 
 double TRouteNavigation::PlanDistanceOf(IWptPlanPoint *pp, bool departure) const {
@@ -313,6 +368,8 @@ void TRouteNavigation::CheckSwitch(const TRouteFix &fix) {
     if (inside && !FReached) {
         FReached = true;
         if (FEvents.PointReached) FEvents.PointReached(FEvents.PointReachedData, FTarget->GetIndex());
+        // The program's answer may have run an event loop in which the target went.
+        if (!FTarget) return;
     }
     IWptRoutePoint *next = FTarget->GetNext();
     bool passed = inside;
@@ -336,7 +393,7 @@ void TRouteNavigation::CheckSwitch(const TRouteFix &fix) {
     if (!passed) return;
     if (next) {
         MoveTarget(next, true);
-        Compute(fix);
+        if (FTarget) Compute(fix);
         return;
     }
     if (FEvents.PointPassed)
@@ -346,12 +403,15 @@ void TRouteNavigation::CheckSwitch(const TRouteFix &fix) {
 }
 
 void TRouteNavigation::MoveTarget(IWptRoutePoint *next, bool passed) {
-    if (passed && FEvents.PointPassed)
-        FEvents.PointPassed(FEvents.PointPassedData, 0, FTarget, 0, float(FClosest));
+    IWptRoutePoint *left = FTarget;
+    const double closest = FClosest;
+    // The new target is taken before the program hears of the passed one: whatever its
+    // answer frees, the watch then finds in FTarget.
     FTarget = next;
     FReached = false;
     FClosest = std::numeric_limits<double>::infinity();
-    if (FEvents.TargetChanged) FEvents.TargetChanged(FEvents.TargetChangedData, this, 1);
+    if (passed && FEvents.PointPassed) FEvents.PointPassed(FEvents.PointPassedData, 0, left, 0, float(closest));
+    if (FTarget && FEvents.TargetChanged) FEvents.TargetChanged(FEvents.TargetChangedData, this, 1);
 }
 
 void TRouteNavigation::Recalculate(int32_t) {
@@ -368,9 +428,16 @@ void TRouteNavigation::Recalculate(int32_t) {
         FEnded = false;
         FClosest = std::numeric_limits<double>::infinity();
         FLastRouteDistance = 0.0;
+    } else if (!FTarget && !FEnded) {
+        // The re-plan freed the target and named no other: nothing is left to steer to, and
+        // the following ends as a route that came to its end.
+        FEnded = true;
+        if (FEvents.RouteEnded) FEvents.RouteEnded();
     }
     FStretches.clear();
+    FNamed.clear();
     FOnNetwork = false;
+    FMatch = TPlanMatch{};
     // The old record points into the plan that was just replaced.
     FNavData = TNavRouteData{};
     FNavData.DateTimeUTC = FNow;

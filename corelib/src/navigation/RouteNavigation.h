@@ -98,6 +98,13 @@ public:
         return object && (object == static_cast<const NavObject *>(FRoute) ||
                           object == static_cast<const NavObject *>(FTarget));
     }
+    // Told of every object that ends on the GUI thread while the route is followed (through
+    // the own ship's watch), before anyone reads the navigation again: what GetNavData and
+    // GetNetworkMatch hand out never names an ended object. A record that names it is
+    // emptied of the plan's and the network's objects until the next update measures
+    // again; a target that ends (the own ship making its route anew) is let go of, and the
+    // re-plan that freed it names the next. Reads nothing of the ended object.
+    void ObjectEnded(const NavObject *object);
 
     IWptRoutePoint *GetTargetPoint() override { return FTarget; }
     double GetRouteDistanceOverGround() override { return FDogRoute; }
@@ -137,6 +144,11 @@ private:
     void FillPlanData();
     double PlanDistanceOf(IWptPlanPoint *pp, bool departure) const;
     double TargetRouteDistance() const;
+    // The plan's and the network's objects out of the records (FNavData, FStretches, the
+    // match); the figures of the last update stay.
+    void ForgetPlanRecords();
+    // FNamed anew from the records.
+    void NoteNamed();
 
     IWptRoute *FRoute = nullptr;
     IWptRoutePoint *FTarget = nullptr;
@@ -168,6 +180,9 @@ private:
 
     TRouteContext FContext;
     std::vector<TPlanStretch> FStretches;  // of the current plan, refreshed every update
+    // What FNavData and FStretches name, by NavObject part, sorted: an ending object is
+    // looked up here, never read.
+    std::vector<const NavObject *> FNamed;
     bool FOnNetwork = false;  // the ship is matched onto the plan of a network leg
     TPlanMatch FMatch;
     double FNetworkBearing = 0.0;

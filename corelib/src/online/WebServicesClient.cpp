@@ -1,5 +1,7 @@
 #include "online/WebServicesClient.h"
 
+#include "environment/Dispatcher.h"
+
 namespace kv {
 
 TWebClient::TWebClient(INavMessageDispatcher *disp, NavObject *owner, int32_t answerCode)
@@ -17,8 +19,7 @@ void TWebClient::Run(const TWebRequest &request, int32_t &err,
     const int32_t kind = request.Kind;
     IWebTransport::TProgress progress = [this, alive, kind](int64_t received) {
         if (alive.expired() || !FDispatcher) return;
-        FDispatcher->Post(NavNotify::DownloadProgress, reinterpret_cast<intptr_t>(FOwner), kind,
-                          0, 0, 0, 0, 0, double(received));
+        PostObject(FDispatcher, NavNotify::DownloadProgress, FOwner, kind, 0, double(received));
     };
     // Only the synchronous part of an answer may touch the locals; a later one finds
     // `ended` gone and uses the members alone.
@@ -50,7 +51,7 @@ void TWebClient::Finish(int32_t result, int32_t kind) {
     FLastResult = result;
     if (FPending > 0) --FPending;
     if (FDispatcher) {
-        FDispatcher->Post(FAnswerCode, reinterpret_cast<intptr_t>(FOwner), kind, 0, 0, 0, 0, 0);
+        PostObject(FDispatcher, FAnswerCode, FOwner, kind);
     }
 }
 

@@ -33,10 +33,9 @@ TDateTime NowUtc() {
 
 class TWptPlanner final : public IWptPlanner {
 public:
-    TWptPlanner(const QString &folder, IChartManager *cm, IWptDatabase *userDb, IWWNetwork *net)
-        : FFolder(folder), FCharts(cm), FUserDb(userDb) {
-        SetWaterwayNetwork(net, cm);
-    }
+    // The chart manager and the user database it is handed are not kept: the plans need
+    // neither, and a kept one would outlive a chart update that replaces it.
+    TWptPlanner(const QString &folder, IWWNetwork *net) : FFolder(folder) { SetWaterwayNetwork(net, nullptr); }
 
     float GetNAPWaterLevel() override { return FSettings.NAPWaterLevel; }
     float GetParam2() override { return FSettings.ValueA7; }
@@ -101,8 +100,6 @@ private:
     void DropPlans();
 
     QString FFolder;
-    IChartManager *FCharts = nullptr;
-    IWptDatabase *FUserDb = nullptr;
     IWWNetwork *FNetwork = nullptr;
     ww::TWWNetworkImpl *FNet = nullptr;
     std::unique_ptr<TPlannerEngine> FEngine;
@@ -118,8 +115,7 @@ void TWptPlanner::DropPlans() {
     FPlans.clear();
 }
 
-void TWptPlanner::SetWaterwayNetwork(IWWNetwork *network, IChartManager *cm) {
-    if (cm) FCharts = cm;
+void TWptPlanner::SetWaterwayNetwork(IWWNetwork *network, IChartManager *) {
     if (network == FNetwork) return;
     DropPlans();
     FNetwork = network;
@@ -205,7 +201,7 @@ double PlannerSearchOnly(IWptPlanner *planner, ILPBoatDef *boat, IWptRoute *rout
 
 }  // namespace kv::plan
 
-IWptPlanner *WptPlannerCreate(const TStrWRec &folder, IChartManager *cm, IWptDatabase *userDb,
-                              IWWNetwork *net, int32_t, int32_t, NavObject *, int32_t, int32_t) {
-    return new kv::plan::TWptPlanner(kv::ToQString(folder), cm, userDb, net);
+IWptPlanner *WptPlannerCreate(const TStrWRec &folder, IChartManager *, IWptDatabase *, IWWNetwork *net,
+                              int32_t, int32_t, NavObject *, int32_t, int32_t) {
+    return new kv::plan::TWptPlanner(kv::ToQString(folder), net);
 }

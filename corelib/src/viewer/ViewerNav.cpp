@@ -7,6 +7,7 @@
 #include "viewer/ViewerNavOptions.h"
 #include "viewer/ViewerProbe.h"
 
+#include "environment/Dispatcher.h"
 #include "environment/NotificationCenter.h"
 #include "geodesy/GeodesyEngine.h"
 #include "graphics/Bmp32Impl.h"
@@ -1028,8 +1029,7 @@ protected:
         if (!net) return false;
         for (auto *st : NetworkStructsAt(FCore.View(), *net, NetworkStyle(), px)) FSelectedStructs.push_back(st);
         if (FSelectedStructs.empty()) return false;
-        if (INavMessageDispatcher *d = Dispatcher())
-            d->Post(NavNotify::ShowStructDetails, intptr_t(FSelectedStructs.front()), 0, 0, 0, 0, 0, 0);
+        kv::PostObject(Dispatcher(), NavNotify::ShowStructDetails, FSelectedStructs.front());
         return true;
     }
     // A click on a section asks for the section's details; false when none is hit.
@@ -1038,9 +1038,8 @@ protected:
         if (!net) return false;
         const TSectionHit hit = NetworkSectionAt(FCore.View(), *net, NetworkStyle(), px);
         if (!hit.Section) return false;
-        if (INavMessageDispatcher *d = Dispatcher())
-            d->Post(NavNotify::ShowSectionDetails, intptr_t(static_cast<IWWSection *>(hit.Section)), 0, 0, 0, 0, 0, 0,
-                    hit.Position);
+        kv::PostObject(Dispatcher(), NavNotify::ShowSectionDetails, static_cast<IWWSection *>(hit.Section), 0, 0,
+                       hit.Position);
         return true;
     }
     // The notice or water report whose symbol is under the pixel, shown with the structures.
@@ -1109,13 +1108,9 @@ protected:
     // A point added or moved by the mouse changes the route's legs: the environment plans
     // the route again on this notification.
     void PostRouteObjectChanged(IWptRoutePoint *point) {
-        if (INavMessageDispatcher *d = Dispatcher())
-            d->Post(NavNotify::RouteObjectChanged, intptr_t(point), 0, 0, 0, 0, 0, 0);
+        kv::PostObject(Dispatcher(), NavNotify::RouteObjectChanged, point);
     }
-    void PostPolygonsChanged() {
-        if (INavMessageDispatcher *d = Dispatcher())
-            d->Post(NavNotify::VisiblePolygonsChanged, intptr_t(FEditZone), 0, 0, 0, 0, 0, 0);
-    }
+    void PostPolygonsChanged() { kv::PostObject(Dispatcher(), NavNotify::VisiblePolygonsChanged, FEditZone); }
 
     void HookViewChanged() override {}
 
@@ -1143,7 +1138,7 @@ protected:
     INavEnv *FEnv = nullptr;
     IWptManager *FWptManager = nullptr;
     INavBoat *FBoat = nullptr;
-    IWptDatabase *FUserDatabase = nullptr;
+    IWptDatabase *FUserDatabase = nullptr;  // set anew whenever the environment opens another
     IWptPolygonList *FPolygons = nullptr;
     IWptRouteList *FRoutes = nullptr;
     INavTrackList *FTracks = nullptr;
@@ -1179,11 +1174,15 @@ protected:
     TScaleSettings FScale;
 
     // What the chart keeps selected, highlighted or shown goes with its object, whoever frees
-    // it: a key or a menu on the chart afterwards finds nothing selected.
+    // it: a key or a menu on the chart afterwards finds nothing selected. So does the user
+    // database a click in waypoint or zone editing adds to, which the environment closes and
+    // opens anew (a chart update): until it hands over the reopened one, such a click adds
+    // nothing.
     void OnObjectEnded(const NavObject *object) {
         auto drop = [object](auto *&kept) {
             if (kept && EndIdentity(kept) == object) kept = nullptr;
         };
+        drop(FUserDatabase);
         drop(FOptional);
         drop(FHighlight);
         drop(FEditRoute);

@@ -1,6 +1,7 @@
 // A waypoint database: its objects, copies between databases and the merge of imports.
 #include "waypoints/WptModel.h"
 #include "waypoints/WptIdentifier.h"
+#include "waypoints/WptProtection.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -694,6 +695,10 @@ void TDatabase::MergeObjects(IWptWaypointTypeList *types, DuplicateProc typeDup,
         !MergeKind(this, polygons, polygonDup, polygonData, FPolygons, every, takeZone) ||
         !MergeKind(this, routes, routeDup, routeData, FRoutes, every, takeRoute))
         err = KvErr::Cancelled;
+}
+
+void WptDatabaseSetProtected(IWptDatabase *database, bool isProtected) {
+    if (auto *db = dynamic_cast<TDatabase *>(database)) db->FHeader.Protected = isProtected;
 }
 
 }  // namespace kv::wpt

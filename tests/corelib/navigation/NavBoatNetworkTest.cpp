@@ -1,10 +1,13 @@
 // The own ship on the demo waterway network: matched onto the section it sails (and onto
 // none far off), the default route along its section in the direction it is given, the
 // route data of a planned route (the next structure ahead and its distance, stops, the
-// cross-track side along the network), and re-planning from where the ship is.
+// cross-track side along the network), re-planning from where the ship is, a default route
+// that cannot be made anew, and route data that never names an object that ended.
 #include "CoreTestSupport.h"
 #include "DemoData.h"
 #include "TestSupport.h"
+#include "navigation/NavBoat.h"
+#include "waypoints/WptProtection.h"
 
 #include <KvLibNav6/KvBoatDef.h>
 #include <KvLibNav6/KvErrorCodes.h>
@@ -12,6 +15,7 @@
 #include <KvLibNav6/KvLib.h>
 #include <KvLibNav6/KvNavBoat.h>
 #include <KvLibNav6/KvNavEnv.h>
+#include <KvLibNav6/KvObjectEnd.h>
 #include <KvLibNav6/KvPlanner.h>
 #include <KvLibNav6/KvWWNetwork.h>
 #include <KvLibNav6/KvWaypoints.h>
@@ -25,7 +29,9 @@
 #include <QTimeZone>
 #include <QUuid>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 
@@ -78,6 +84,18 @@ struct TEvents {
     int Ended = 0;
 };
 void OnEnded(void *d, intptr_t) { ++static_cast<TEvents *>(d)->Ended; }
+
+// A database that starts refusing changes once one of two objects has ended, told by the
+// library's end-of-object hook (which takes no data of its own).
+struct TRefusal {
+    IWptDatabase *Database = nullptr;
+    const NavObject *After[2] = {nullptr, nullptr};
+};
+TRefusal Refusal;
+void RefuseOnceEnded(const NavObject *object) {
+    if (Refusal.Database && (object == Refusal.After[0] || object == Refusal.After[1]))
+        kv::wpt::WptDatabaseSetProtected(Refusal.Database, true);
+}
 
 class NavBoatNetwork : public ::testing::Test {
 protected:
@@ -170,6 +188,34 @@ protected:
         }
         if (plan) Planner->Calculate(BoatDef.get(), r, 0, false, false, false);
         return r;
+    }
+    // Millbrook Bridge on the route's plan: its passage, its section, the bridge's place on it,
+    // a place on the planned way halfway between where the plan enters the section and the
+    // bridge, and the direction the plan sails there. No passage when the plan has none.
+    struct TMillbrook {
+        IWptRouteObject *Passage = nullptr;
+        IWWSection *River = nullptr;
+        double BridgeAt = 0.0, ShipAt = 0.0, Along = 0.0;
+    };
+    TMillbrook MillbrookOnThePlan(IWptRoute *r) {
+        TMillbrook m;
+        IWptPlanPoint *plan = r->GetLastPoint()->GetPlanPoint();
+        IWptRouteObjectList *list = plan ? plan->GetObjects() : nullptr;
+        for (int32_t i = 0; list && i < list->GetCount() && !m.Passage; ++i) {
+            IWptRouteObject *o = list->GetItem(i);
+            if (o->GetKind() == WptRouteObjectKind::Structure &&
+                Q(o->GetStructPassage()->GetStruct()->GetName()) == QLatin1String("Millbrook Bridge"))
+                m.Passage = o;
+        }
+        if (!m.Passage) return m;
+        IWWStruct *bridge = m.Passage->GetStructPassage()->GetStruct();
+        m.River = bridge->GetSection();
+        m.BridgeAt = bridge->GetSectionPosition();
+        const double entry = m.Passage->GetLeg()->GetDistance();
+        EXPECT_GT(std::fabs(m.BridgeAt - entry), 100.0);
+        m.ShipAt = (entry + m.BridgeAt) / 2;
+        m.Along = SectionBearing(m.River, m.ShipAt) + (m.BridgeAt > entry ? 0.0 : std::numbers::pi);
+        return m;
     }
     void Follow(IWptRoute *r, int32_t from, float pathWidth = 200.0f) {
         Boat->StartRouteNavigation(Planner.get(), r->GetPoint(from), false, 0.0, Time, pathWidth, nullptr, nullptr,
@@ -300,24 +346,13 @@ TEST_F(NavBoatNetwork, DefaultRouteLeadsAlongTheSectionInTheDirectionOfTravel) {
 TEST_F(NavBoatNetwork, PlannedRouteDataListsTheNextStructureAheadWithItsDistance) {
     IWptRoute *r = MarinaRoute();
     ASSERT_EQ(r->GetLastPoint()->GetPlanPoint()->GetStatus(), WptPlanStatus::Planned);
-    // Millbrook Bridge on the plan: its section, where the plan enters the section and the
-    // bridge's place on it.
     IWptRouteObjectList *list = r->GetLastPoint()->GetPlanPoint()->GetObjects();
-    IWptRouteObject *millbrook = nullptr;
-    for (int32_t i = 0; i < list->GetCount() && !millbrook; ++i) {
-        IWptRouteObject *o = list->GetItem(i);
-        if (o->GetKind() == WptRouteObjectKind::Structure &&
-            Q(o->GetStructPassage()->GetStruct()->GetName()) == QLatin1String("Millbrook Bridge"))
-            millbrook = o;
-    }
+    const TMillbrook m = MillbrookOnThePlan(r);
+    IWptRouteObject *millbrook = m.Passage;
     ASSERT_NE(millbrook, nullptr);
-    IWWStruct *bridge = millbrook->GetStructPassage()->GetStruct();
-    IWWSection *river = bridge->GetSection();
-    const double bridgeAt = bridge->GetSectionPosition();
-    const double entry = millbrook->GetLeg()->GetDistance();
-    ASSERT_GT(std::fabs(bridgeAt - entry), 100.0);
-    const double shipAt = (entry + bridgeAt) / 2;
-    const double along = SectionBearing(river, shipAt) + (bridgeAt > entry ? 0.0 : std::numbers::pi);
+    IWWSection *river = m.River;
+    const double bridgeAt = m.BridgeAt, shipAt = m.ShipAt;
+    const double along = m.Along;
 
     StartAt(On(river, shipAt));
     Follow(r, 1);
@@ -447,4 +482,129 @@ TEST_F(NavBoatNetwork, RecalculatePlansAFollowedRouteThatWasNotPlanned) {
     ASSERT_NE(nd->NetworkPosition, nullptr);
     EXPECT_EQ(nd->NetworkPosition->GetSection(), river);
     EXPECT_GT(nd->RouteDistance, 0.0);
+}
+
+// Whoever ends the objects of the followed route's plan or of the network under it (the plan
+// made anew without the navigation's own re-plan, the planner's network taken away), the
+// route data and the network match name none of them from then on; the next second
+// measures again.
+TEST_F(NavBoatNetwork, WhatTheNavigationHandsOutNamesNoObjectThatEnded) {
+    struct Case {
+        const char *name;
+        std::function<void(IWptRoute *)> end;
+        bool planAfter;
+    };
+    const Case cases[] = {
+        {"the plan made anew", [this](IWptRoute *r) { Planner->Calculate(BoatDef.get(), r, 0, false, false, false); },
+         true},
+        {"the planner's network taken away", [this](IWptRoute *) { Planner->SetWaterwayNetwork(nullptr, nullptr); },
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Planner->SetWaterwayNetwork(Net.get(), nullptr);
+        IWptRoute *r = MarinaRoute();
+        const TMillbrook m = MillbrookOnThePlan(r);
+        ASSERT_NE(m.Passage, nullptr);
+        StartAt(On(m.River, m.ShipAt), 2.0f, float(m.Along));
+        Follow(r, 1);
+        Tick();
+        INavRouteNavigation *rn = Boat->GetRouteNavigation();
+        ASSERT_NE(rn, nullptr);
+        const TNavRouteData *nd = rn->GetNavData();
+        IWWSection *section = nullptr;
+        double position = 0, off = 0;
+        ASSERT_NE(nd->Objects, nullptr);
+        ASSERT_NE(nd->NetworkPosition, nullptr);
+        ASSERT_TRUE(kv::NavRouteGetNetworkMatch(rn, section, position, off));
+
+        c.end(r);
+        ASSERT_EQ(Boat->GetRouteNavigation(), rn) << "still followed";
+        nd = rn->GetNavData();
+        EXPECT_EQ(nd->Objects, nullptr);
+        EXPECT_EQ(nd->NetworkPosition, nullptr);
+        EXPECT_EQ(nd->DirectionFrom, nullptr);
+        EXPECT_EQ(nd->DirectionTo, nullptr);
+        EXPECT_EQ(nd->NextObject, nullptr);
+        EXPECT_EQ(nd->NextIndication, nullptr);
+        EXPECT_FALSE(kv::NavRouteGetNetworkMatch(rn, section, position, off));
+
+        Tick();
+        nd = rn->GetNavData();
+        if (c.planAfter) {
+            EXPECT_EQ(nd->Objects, r->GetPoint(1)->GetPlanPoint()->GetObjects()) << "the new plan's objects";
+            EXPECT_NE(nd->NetworkPosition, nullptr);
+        } else {
+            EXPECT_EQ(nd->Objects, nullptr) << "no plan, no objects";
+        }
+        Boat->StopRouteNavigation();
+        Boat->Stop();
+    }
+}
+
+// The default route is made anew from the ship's place on the network; when it cannot be (the
+// ship off the network, its database refusing new points from the start or once the first
+// old point went) the ship goes on steering for a point the route still has, never for one
+// the attempt freed.
+TEST_F(NavBoatNetwork, ADefaultRouteThatCannotBeMadeAnewKeepsATargetItHas) {
+    IWWSection *river = StructByName(QStringLiteral("Millbrook Bridge"))->GetSection();
+    const double len = river->GetLength();
+    enum class TRefuse { Never, FromTheStart, HalfWay };
+    struct Case {
+        const char *name;
+        bool offTheNetwork;
+        TRefuse refuse;
+        bool keepsPoints;
+    };
+    const Case cases[] = {{"the ship off the network", true, TRefuse::Never, true},
+                          {"the database refusing new points", false, TRefuse::FromTheStart, true},
+                          {"the database refusing once an old point went", false, TRefuse::HalfWay, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StartAt(On(river, len / 2), 0.0f, float(SectionBearing(river, len / 2)));
+        Tick();
+        Boat->StartDefaultRoute(river->GetEndJunction(), len, true, Planner.get(), 200.0f);
+        INavRouteNavigation *rn = Boat->GetRouteNavigation();
+        ASSERT_NE(rn, nullptr);
+        IWptRoute *route = rn->GetRoute();
+        IWptRoutePoint *target = rn->GetTargetPoint();
+        ASSERT_EQ(route->GetPointCount(), 2);
+        const std::vector<IWptRoutePoint *> before{route->GetPoint(0), route->GetPoint(1)};
+        if (c.offTheNetwork) {
+            // Square off the river, beside the route's start: off the network, the route not passed.
+            const double square = SectionBearing(river, len / 2) + std::numbers::pi / 2;
+            for (const double metres : {800.0, -800.0, 1500.0, -1500.0, 3000.0, -3000.0})
+                if (Boat->GetWaterwayObject()) At(Direct(On(river, len / 2), square, metres));
+            ASSERT_EQ(Boat->GetWaterwayObject(), nullptr) << "a place off the network beside the river";
+        }
+        if (c.refuse == TRefuse::FromTheStart) kv::wpt::WptDatabaseSetProtected(route->GetDatabase(), true);
+        if (c.refuse == TRefuse::HalfWay) {
+            Refusal = TRefusal{route->GetDatabase(), {before[0], before[1]}};
+            SetObjectEndHook(RefuseOnceEnded);
+        }
+
+        rn->Recalculate(0);
+        SetObjectEndHook(nullptr);
+        Refusal = TRefusal{};
+        kv::wpt::WptDatabaseSetProtected(route->GetDatabase(), false);
+        ASSERT_EQ(Boat->GetRouteNavigation(), rn) << "still followed";
+        IWptRoutePoint *now = rn->GetTargetPoint();
+        bool held = false;
+        for (int32_t i = 0; i < route->GetPointCount(); ++i) held = held || route->GetPoint(i) == now;
+        EXPECT_TRUE(held) << "the target is a point of the route";
+        if (c.keepsPoints) {
+            EXPECT_EQ(now, target);
+            ASSERT_EQ(route->GetPointCount(), 2);
+            EXPECT_EQ(route->GetPoint(0), before[0]);
+            EXPECT_EQ(route->GetPoint(1), before[1]);
+        }
+        // The ship sails on, and what is shown of the route is read.
+        Tick();
+        Tick();
+        float dtg = 0;
+        EXPECT_TRUE(rn->GetDTG(dtg));
+        ASSERT_NE(rn->GetNavData(), nullptr);
+        Boat->StopRouteNavigation();
+        Boat->Stop();
+    }
 }

@@ -315,6 +315,8 @@ TEST_F(WebServices, LoginWithoutAnyAddressIsRefusedButStillAnswered) {
     EXPECT_EQ(FAnswers.Got[0].Code, NavNotify::AccountRequestDone);
 }
 
+// The answer of a client freed while its request ran still comes, naming no client: P1 is 0,
+// never the freed client's address.
 TEST_F(WebServices, AnAnswerOutlivingItsClientIsHarmless) {
     int32_t err = 0;
     const intptr_t id = reinterpret_cast<intptr_t>(FIENC.get());
@@ -322,7 +324,8 @@ TEST_F(WebServices, AnAnswerOutlivingItsClientIsHarmless) {
     FIENC.reset();
     FlushPosted();
     ASSERT_EQ(FAnswers.Got.size(), 1u);
-    EXPECT_EQ(FAnswers.Got[0].P1, id) << "subscribers only compare P1 with their own client";
+    EXPECT_NE(FAnswers.Got[0].P1, id) << "the answer names no client that ended";
+    EXPECT_EQ(FAnswers.Got[0].P1, 0);
 }
 
 namespace {
