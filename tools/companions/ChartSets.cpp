@@ -2,20 +2,31 @@
 
 #include "Companion.h"
 
+#include "KvLibNav6/KvErrorCodes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace {
+
+// A manifest names a product, a set and an edition; anything larger is not one.
+constexpr qint64 MaxManifestBytes = 1024 * 1024;
+
+}  // namespace
+
 bool ReadChartSet(const QString &folder, TChartSetFolder &out, QString &error) {
-    QFile file(QDir(folder).filePath(QStringLiteral("chartset.json")));
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1: no manifest").arg(folder);
+    QFile file;
+    int32_t err = KvErr::Ok;
+    if (!companion::OpenOutside(QDir(folder).filePath(QStringLiteral("chartset.json")), file, MaxManifestBytes, err)) {
+        error = err == KvErr::NotFound ? QStringLiteral("%1: no manifest").arg(folder)
+                                       : QStringLiteral("%1: the manifest %2").arg(folder, companion::RefusalText(err));
         return false;
     }
     QJsonParseError parse;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parse);
+    const QJsonDocument doc = QJsonDocument::fromJson(file.read(MaxManifestBytes), &parse);
     const QJsonObject product = doc.object().value(QStringLiteral("product")).toObject();
     const QJsonObject set = doc.object().value(QStringLiteral("set")).toObject();
     out.Folder = QFileInfo(folder).absoluteFilePath();
