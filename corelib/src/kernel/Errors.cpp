@@ -29,6 +29,7 @@ const std::map<int32_t, const char *> &ErrorTexts() {
         {KvErr::ImageDecode, "The image could not be decoded."},
         {KvErr::DiskFull, "There is not enough free disk space."},
         {KvErr::NotDurable, "Saved, but may not be on disk yet: the folder could not be synced."},
+        {KvErr::NotAFile, "It is not a file but a pipe, a device or a folder, and is not read."},
         {KvErr::OutOfRange, "Index or value out of range."},
         {KvErr::PortNotFound, "The port does not exist."},
         {KvErr::PortBusy, "The port is in use by another program."},
