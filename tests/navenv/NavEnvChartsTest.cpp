@@ -318,9 +318,10 @@ TEST_F(NavEnvCharts, ARunningOrMissingCompanionIsToldAndTheChartsComeBack) {
     EXPECT_TRUE(Env->ChartManager);
 }
 
-// Chart sets waiting for the chart manager with a pipe for their manifest or for a chart: read
-// plainly, the companion, and the program waiting for it, waited for ever. Each set is refused,
-// stays where it waits, and installs nothing; a sound set beside them is installed.
+// Chart sets waiting for the chart manager with a pipe for their manifest or for a chart, and a
+// pipe for the list of installed sets among the charts: read plainly, the companion, and the
+// program waiting for it, waited for ever. Each set is refused, stays where it waits, and
+// installs nothing; a sound set beside them is installed.
 TEST_F(NavEnvCharts, PipesInChartSetsWaitingForTheChartManagerAreRefused) {
     StartRun();
     TMachineRegistry registry(BuiltChartManagerFolder());
@@ -334,6 +335,8 @@ TEST_F(NavEnvCharts, PipesInChartSetsWaitingForTheChartManagerAreRefused) {
         ASSERT_TRUE(QFile::remove(pipe));
         ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0) << pipe.toStdString();
     }
+    ASSERT_TRUE(QDir().mkpath(FData + QStringLiteral("/Charts")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(FData + QStringLiteral("/Charts/ChartSets.json")).constData(), 0644), 0);
     {
         const testsupport::TWatchdog watchdog("the chart manager on chart sets with pipes", 120);
         Env->RunChartManager(0, true);

@@ -15,7 +15,8 @@
 
 namespace {
 
-// A manifest names a product, a set and an edition; anything larger is not one.
+// A manifest names a product, a set and an edition, and the program's list of sets names
+// folders; a file larger than this is neither.
 constexpr qint64 MaxManifestBytes = 1024 * 1024;
 
 }  // namespace
@@ -64,10 +65,14 @@ QString Canonical(const QString &folder) {
 // The program's list of the sets it installed outside the charts folder and of those the user
 // removed, kept beside the sets ("extra" and "removed", folder names).
 void ReadSetRegistry(const QString &chartsFolder, QStringList &extra, QStringList &removed) {
-    QFile file(QDir(chartsFolder).filePath(QStringLiteral("ChartSets.json")));
-    // The list names folders only: a file far larger is no list of the program's.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > (1 << 20)) return;
-    const QJsonObject registry = QJsonDocument::fromJson(file.readAll()).object();
+    // It lies among the sets, which come from outside: a pipe under its name is refused, and
+    // the list names folders only, so a file far larger is no list of the program's.
+    QFile file;
+    int32_t err = KvErr::Ok;
+    if (!companion::OpenOutside(QDir(chartsFolder).filePath(QStringLiteral("ChartSets.json")), file,
+                                MaxManifestBytes, err))
+        return;
+    const QJsonObject registry = QJsonDocument::fromJson(file.read(MaxManifestBytes)).object();
     for (const QJsonValue &v : registry.value(QStringLiteral("extra")).toArray()) extra << v.toString();
     for (const QJsonValue &v : registry.value(QStringLiteral("removed")).toArray()) removed << Canonical(v.toString());
 }
