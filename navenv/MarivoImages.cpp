@@ -84,7 +84,12 @@ void LoadByReader(const QString &fileName, IBmp32 *bmp, int32_t &bitsPerPixel, i
                   bool png) {
     QFile device;
     QImageReader reader;
-    OpenOutsideImage(fileName, device, reader, MaxOutsidePictureBytes, png ? "png" : "jpeg");
+    // A pipe, a device or a folder in the picture's place is told as what it is.
+    if (OpenOutsideImage(fileName, device, reader, MaxOutsidePictureBytes, png ? "png" : "jpeg") ==
+        KvErr::InvalidArgument) {
+        err = KvErr::NotAFile;
+        return;
+    }
     QImage image = reader.read();
     if (image.isNull()) {
         if (png)

@@ -64,7 +64,11 @@ void Bmp32LoadJPEG(IBmp32 *bmp, const QString &fileName, TImageInfo *info, int32
     try {
         QFile device;
         QImageReader reader;
-        OpenOutsideImage(fileName, device, reader, MaxOutsidePictureBytes, "jpeg");
+        // A pipe, a device or a folder in the picture's place is told as what it is.
+        if (OpenOutsideImage(fileName, device, reader, MaxOutsidePictureBytes, "jpeg") == KvErr::InvalidArgument) {
+            err = KvErr::NotAFile;
+            return;
+        }
         reader.setAutoTransform(false);
         if (!reader.read(&decoded)) decoded = QImage();
     } catch (...) {

@@ -22,6 +22,8 @@
 #include <QJsonObject>
 #include <QLockFile>
 
+#include <sys/stat.h>
+
 using namespace routetest;
 
 namespace {
@@ -314,6 +316,38 @@ TEST_F(NavEnvCharts, ARunningOrMissingCompanionIsToldAndTheChartsComeBack) {
     SetCompanionRunner(old);
     EXPECT_TRUE(Env->Loop->IsOn());
     EXPECT_TRUE(Env->ChartManager);
+}
+
+// Chart sets waiting for the chart manager with a pipe for their manifest or for a chart, and a
+// pipe for the list of installed sets among the charts: read plainly, the companion, and the
+// program waiting for it, waited for ever. Each set is refused, stays where it waits, and
+// installs nothing; a sound set beside them is installed.
+TEST_F(NavEnvCharts, PipesInChartSetsWaitingForTheChartManagerAreRefused) {
+    StartRun();
+    TMachineRegistry registry(BuiltChartManagerFolder());
+    Env->FindChartManager();
+    ASSERT_FALSE(Env->ChartManagerProgramFolder.isEmpty()) << "the built chart manager";
+    WriteChartSet(FUpdates + QStringLiteral("/PipedChart"), FData, QStringLiteral("PPC"), QStringLiteral("PC"), 1, 1);
+    WriteChartSet(FUpdates + QStringLiteral("/PipedList"), FData, QStringLiteral("PPL"), QStringLiteral("PL"), 1, 1);
+    WriteChartSet(FUpdates + QStringLiteral("/Sound"), FData, QStringLiteral("SND"), QStringLiteral("SD"), 1, 1);
+    for (const QString &pipe : {FUpdates + QStringLiteral("/PipedChart/VELM0001.KAP"),
+                                FUpdates + QStringLiteral("/PipedList/chartset.json")}) {
+        ASSERT_TRUE(QFile::remove(pipe));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0) << pipe.toStdString();
+    }
+    ASSERT_TRUE(QDir().mkpath(FData + QStringLiteral("/Charts")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(FData + QStringLiteral("/Charts/ChartSets.json")).constData(), 0644), 0);
+    {
+        const testsupport::TWatchdog watchdog("the chart manager on chart sets with pipes", 120);
+        Env->RunChartManager(0, true);
+    }
+    ASSERT_TRUE(Env->ChartManager);
+    EXPECT_TRUE(HasProduct(Env->ChartManager, QStringLiteral("SND"))) << "the sound set is installed";
+    EXPECT_FALSE(HasProduct(Env->ChartManager, QStringLiteral("PPC")));
+    EXPECT_FALSE(HasProduct(Env->ChartManager, QStringLiteral("PPL")));
+    EXPECT_FALSE(QFileInfo::exists(FData + QStringLiteral("/Charts/PipedChart")));
+    EXPECT_TRUE(QFileInfo::exists(FUpdates + QStringLiteral("/PipedChart/chartset.json"))) << "the refused set stays";
+    EXPECT_TRUE(QFileInfo::exists(FUpdates + QStringLiteral("/PipedList")));
 }
 
 TEST_F(NavEnvCharts, TheUpdateProgramAppliesCheckedPackagesOnly) {

@@ -12,10 +12,12 @@
 #include "routes/FrmWaypointTypeEditTransparent.h"
 #include "tests/navenv/NavEnvRouteSupport.h"
 #include "tests/shell/ShellTestSupport.h"
+#include "TestSupport.h"
 
 #include <KvLibNav6/KvLib.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -25,6 +27,8 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -172,6 +176,29 @@ TEST_F(WaypointTypeEdit, BmpTgaAndJpgLoadAndBrokenOrHugeFilesChangeNothing) {
         ASSERT_EQ(Messages.size(), 1);
         EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Cannot open file \"%1\", reason: ").arg(bad)))
             << Messages[0].toStdString();
+        EXPECT_EQ(QSize(f.Icon()->GetWidth(), f.Icon()->GetHeight()), QSize(8, 6)) << "the icon stays";
+    }
+}
+
+// A picture chosen in the browser that is a pipe, a folder or a device by the time it is
+// opened (a sync tool swapped it) is named as what it is, whatever reader its name picks.
+TEST_F(WaypointTypeEdit, APictureThatIsAPipeFolderOrDeviceIsNamedAsSuch) {
+    TEdit f(Db, nullptr, 2);
+    ASSERT_TRUE(f.TakeIcon(Tga(QStringLiteral("kept.tga"), 8, 6)));
+    const QString pipe = Dir.filePath(QStringLiteral("pipe.png")), folder = Dir.filePath(QStringLiteral("folder.bmp")),
+                  device = Dir.filePath(QStringLiteral("device.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+    for (const QString &file : {pipe, folder, device}) {
+        SCOPED_TRACE(file.toStdString());
+        Messages.clear();
+        const testsupport::TWatchdog watchdog("opening a picture that is no file", 60);
+        EXPECT_FALSE(f.TakeIcon(file));
+        ASSERT_EQ(Messages.size(), 1);
+        EXPECT_EQ(Messages[0], QStringLiteral("Cannot open file \"%1\", reason: It is not a file but a pipe, a device "
+                                              "or a folder, and is not read.")
+                                   .arg(file));
         EXPECT_EQ(QSize(f.Icon()->GetWidth(), f.Icon()->GetHeight()), QSize(8, 6)) << "the icon stays";
     }
 }

@@ -2,7 +2,8 @@
 // and a network package, the program killed at each step of applying them, then the
 // program started again: the help opens and the network loads, each wholly old or wholly
 // new, nothing of a half swap left beside them. A package with one damaged file changes
-// nothing and the user reads which package, which file and why.
+// nothing and the user reads which package, which file and why; so does a pipe in a
+// package's place.
 #include "MainWindowScope.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
@@ -35,6 +36,7 @@
 #include <QTest>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -247,5 +249,47 @@ TEST_F(MainWindowUpdatePackages, APackageWithOneDamagedFileIsRefusedWholeAndTheU
     EXPECT_EQ(title, QStringLiteral("Help old")) << "no page of the damaged package is used";
     EXPECT_EQ(ReadAll(HelpFolder() + TopicPage()), HelpPage("Topic old"));
     EXPECT_EQ(version, QLatin1String(NewNetworkVersion)) << "the sound package beside it is applied";
+    ExpectNoSwapLeft();
+}
+
+// A pipe where a package's list of files or one of its files belongs: read plainly, it kept the
+// update program, and the main window behind its notice, waiting for ever. Each is refused as
+// what it is, the package stays for the user to look at, and a sound package beside them is
+// applied.
+TEST_F(MainWindowUpdatePackages, APipeForAPackagesListOrFileIsRefusedAndTheUpdateEnds) {
+    WritePackages(false);
+    const QString pipedFile = FUpdates + QStringLiteral("/b-help") + TopicPage();
+    const QString pipedList = FUpdates + QStringLiteral("/c-help/package.json");
+    ASSERT_TRUE(QFile::remove(pipedFile));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(pipedList).path()));
+    for (const QString &pipe : {pipedFile, pipedList})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0) << pipe.toStdString();
+    QString shownText;
+    UseMessageBoxes([&](TMessageForm &form) {
+        Messages << form.MessageLabel()->text();
+        if (form.MessageLabel()->text().contains(QStringLiteral("refused an update"))) {
+            shownText = form.MessageLabel()->text();
+            form.adjustSize();
+            SaveScreenshot(&form, QStringLiteral("update-package-pipes-refused"));
+        }
+        return int(mrOk);
+    });
+    {
+        const testsupport::TWatchdog watchdog("the update program on packages with pipes", 240);
+        RunOfferedUpdate();
+    }
+    EXPECT_TRUE(shownText.contains(QStringLiteral("Update package \"b-help\": the file \"%1/topic.html\" is not a file "
+                                                  "but a pipe, a device or a folder.")
+                                       .arg(Lang)))
+        << shownText.toStdString();
+    EXPECT_TRUE(shownText.contains(QStringLiteral("Update package \"c-help\": its list of files (package.json) is not a "
+                                                  "file but a pipe, a device or a folder.")))
+        << shownText.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(FUpdates + QStringLiteral("/b-help"))) << "the refused package is kept";
+
+    QString version, title;
+    Restart(version, title);
+    EXPECT_EQ(title, QStringLiteral("Help old"));
+    EXPECT_EQ(version, QLatin1String(NewNetworkVersion)) << "the sound package beside them is applied";
     ExpectNoSwapLeft();
 }

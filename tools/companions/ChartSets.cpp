@@ -2,6 +2,8 @@
 
 #include "Companion.h"
 
+#include "KvLibNav6/KvErrorCodes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,14 +13,24 @@
 
 #include <algorithm>
 
+namespace {
+
+// A manifest names a product, a set and an edition, and the program's list of sets names
+// folders; a file larger than this is neither.
+constexpr qint64 MaxManifestBytes = 1024 * 1024;
+
+}  // namespace
+
 bool ReadChartSet(const QString &folder, TChartSetFolder &out, QString &error) {
-    QFile file(QDir(folder).filePath(QStringLiteral("chartset.json")));
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1: no manifest").arg(folder);
+    QFile file;
+    int32_t err = KvErr::Ok;
+    if (!companion::OpenOutside(QDir(folder).filePath(QStringLiteral("chartset.json")), file, MaxManifestBytes, err)) {
+        error = err == KvErr::NotFound ? QStringLiteral("%1: no manifest").arg(folder)
+                                       : QStringLiteral("%1: the manifest %2").arg(folder, companion::RefusalText(err));
         return false;
     }
     QJsonParseError parse;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parse);
+    const QJsonDocument doc = QJsonDocument::fromJson(file.read(MaxManifestBytes), &parse);
     const QJsonObject product = doc.object().value(QStringLiteral("product")).toObject();
     const QJsonObject set = doc.object().value(QStringLiteral("set")).toObject();
     out.Folder = QFileInfo(folder).absoluteFilePath();
@@ -53,10 +65,14 @@ QString Canonical(const QString &folder) {
 // The program's list of the sets it installed outside the charts folder and of those the user
 // removed, kept beside the sets ("extra" and "removed", folder names).
 void ReadSetRegistry(const QString &chartsFolder, QStringList &extra, QStringList &removed) {
-    QFile file(QDir(chartsFolder).filePath(QStringLiteral("ChartSets.json")));
-    // The list names folders only: a file far larger is no list of the program's.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > (1 << 20)) return;
-    const QJsonObject registry = QJsonDocument::fromJson(file.readAll()).object();
+    // It lies among the sets, which come from outside: a pipe under its name is refused, and
+    // the list names folders only, so a file far larger is no list of the program's.
+    QFile file;
+    int32_t err = KvErr::Ok;
+    if (!companion::OpenOutside(QDir(chartsFolder).filePath(QStringLiteral("ChartSets.json")), file,
+                                MaxManifestBytes, err))
+        return;
+    const QJsonObject registry = QJsonDocument::fromJson(file.read(MaxManifestBytes)).object();
     for (const QJsonValue &v : registry.value(QStringLiteral("extra")).toArray()) extra << v.toString();
     for (const QJsonValue &v : registry.value(QStringLiteral("removed")).toArray()) removed << Canonical(v.toString());
 }

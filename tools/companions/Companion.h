@@ -3,8 +3,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
+#include <cstdint>
 #include <memory>
 
+class QFile;
 class QLockFile;
 
 namespace companion {
@@ -19,7 +22,16 @@ QString FolderFrom(const char *variable, const QString &fallback);
 // The value after a switch ("-lang nl-NL" gives "nl-NL"); empty when absent.
 QString SwitchValue(const QStringList &args, const QString &name);
 
-// Copies a folder's files (recursively) into target; False with a message on failure.
+// Opens a file that came from outside (an update package's, a chart set's to install) read-only
+// as the core library opens every outside file (its judgement, platform/RegularDescriptor.h):
+// a pipe or a device under a file's name would keep the companion, and the program waiting
+// for it, waiting for ever. maxBytes -1: any size. err: that judgement's KvErr value.
+bool OpenOutside(const QString &name, QFile &file, qint64 maxBytes, int32_t &err);
+// Why such a file was not opened, to follow its name ("is missing.", "is not a file but …").
+QString RefusalText(int32_t err);
+
+// Copies a folder's files (recursively) into target, each opened by OpenOutside; False with a
+// message on failure, also for a pipe, device or socket among them.
 bool CopyFolder(const QString &source, const QString &target, QString &error);
 
 }  // namespace companion

@@ -1,5 +1,9 @@
 #include "UpdatePackages.h"
 
+#include "Companion.h"
+
+#include "KvLibNav6/KvErrorCodes.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -13,12 +17,14 @@ namespace {
 
 // A manifest lists names and hashes; anything larger is not one.
 constexpr qint64 MaxManifestBytes = 1024 * 1024;
+// A package carries help pages or the waterway network, tens of megabytes; a file beyond this
+// is no part of one, and reading it for its checksum would keep the program waiting.
+constexpr qint64 MaxPackageFileBytes = qint64(2) << 30;
 
-QByteArray FileHash(const QString &file, bool &ok) {
-    QFile f(file);
-    ok = f.open(QIODevice::ReadOnly);
+QByteArray FileHash(const QString &file, int32_t &err) {
+    QFile f;
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (ok) ok = hash.addData(&f);
+    if (companion::OpenOutside(file, f, MaxPackageFileBytes, err) && !hash.addData(&f)) err = KvErr::ReadFailed;
     return hash.result().toHex();
 }
 
@@ -30,17 +36,20 @@ QString PackageName(const QString &folder) {
 
 bool ReadUpdatePackage(const QString &folder, TUpdatePackage &out, QString &error) {
     const QString name = PackageName(folder);
-    QFile file(QDir(folder).filePath(QStringLiteral("package.json")));
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("Update package \"%1\": its list of files (package.json) is missing.").arg(name);
-        return false;
-    }
-    if (file.size() > MaxManifestBytes) {
-        error = QStringLiteral("Update package \"%1\": its list of files is too large to be one.").arg(name);
+    QFile file;
+    const QString manifest = QDir(folder).filePath(QStringLiteral("package.json"));
+    if (int32_t err = KvErr::Ok; !companion::OpenOutside(manifest, file, MaxManifestBytes, err)) {
+        error = err == KvErr::OutOfRange
+                    ? QStringLiteral("Update package \"%1\": its list of files is too large to be one.").arg(name)
+                : err == KvErr::InvalidArgument
+                    ? QStringLiteral("Update package \"%1\": its list of files (package.json) is not a file but a "
+                                     "pipe, a device or a folder.")
+                          .arg(name)
+                    : QStringLiteral("Update package \"%1\": its list of files (package.json) is missing.").arg(name);
         return false;
     }
     QJsonParseError parse;
-    const QJsonObject o = QJsonDocument::fromJson(file.readAll(), &parse).object();
+    const QJsonObject o = QJsonDocument::fromJson(file.read(MaxManifestBytes), &parse).object();
     out.Folder = folder;
     out.Kind = o.value(QStringLiteral("kind")).toString();
     out.Version = o.value(QStringLiteral("version")).toString();
@@ -60,11 +69,11 @@ bool ReadUpdatePackage(const QString &folder, TUpdatePackage &out, QString &erro
         return false;
     }
     for (qsizetype i = 0; i < out.Files.size(); ++i) {
-        bool ok = false;
-        const QByteArray hash = FileHash(QDir(folder).filePath(out.Files[i]), ok);
-        if (!ok) {
-            error = QStringLiteral("Update package \"%1\": the file \"%2\" is missing or cannot be read.")
-                        .arg(name, out.Files[i]);
+        int32_t err = KvErr::Ok;
+        const QByteArray hash = FileHash(QDir(folder).filePath(out.Files[i]), err);
+        if (err != KvErr::Ok) {
+            error = QStringLiteral("Update package \"%1\": the file \"%2\" %3")
+                        .arg(name, out.Files[i], companion::RefusalText(err));
             return false;
         }
         if (QString::fromLatin1(hash) != out.Sha256[i]) {
@@ -102,14 +111,14 @@ bool ApplyUpdatePackage(const TUpdatePackage &package, const QString &target, QS
     for (qsizetype i = 0; i < package.Files.size(); ++i) {
         const QString &file = package.Files[i];
         if (i > 0 && hook) hook("file");
-        QFile source(QDir(package.Folder).filePath(file));
+        QFile source;
+        int32_t err = KvErr::Ok;
+        if (!companion::OpenOutside(QDir(package.Folder).filePath(file), source, MaxPackageFileBytes, err))
+            return fail(QStringLiteral("the file \"%1\" %2").arg(file, companion::RefusalText(err)));
         const QString destination = QDir(staging).filePath(file);
         QSaveFile out(destination);
-        if (!QDir().mkpath(QFileInfo(destination).absolutePath()) || !source.open(QIODevice::ReadOnly) ||
-            !out.open(QIODevice::WriteOnly)) {
-            return fail(QStringLiteral("the file \"%1\" could not be written (%2).")
-                            .arg(file, source.isOpen() ? out.errorString() : source.errorString()));
-        }
+        if (!QDir().mkpath(QFileInfo(destination).absolutePath()) || !out.open(QIODevice::WriteOnly))
+            return fail(QStringLiteral("the file \"%1\" could not be written (%2).").arg(file, out.errorString()));
         while (!source.atEnd()) {
             const QByteArray block = source.read(1 << 20);
             if (block.isEmpty() || out.write(block) != block.size()) break;
@@ -117,8 +126,7 @@ bool ApplyUpdatePackage(const TUpdatePackage &package, const QString &target, QS
         if (!source.atEnd() || !out.commit())
             return fail(QStringLiteral("the file \"%1\" could not be written (%2).").arg(file, out.errorString()));
         // What is on disk is what the package promised, or nothing of it is used.
-        bool ok = false;
-        if (QString::fromLatin1(FileHash(destination, ok)) != package.Sha256[i] || !ok)
+        if (QString::fromLatin1(FileHash(destination, err)) != package.Sha256[i] || err != KvErr::Ok)
             return fail(QStringLiteral("the file \"%1\" did not arrive whole on disk.").arg(file));
     }
     if (!folderswap::CommitFolderSwap(target, reason, hook))

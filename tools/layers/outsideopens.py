@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
-"""Finds opens of files in the core library and the program that bypass the one open of
-outside files.
+"""Finds opens of files in the core library, the program and its tools that bypass the one open
+of outside files.
 
 A file that came from outside (a chart or picture folder, a picked file, an add-on, a
-download) may be a pipe or a device under a file's name, whose plain open waits for a writer
-that may never come, or a file of gigabytes. Such files are opened only through
-kv::OpenRegularFile / kv::ReadRegularFile / kv::CheckRegularFile in the core library
-(corelib/src/platform/RegularFile.h) and FileOpenOutside, OpenOutsideFile or
-CheckFileForReading in the program. This check reports every direct open of another kind:
+download, an update package) may be a pipe or a device under a file's name, whose plain open
+waits for a writer that may never come, or a file of gigabytes. Such files are opened only
+through kv::OpenRegularFile / kv::ReadRegularFile / kv::CheckRegularFile in the core library
+(corelib/src/platform/RegularFile.h, its judgement in RegularDescriptor.h, which the update
+program builds too) and FileOpenOutside, OpenOutsideFile or CheckFileForReading in the
+program. This check reports every direct open of another kind:
 
     read-open     QFile/QIODevice .open(ReadOnly or ReadWrite)
     fopen         fopen(...)
@@ -15,12 +16,26 @@ CheckFileForReading in the program. This check reports every direct open of anot
     posix-open    ::open(...) without O_WRONLY / O_CREAT (those write the program's own files)
     image-reader  QImageReader built on a path rather than on a device (&buffer, &file)
     image-load    QImage / QPixmap .load(path)
-    gdal-open     GDALOpen / GDALOpenEx (a library that opens the path itself)
+    gdal-open     GDALOpen, GDALOpenEx, GDALDataset::Open, OGROpen, GDALIdentifyDriver (a
+                  library that opens the path itself)
     sqlite-open   sqlite3_open / sqlite3_open_v2 (the same)
+    file-copy     QFile::copy (opens the source by its name and reads it to its end)
+
+A library that opens a path itself opens more than the file it is named: GDAL's drivers read
+the files beside it (an S-57 cell's updates, ".aux.xml" and world files, overviews, a
+GeoPackage's SQLite journal), SQLite a database's journal and write-ahead log. A judgement of
+the named file (CheckRegularFile) before such an open covers none of them. So:
+  - a GDAL open goes through kv::OpenGdalDataset (corelib/src/platform/GdalFiles.h), under
+    which every file GDAL opens passes the one open; the GDAL open there is the only one
+    the allow-list may name;
+  - an SQLite open that names kv::OutsideSqliteVfs() (corelib/src/platform/SqliteFiles.h) as
+    its file system has every file SQLite opens judged, and is not reported;
+  - an allow-list entry of these kinds may not give a judgement before the open as its
+    reason: only files that are no outside files (the program's own) may be named.
 
 The allow-list names, one line each, how many opens of a kind a file may make and why they
 are no outside files (the program's own settings, caches and images, system files) or how
-they are judged before (a path library after CheckRegularFile):
+they are judged before:
     <file> <kind> <count> <why>
 Exit status 1 when a file makes more opens of a kind than the list allows (a new open: convert
 it, or name it with the reason), and also when it makes fewer (the list must follow the code).
@@ -35,7 +50,7 @@ from sourcetext import strip_comments_and_strings  # noqa: E402  (beside this sc
 from importgraph import program_files  # noqa: E402
 
 FOLDERS = ["corelib/src", "base", "navenv", "shell", "chartview", "routes", "objectinfo",
-           "exchange", "online", "app"]
+           "exchange", "online", "app", "tools"]
 KINDS = {
     "read-open": re.compile(r"(\w*)\.open\(\s*(?:QIODevice|QFile|QFileDevice)::(?:ReadOnly|ReadWrite)"),
     "fopen": re.compile(r"\bfopen\s*\("),
@@ -43,9 +58,18 @@ KINDS = {
     "posix-open": re.compile(r"(?<![\w.>])::open\s*\("),
     "image-reader": re.compile(r"\bQImageReader\b(?:\s+\w+)?\s*[({]\s*(?![&)}])"),
     "image-load": re.compile(r"\.load\(\s*(?!std::|\))"),
-    "gdal-open": re.compile(r"\bGDALOpen\w*\s*\("),
+    "gdal-open": re.compile(r"\b(?:GDALOpen\w*|GDALDataset::Open|OGROpen\w*|GDALIdentifyDriver\w*)\s*\("),
     "sqlite-open": re.compile(r"\bsqlite3_open\w*\s*\("),
+    "file-copy": re.compile(r"\bQFile::copy\s*\("),
 }
+# The kinds whose library opens files beside the named one, and where each one's guarded open
+# lives: the only file the allow-list may name for GDAL, the file system an SQLite open names.
+COMPANION_KINDS = ("gdal-open", "sqlite-open")
+ONE_GDAL_OPEN = "corelib/src/platform/GdalFiles.cpp"
+GUARDED_SQLITE = re.compile(r"\bOutsideSqliteVfs\s*\(")
+# A reason that rests on a judgement of the named file alone.
+JUDGED_BEFORE = re.compile(r"CheckRegularFile|ProbeReadable|CheckFileForReading|StatRegularFile|judged",
+                           re.IGNORECASE)
 WRITING = re.compile(r"\bO_(?:WRONLY|CREAT)\b")
 ENTRY = re.compile(r"^(\S+)\s+(\S+)\s+(\d+)\s+(\S.*)$")
 
@@ -68,6 +92,8 @@ def find_opens(root):
             for m in pattern.finditer(text):
                 if kind == "posix-open" and WRITING.search(statement_at(text, m.start())):
                     continue
+                if kind == "sqlite-open" and GUARDED_SQLITE.search(statement_at(text, m.start())):
+                    continue
                 # A buffer in memory is no file.
                 if kind == "read-open" and m.group(1) and re.search(rf"\bQBuffer\s+{m.group(1)}\b", text):
                     continue
@@ -89,6 +115,15 @@ def read_allow(path):
                                 f"<count> <why>' with a kind of {', '.join(KINDS)}")
                 continue
             key = (m.group(1), m.group(2))
+            if m.group(2) in COMPANION_KINDS and JUDGED_BEFORE.search(m.group(4)):
+                problems.append(f"{os.path.basename(path)}:{number}: {m.group(1)} {m.group(2)}: the library "
+                                "opens files beside the one it is named (S-57 updates, \".aux.xml\" and world "
+                                "files, SQLite journals), which a judgement of the named file does not cover: "
+                                "open through kv::OpenGdalDataset or with kv::OutsideSqliteVfs()")
+            elif m.group(2) == "gdal-open" and m.group(1) != ONE_GDAL_OPEN:
+                problems.append(f"{os.path.basename(path)}:{number}: {m.group(1)} gdal-open: GDAL opens files "
+                                "beside the one it is named; every GDAL open goes through kv::OpenGdalDataset "
+                                f"({ONE_GDAL_OPEN})")
             if key in allowed:
                 problems.append(f"{os.path.basename(path)}:{number}: {m.group(1)} {m.group(2)} "
                                 "is named twice")
@@ -111,10 +146,12 @@ def main():
         if len(lines) > limit:
             new += len(lines) - limit
             where = ", ".join(str(n) for n in lines)
+            through = ("kv::OpenGdalDataset" if kind == "gdal-open"
+                       else "kv::OutsideSqliteVfs() as its file system" if kind == "sqlite-open"
+                       else "the one open (kv::OpenRegularFile, FileOpenOutside, OpenOutsideFile)")
             problems.append(f"{path}:{lines[0]}: {kind} opens a file directly ({len(lines)} in the "
                             f"file, at lines {where}; {limit} allowed): open outside files through "
-                            "the one open (kv::OpenRegularFile, FileOpenOutside, OpenOutsideFile) "
-                            "or name the open in the allow-list with the reason")
+                            f"{through} or name the open in the allow-list with the reason")
     stale = 0
     for (path, kind), (limit, number) in sorted(allowed.items(), key=lambda e: e[1][1]):
         have = len(found.get((path, kind), []))

@@ -24,6 +24,7 @@ void Read(const QString &name) {
     picture.load(name);
     GDALOpenEx(path, 0, nullptr, nullptr, nullptr);
     sqlite3_open_v2(path, &db, 0, nullptr);
+    QFile::copy(name, "z");
 }
 void NotOpens(const QString &name) {
     QBuffer buffer(&bytes);
@@ -38,16 +39,28 @@ void NotOpens(const QString &name) {
 }
 """
 KINDS = {"read-open": 4, "fopen": 5, "ifstream": 6, "posix-open": 7, "image-reader": 8,
-         "image-load": 9, "gdal-open": 10, "sqlite-open": 11}
+         "image-load": 9, "gdal-open": 10, "sqlite-open": 11, "file-copy": 12}
+# The opens of libraries that take files beside the named one, in the tools as well: every
+# form of GDAL's open is one, and an SQLite open through the judging file system is none.
+LIBRARY = """void Open(const QString &name) {
+    GDALDatasetUniquePtr a(GDALDataset::Open(path, GDAL_OF_VECTOR, drivers));
+    OGRDataSourceH b = OGROpen(path, FALSE, nullptr);
+    GDALDriverH c = GDALIdentifyDriverEx(path, GDAL_OF_RASTER, nullptr, nullptr);
+    sqlite3_open_v2(path, &db, SQLITE_OPEN_READONLY,
+                    kv::OutsideSqliteVfs());
+}
+"""
+ONE_GDAL_OPEN = "corelib/src/platform/GdalFiles.cpp"
 
 
 class OutsideOpens(unittest.TestCase):
     def setUp(self):
         self.tree = tempfile.TemporaryDirectory()
         self.addCleanup(self.tree.cleanup)
-        os.makedirs(os.path.join(self.tree.name, "routes"))
-        with open(os.path.join(self.tree.name, "routes", "Reader.cpp"), "w") as f:
-            f.write(READER)
+        for folder, name, text in (("routes", "Reader.cpp", READER), ("tools/companions", "Library.cpp", LIBRARY)):
+            os.makedirs(os.path.join(self.tree.name, folder))
+            with open(os.path.join(self.tree.name, folder, name), "w") as f:
+                f.write(text)
 
     def run_with(self, allow_text):
         allow = os.path.join(self.tree.name, "allowed.txt")
@@ -62,10 +75,20 @@ class OutsideOpens(unittest.TestCase):
         self.assertEqual(rc, 1, out)
         for kind, line in KINDS.items():
             self.assertIn(f"routes/Reader.cpp:{line}: {kind} opens a file directly (1 in", out)
-        self.assertIn("8 direct opens found, 0 allowed, 8 not allowed", out)
+        self.assertIn("tools/companions/Library.cpp:2: gdal-open opens a file directly (3 in the file, at lines 2, 3, 4;",
+                      out)
+        self.assertIn("open outside files through kv::OpenGdalDataset", out)
+        self.assertNotIn("Library.cpp:5", out)
+        self.assertIn("12 direct opens found, 0 allowed, 12 not allowed", out)
 
     def test_allowed_opens_pass_and_a_stale_or_bad_entry_fails(self):
-        entries = "".join(f"routes/Reader.cpp {kind} 1 a reason\n" for kind in KINDS)
+        entries = "".join(f"routes/Reader.cpp {kind} 1 a reason\n" for kind in KINDS if kind != "gdal-open")
+        entries += f"{ONE_GDAL_OPEN} gdal-open 0 the one GDAL open\n"
+        self.write(ONE_GDAL_OPEN, "")
+        for path in ("routes/Reader.cpp", "tools/companions/Library.cpp"):
+            self.write(path, self.read(path).replace("GDALOpenEx(", "OpenGdalDataset(")
+                       .replace("GDALDataset::Open(", "OpenGdalDataset(").replace("OGROpen(", "OpenGdalDataset(")
+                       .replace("GDALIdentifyDriverEx(", "OpenGdalDataset("))
         rc, out = self.run_with(entries)
         self.assertEqual(rc, 0, out)
         self.assertIn("8 direct opens found, 8 allowed, 0 not allowed, 0 stale entries", out)
@@ -80,6 +103,32 @@ class OutsideOpens(unittest.TestCase):
                 rc, out = self.run_with(text)
                 self.assertEqual(rc, 1, out)
                 self.assertIn(message, out)
+
+    def test_a_library_open_is_not_covered_by_a_judgement_of_the_named_file(self):
+        cases = [("a GDAL open judged before", "routes/Reader.cpp gdal-open 1 after CheckRegularFile\n",
+                  "which a judgement of the named file does not cover"),
+                 ("an SQLite open judged before", "routes/Reader.cpp sqlite-open 1 after ProbeReadable\n",
+                  "which a judgement of the named file does not cover"),
+                 ("a GDAL open beside the one", "routes/Reader.cpp gdal-open 1 the program's own file\n",
+                  f"every GDAL open goes through kv::OpenGdalDataset ({ONE_GDAL_OPEN})")]
+        for name, text, message in cases:
+            with self.subTest(name):
+                rc, out = self.run_with(text)
+                self.assertEqual(rc, 1, out)
+                self.assertIn(message, out)
+        # An SQLite database of the program's own, named as such, passes.
+        rc, out = self.run_with("routes/Reader.cpp sqlite-open 1 the settings store the program writes\n")
+        self.assertNotIn("sqlite-open opens a file directly", out)
+        self.assertNotIn("does not cover", out)
+
+    def read(self, path):
+        with open(os.path.join(self.tree.name, path)) as f:
+            return f.read()
+
+    def write(self, path, text):
+        os.makedirs(os.path.dirname(os.path.join(self.tree.name, path)), exist_ok=True)
+        with open(os.path.join(self.tree.name, path), "w") as f:
+            f.write(text)
 
 
 if __name__ == "__main__":

@@ -23,6 +23,8 @@ inline constexpr int32_t DiskFull = 0x10006;
 // be synced: it is there, and a power cut before the system writes the folder may bring the
 // previous file back.
 inline constexpr int32_t NotDurable = 0x10007;
+// A pipe, a device or a folder stands where a file was to be read: it is never read.
+inline constexpr int32_t NotAFile = 0x10008;
 inline constexpr int32_t OutOfRange = 0x10022;    // index or value out of range
 inline constexpr int32_t PortFirst = 0x30000;     // serial-port errors $30000..$3000D
 inline constexpr int32_t PortNotFound = 0x30000;

@@ -295,7 +295,9 @@ TScanResult ScanCharts(const TScanInput &in, const std::function<void(int, int)>
         ReadIENCIdentity(spec.Folder, &refused);
         if (!refused.isEmpty())
             r.Problems.push_back({QDir(spec.Folder).filePath(QLatin1String(IENCIdentityFileName)), refused, true});
-        QDirIterator it(spec.Folder, {QStringLiteral("*.000")}, QDir::Files,
+        // A pipe, a device or a folder under a cell's name is taken as well, so that the
+        // cell's reader refuses it with its reason where a user looks for the cell.
+        QDirIterator it(spec.Folder, {QStringLiteral("*.000")}, QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot,
                         spec.WithSubfolders ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
         QStringList found;
         while (it.hasNext()) found << QFileInfo(it.next()).absoluteFilePath();
@@ -319,8 +321,10 @@ TScanResult ScanCharts(const TScanInput &in, const std::function<void(int, int)>
             const QString file = QDir(m.Folder).absoluteFilePath(c.File);
             TRasterHeader h;
             const auto cached = in.RasterCache.constFind(file);
+            // A companion refused as a file is no part of the signature: such a chart is read
+            // again until the companion is gone.
             if (cached != in.RasterCache.constEnd() && QFileInfo::exists(file) &&
-                cached->Signature == FileSignature(file))
+                cached->Signature == FileSignature(file) && cached->RefusedCompanions.isEmpty())
                 h = *cached;
             else if (!QFileInfo::exists(file))
                 h.FileName = file, h.Message = QStringLiteral("The chart file is missing.");
@@ -331,6 +335,7 @@ TScanResult ScanCharts(const TScanInput &in, const std::function<void(int, int)>
                 scanned.Charts.push_back(h);
             else
                 r.Problems.push_back({file, h.Message, RefusedAsFile(file, -1)});
+            for (const QString &reason : h.RefusedCompanions) r.Problems.push_back({file, reason, true});
             if (progress) progress(++done, total);
         }
         // Charts that did not load drop out of the set's list; keep the manifest in step.
@@ -355,6 +360,7 @@ TScanResult ScanCharts(const TScanInput &in, const std::function<void(int, int)>
             r.Cells.push_back(h);
         else
             r.Problems.push_back({cell, h.Message, RefusedAsFile(cell, -1)});
+        for (const QString &reason : h.RefusedCompanions) r.Problems.push_back({cell, reason, true});
         if (h.Ok && !h.UpdateProblem.isEmpty()) r.Problems.push_back({cell, h.UpdateProblem});
         if (h.Ok)
             for (const QString &problem : h.ContentProblems) r.Problems.push_back({cell, problem});

@@ -2,7 +2,9 @@
 
 #include "KvLibNav6/KvErrorCodes.h"
 #include "KvLibNav6/KvGeodesy.h"
+#include "platform/GdalFiles.h"
 #include "platform/RegularFile.h"
+#include "settings/LanguageTexts.h"
 
 #include <QDate>
 #include <QDir>
@@ -30,6 +32,21 @@ namespace {
 
 std::atomic<int> GOpenCount{0};
 constexpr double RadPerDeg = M_PI / 180.0;
+// An update file carries the changes of one notice, kilobytes; a base cell, which updates
+// change, is a few megabytes. Beyond this bound a file is no update.
+constexpr qint64 MaxS57UpdateBytes = 64 * 1024 * 1024;
+
+// What a refused update file means for its cell; follows the refusal, which names the file.
+constexpr TLanguageTexts UpdateRefusedTexts = {
+    u"The cell is shown without this update and those after it.",
+    u"De kaartcel wordt getoond zonder deze correctie en de correcties daarna.",
+    u"Die Kartenzelle wird ohne diese Berichtigung und die folgenden angezeigt.",
+    u"La cellule est affichée sans cette mise à jour ni les suivantes.",
+    u"La celda se muestra sin esta actualización ni las siguientes.",
+    u"La cella viene mostrata senza questo aggiornamento e quelli successivi.",
+    u"Kortcellen vises uden denne rettelse og dem, der følger efter.",
+    u"Kortcellen visas utan denna rättelse och de som följer efter.",
+};
 
 // Collects GDAL's messages of one read on this thread instead of printing them; the first
 // failure becomes the chart's message, the warnings are kept for whoever asks.
@@ -49,7 +66,7 @@ private:
     static void CPL_STDCALL Handler(CPLErr cls, CPLErrorNum, const char *msg) {
         auto *self = static_cast<TGdalErrorScope *>(CPLGetErrorHandlerUserData());
         if (!self) return;
-        const QString text = QString::fromUtf8(msg ? msg : "").simplified();
+        const QString text = GdalText(msg).simplified();
         if (cls >= CE_Failure && self->FFirstFailure.isEmpty()) self->FFirstFailure = text;
         // A damaged update can warn once per record: a bound keeps the list small.
         if (cls == CE_Warning && self->FWarnings.size() < 10000) self->FWarnings << text;
@@ -225,6 +242,12 @@ bool CalibrateRaster(TRasterHeader &h, GDALDataset &ds) {
     return true;
 }
 
+QStringList StringsFromJson(const QJsonValue &v) {
+    QStringList out;
+    for (const QJsonValue &s : v.toArray()) out << s.toString();
+    return out;
+}
+
 QJsonObject BoundsToJson(const TChartBounds &b) {
     if (!b.Valid) return {};
     return {{QStringLiteral("s"), b.South}, {QStringLiteral("n"), b.North},
@@ -263,7 +286,10 @@ template <class F> void ForEachLongitude(const OGRGeometry &g, const F &visit) {
     }
 }
 
-GDALDataset *OpenS57(const QByteArray &path, QStringList options, bool applyUpdates) {
+// GDAL reads the update files itself while it opens the cell, and stops at the first it cannot
+// open: one the one open refuses (refused gets why, may be nullptr) ends the updates there.
+GDALDataset *OpenS57(const QString &file, QStringList options, bool applyUpdates,
+                     std::vector<TGdalRefusal> *refused = nullptr) {
     options << (applyUpdates ? QStringLiteral("UPDATES=APPLY") : QStringLiteral("UPDATES=IGNORE"));
     std::vector<QByteArray> texts;
     for (const QString &o : options) texts.push_back(o.toLatin1());
@@ -271,28 +297,30 @@ GDALDataset *OpenS57(const QByteArray &path, QStringList options, bool applyUpda
     for (const QByteArray &t : texts) list.push_back(t.constData());
     list.push_back(nullptr);
     const char *const drivers[] = {"S57", nullptr};
-    return GDALDataset::FromHandle(GDALOpenEx(path.constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY,
-                                              drivers, list.data(), nullptr));
+    const TGdalOpenScope scope(file, MaxS57UpdateBytes);
+    GDALDataset *ds = OpenGdalDataset(file, GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, list.data());
+    if (refused) *refused = scope.Refusals();
+    return ds;
 }
 
 const QStringList HeaderOptions{QStringLiteral("RETURN_PRIMITIVES=ON")};
 
 // Update-record warnings: those GDAL gives with the updates applied and not without them.
-QStringList UpdateWarnings(const QByteArray &path, QStringList applied) {
+QStringList UpdateWarnings(const QString &file, QStringList applied) {
     TGdalErrorScope errors;
-    TDatasetPtr ds(OpenS57(path, HeaderOptions, false));
+    TDatasetPtr ds(OpenS57(file, HeaderOptions, false));
     for (const QString &w : errors.Warnings()) applied.removeOne(w);
     return applied;
 }
 
 // Why GDAL refused the update files: it says so only in its debug output.
-QString RefusedUpdatesReason(const QByteArray &path) {
+QString RefusedUpdatesReason(const QString &file) {
     const QByteArray before = CPLGetThreadLocalConfigOption("CPL_DEBUG", "");
     CPLSetThreadLocalConfigOption("CPL_DEBUG", "S57");
     QString reason;
     {
         TGdalErrorScope errors;
-        TDatasetPtr ds(OpenS57(path, HeaderOptions, true));
+        TDatasetPtr ds(OpenS57(file, HeaderOptions, true));
         for (const QString &line : errors.DebugLines())
             if (line.contains(QStringLiteral("update"), Qt::CaseInsensitive) &&
                 !line.contains(QStringLiteral("Applying")))
@@ -391,8 +419,8 @@ bool IsS57PrimitiveLayer(const char *name) {
     return false;
 }
 
-GDALDataset *OpenS57Cell(const QString &file, const QStringList &options, bool &updatesLeftOut) {
-    const QByteArray path = QFile::encodeName(file);
+GDALDataset *OpenS57Cell(const QString &file, const QStringList &options, bool &updatesLeftOut,
+                         std::vector<TGdalRefusal> *refused) {
     updatesLeftOut = false;
     GDALDataset *ds = nullptr;
     QString failure;
@@ -400,12 +428,12 @@ GDALDataset *OpenS57Cell(const QString &file, const QStringList &options, bool &
     {
         // GDAL's messages of this read reach the caller only if the read is the one kept.
         TGdalErrorScope applying;
-        ds = OpenS57(path, options, true);
+        ds = OpenS57(file, options, true, refused);
         failure = applying.FirstFailure();
         warnings = applying.Warnings();
     }
     if (!ds && !S57UpdateFiles(file).isEmpty()) {
-        ds = OpenS57(path, options, false);
+        ds = OpenS57(file, options, false);
         updatesLeftOut = ds != nullptr;
         if (ds) return ds;
     }
@@ -458,7 +486,9 @@ TDateTime DateFromYmd(const QString &ymd) {
     return DateTimeFromQDate(QDate::fromString(ymd.trimmed(), QStringLiteral("yyyyMMdd")));
 }
 
-TRasterHeader ReadRasterHeader(const QString &file) {
+namespace {
+
+TRasterHeader ReadRasterHeaderInScope(const QString &file) {
     EnsureGdal();
     TRasterHeader h;
     h.FileName = file;
@@ -466,12 +496,9 @@ TRasterHeader ReadRasterHeader(const QString &file) {
     // GDAL opens the path itself: what stands there is judged first, as GDAL would wait on a pipe.
     if (CheckRegularFile(file, -1, &h.Message) != KvErr::Ok) return h;
     TGdalErrorScope errors;
-    const QByteArray path = QFile::encodeName(file);
     const char *const rasterDrivers[] = {"BSB", "GTiff", nullptr};
     ++GOpenCount;
-    TDatasetPtr ds(GDALDataset::FromHandle(
-        GDALOpenEx(path.constData(), GDAL_OF_RASTER | GDAL_OF_READONLY, rasterDrivers, nullptr,
-                   nullptr)));
+    TDatasetPtr ds(OpenGdalDataset(file, GDAL_OF_RASTER | GDAL_OF_READONLY, rasterDrivers, nullptr));
     if (!ds) {
         h.Message = errors.Failed() ? errors.FirstFailure()
                                     : QStringLiteral("Not a raster chart GDAL can read.");
@@ -507,15 +534,32 @@ TRasterHeader ReadRasterHeader(const QString &file) {
     return h;
 }
 
+}  // namespace
+
+TRasterHeader ReadRasterHeader(const QString &file) {
+    // The drivers look for companions (".aux.xml", a world file, overviews) as the header is
+    // asked for, not only at the open: those refused are gathered once the reading is done.
+    // The chart is read without them.
+    const TGdalOpenScope companions(file, -1);
+    TRasterHeader h = ReadRasterHeaderInScope(file);
+    for (const TGdalRefusal &r : companions.Refusals()) h.RefusedCompanions << r.Reason;
+    return h;
+}
+
 QStringList S57UpdateFiles(const QString &baseCell) {
     QStringList updates;
     const QFileInfo fi(baseCell);
     const QString stem = fi.completeBaseName();
+    // Where GDAL looks for update n: beside the cell, else as an exchange set on disc keeps
+    // it, in a folder named n beside the cell's own folder.
+    QDir numbered = fi.dir();
+    numbered.cdUp();
     for (int n = 1; n < 1000; ++n) {
-        const QString name =
-            fi.dir().filePath(QStringLiteral("%1.%2").arg(stem).arg(n, 3, 10, QLatin1Char('0')));
-        if (!QFileInfo::exists(name)) break;
-        updates << name;
+        const QString name = QStringLiteral("%1.%2").arg(stem).arg(n, 3, 10, QLatin1Char('0'));
+        QString file = fi.dir().filePath(name);
+        if (!QFileInfo::exists(file)) file = numbered.filePath(QStringLiteral("%1/%2").arg(n).arg(name));
+        if (!QFileInfo::exists(file)) break;
+        updates << file;
     }
     return updates;
 }
@@ -529,22 +573,25 @@ TS57Header ReadS57Header(const QString &file) {
     if (CheckRegularFile(file, -1, &h.Message) != KvErr::Ok) return h;
     TGdalErrorScope errors;
     bool updatesLeftOut = false;
+    std::vector<TGdalRefusal> refused;
     ++GOpenCount;
-    TDatasetPtr ds(OpenS57Cell(file, HeaderOptions, updatesLeftOut));
+    TDatasetPtr ds(OpenS57Cell(file, HeaderOptions, updatesLeftOut, &refused));
+    // Only an update file can be refused here: the cell itself was judged above.
+    for (const TGdalRefusal &r : refused)
+        h.RefusedCompanions << r.Reason + u' ' + InCurrentLanguage(UpdateRefusedTexts);
     if (!ds) {
         h.Message = errors.Failed() ? errors.FirstFailure()
                                     : QStringLiteral("Not an S-57 cell GDAL can read.");
         return h;
     }
-    const QByteArray path = QFile::encodeName(file);
     if (updatesLeftOut) {
         h.UpdateProblem = QStringLiteral("The update files could not be applied (%1); the cell is "
                                          "shown without them.")
-                              .arg(RefusedUpdatesReason(path));
+                              .arg(RefusedUpdatesReason(file));
     } else if (!updates.isEmpty() && !errors.Warnings().isEmpty()) {
         // GDAL applies the update files while it opens the cell and passes over a record it
         // cannot apply with a warning.
-        const QStringList skipped = UpdateWarnings(path, errors.Warnings());
+        const QStringList skipped = UpdateWarnings(file, errors.Warnings());
         if (!skipped.isEmpty()) h.UpdateProblem = SkippedRecordsMessage(skipped);
     }
     OGRLayer *dsid = ds->GetLayerByName("DSID");
@@ -629,7 +676,8 @@ QJsonObject TRasterHeader::ToJson() const {
             {QStringLiteral("k0"), K0}, {QStringLiteral("lat0"), Lat0},
             {QStringLiteral("long0"), Long0}, {QStringLiteral("lat1"), Lat1},
             {QStringLiteral("pix"), pix}, {QStringLiteral("geo"), geo},
-            {QStringLiteral("bounds"), BoundsToJson(Bounds)}};
+            {QStringLiteral("bounds"), BoundsToJson(Bounds)},
+            {QStringLiteral("refused"), QJsonArray::fromStringList(RefusedCompanions)}};
 }
 
 TRasterHeader TRasterHeader::FromJson(const QJsonObject &o) {
@@ -670,6 +718,7 @@ TRasterHeader TRasterHeader::FromJson(const QJsonObject &o) {
         h.Geo[i] = {geo[2 * i].toDouble(), geo[2 * i + 1].toDouble()};
     }
     h.Bounds = BoundsFromJson(o.value(QStringLiteral("bounds")).toObject());
+    h.RefusedCompanions = StringsFromJson(o.value(QStringLiteral("refused")));
     return h;
 }
 
@@ -686,6 +735,7 @@ QJsonObject TS57Header::ToJson() const {
             {QStringLiteral("ienc"), IENC}, {QStringLiteral("benc"), BENC},
             {QStringLiteral("bounds"), BoundsToJson(Bounds)},
             {QStringLiteral("updateProblem"), UpdateProblem},
+            {QStringLiteral("refused"), QJsonArray::fromStringList(RefusedCompanions)},
             {QStringLiteral("contentProblems"), QJsonArray::fromStringList(ContentProblems)}};
 }
 
@@ -715,7 +765,8 @@ TS57Header TS57Header::FromJson(const QJsonObject &o) {
     h.BENC = o.value(QStringLiteral("benc")).toBool();
     h.Bounds = BoundsFromJson(o.value(QStringLiteral("bounds")).toObject());
     h.UpdateProblem = s("updateProblem");
-    for (const QJsonValue &v : o.value(QStringLiteral("contentProblems")).toArray()) h.ContentProblems << v.toString();
+    h.RefusedCompanions = StringsFromJson(o.value(QStringLiteral("refused")));
+    h.ContentProblems = StringsFromJson(o.value(QStringLiteral("contentProblems")));
     return h;
 }
 

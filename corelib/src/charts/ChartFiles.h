@@ -6,12 +6,14 @@
 
 #include "KvLibNav6/KvTypes.h"
 #include "kernel/GdalDrivers.h"
+#include "platform/GdalFiles.h"
 
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <atomic>
 #include <limits>
+#include <vector>
 
 class GDALDataset;
 class OGRGeometry;
@@ -92,6 +94,9 @@ struct TRasterHeader {
     TDouble2 Pixel[3];
     TGeoPoint Geo[3];
     TChartBounds Bounds;
+    // Why companions the reader would have read (".aux.xml", a world file) were refused as
+    // files, each naming its file; the chart is read without them.
+    QStringList RefusedCompanions;
 
     QJsonObject ToJson() const;
     static TRasterHeader FromJson(const QJsonObject &o);
@@ -124,6 +129,10 @@ struct TS57Header {
     // Why update records or whole update files were left out (the cell is read without
     // them), for the problem list; empty when every update applied.
     QString UpdateProblem;
+    // Why update files were refused as files (a pipe, a device or a folder under the name, an
+    // empty or sparse file, one far too large), each naming its file and what it means for the
+    // cell, which is read with the updates before it.
+    QStringList RefusedCompanions;
     // What the cell holds that cannot be shown or is not as the standard allows: features
     // of a class without usable geometry (one entry per class, with the count) and
     // identification values out of range. The cell loads all the same.
@@ -133,14 +142,18 @@ struct TS57Header {
     static TS57Header FromJson(const QJsonObject &o);
 };
 
-// The update files (".001", ".002" …) lying beside a base cell, in order.
+// The update files (".001", ".002" …) of a base cell, in order, where GDAL looks for them:
+// beside the cell, or in a folder named by the number beside the cell's folder.
 QStringList S57UpdateFiles(const QString &baseCell);
 // A cell that an update cancelled (edition 0) comes back Ok False with a message saying so.
 TS57Header ReadS57Header(const QString &file);
 // Opens a cell through GDAL's S-57 driver with its updates applied or, when GDAL refuses the
 // update files as a whole (out of sequence, damaged), without them; updatesLeftOut tells
-// which. options: the driver's open options other than UPDATES. nullptr when unreadable.
-GDALDataset *OpenS57Cell(const QString &file, const QStringList &options, bool &updatesLeftOut);
+// which. Every file is opened through the one open of outside files (platform/GdalFiles.h): an
+// update file refused as a file ends the updates before it, and refused (may be nullptr) says
+// why. options: the driver's open options other than UPDATES. nullptr when unreadable.
+GDALDataset *OpenS57Cell(const QString &file, const QStringList &options, bool &updatesLeftOut,
+                         std::vector<TGdalRefusal> *refused = nullptr);
 
 // TDateTime (days since 1899-12-30) of a "yyyymmdd" text; 0 when it is not a date.
 TDateTime DateFromYmd(const QString &ymd);

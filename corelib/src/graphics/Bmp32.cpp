@@ -272,8 +272,10 @@ void TBmp32Impl::LoadWithReader(const QString &file, const char *format, TImageI
     // through the one open that refuses pipes and devices and bounds the size.
     QByteArray data;
     err = ReadRegularFile(file, data, MaxWholeFileBytes);
-    if (err == KvErr::InvalidArgument) err = KvErr::NotFound;  // no picture file there
-    if (err == KvErr::OutOfRange) err = KvErr::BadFormat;
+    // The caller tells the user what stands there: no picture at all, a pipe, device or folder
+    // in a picture's place, or one larger than any picture.
+    if (err == KvErr::InvalidArgument) err = KvErr::NotAFile;
+    if (err == KvErr::OutOfRange) err = KvErr::ImageSize;
     if (err != KvErr::Ok) return;
     QImage decoded;
     int32_t code = PixelFormat::Bits32;

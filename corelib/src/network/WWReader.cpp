@@ -3,13 +3,13 @@
 #include "network/WWData.h"
 #include "network/WWFileFormat.h"
 #include "network/WWLog.h"
+#include "platform/GdalFiles.h"
 
 #include <cpl_error.h>
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -41,7 +41,7 @@ struct TLoadError : std::runtime_error {
 
 QString GdalMessage() {
     const char *m = CPLGetLastErrorMsg();
-    return m && *m ? QString::fromUtf8(m) : QStringLiteral("no details");
+    return m && *m ? kv::GdalText(m) : QStringLiteral("no details");
 }
 
 // GDAL prints its errors to stderr unless told otherwise; the reader reports them itself.
@@ -755,9 +755,10 @@ int32_t ReadNetworkFile(const QString &fileName, TWWFileData &data, QString &mes
         return KvErr::WWNetworkDamaged;
     }
     TQuietGdal quiet;
-    const char *drivers[] = {"GPKG", nullptr};
-    GDALDatasetUniquePtr ds(GDALDataset::Open(QFile::encodeName(fileName).constData(),
-                                              GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers));
+    const char *const drivers[] = {"GPKG", nullptr};
+    // SQLite, under GDAL, opens the file's journal beside it as well: through the one GDAL
+    // open, each file it opens is judged as an outside file.
+    GDALDatasetUniquePtr ds(kv::OpenGdalDataset(fileName, GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, nullptr));
     if (!ds) {
         message = QStringLiteral("%1: not a waterway network (no readable GeoPackage: %2)")
                       .arg(fileName, GdalMessage());

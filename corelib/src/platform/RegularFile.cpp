@@ -4,29 +4,17 @@
 #include "KvLibNav6/KvFiles.h"
 #include "kernel/KvInternal.h"
 #include "platform/FilesCommon.h"
+#include "platform/RegularDescriptor.h"
 #include "settings/LanguageTexts.h"
 
 #include <QDir>
 #include <QFile>
-#include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace kv {
 
 namespace {
-
-int32_t Judge(const struct stat &st, qint64 maxBytes) {
-    if (!S_ISREG(st.st_mode)) return KvErr::InvalidArgument;
-    if (maxBytes >= 0 && st.st_size > maxBytes) return KvErr::OutOfRange;
-    return KvErr::Ok;
-}
-
-int32_t StatError(int error) {
-    if (error == EACCES) return KvErr::AccessDenied;
-    return error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG ? KvErr::NotFound : KvErr::ReadFailed;
-}
 
 // "%1" is the file, "%2" its kind's bound.
 constexpr TLanguageTexts MissingTexts = {
@@ -63,6 +51,26 @@ constexpr TLanguageTexts DeniedTexts = {
     u"%1 læses ikke: det er ikke tilladt at læse den.",
     u"%1 läses inte: det är inte tillåtet att läsa den.",
 };
+constexpr TLanguageTexts EmptyTexts = {
+    u"%1 is not read: it is empty.",
+    u"%1 wordt niet gelezen: het is leeg.",
+    u"%1 wird nicht gelesen: Die Datei ist leer.",
+    u"%1 n'est pas lu : il est vide.",
+    u"%1 no se lee: está vacío.",
+    u"%1 non viene letto: è vuoto.",
+    u"%1 læses ikke: den er tom.",
+    u"%1 läses inte: den är tom.",
+};
+constexpr TLanguageTexts SparseTexts = {
+    u"%1 is not read: parts of it were never written (a sparse file).",
+    u"%1 wordt niet gelezen: delen ervan zijn nooit geschreven (een sparse bestand).",
+    u"%1 wird nicht gelesen: Teile davon wurden nie geschrieben (eine Sparse-Datei).",
+    u"%1 n'est pas lu : certaines parties n'ont jamais été écrites (fichier creux).",
+    u"%1 no se lee: partes de él nunca se escribieron (un archivo disperso).",
+    u"%1 non viene letto: alcune parti non sono mai state scritte (un file sparse).",
+    u"%1 læses ikke: dele af den blev aldrig skrevet (en sparse-fil).",
+    u"%1 läses inte: delar av den skrevs aldrig (en gles fil).",
+};
 constexpr TLanguageTexts UnreadableTexts = {
     u"%1 could not be read.", u"%1 kon niet worden gelezen.", u"%1 konnte nicht gelesen werden.",
     u"%1 n'a pas pu être lu.", u"No se ha podido leer %1.", u"Impossibile leggere %1.",
@@ -84,23 +92,32 @@ QString SizeText(qint64 bytes) {
 }  // namespace
 
 int OpenRegularDescriptor(const QString &path, qint64 maxBytes, int32_t &err, QString *reason) {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st {};
-    int fd = -1;
-    if (native.isEmpty())
-        err = KvErr::NotFound;
-    else if (::stat(native.constData(), &st) != 0)
-        err = StatError(errno);
-    else if (err = Judge(st, maxBytes); err == KvErr::Ok) {
-        fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0)
-            err = StatError(errno);
-        else if (err = ::fstat(fd, &st) == 0 ? Judge(st, maxBytes) : KvErr::ReadFailed; err != KvErr::Ok) {
-            ::close(fd);
-            fd = -1;
-        }
-    }
+    const int fd = OpenRegularNative(QFile::encodeName(path).constData(), maxBytes, err);
     if (reason) *reason = RegularFileReason(err, path, maxBytes);
+    return fd;
+}
+
+int OpenFilledDescriptor(const QString &path, qint64 maxBytes, int32_t &err, QString *reason) {
+    int fd = OpenRegularDescriptor(path, maxBytes, err, reason);
+    if (fd < 0) return fd;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        err = KvErr::ReadFailed;
+    } else if (st.st_size == 0) {
+        err = EmptyFileErr;
+    } else {
+        // The first hole at or after the start; the end of the file when there is none, and
+        // an error where the file system cannot tell (taken as no hole). It moves the
+        // offset, which goes back to the start.
+        const off_t hole = ::lseek(fd, 0, SEEK_HOLE);
+        if (hole >= 0 && hole < st.st_size) err = SparseFileErr;
+        if (::lseek(fd, 0, SEEK_SET) != 0) err = KvErr::ReadFailed;
+    }
+    if (err != KvErr::Ok) {
+        ::close(fd);
+        fd = -1;
+        if (reason) *reason = RegularFileReason(err, path, maxBytes);
+    }
     return fd;
 }
 
@@ -120,6 +137,12 @@ int32_t CheckRegularFile(const QString &path, qint64 maxBytes, QString *reason) 
     int32_t err = KvErr::Ok;
     const int fd = OpenRegularDescriptor(path, maxBytes, err, reason);
     if (fd >= 0) ::close(fd);
+    return err;
+}
+
+int32_t StatRegularFile(const QString &path, qint64 maxBytes, QString *reason) {
+    const int32_t err = StatRegularNative(QFile::encodeName(path).constData(), maxBytes);
+    if (reason) *reason = RegularFileReason(err, path, maxBytes);
     return err;
 }
 
@@ -153,6 +176,10 @@ QString RegularFileReason(int32_t err, const QString &path, qint64 maxBytes) {
         return InCurrentLanguage(TooLargeTexts).arg(name, SizeText(maxBytes));
     case KvErr::AccessDenied:
         return InCurrentLanguage(DeniedTexts).arg(name);
+    case EmptyFileErr:
+        return InCurrentLanguage(EmptyTexts).arg(name);
+    case SparseFileErr:
+        return InCurrentLanguage(SparseTexts).arg(name);
     default:
         return InCurrentLanguage(UnreadableTexts).arg(name);
     }

@@ -1,12 +1,12 @@
 #include "viewer/RenderRaster.h"
 
 #include "charts/ChartFiles.h"
+#include "platform/GdalFiles.h"
 #include "platform/RegularFile.h"
 
 #include "KvLibNav6/KvErrorCodes.h"
 #include "KvLibNav6/KvGeodesy.h"
 
-#include <QFile>
 #include <QHash>
 #include <QPolygonF>
 #include <algorithm>
@@ -90,16 +90,15 @@ private:
             kv::EnsureGdal();
             CPLPushErrorHandler(CPLQuietErrorHandler);
             CPLErrorReset();
-            const QByteArray path = QFile::encodeName(file);
             const char *const drivers[] = {"BSB", "GTiff", nullptr};
             TOpenFile f;
-            // GDAL opens the path itself: a pipe put there since the scan would hold the drawing.
+            // A pipe put there since the scan would hold the drawing: the chart, and each
+            // companion GDAL looks for, goes through the one open of outside files.
             if (kv::CheckRegularFile(file) == KvErr::Ok)
-                f.Dataset.reset(GDALDataset::FromHandle(
-                    GDALOpenEx(path.constData(), GDAL_OF_RASTER | GDAL_OF_READONLY, drivers, nullptr, nullptr)));
+                f.Dataset.reset(kv::OpenGdalDataset(file, GDAL_OF_RASTER | GDAL_OF_READONLY, drivers, nullptr));
             if (!f.Dataset) {
                 const char *msg = CPLGetLastErrorMsg();
-                f.Error = msg && *msg ? QString::fromUtf8(msg) : QStringLiteral("The chart file cannot be read.");
+                f.Error = msg && *msg ? kv::GdalText(msg) : QStringLiteral("The chart file cannot be read.");
             }
             CPLPopErrorHandler();
             if (FFiles.size() > 32) FFiles.clear();  // a handful of charts is on screen at once

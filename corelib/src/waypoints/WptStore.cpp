@@ -10,6 +10,7 @@
 
 #include "platform/DiskSync.h"
 #include "platform/RegularFile.h"
+#include "platform/SqliteFiles.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -101,7 +102,9 @@ int32_t MapSqliteError(int rc, bool writing) {
 class TDb {
 public:
     TDb(const QString &file, int flags, bool writing) : FWriting(writing) {
-        const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &FDb, flags, nullptr);
+        // A point database comes from outside (a chart product's): SQLite's journal beside
+        // it is judged as well as the file.
+        const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &FDb, flags, OutsideSqliteVfs());
         if (rc != SQLITE_OK) Throw(rc);
         sqlite3_extended_result_codes(FDb, 1);
     }

@@ -301,6 +301,9 @@ TEST(ChartManager, BadInputIsSkippedWithAMessageAndTheOtherChartsStay) {
     WriteFile(s57 + "/ok/AA400004.000", cell);
     WriteFile(s57 + "/cut/AA400099.000", cell.left(cell.size() / 2));
     ASSERT_TRUE(pipe(s57 + "/ienc.json"));
+    // A pipe and a folder under a cell's name are named as a refused link to a device is.
+    ASSERT_TRUE(pipe(s57 + "/AA400098.000"));
+    ASSERT_TRUE(QDir().mkpath(s57 + "/AA400097.000"));
     const testsupport::TWatchdog watchdog("a chart scan with pipes in the folders", 120);
     Ptr<IChartManager> cm(files.Create());
     cm->AddS57Folder(Rec(empty), true, nullptr, nullptr);
@@ -318,7 +321,7 @@ TEST(ChartManager, BadInputIsSkippedWithAMessageAndTheOtherChartsStay) {
         EXPECT_TRUE(problems.contains(expected)) << expected << "\n in:\n" << problems.toStdString();
     EXPECT_EQ(cm->GetChartCount(), 1) << problems.toStdString();
     EXPECT_TRUE(problems.contains("AA400099.000: ")) << problems.toStdString();
-    EXPECT_EQ(problems.count("is not read: it is not a file but a pipe, a device or a folder."), 3)
+    EXPECT_EQ(problems.count("is not read: it is not a file but a pipe, a device or a folder."), 5)
         << problems.toStdString();
     EXPECT_TRUE(problems.contains("huge/chartset.json is not read: it is larger than 1 MB."))
         << problems.toStdString();
@@ -332,7 +335,7 @@ TEST(ChartManager, BadInputIsSkippedWithAMessageAndTheOtherChartsStay) {
     }
     refused.sort();
     EXPECT_EQ(refused, QStringList({"Charts/huge/chartset.json", "Charts/piped/chartset.json", "Charts/set/PIPE.kap",
-                                    "s57/ienc.json"}));
+                                    "s57/AA400097.000", "s57/AA400098.000", "s57/ienc.json"}));
     EXPECT_FALSE(cm->IsRefusedFileProblem(cm->GetProblemCount()));
 }
 
@@ -481,6 +484,49 @@ bool ToWgs84(int epsg, double x, double y, double &latDeg, double &lonDeg) {
 }
 
 }  // namespace
+
+// GDAL's GeoTIFF reader opens files beside the chart by itself (".aux.xml", world files): a
+// pipe under such a name held the scan for ever. Looked for by name, a pipe for the ".aux.xml"
+// is passed over by GDAL itself; one for the world file GDAL opens is refused and named. The
+// scan ends either way, from the files and from the catalogue cache.
+TEST(RasterChart, APipeWhereGdalLooksForACompanionIsPassedOverOrRefusedAndNamed) {
+    struct Case {
+        const char *name;
+        bool calibrated;        // georeferenced inside, or only by a world file
+        const char *companion;  // the pipe beside "G001.tif"
+        const char *problems;   // joined "\n"
+    };
+    const Case cases[] = {
+        {"a pipe for the .aux.xml", true, "G001.tif.aux.xml", ""},
+        {"a pipe for the world file", false, "G001.tfw",
+         "G001.tif: The chart has no calibration.\n"
+         "G001.tif: <set>/G001.tfw is not read: it is not a file but a pipe, a device or a folder."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TManagerFiles files("geotiff-companion");
+        const QString set = files.Charts + "/set";
+        if (c.calibrated) {
+            WriteGeoTiff(set + "/G001.tif", 4326, 16, 12, 4.0, 52.5, 0.01, "With a pipe beside");
+        } else {
+            GDALDriver *driver = GetGDALDriverManager()->GetDriverByName("GTiff");
+            QDir().mkpath(set);
+            GDALDatasetUniquePtr ds(driver->Create(QFile::encodeName(set + "/G001.tif").constData(), 16, 12, 1, GDT_Byte,
+                                                   nullptr));
+            ASSERT_TRUE(ds);
+        }
+        WriteManifest(set, {"G001.tif"});
+        ASSERT_EQ(::mkfifo(QFile::encodeName(set + "/" + c.companion).constData(), 0644), 0);
+        for (const char *run : {"read", "cached"}) {
+            SCOPED_TRACE(run);
+            const testsupport::TWatchdog watchdog("a chart scan with a pipe beside a GeoTIFF", 120);
+            Ptr<IChartManager> cm(files.Create());
+            EXPECT_EQ(cm->GetCatalogueCount(), c.calibrated ? 1 : 0);
+            EXPECT_EQ(Problems(cm.get()).join("\n").replace(set, "<set>").toStdString(), c.problems);
+            EXPECT_EQ(cm->GetProblemCount() == 2 && cm->IsRefusedFileProblem(1), !c.calibrated);
+        }
+    }
+}
 
 TEST(RasterChart, GeoTiffInAChartSetIsListedAndItsCornersMapToTheirPositions) {
     struct Case {

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -166,11 +168,18 @@ TEST(Bmp32, FailedLoadsReportAndKeepThePixels) {
     const QString dir = testsupport::MakeTempDir(QStringLiteral("bmp32bad"));
     Write(dir + "/bad.bmp", QByteArray("BM this is not a bitmap"));
     Write(dir + "/bad.tga", QByteArray(5, '\x01'));
+    // What a picture folder may hold under a picture's name: told as what it is.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir + "/pipe.bmp").constData(), 0644), 0);
+    ASSERT_TRUE(QDir().mkdir(dir + "/folder.tga"));
+    ASSERT_TRUE(QFile::link("/dev/zero", dir + "/device.bmp"));
     struct Case { const char *name; QString file; bool tga; int32_t err; };
     const Case cases[] = {
         {"missing", dir + "/none.bmp", false, KvErr::NotFound},
         {"damaged BMP", dir + "/bad.bmp", false, KvErr::BadFormat},
         {"damaged TGA", dir + "/bad.tga", true, KvErr::BadFormat},
+        {"a pipe", dir + "/pipe.bmp", false, KvErr::NotAFile},
+        {"a folder", dir + "/folder.tga", true, KvErr::NotAFile},
+        {"a device", dir + "/device.bmp", false, KvErr::NotAFile},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -86,7 +86,7 @@ TEST(CoreLibErrors, EveryKnownValueHasItsOwnTextAndUnknownOnesNameTheNumber) {
     const int32_t known[] = {KvErr::Cancelled, KvErr::GPSSilent, KvErr::BadFormat,
                              KvErr::NotFound, KvErr::ImageDecode, KvErr::PortBusy,
                              KvErr::ReadOnly, KvErr::NameTooLong, KvErr::PointAttached,
-                             KvErr::NoGPSPort, KvErr::ImageFormat};
+                             KvErr::NoGPSPort, KvErr::ImageFormat, KvErr::NotAFile};
     const QString unknownText = Q(ErrorToStr(0x7123456));
     EXPECT_TRUE(unknownText.contains(QStringLiteral("118633558"))) << unknownText.toStdString();
     EXPECT_TRUE(unknownText.contains(QStringLiteral("7123456"))) << unknownText.toStdString();

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -710,6 +711,35 @@ TEST_F(WptDatabase, AFileThatCannotBeReadIsNeitherOpenedNorReplacedAndItsBackupS
         EXPECT_FALSE(QFileInfo::exists(bak + QStringLiteral(".new")));
         db->Close();
     }
+}
+
+// SQLite opens a database's journal beside it by itself when one is there: a pipe under that
+// name (a copied folder of a chart product's point database) held the reading for ever. The
+// database is refused instead, and reads again once the pipe is gone.
+TEST_F(WptDatabase, APipeWhereTheJournalBelongsIsRefusedNotWaitedOn) {
+    MakeFile();
+    const QString journal = FFile + QStringLiteral("-journal");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(journal).constData(), 0644), 0);
+    auto m = MakeManager();
+    int32_t err = -1;
+    {
+        const testsupport::TWatchdog watchdog("a database with a pipe for its journal", 60);
+        EXPECT_EQ(Open(m.get(), FFile, err), nullptr);
+        EXPECT_NE(err, KvErr::Ok);
+        TGUID guid;
+        TDateTime date = 0;
+        int32_t version = 0, waypoints = 0, routes = 0, polygons = 0;
+        bool prot = false;
+        Rec f(FFile);
+        err = -1;
+        WptDatabaseReadHeader(f, guid, nullptr, date, version, waypoints, routes, polygons, prot, nullptr, err);
+        EXPECT_NE(err, KvErr::Ok);
+    }
+    ASSERT_TRUE(QFile::remove(journal));
+    IWptDatabase *db = Open(m.get(), FFile, err);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(err, KvErr::Ok);
+    db->Close();
 }
 
 // The user database is damaged and put aside, and its backup cannot be read: the backup may
