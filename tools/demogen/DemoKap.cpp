@@ -184,15 +184,10 @@ bool WriteKapChart(const QString &s57Cell, const QString &file, QString &error) 
     }
     TPalette palette(img);
     const int w = m.Width(), h = m.Height();
-    const QStringList header{
-        QStringLiteral("! Velmer Roads, Saltmere and the River Orle - demo chart, not for navigation"),
-        QStringLiteral("VER/3.0"),
-        QStringLiteral("BSB/NA=Velmer Roads and River Orle,NU=VELM0001,RA=%1,%2,DU=%3").arg(w).arg(h).arg(KapPixelsPerInch),
-        QStringLiteral("KNP/SC=%1,GD=WGS84,PR=MERCATOR,PP=%2,PI=UNKNOWN,SP=UNKNOWN,SK=0.0,"
-                       "TA=90.0,UN=METERS,SD=LAT,DX=%3,DY=%3")
-            .arg(ChartScale)
-            .arg((area.North + area.South) / 2, 0, 'f', 4)
-            .arg(GroundMetresPerPixel(), 0, 'f', 2)};
+    const QStringList header = KapMercatorHeader(
+        QStringLiteral("Velmer Roads, Saltmere and the River Orle - demo chart, not for navigation"),
+        QStringLiteral("Velmer Roads and River Orle"), QStringLiteral("VELM0001"), w, h, ChartScale,
+        (area.North + area.South) / 2, GroundMetresPerPixel());
     TKapWriter writer;
     if (!writer.Begin(file, header, palette.Colours, m.PlacementRecords() << QStringLiteral("DTM/0.0,0.0"), w, error))
         return false;

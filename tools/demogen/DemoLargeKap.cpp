@@ -17,6 +17,9 @@
 
 namespace demo {
 
+// In a namespace of its own: the generator's files are compiled together, and their helpers
+// have names like these.
+namespace largechart {
 namespace {
 
 // Colour indices (1-based, as the file holds them).
@@ -54,7 +57,8 @@ constexpr std::array<uint16_t, 10> Digits{0x7B6F, 0x2C97, 0x73E7, 0x73CF, 0x5BC9
 bool DigitDot(int digit, int gx, int gy) { return (Digits[size_t(digit)] >> (14 - (gy * 3 + gx))) & 1; }
 
 // One octave of value noise along a row: the lattice values of the two lattice rows around y,
-// blended for y, then read along x by linear steps.
+// blended for y, then read along x by linear steps (Noise2 of DemoChart.h hashes four lattice
+// points for every pixel, which for a chart of 200 million pixels takes minutes).
 class TNoiseRow {
 public:
     TNoiseRow(int spacing, uint32_t seed) : FSpacing(spacing), FSeed(seed) {}
@@ -173,6 +177,7 @@ private:
 };
 
 }  // namespace
+}  // namespace largechart
 
 bool WriteLargeKapChart(const QString &file, int width, int height, QString &error) {
     if (width < 16 || height < 16) {
@@ -183,19 +188,14 @@ bool WriteLargeKapChart(const QString &file, int width, int height, QString &err
     const TArea area = DemoArea();
     const TLonLat centre{(area.West + area.East) / 2, (area.South + area.North) / 2};
     const TKapMercator m(centre, groundMetresPerPixel, width, height);
-    const QStringList header{
-        QStringLiteral("! Velmerland approaches - large demo chart for speed checks, not for navigation"),
-        QStringLiteral("VER/3.0"),
-        QStringLiteral("BSB/NA=Velmerland Approaches,NU=VELM9001,RA=%1,%2,DU=%3").arg(width).arg(height).arg(KapPixelsPerInch),
-        QStringLiteral("KNP/SC=%1,GD=WGS84,PR=MERCATOR,PP=%2,PI=UNKNOWN,SP=UNKNOWN,SK=0.0,"
-                       "TA=90.0,UN=METERS,SD=LAT,DX=%3,DY=%3")
-            .arg(LargeChartScale)
-            .arg(centre.Lat, 0, 'f', 4)
-            .arg(groundMetresPerPixel, 0, 'f', 2)};
+    const QStringList header = KapMercatorHeader(
+        QStringLiteral("Velmerland approaches - large demo chart for speed checks, not for navigation"),
+        QStringLiteral("Velmerland Approaches"), QStringLiteral("VELM9001"), width, height, LargeChartScale, centre.Lat,
+        groundMetresPerPixel);
     TKapWriter writer;
-    if (!writer.Begin(file, header, Colours, m.PlacementRecords() << QStringLiteral("DTM/0.0,0.0"), width, error))
+    if (!writer.Begin(file, header, largechart::Colours, m.PlacementRecords() << QStringLiteral("DTM/0.0,0.0"), width, error))
         return false;
-    TLargeChartPicture picture(width, height);
+    largechart::TLargeChartPicture picture(width, height);
     std::vector<uint8_t> row(static_cast<size_t>(width));
     for (int y = 0; y < height; ++y) {
         picture.Row(y, row.data());

@@ -83,6 +83,17 @@ QStringList TKapMercator::PlacementRecords() const {
     return records;
 }
 
+QStringList KapMercatorHeader(const QString &comment, const QString &name, const QString &number, int width, int height,
+                              int scale, double latitude, double groundMetresPerPixel) {
+    return {QStringLiteral("! ") + comment, QStringLiteral("VER/3.0"),
+            QStringLiteral("BSB/NA=%1,NU=%2,RA=%3,%4,DU=%5").arg(name, number).arg(width).arg(height).arg(KapPixelsPerInch),
+            QStringLiteral("KNP/SC=%1,GD=WGS84,PR=MERCATOR,PP=%2,PI=UNKNOWN,SP=UNKNOWN,SK=0.0,"
+                           "TA=90.0,UN=METERS,SD=LAT,DX=%3,DY=%3")
+                .arg(scale)
+                .arg(latitude, 0, 'f', 4)
+                .arg(groundMetresPerPixel, 0, 'f', 2)};
+}
+
 bool TKapWriter::Begin(const QString &file, const QStringList &header, const std::vector<QRgb> &colours,
                        const QStringList &trailer, int width, QString &error) {
     if (colours.empty() || colours.size() > size_t(KapMaxColours) || width <= 0) {

@@ -41,6 +41,12 @@ private:
     int FWidth = 1, FHeight = 1;
 };
 
+// The first records of a Mercator chart on WGS 84: a comment, the version, the name, number
+// and size, and the projection with the scale, the latitude of true scale (degrees) and the
+// ground size of a pixel.
+QStringList KapMercatorHeader(const QString &comment, const QString &name, const QString &number, int width, int height,
+                              int scale, double latitude, double groundMetresPerPixel);
+
 class TKapWriter {
 public:
     // header: the text lines before the colour table ("VER/", "BSB/", "KNP/" …); trailer: those

@@ -17,7 +17,7 @@ namespace kv::charts {
 namespace {
 
 // A header larger than this is no chart's.
-constexpr qint64 MaxHeaderBytes = 4 * 1024 * 1024;
+constexpr qint64 MaxHeaderBytes = 1024 * 1024;
 // Rows read from the file at once: neighbours closer than the gap, up to the chunk's size.
 constexpr qint64 ChunkBytes = 4 * 1024 * 1024;
 constexpr qint64 ChunkGapBytes = 64 * 1024;
@@ -71,8 +71,13 @@ bool TBsbRows::Open(const QString &file, int width, int height, QString &why) {
     if (OpenRegularFile(file, f, -1, &why) != KvErr::Ok) return false;
     const qint64 size = f.size();
     // The text header ends at the first 0x1A, followed by 0x00 and the bits per value.
-    QByteArray head;
-    qsizetype end = -1;
+    QByteArray head = f.read(64 * 1024);
+    // GDAL looks for the header's first record near the start as well.
+    if (!head.left(1000).contains("BSB/")) {
+        why = QStringLiteral("no BSB header");
+        return false;
+    }
+    qsizetype end = head.indexOf('\x1A');
     while (end < 0 && head.size() < MaxHeaderBytes) {
         const QByteArray more = f.read(64 * 1024);
         if (more.isEmpty()) break;

@@ -88,14 +88,19 @@ int RasterViewLevel(IGeodeticCalibration *cal, int cw, int chh, const TViewState
 
 bool TTileMask::Any() const { return std::find(Shown.begin(), Shown.end(), 1) != Shown.end(); }
 
+TTileMask TTileMask::None(int chartWidth, int chartHeight, int level) {
+    TTileMask mask;
+    mask.ChartWidth = chartWidth;
+    mask.ChartHeight = chartHeight;
+    mask.Level = level;
+    mask.TilesX = LevelTiles(chartWidth, level);
+    mask.TilesY = LevelTiles(chartHeight, level);
+    mask.Shown.assign(size_t(mask.TilesX) * size_t(mask.TilesY), 0);
+    return mask;
+}
+
 TTileMask TTileMask::AtLevel(int level) const {
-    TTileMask out;
-    out.ChartWidth = ChartWidth;
-    out.ChartHeight = ChartHeight;
-    out.Level = level;
-    out.TilesX = LevelTiles(ChartWidth, level);
-    out.TilesY = LevelTiles(ChartHeight, level);
-    out.Shown.assign(size_t(out.TilesX) * size_t(out.TilesY), 0);
+    TTileMask out = None(ChartWidth, ChartHeight, level);
     for (int y = 0; y < TilesY; ++y)
         for (int x = 0; x < TilesX; ++x) {
             if (!At(x, y)) continue;
@@ -113,13 +118,7 @@ TTileMask TTileMask::AtLevel(int level) const {
 }
 
 TTileMask RasterTilesInView(IGeodeticCalibration *cal, int cw, int chh, const TViewState &view, int level) {
-    TTileMask mask;
-    mask.ChartWidth = cw;
-    mask.ChartHeight = chh;
-    mask.Level = level;
-    mask.TilesX = LevelTiles(cw, level);
-    mask.TilesY = LevelTiles(chh, level);
-    mask.Shown.assign(size_t(mask.TilesX) * size_t(mask.TilesY), 0);
+    TTileMask mask = TTileMask::None(cw, chh, level);
     TChartGrid g;
     if (!Usable(cal, cw, chh) || !ChartGridOf(cal, cw, chh, view, QSize(view.Width, view.Height), TileGridStep, g))
         return mask;

@@ -39,6 +39,8 @@ struct TTileMask {
     int ChartWidth = 0, ChartHeight = 0;
     int Level = 0, TilesX = 0, TilesY = 0;
     std::vector<char> Shown;
+    // A mask of no tile.
+    static TTileMask None(int chartWidth, int chartHeight, int level);
     bool Any() const;
     bool At(int x, int y) const { return Shown[size_t(y) * size_t(TilesX) + size_t(x)] != 0; }
     // The same place at another level.

@@ -66,13 +66,13 @@ TViewState StripView(const TViewState &view, const QRect &rows) {
 // A band is drawn by its own thread once the picture has this many rows and pixels for it
 // (the narrow strips of a pan are not worth handing over).
 constexpr int MinBandRows = 128;
+constexpr int MinBandPixels = 128 * 512;
+std::atomic<int> GChartDrawThreads{0};
 // Raster tiles a drawing decodes itself, in pixels written and bytes read (TRasterSource::Cost):
 // a few milliseconds, so that a small chart or a short pan shows at once and the window is
 // never held longer than a frame; more goes to the decoder jobs.
 constexpr qint64 RasterDecodeNowBudget = 3'000'000;
 std::atomic<qint64> GRasterDecodeNowBudget{-1};
-constexpr int MinBandPixels = 128 * 512;
-std::atomic<int> GChartDrawThreads{0};
 
 int ChartDrawThreads() {
     const int set = GChartDrawThreads.load(std::memory_order_relaxed);
@@ -415,8 +415,8 @@ bool TChartViewerCore::RequestRasterTiles(const TViewState &view) {
                 }
             return lacking;
         };
-        // While the view's own level is being read, the whole chart at a coarse level stands
-        // in for it: that is read first.
+        // While the view's own level is being read, the chart at a coarse level (a few tiles
+        // for all of it) stands in for it: that is read first.
         const int overview = OverviewRasterLevel(w, h);
         if (collect(mask, false) && level < overview) collect(mask.AtLevel(overview), true);
     }
