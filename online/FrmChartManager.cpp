@@ -1,6 +1,7 @@
 #include "online/FrmChartManager.h"
 
 #include "base/charts/KvCharts.h"
+#include "base/dialogs/KvMsgBox.h"
 #include "base/help/KvHTMLHelp.h"
 #include "base/registry/KvRegistry.h"
 #include "base/strings/KvStrUtils.h"
