@@ -18,9 +18,11 @@ namespace {
 
 // A header larger than this is no chart's.
 constexpr qint64 MaxHeaderBytes = 1024 * 1024;
-// Rows read from the file at once: neighbours closer than the gap, up to the chunk's size.
-constexpr qint64 ChunkBytes = 4 * 1024 * 1024;
-constexpr qint64 ChunkGapBytes = 64 * 1024;
+// Rows read from the file at once: neighbours with little between them (a page, or three
+// times what they hold), up to the chunk's size. A reduced level skips most rows: reading
+// them all would copy several times the bytes it needs, and reading each alone costs a call.
+constexpr qint64 ChunkBytes = 256 * 1024;
+constexpr qint64 ChunkGapBytes = 4096;
 
 // The header's records as GDAL's reader joins them: a line that starts with a blank goes on
 // the one before it after a comma.
@@ -183,12 +185,16 @@ bool TBsbRowReader::Load(int y, QString &error) {
     while (FPlanAt < FPlan.size() && FPlan[FPlanAt] <= y) ++FPlanAt;
     for (size_t i = FPlanAt; i < FPlan.size(); ++i) {
         const int next = FPlan[i];
-        if (FRows.RowStart(next) - chunkEnd > ChunkGapBytes || FRows.RowEnd(next) - start > ChunkBytes) break;
+        const qint64 gap = FRows.RowStart(next) - chunkEnd, bytes = FRows.RowEnd(next) - FRows.RowStart(next);
+        if ((gap > ChunkGapBytes && gap > 3 * bytes) || FRows.RowEnd(next) - start > ChunkBytes) break;
         chunkEnd = std::max(chunkEnd, FRows.RowEnd(next));
     }
-    FBuffer.resize(size_t(chunkEnd - start));
-    if (!FFile.seek(start) ||
-        FFile.read(reinterpret_cast<char *>(FBuffer.data()), chunkEnd - start) != chunkEnd - start) {
+    // Grown, never cleared: the read fills what is used.
+    if (chunkEnd - start > FBufferSize) {
+        FBufferSize = std::max(chunkEnd - start, ChunkBytes);
+        FBuffer.reset(new uint8_t[size_t(FBufferSize)]);
+    }
+    if (!FFile.seek(start) || FFile.read(reinterpret_cast<char *>(FBuffer.get()), chunkEnd - start) != chunkEnd - start) {
         FBufferStart = FBufferEnd = 0;
         error = QStringLiteral("The chart file could not be read at row %1.").arg(y + 1);
         return false;
@@ -201,8 +207,8 @@ bool TBsbRowReader::Load(int y, QString &error) {
 bool TBsbRowReader::Samples(int y, int first, int step, int count, uint8_t *out, QString &error) {
     if (y < 0 || y >= FRows.Height() || count <= 0) return count <= 0;
     if (!Load(y, error)) return false;
-    const uint8_t *p = FBuffer.data() + (FRows.RowStart(y) - FBufferStart);
-    const uint8_t *const end = FBuffer.data() + (FRows.RowEnd(y) - FBufferStart);
+    const uint8_t *p = FBuffer.get() + (FRows.RowStart(y) - FBufferStart);
+    const uint8_t *const end = FBuffer.get() + (FRows.RowEnd(y) - FBufferStart);
     auto refuse = [&](const char *what) {
         error = QStringLiteral("Row %1 of the chart %2.").arg(y + 1).arg(QLatin1String(what));
         return false;

@@ -20,6 +20,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace kv::charts {
@@ -73,7 +74,8 @@ private:
     bool FOpened = false;
     std::vector<int> FPlan;
     size_t FPlanAt = 0;
-    std::vector<uint8_t> FBuffer;
+    std::unique_ptr<uint8_t[]> FBuffer;
+    qint64 FBufferSize = 0;
     qint64 FBufferStart = 0, FBufferEnd = 0;  // file offsets the buffer holds
 };
 

@@ -64,14 +64,65 @@ struct TBandPixels {
     }
 };
 
-std::vector<QImage> BlankTiles(const TTileBand &band) {
-    std::vector<QImage> tiles;
-    for (int x = band.X0; x < band.X1; ++x) {
-        QImage tile(TileSize, TileSize, QImage::Format_ARGB32_Premultiplied);
-        tile.fill(Qt::transparent);
-        tiles.push_back(std::move(tile));
+// Tile pixels come from a pool: a tile let go by the cache gives its memory to one decoded
+// later. A new 256 KB block is a fresh mapping from the system, and writing a tile into one
+// cost more than its decoding (a page fault every 4 KB). Never destroyed: the last tiles may
+// go after every other static object.
+class TTilePool {
+public:
+    static TTilePool &Instance() {
+        static auto *pool = new TTilePool;
+        return *pool;
     }
+    QImage Tile() {
+        uchar *data = nullptr;
+        {
+            std::lock_guard lock(FMutex);
+            if (!FFree.empty()) {
+                data = FFree.back();
+                FFree.pop_back();
+            }
+        }
+        if (!data) data = new uchar[size_t(TileBytes)];
+        return QImage(data, TileSize, TileSize, TileSize * 4, QImage::Format_ARGB32_Premultiplied, &TTilePool::Back, data);
+    }
+
+private:
+    // What is kept beyond the cache's own bound.
+    static constexpr size_t MostKept = 32;
+    static void Back(void *data) {
+        TTilePool &pool = Instance();
+        {
+            std::lock_guard lock(pool.FMutex);
+            if (pool.FFree.size() < MostKept) {
+                pool.FFree.push_back(static_cast<uchar *>(data));
+                return;
+            }
+        }
+        delete[] static_cast<uchar *>(data);
+    }
+    std::mutex FMutex;
+    std::vector<uchar *> FFree;
+};
+
+// The band's tiles, their pixels not set: the decode writes every one within the chart.
+std::vector<QImage> NewTiles(const TTileBand &band) {
+    std::vector<QImage> tiles;
+    for (int x = band.X0; x < band.X1; ++x) tiles.push_back(TTilePool::Instance().Tile());
     return tiles;
+}
+
+// What a band's tiles hold beyond the chart's edge is transparent.
+void ClearBeyondChart(std::vector<QImage> &tiles, const TBandPixels &px) {
+    const int rows = std::max(0, px.Row1 - px.Row0);
+    for (size_t t = 0; t < tiles.size(); ++t) {
+        const int used = std::clamp(px.Count() - int(t) * TileSize, 0, TileSize);
+        QImage &tile = tiles[t];
+        for (int y = 0; y < TileSize; ++y) {
+            auto *row = reinterpret_cast<QRgb *>(tile.scanLine(y));
+            std::fill(row + (y < rows ? used : 0), row + TileSize, QRgb(0));
+        }
+    }
 }
 
 // One level row of colours into the band's tiles.
@@ -174,8 +225,9 @@ qint64 TRasterSource::Cost(const TTileBand &band) {
 bool TRasterSource::Decode(const TTileBand &band, std::vector<QImage> &tiles, QString &error,
                            const std::function<bool()> &cancelled) {
     error.clear();
-    tiles = BlankTiles(band);
+    tiles = NewTiles(band);
     const TBandPixels px(band, FWidth, FHeight);
+    ClearBeyondChart(tiles, px);
     if (px.Empty()) return true;
     if (!Open(error)) return false;
     if (!FState->UseGdal) {
@@ -198,7 +250,6 @@ bool TRasterSource::Decode(const TTileBand &band, std::vector<QImage> &tiles, QS
         if (!refused) return true;
         // GDAL knows the variants of the format: it reads this file from now on.
         FState->UseGdal = true;
-        tiles = BlankTiles(band);
         if (!Open(error)) return false;
     }
     return DecodeGdal(band, tiles, error, cancelled);
