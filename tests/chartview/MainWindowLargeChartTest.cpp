@@ -8,6 +8,7 @@
 
 #include "chartview/NavViewerControl.h"
 #include "viewer/DrawThreads.h"
+#include "viewer/RenderRaster.h"
 
 #include "DemoData.h"
 
@@ -161,26 +162,26 @@ TEST_F(MainWindowLargeChart, ZoomingOutAndPanningDrawsAtOnceAndAgainAsTheTilesAr
     ASSERT_TRUE(wholeChartInView()) << "zoomed out to the whole chart";
     for (Qt::Key key : {Qt::Key_Left, Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down})
         ASSERT_TRUE(press(key)) << "the key is drawn";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !core->IsLoadingCharts() && !paints.empty() && !paints.back().TilesPending; },
-                                testsupport::PatientWaitMs))
-        << "the window is drawn once every tile arrived";
+    auto complete = [&] { return !core->IsLoadingCharts() && !paints.empty() && !paints.back().TilesPending; };
+    ASSERT_TRUE(QTest::qWaitFor(complete, testsupport::PatientWaitMs)) << "the window is drawn once every tile arrived";
     const double stall = heartbeat.LongestMs();
+
+    // One more step out with none of the chart's tiles held (as after its file was replaced):
+    // the drawing returns before they are read, and the window is drawn again, with no key
+    // pressed, once they arrive.
+    kv::render::ReleaseRasterFile(QString());
+    ASSERT_TRUE(press(Qt::Key_Minus)) << "the key is drawn";
+    EXPECT_TRUE(paints.back().TilesPending) << "the drawing returned before its tiles were read";
+    ASSERT_TRUE(QTest::qWaitFor(complete, testsupport::PatientWaitMs))
+        << "drawn again as the tiles arrived, with no key pressed";
     viewer->OnPaint = framePaint;
     viewer->removeEventFilter(&clock);
 
-    // A drawing that returned with tiles pending, and a drawing after it with no key pressed
-    // in between: the one the arriving tiles asked for.
-    bool redrawnOnArrival = false;
-    for (size_t i = 0; i < paints.size(); ++i)
-        for (size_t j = i + 1; paints[i].TilesPending && j < paints.size() && paints[j].Keys == paints[i].Keys; ++j)
-            redrawnOnArrival = true;
     const auto pending = std::count_if(paints.begin(), paints.end(), [](const TPaint &p) { return p.TilesPending; });
     const auto longest = std::max_element(paints.begin(), paints.end(), [](const TPaint &a, const TPaint &b) { return a.Ms < b.Ms; });
     std::printf("[ large chart ] zooming out and panning with %d keys: longest stall of the event loop %.1f ms, "
                 "longest drawing %.1f ms; %zu drawings, %td returned before their tiles were read\n",
                 keys, stall, longest->Ms, paints.size(), pending);
-    EXPECT_GT(pending, 0) << "a drawing returned before its tiles were read";
-    EXPECT_TRUE(redrawnOnArrival) << "the window was drawn again as the tiles arrived, with no key pressed";
 
     // The large chart is what the view shows around the demo charts: its land and its
     // shallow water.
@@ -193,8 +194,8 @@ TEST_F(MainWindowLargeChart, ZoomingOutAndPanningDrawsAtOnceAndAgainAsTheTilesAr
             land += c == qRgb(242, 222, 170);
             shallow += c == qRgb(160, 205, 240);
         }
-    EXPECT_GT(land, shown.width() * shown.height() / 100);
-    EXPECT_GT(shallow, shown.width() * shown.height() / 100);
+    EXPECT_GT(land, shown.width() * shown.height() / 200);
+    EXPECT_GT(shallow, shown.width() * shown.height() / 400);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 constexpr int GridStep = RasterGridStep;
 // The tiles a view needs are found on a coarser lattice: a chart's calibration bends little
 // over this many view pixels, and a margin covers what it does.
-constexpr int TileGridStep = 64;
+constexpr int TileGridStep = 128;
 
 // Chart pixel positions at the nodes of a lattice of the target's pixels (pixel centres),
 // over the part of the target the chart's outline covers.

@@ -71,7 +71,7 @@ std::atomic<int> GChartDrawThreads{0};
 // Raster tiles a drawing decodes itself, in pixels written and bytes read (TRasterSource::Cost):
 // a few milliseconds, so that a small chart or a short pan shows at once and the window is
 // never held longer than a frame; more goes to the decoder jobs.
-constexpr qint64 RasterDecodeNowBudget = 2'000'000;
+constexpr qint64 RasterDecodeNowBudget = 1'500'000;
 std::atomic<qint64> GRasterDecodeNowBudget{-1};
 
 int ChartDrawThreads() {
