@@ -260,8 +260,6 @@ bool DrawRasterChart(QImage &target, const TRasterPicture &picture, IGeodeticCal
             if (!layer.Tiles[k].isNull()) bits.Bits[k] = reinterpret_cast<const QRgb *>(layer.Tiles[k].constBits());
         layers.push_back(std::move(bits));
     }
-    const TLayerBits &own = layers.front();
-    const int ownShift = 32 + own.Shift;
     // The pixel of the first layer holding the chart pixel (iu, iv); nullptr when none does.
     auto sample = [&](int iu, int iv) -> const QRgb * {
         for (const TLayerBits &layer : layers) {
@@ -296,22 +294,34 @@ bool DrawRasterChart(QImage &target, const TRasterPicture &picture, IGeodeticCal
                 int64_t u = fix(left.x()), v = fix(left.y());
                 const int64_t du = fix(step.x()), dv = fix(step.y());
                 auto *row = reinterpret_cast<QRgb *>(target.scanLine(y));
-                // Most runs lie inside one tile of the view's level: found once, then read
-                // without the bounds and tile checks (u and v move linearly, so the ends bound
-                // the run).
+                // Most runs lie inside one tile of a layer: found once, then read without the
+                // bounds and tile checks (u and v move linearly, so the ends bound the run). The
+                // first layer whose tile at the run is held draws it; one whose tiles part there
+                // leaves the run to the pixel by pixel choice below.
                 const int64_t uLast = u + du * (cx1 - cx0 - 1), vLast = v + dv * (cx1 - cx0 - 1);
                 if (!fade && std::min(u, uLast) >= 0 && std::min(v, vLast) >= 0 && std::max(u, uLast) < limitU &&
                     std::max(v, vLast) < limitV) {
-                    const int tx = int(u >> ownShift) / TileSize, ty = int(v >> ownShift) / TileSize;
-                    if (tx == int(uLast >> ownShift) / TileSize && ty == int(vLast >> ownShift) / TileSize) {
-                        if (const QRgb *tile = own.Bits[size_t(ty) * size_t(own.TilesX) + size_t(tx)]) {
-                            const int64_t u0 = int64_t(tx) * TileSize, v0 = int64_t(ty) * TileSize;
-                            for (int x = cx0; x < cx1; ++x, u += du, v += dv) {
-                                const QRgb src = tile[int((v >> ownShift) - v0) * TileSize + int((u >> ownShift) - u0)];
-                                if (qAlpha(src) != 0) row[x] = src;
-                            }
-                            continue;
+                    bool parted = false;
+                    const QRgb *tile = nullptr;
+                    int shift = 0, tx = 0, ty = 0;
+                    for (const TLayerBits &layer : layers) {
+                        shift = 32 + layer.Shift;
+                        tx = int(u >> shift) / TileSize;
+                        ty = int(v >> shift) / TileSize;
+                        if (tx != int(uLast >> shift) / TileSize || ty != int(vLast >> shift) / TileSize) {
+                            parted = true;
+                            break;
                         }
+                        if ((tile = layer.Bits[size_t(ty) * size_t(layer.TilesX) + size_t(tx)])) break;
+                    }
+                    if (!parted) {
+                        if (!tile) continue;  // no layer holds this part of the chart yet
+                        const int64_t u0 = int64_t(tx) * TileSize, v0 = int64_t(ty) * TileSize;
+                        for (int x = cx0; x < cx1; ++x, u += du, v += dv) {
+                            const QRgb src = tile[int((v >> shift) - v0) * TileSize + int((u >> shift) - u0)];
+                            if (qAlpha(src) != 0) row[x] = src;
+                        }
+                        continue;
                     }
                 }
                 for (int x = cx0; x < cx1; ++x, u += du, v += dv) {
