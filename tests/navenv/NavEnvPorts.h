@@ -2,6 +2,7 @@
 // test hands it, and a simulated receiver answers on one of them at 38400 Bd only.
 #pragma once
 
+#include <KvLibNav6/KvDevices.h>
 #include <KvLibNav6/KvLib.h>
 
 #include <QFile>
