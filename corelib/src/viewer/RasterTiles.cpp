@@ -139,7 +139,6 @@ void PutRow(std::vector<QImage> &tiles, const TBandPixels &px, int levelRow, Col
 }  // namespace
 
 struct TRasterSource::TState {
-    QString OpenError;
     std::unique_ptr<charts::TBsbRows> Bsb;
     // Set once a row turns out not to be as the format writes it: GDAL reads the file from then on.
     std::atomic<bool> UseGdal{false};
@@ -314,6 +313,12 @@ void TRasterTileCache::SetLimit(qint64 bytes) {
 
 void TRasterTileCache::Release(const QString &file) {
     std::lock_guard lock(FMutex);
+    DropTiles(file);
+    if (file.isEmpty()) FSources.clear();
+    else FSources.erase(file);
+}
+
+void TRasterTileCache::DropTiles(const QString &file) {
     for (auto it = FLru.begin(); it != FLru.end();) {
         if (file.isEmpty() || it->File == file) {
             FTiles.remove(*it);
@@ -323,8 +328,6 @@ void TRasterTileCache::Release(const QString &file) {
             ++it;
         }
     }
-    if (file.isEmpty()) FSources.clear();
-    else FSources.erase(file);
 }
 
 QImage TRasterTileCache::Find(const TTileKey &key) {
@@ -339,6 +342,8 @@ std::shared_ptr<TRasterSource> TRasterTileCache::Source(const QString &file, int
     std::lock_guard lock(FMutex);
     auto it = FSources.find(file);
     if (it != FSources.end() && it->second->Width() == width && it->second->Height() == height) return it->second;
+    // Another image under the same name: what was decoded from the one before is of no use.
+    if (it != FSources.end()) DropTiles(file);
     // A handful of charts is on screen at once: sources no decode holds are let go.
     if (FSources.size() > 32)
         for (auto s = FSources.begin(); s != FSources.end();)

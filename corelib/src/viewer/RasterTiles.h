@@ -105,6 +105,8 @@ public:
 private:
     TRasterTileCache() = default;
     void Trim();
+    // The tiles of file (all when empty); the lock held.
+    void DropTiles(const QString &file);
 
     std::mutex FMutex;
     std::list<TTileKey> FLru;

@@ -156,6 +156,9 @@ TRasterPicture GatherRasterPicture(const QString &file, IGeodeticCalibration *ca
     const TTileMask mask = RasterTilesInView(cal, cw, chh, view, level);
     if (!mask.Any()) return picture;
     TRasterTileCache &cache = TRasterTileCache::Instance();
+    // Asked before any tile is looked up: a file now holding an image of another size lets
+    // go of the tiles decoded from the one before.
+    std::shared_ptr<TRasterSource> source = cache.Source(file, cw, chh);
     auto layerOf = [&](const TTileMask &m) {
         TRasterLayer layer;
         layer.Level = m.Level;
@@ -177,7 +180,6 @@ TRasterPicture GatherRasterPicture(const QString &file, IGeodeticCalibration *ca
     };
     if (decode) {
         // A print waits for its tiles: each run of missing ones in a tile row is one band.
-        std::shared_ptr<TRasterSource> source = cache.Source(file, cw, chh);
         for (int y = 0; y < mask.TilesY && error.isEmpty(); ++y)
             for (int x = 0; x < mask.TilesX && error.isEmpty();) {
                 if (!missing(x, y)) {

@@ -421,6 +421,40 @@ TEST(ViewerRaster, ADrawingReturnsBeforeItsTilesAreReadAndIsDrawnAgainAsTheyArri
     EXPECT_EQ(v.Rig.Image(), arrived);
 }
 
+// A chart file replaced by an image of another size without the viewer being told first (a
+// copy by hand, an update that failed half way): the tiles decoded from the old image under
+// the same name and level are not drawn for the new one.
+TEST(ViewerRaster, AFileReplacedByAnImageOfAnotherSizeIsNotDrawnFromTheOldOnesTiles) {
+    TChartView v("raster-replaced", SmallLargeChart(), 400, 300);
+    ASSERT_NE(v.Chart, nullptr);
+    kv::render::ReleaseRasterFile(QString());
+    // The whole of 2,400 × 3,000 and of 2,000 × 2,500 pixels in 400 × 300: both read at every 8th.
+    v.Rig.Viewer->ZoomToChart(v.Chart);
+    v.RenderAll();
+    ASSERT_GT(kv::render::RasterTileCacheBytes(), 0);
+    const QImage before = v.Rig.Image();
+    int32_t err = 0;
+    v.Rig.Viewer->SetCharts(nullptr, 0, err);
+    QString error;
+    ASSERT_TRUE(demo::WriteLargeKapChart(v.File, 2000, 2500, error)) << error.toStdString();
+    v.Charts.Create();
+    ASSERT_EQ(v.Charts.Manager->GetCatalogueCount(), 1);
+    v.Chart = v.Charts.Manager->GetCatalogueEntry(0)->GetCatalogueObject()->GetRasterChart();
+    ASSERT_NE(v.Chart, nullptr);
+    ASSERT_EQ(v.Chart->GetGeodeticReference()->GetWidth(), 2000) << "the catalogue has the new image";
+    NavObject *one = v.Chart;
+    v.Rig.Viewer->SetCharts(&one, 1, err);
+    v.Rig.Viewer->ZoomToChart(v.Chart);
+    v.RenderAll();
+    const QImage replaced = v.Rig.Image();
+    EXPECT_NE(replaced, before);
+    // The same view with nothing held from before.
+    kv::render::ReleaseRasterFile(QString());
+    v.Rig.Viewer->RefreshCharts();
+    v.RenderAll();
+    EXPECT_EQ(replaced, v.Rig.Image());
+}
+
 // Zooms and pans in quick turns, each drawn once without waiting, with a cache of a few
 // tiles: whatever the decoder jobs were doing, the view ends complete and the cache within
 // its bound.
