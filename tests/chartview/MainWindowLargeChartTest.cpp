@@ -28,32 +28,45 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <vector>
 
 namespace {
 
 // The event loop's heartbeat: the longest gap between the ticks of a short timer while it
-// runs, which is the longest the loop was held by anything.
+// runs, which is the longest the loop was held by anything; and the most processor time the
+// window's thread spent within one gap, which is what the program itself held it for on a
+// machine whose other work takes the processor from it meanwhile.
 class THeartbeat {
 public:
     THeartbeat() {
         FTimer.setTimerType(Qt::PreciseTimer);
         FTimer.setInterval(2);
         QObject::connect(&FTimer, &QTimer::timeout, [this] {
-            const qint64 now = FClock.nsecsElapsed();
+            const qint64 now = FClock.nsecsElapsed(), cpu = ThreadCpuNs();
             FLongest = std::max(FLongest, now - FLast);
+            FLongestCpu = std::max(FLongestCpu, cpu - FLastCpu);
             FLast = now;
+            FLastCpu = cpu;
         });
         FClock.start();
         FLast = FClock.nsecsElapsed();
+        FLastCpu = ThreadCpuNs();
         FTimer.start();
     }
     double LongestMs() const { return double(FLongest) / 1e6; }
+    double LongestCpuMs() const { return double(FLongestCpu) / 1e6; }
 
 private:
+    static qint64 ThreadCpuNs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    }
     QTimer FTimer;
     QElapsedTimer FClock;
-    qint64 FLast = 0, FLongest = 0;
+    qint64 FLast = 0, FLongest = 0, FLastCpu = 0, FLongestCpu = 0;
 };
 
 // When the view's paint began: a drawing's time runs from there to the control's paint hook.
@@ -164,7 +177,7 @@ TEST_F(MainWindowLargeChart, ZoomingOutAndPanningDrawsAtOnceAndAgainAsTheTilesAr
         ASSERT_TRUE(press(key)) << "the key is drawn";
     auto complete = [&] { return !core->IsLoadingCharts() && !paints.empty() && !paints.back().TilesPending; };
     ASSERT_TRUE(QTest::qWaitFor(complete, testsupport::PatientWaitMs)) << "the window is drawn once every tile arrived";
-    const double stall = heartbeat.LongestMs();
+    const double stall = heartbeat.LongestMs(), stallCpu = heartbeat.LongestCpuMs();
 
     // One more step out with none of the chart's tiles held (as after its file was replaced):
     // the drawing returns before they are read, and the window is drawn again, with no key
@@ -179,9 +192,10 @@ TEST_F(MainWindowLargeChart, ZoomingOutAndPanningDrawsAtOnceAndAgainAsTheTilesAr
 
     const auto pending = std::count_if(paints.begin(), paints.end(), [](const TPaint &p) { return p.TilesPending; });
     const auto longest = std::max_element(paints.begin(), paints.end(), [](const TPaint &a, const TPaint &b) { return a.Ms < b.Ms; });
-    std::printf("[ large chart ] zooming out and panning with %d keys: longest stall of the event loop %.1f ms, "
-                "longest drawing %.1f ms; %zu drawings, %td returned before their tiles were read\n",
-                keys, stall, longest->Ms, paints.size(), pending);
+    std::printf("[ large chart ] zooming out and panning with %d keys: longest stall of the event loop %.1f ms "
+                "(the window's thread busy at most %.1f ms of a stall), longest drawing %.1f ms; %zu drawings, "
+                "%td returned before their tiles were read\n",
+                keys, stall, stallCpu, longest->Ms, paints.size(), pending);
 
     // The large chart is what the view shows around the demo charts: its land and its
     // shallow water.
