@@ -19,7 +19,7 @@
 // well: how long the window's thread was held.
 #include "bench/viewer/ViewerBenchSupport.h"
 #include "viewer/DrawThreads.h"
-#include "viewer/RenderRaster.h"
+#include "viewer/RasterTiles.h"
 
 #include "DemoData.h"
 

@@ -8,7 +8,7 @@
 
 #include "chartview/NavViewerControl.h"
 #include "viewer/DrawThreads.h"
-#include "viewer/RenderRaster.h"
+#include "viewer/RasterTiles.h"
 
 #include "DemoData.h"
 

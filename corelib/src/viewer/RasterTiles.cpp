@@ -300,6 +300,10 @@ bool TRasterSource::DecodeGdal(const TTileBand &band, std::vector<QImage> &tiles
 
 // ---- cache ----
 
+void SetRasterTileCacheBytes(qint64 bytes) { TRasterTileCache::Instance().SetLimit(bytes); }
+void ReleaseRasterFile(const QString &file) { TRasterTileCache::Instance().Release(file); }
+qint64 RasterTileCacheBytes() { return TRasterTileCache::Instance().Bytes(); }
+
 TRasterTileCache &TRasterTileCache::Instance() {
     static TRasterTileCache cache;
     return cache;

@@ -116,4 +116,10 @@ private:
     qint64 FLimit = 64 * 1024 * 1024;
 };
 
+// Upper bound of the tile cache in bytes (the tile manager's cacheBytes), and what it holds.
+KVLIB_TEST_API void SetRasterTileCacheBytes(qint64 bytes);
+KVLIB_TEST_API qint64 RasterTileCacheBytes();
+// Drops every tile and open file of chart (before the file is replaced); all when empty.
+KVLIB_TEST_API void ReleaseRasterFile(const QString &file);
+
 }  // namespace kv::render

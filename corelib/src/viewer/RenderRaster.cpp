@@ -60,10 +60,6 @@ bool Usable(IGeodeticCalibration *cal, int cw, int chh) { return cal && !cal->Ha
 
 }  // namespace
 
-void SetRasterTileCacheBytes(qint64 bytes) { TRasterTileCache::Instance().SetLimit(bytes); }
-void ReleaseRasterFile(const QString &file) { TRasterTileCache::Instance().Release(file); }
-qint64 RasterTileCacheBytes() { return TRasterTileCache::Instance().Bytes(); }
-
 int RasterViewLevel(IGeodeticCalibration *cal, int cw, int chh, const TViewState &view) {
     if (!Usable(cal, cw, chh) || !(view.MetresPerPixel > 0)) return 0;
     const TDouble2 c{cw / 2.0, chh / 2.0};

@@ -23,12 +23,6 @@ namespace kv::render {
 // Chart pixel positions are worked out at every this many view pixels and interpolated between.
 inline constexpr int RasterGridStep = 16;
 
-// Upper bound of the tile cache in bytes (the tile manager's cacheBytes), and what it holds.
-KVLIB_TEST_API void SetRasterTileCacheBytes(qint64 bytes);
-KVLIB_TEST_API qint64 RasterTileCacheBytes();
-// Drops every tile and open file of chart (before the file is replaced); all when empty.
-KVLIB_TEST_API void ReleaseRasterFile(const QString &file);
-
 // The level a view shows a chart at: the coarsest whose pixels, at the chart's middle, are
 // no larger than the view's along either of the chart's axes. Depends on the view's scale and
 // rotation alone, so every band and strip of a picture takes the same.

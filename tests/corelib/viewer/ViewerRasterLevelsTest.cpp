@@ -5,7 +5,6 @@
 #include "ViewerRig.h"
 #include "viewer/DrawThreads.h"
 #include "viewer/RasterTiles.h"
-#include "viewer/RenderRaster.h"
 
 #include "DemoData.h"
 #include "TestSupport.h"
