@@ -125,9 +125,29 @@ long long DaysFromOrigin(int y, int m, int d) {
     return era * 146097 + doe - 719468 + 25569;  // 1970-01-01 is day 25569
 }
 
+// Exactly count digits at pos, no sign: a zone's hours or minutes.
+template <class Text>
+bool ReadDigits(Text s, qsizetype &pos, int count, int &value) {
+    value = 0;
+    for (int i = 0; i < count; ++i, ++pos) {
+        if (pos >= qsizetype(s.size()) || !IsDigit(CodeAt(s, pos))) return false;
+        value = value * 10 + (CodeAt(s, pos) - u'0');
+    }
+    return pos >= qsizetype(s.size()) || !IsDigit(CodeAt(s, pos));
+}
+
+template <class Text>
+bool SkipSpace(Text s, qsizetype &pos) {
+    while (pos < qsizetype(s.size()) && CodeAt(s, pos) < 128 && IsAsciiSpace(char(CodeAt(s, pos)))) ++pos;
+    return pos == qsizetype(s.size());
+}
+
 template <class Text>
 bool ParseDateTime(Text s, double &dateTime) {
+    // The schema's date-time collapses white space around the text (an element's text written
+    // on a line of its own).
     qsizetype pos = 0;
+    SkipSpace(s, pos);
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
     if (!ReadInt(s, pos, y) || !Skip(s, pos, u'-') || !ReadInt(s, pos, mo) || !Skip(s, pos, u'-') ||
         !ReadInt(s, pos, d) || !Skip(s, pos, u'T') || !ReadInt(s, pos, h) || !Skip(s, pos, u':') ||
@@ -146,23 +166,27 @@ bool ParseDateTime(Text s, double &dateTime) {
         }
         for (int i = digits; i < 3; ++i) ms *= 10;
     }
+    // The zone: "Z", nothing (UTC as well), or an offset of "hh:mm"; "hhmm" and "hh" as
+    // the basic and short forms of the same standard, which sport devices write. Anything
+    // else ("CEST", an offset after a space, "+02:5") is a zone this reader does not know:
+    // read as UTC it would move the time by hours without a word, so the text is refused.
     int offsetMinutes = 0;
-    if (pos < qsizetype(s.size()) && (CodeAt(s, pos) == u'+' || CodeAt(s, pos) == u'-')) {
+    if (Skip(s, pos, u'Z') || Skip(s, pos, u'z')) {
+    } else if (pos < qsizetype(s.size()) && (CodeAt(s, pos) == u'+' || CodeAt(s, pos) == u'-')) {
         const int sign = CodeAt(s, pos++) == u'-' ? -1 : 1;
         int oh = 0, om = 0;
         const qsizetype start = pos;
-        if (!ReadInt(s, pos, oh) || oh < 0) return false;
-        // "hhmm" without its colon, as sport devices write it.
-        if (pos - start == 4) {
+        if (ReadDigits(s, pos, 4, oh)) {
             om = oh % 100;
             oh /= 100;
-        } else if (pos - start != 2 || (Skip(s, pos, u':') && (!ReadInt(s, pos, om) || om < 0))) {
-            return false;
+        } else {
+            pos = start;
+            if (!ReadDigits(s, pos, 2, oh) || (Skip(s, pos, u':') && !ReadDigits(s, pos, 2, om))) return false;
         }
         if (oh > 23 || om > 59) return false;
         offsetMinutes = sign * (oh * 60 + om);
     }
-    // "Z", or nothing: UTC. Whatever follows is not looked at.
+    if (!SkipSpace(s, pos)) return false;
     const double seconds = h * 3600.0 + mi * 60.0 + sec + ms / 1000.0 - offsetMinutes * 60.0;
     dateTime = double(DaysFromOrigin(y, mo, d)) + seconds / 86400.0;
     return true;

@@ -73,8 +73,10 @@ struct TGPXParseResult {
 TGPXParseResult GPXParse(QIODevice &device, uint8_t options, const TGPXHandlers &handlers,
                          const std::function<void(int64_t bytesRead)> &progress = {});
 
-// "yyyy-mm-ddThh:mm:ss[.fff…][Z|±hh:mm|±hhmm|±hh]": True with the UTC date-time. Each number may carry
-// a sign; a time without a zone is UTC; what follows the zone is not looked at.
+// "yyyy-mm-ddThh:mm:ss[.fff…][Z|±hh:mm|±hhmm|±hh]", white space around it ignored: True with
+// the UTC date-time. Each number of the date and time may carry a sign; a time without a zone
+// is UTC. False for anything else after the seconds (a zone's name, an offset after a space,
+// an offset of other digits): such a time cannot be made UTC.
 bool ParseISODateTime(QStringView text, double &dateTime);
 // The first 255 characters, never splitting a surrogate pair.
 QString GPXCutName(const QString &text);

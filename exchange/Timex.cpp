@@ -3,8 +3,11 @@
 #include "base/files/KvFiles.h"
 #include "exchange/TimexTexts.h"
 
+#include <KvLibNav6/KvErrorCodes.h>
+
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTime>
 #include <QtEndian>
@@ -253,11 +256,21 @@ bool TTimex::SaveToFile(const QString &fileName) {
 bool TTimex::LoadFromFile(const QString &fileName) {
     FErrorText.clear();
     QFile file;
-    if (OpenOutsideFile(fileName, file, -1) != 0) {
-        FErrorText = LanguageText(TimexText::SFileNotOpened).arg(fileName);
+    const int32_t headBytes = FileSignatureBytes + 8;
+    // The file holds one block as the driver delivers it: no larger than the device path
+    // takes, so a forged size is refused before anything is read or allocated.
+    QString why;
+    const int32_t err = OpenOutsideFile(fileName, file, headBytes + MaxDeviceDataSize, &why);
+    if (err == KvErr::OutOfRange) {
+        FErrorText = LanguageText(TimexText::SFileTooLarge)
+                         .arg(fileName, QString::number(QFileInfo(fileName).size()),
+                              QString::number(MaxDeviceDataSize >> 20));
         return false;
     }
-    const int32_t headBytes = FileSignatureBytes + 8;
+    if (err != 0) {
+        FErrorText = why.isEmpty() ? LanguageText(TimexText::SFileNotOpened).arg(fileName) : why;
+        return false;
+    }
     const QByteArray head = file.read(headBytes);
     if (head.size() != headBytes ||
         std::memcmp(head.constData(), FileSignature, FileSignatureBytes) != 0 ||
@@ -267,7 +280,7 @@ bool TTimex::LoadFromFile(const QString &fileName) {
     }
     const qint32 size = qFromLittleEndian<qint32>(head.constData() + FileSignatureBytes + 4);
     // The size is checked against the file before anything is allocated for it.
-    if (size < 0 || size > file.size() - headBytes) {
+    if (size < 0 || size > MaxDeviceDataSize || size > file.size() - headBytes) {
         FErrorText = LanguageText(TimexText::SFileDamaged).arg(fileName);
         return false;
     }

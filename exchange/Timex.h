@@ -80,8 +80,9 @@ public:
     // lacks the entry or reports no data (ErrorText() empty) or fails to deliver the data
     // (ErrorText() says so).
     bool ReadFromDevice();
-    // False with ErrorText() when the file cannot be opened or is no raw-data file of
-    // version 1, or claims more data than it holds.
+    // False with ErrorText() when the file cannot be opened (the reason: missing, a pipe or
+    // folder, larger than a recorder's block, MaxDeviceDataSize, and its head), is no raw-data
+    // file of version 1, or claims more data than it holds.
     bool LoadFromFile(const QString &fileName);
     // False with ErrorText() when the file cannot be written; an existing file is replaced.
     bool SaveToFile(const QString &fileName);

@@ -34,6 +34,19 @@ inline const TLanguageStrings SFileNoRecorderData = {
     "Il file \"%1\" non contiene dati del registratore in una versione nota.",
     "Filen \"%1\" indeholder ingen dataloggerdata i en kendt version.",
     "Filen \"%1\" innehåller inga dataloggerdata i en känd version."};
+// %1 the file, %2 its size in bytes, %3 the most a recorder holds, in MB.
+inline const TLanguageStrings SFileTooLarge = {
+    "The file \"%1\" is not read: at %2 bytes it is larger than any data recorder's memory (%3 MB).",
+    "Het bestand \"%1\" wordt niet gelezen: met %2 bytes is het groter dan het geheugen van een datarecorder "
+    "(%3 MB).",
+    "Die Datei \"%1\" wird nicht gelesen: Mit %2 Byte ist sie größer als der Speicher eines Datenrekorders "
+    "(%3 MB).",
+    "Le fichier \"%1\" n'est pas lu : avec %2 octets, il dépasse la mémoire de tout enregistreur (%3 Mo).",
+    "El archivo \"%1\" no se lee: con %2 bytes es mayor que la memoria de cualquier registrador de datos "
+    "(%3 MB).",
+    "Il file \"%1\" non viene letto: con %2 byte è più grande della memoria di qualsiasi registratore (%3 MB).",
+    "Filen \"%1\" læses ikke: med %2 byte er den større end en dataloggers hukommelse (%3 MB).",
+    "Filen \"%1\" läses inte: med %2 byte är den större än en dataloggers minne (%3 MB)."};
 inline const TLanguageStrings SFileDamaged = {
     "The file \"%1\" is damaged: it claims more data than it holds.",
     "Het bestand \"%1\" is beschadigd: het vermeldt meer gegevens dan het bevat.",

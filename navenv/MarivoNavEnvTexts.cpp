@@ -348,7 +348,9 @@ const TLanguageStrings TrackNotSaved = {
     "La trace en cours d'enregistrement ne peut plus \u00EAtre sauvegard\u00E9e : %1 Ses "
     "nouveaux points sont conserv\u00E9s en m\u00E9moire et \u00E9crits d\u00E8s que la "
     "sauvegarde fonctionne \u00E0 nouveau.",
-    /*es*/ "",
+    /*es*/
+    "La traza que se est\u00E1 grabando ya no se puede guardar: %1 Sus nuevos puntos se "
+    "conservan en memoria y se escribir\u00E1n en cuanto se pueda volver a guardar.",
     /*it*/
     "La traccia in registrazione non pu\u00F2 pi\u00F9 essere salvata: %1 I nuovi punti "
     "sono conservati in memoria e scritti non appena il salvataggio funziona di nuovo.",
@@ -369,7 +371,9 @@ const TLanguageStrings TrackSavedAgain = {
     /*fr*/
     "La trace en cours d'enregistrement est de nouveau sauvegard\u00E9e ; tous les points "
     "conserv\u00E9s en m\u00E9moire ont \u00E9t\u00E9 \u00E9crits.",
-    /*es*/ "",
+    /*es*/
+    "La traza que se est\u00E1 grabando vuelve a guardarse; se han escrito todos los puntos "
+    "conservados en memoria.",
     /*it*/
     "La traccia in registrazione viene di nuovo salvata; tutti i punti conservati in "
     "memoria sono stati scritti.",
@@ -389,7 +393,9 @@ const TLanguageStrings TrackNotSavedAtEnd = {
     "L'enregistrement est termin\u00E9, mais la trace \"%1\" n'a pas pu \u00EAtre "
     "sauvegard\u00E9e : %2 Les points enregistr\u00E9s depuis l'\u00E9chec de la sauvegarde "
     "peuvent \u00EAtre perdus.",
-    /*es*/ "",
+    /*es*/
+    "La grabaci\u00F3n ha terminado, pero no se ha podido guardar la traza \"%1\": %2 Los "
+    "puntos grabados desde que el guardado dej\u00F3 de funcionar pueden perderse.",
     /*it*/
     "La registrazione \u00E8 terminata, ma non \u00E8 stato possibile salvare la traccia "
     "\"%1\": %2 I punti registrati da quando il salvataggio non riesce possono andare "
@@ -475,7 +481,7 @@ const TLanguageStrings RouteStarted = {
     /*fr*/ "Route %1 d\u00E9marr\u00E9e", /*es*/ "", /*it*/ "Rotta %1 avviata",
     /*da*/ "Rute %1 startet", /*sv*/ "Rutt %1 startad"};
 const TLanguageStrings Destination = {
-    "Destination", /*nl*/ "Bestemming", /*de*/ "Ziel", /*fr*/ "Destination", /*es*/ "",
+    "Destination", /*nl*/ "Bestemming", /*de*/ "Ziel", /*fr*/ "Destination", /*es*/ "Destino",
     /*it*/ "Destinazione", /*da*/ "Destination", /*sv*/ "Destination"};
 const TLanguageStrings Home = {
     "Home", /*nl*/ "Thuis", /*de*/ "Heimat", /*fr*/ "Domicile", /*es*/ "", /*it*/ "Casa",

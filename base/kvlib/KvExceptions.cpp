@@ -9,6 +9,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
+#include <signal.h>
 #include <cxxabi.h>
 #include <exception>
 #include <typeinfo>
@@ -22,8 +23,18 @@ TExceptionListener &Listener() {
 
 std::terminate_handler PreviousTerminate = nullptr;
 bool Installed = false;
-constexpr int FatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
+// SIGABRT: an assertion, a fatal Qt message, the C library's heap checks.
+constexpr int FatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 struct sigaction PreviousActions[std::size(FatalSignals)];
+
+// A stack overflow leaves no room on the thread's own stack for the handler of the SIGSEGV
+// it raises: the handler runs on this one, made before any signal. One thread has it, the
+// one that installs the reporting (the program's main thread, where the window, its event
+// handlers and the readers they call run); a thread without one that overflows still ends
+// by its signal, without the log's line.
+alignas(64) char SignalStack[64 * 1024];
+stack_t PreviousSignalStack{};
+bool SignalStackSet = false;
 
 QString Demangle(const char *name) {
     if (!name) return QStringLiteral("(unknown)");
@@ -46,6 +57,8 @@ void OnTerminate() {
         } catch (...) {
             ReportCurrentException();
         }
+        // The log has the exception's line; the abort that follows adds none of its own.
+        std::signal(SIGABRT, SIG_DFL);
     }
     if (PreviousTerminate) PreviousTerminate();
     std::abort();
@@ -111,10 +124,14 @@ void InstallExceptionReporting() {
     // what is registered after a static was made runs before that static ends.
     static const bool exitHook = std::atexit(UninstallExceptionReporting) == 0;
     (void)exitHook;
+    stack_t own{};
+    own.ss_sp = SignalStack;
+    own.ss_size = sizeof SignalStack;
+    SignalStackSet = ::sigaltstack(&own, &PreviousSignalStack) == 0;
     for (size_t i = 0; i < std::size(FatalSignals); ++i) {
         struct sigaction action {};
         action.sa_sigaction = OnFatalSignal;
-        action.sa_flags = SA_SIGINFO | SA_RESETHAND;
+        action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_ONSTACK;
         sigemptyset(&action.sa_mask);
         sigaction(FatalSignals[i], &action, &PreviousActions[i]);
     }
@@ -125,6 +142,12 @@ void UninstallExceptionReporting() {
     Installed = false;
     for (size_t i = 0; i < std::size(FatalSignals); ++i)
         sigaction(FatalSignals[i], &PreviousActions[i], nullptr);
+    // Only where it was set, and only while it is not the stack a handler runs on.
+    stack_t current{};
+    if (SignalStackSet && ::sigaltstack(nullptr, &current) == 0 && current.ss_sp == SignalStack &&
+        !(current.ss_flags & SS_ONSTACK))
+        ::sigaltstack(&PreviousSignalStack, nullptr);
+    SignalStackSet = false;
     std::set_terminate(PreviousTerminate);
     PreviousTerminate = nullptr;
 }

@@ -8,7 +8,9 @@
 #include <QString>
 #include <functional>
 
-// Installs the terminate and fatal-signal hooks; UninstallExceptionReporting undoes it.
+// Installs the terminate and fatal-signal hooks (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT),
+// and for the calling thread a stack of their own for a stack overflow's signal; call it on
+// the main thread. UninstallExceptionReporting undoes it.
 void InstallExceptionReporting();
 void UninstallExceptionReporting();
 

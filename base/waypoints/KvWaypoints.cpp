@@ -55,6 +55,40 @@ const TLanguageStrings TextJournalSkipped = {
     "Inspelningsjournalen f\u00F6r sp\u00E5ret \"%1\" var skadad: %2 byte som inte kunde "
     "l\u00E4sas hoppades \u00F6ver. De %3 punkterna f\u00F6re och efter har beh\u00E5llits."};
 
+const TLanguageStrings TextJournalRefused = {
+    "The recording journal beside the track \"%1\" was not read: at %2 bytes it is larger than any "
+    "recording writes, so it is no journal of this program's. The %3 points of the track file were kept; "
+    "the journal was left as it is.",
+    /*nl*/
+    "Het opnamejournaal naast het spoor \"%1\" is niet gelezen: met %2 bytes is het groter dan een opname "
+    "ooit schrijft, dus het is geen journaal van dit programma. De %3 punten van het spoorbestand zijn "
+    "behouden; het journaal is gelaten zoals het is.",
+    /*de*/
+    "Das Aufzeichnungsjournal neben dem Track \"%1\" wurde nicht gelesen: Mit %2 Byte ist es gr\u00F6\u00DFer, "
+    "als eine Aufzeichnung je schreibt, also kein Journal dieses Programms. Die %3 Punkte der Trackdatei "
+    "wurden \u00FCbernommen; das Journal blieb, wie es ist.",
+    /*fr*/
+    "Le journal d'enregistrement \u00E0 c\u00F4t\u00E9 de la trace \"%1\" n'a pas \u00E9t\u00E9 lu : avec %2 "
+    "octets, il d\u00E9passe tout ce qu'un enregistrement \u00E9crit ; ce n'est donc pas un journal de ce "
+    "programme. Les %3 points du fichier de trace ont \u00E9t\u00E9 conserv\u00E9s ; le journal a \u00E9t\u00E9 "
+    "laiss\u00E9 tel quel.",
+    /*es*/
+    "El diario de grabaci\u00F3n junto al track \"%1\" no se ha le\u00EDdo: con %2 bytes es mayor de lo que "
+    "escribe cualquier grabaci\u00F3n, as\u00ED que no es un diario de este programa. Se conservaron los %3 "
+    "puntos del archivo de track; el diario se ha dejado como est\u00E1.",
+    /*it*/
+    "Il giornale di registrazione accanto alla traccia \"%1\" non \u00E8 stato letto: con %2 byte \u00E8 pi\u00F9 "
+    "grande di quanto una registrazione scriva mai, quindi non \u00E8 un giornale di questo programma. I %3 "
+    "punti del file della traccia sono stati mantenuti; il giornale \u00E8 stato lasciato com'\u00E8.",
+    /*da*/
+    "Optagejournalen ved siden af sporet \"%1\" blev ikke l\u00E6st: med %2 byte er den st\u00F8rre, end "
+    "nogen optagelse skriver, s\u00E5 den er ikke en journal fra dette program. Sporfilens %3 punkter er "
+    "bevaret; journalen er ladt, som den er.",
+    /*sv*/
+    "Inspelningsjournalen bredvid sp\u00E5ret \"%1\" l\u00E4stes inte: med %2 byte \u00E4r den st\u00F6rre \u00E4n "
+    "n\u00E5gon inspelning skriver, s\u00E5 den \u00E4r ingen journal fr\u00E5n det h\u00E4r programmet. "
+    "Sp\u00E5rfilens %3 punkter har beh\u00E5llits; journalen l\u00E4mnades som den \u00E4r."};
+
 }  // namespace
 
 uint8_t FontStylesToWpt(TFontStyles styles) {
@@ -288,8 +322,9 @@ INavTrack *NavTrackCreateNew(const QString &file, bool compress) {
 INavTrack *NavTrackCreateFromFile(const QString &file, int32_t &err, bool tellDamage) {
     INavTrack *track = NavTrackCreate3(StrW(file), err);
     if (!track || err != 0 || !tellDamage) return track;
-    TellTrackFileDamage(file, TTrackFileDamage{track->IsCut(), track->GetSkippedJournalBytes()},
-                        track->GetPointCount());
+    TellTrackFileDamage(
+        file, TTrackFileDamage{track->IsCut(), track->GetSkippedJournalBytes(), track->GetRefusedJournalBytes()},
+        track->GetPointCount());
     return track;
 }
 
@@ -299,7 +334,7 @@ bool NavTrackRemoveEmptyRecording(const QString &file) {
 
 TTrackFileDamage NavTrackGetFileDamage(const QString &file, int32_t &err) {
     TTrackFileDamage damage;
-    NavTrackGetFileDamage(StrW(file), damage.Cut, damage.SkippedJournalBytes, err);
+    NavTrackGetFileDamage(StrW(file), damage.Cut, damage.SkippedJournalBytes, damage.RefusedJournalBytes, err);
     return damage;
 }
 
@@ -310,6 +345,10 @@ void TellTrackFileDamage(const QString &file, const TTrackFileDamage &damage, in
     if (damage.SkippedJournalBytes > 0)
         MsgBox(LanguageText(TextJournalSkipped)
                    .arg(file, QString::number(damage.SkippedJournalBytes), QString::number(pointCount)),
+               mtWarning, MsgButtons({mbOK}));
+    if (damage.RefusedJournalBytes > 0)
+        MsgBox(LanguageText(TextJournalRefused)
+                   .arg(file, QString::number(damage.RefusedJournalBytes), QString::number(pointCount)),
                mtWarning, MsgButtons({mbOK}));
 }
 

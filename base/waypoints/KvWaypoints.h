@@ -112,15 +112,16 @@ QString PolarDiagramGetName(IPolarDiagram *diagram);
 // Tracks.
 INavTrack *NavTrackCreateNew(const QString &file, bool compress);
 // The track of a ".trk" file. A file cut short, or a recording journal beside it with parts
-// that did not read, opens with what could be read and a warning box that names the file and
-// says what was kept (unless tellDamage is false: the caller told it already, with
+// that did not read or too large to be read, opens with what could be read and a warning box
+// that names the file and says what was kept (unless tellDamage is false: the caller told it already, with
 // TellTrackFileDamage). GUI thread.
 INavTrack *NavTrackCreateFromFile(const QString &file, int32_t &err, bool tellDamage = true);
 // What opening a ".trk" file would find lost; the file is not changed.
 struct TTrackFileDamage {
     bool Cut = false;
     int64_t SkippedJournalBytes = 0;
-    bool Any() const { return Cut || SkippedJournalBytes > 0; }
+    int64_t RefusedJournalBytes = 0;  // a journal beside it too large to be read
+    bool Any() const { return Cut || SkippedJournalBytes > 0 || RefusedJournalBytes > 0; }
 };
 TTrackFileDamage NavTrackGetFileDamage(const QString &file, int32_t &err);
 // Removes a recording's empty file with its empty journal; true when removed (the library's

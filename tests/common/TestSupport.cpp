@@ -23,6 +23,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -60,8 +61,10 @@ void PickEnglish(int32_t *language, bool *cancelled) {
 }  // namespace
 
 TPrivateSettingsStore::TPrivateSettingsStore(const QString &name)
-    : FOldConfig(qgetenv("XDG_CONFIG_HOME")) {
-    qputenv("XDG_CONFIG_HOME", (MakeTempDir(name) + QStringLiteral("/config")).toLocal8Bit());
+    : TPrivateSettingsStore(TAt{MakeTempDir(name) + QStringLiteral("/config")}) {}
+
+TPrivateSettingsStore::TPrivateSettingsStore(const TAt &at) : FOldConfig(qgetenv("XDG_CONFIG_HOME")) {
+    qputenv("XDG_CONFIG_HOME", at.Config.toLocal8Bit());
     qputenv("MARIVO_INSTALLATION_SETTINGS", QByteArray());
     const TGUID product;
     FOpened = InitApplication(239, 0, &product, StrW(QStringLiteral("Marivo\\Ostrel")), 21, 3,
@@ -125,6 +128,23 @@ bool TChildProcess::Kill() {
     FSeen += FProcess->readAllStandardOutput();
     return FProcess->state() == QProcess::NotRunning &&
            FProcess->exitStatus() == QProcess::CrashExit;
+}
+
+namespace {
+
+// A frame the compiler cannot leave out; the depth test keeps it from calling itself endless
+// in name.
+[[gnu::noinline]] int Deeper(volatile char *previous, int depth) {
+    volatile char frame[1024];
+    frame[0] = char(previous ? previous[0] + 1 : 0);
+    if (depth == std::numeric_limits<int>::max()) return frame[0];
+    return Deeper(frame, depth + 1) + frame[depth % 1024];
+}
+
+}  // namespace
+
+int OverflowStack() {
+    return Deeper(nullptr, 0);
 }
 
 void EndWithThisProcess(QProcess &process, int signal) {

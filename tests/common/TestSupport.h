@@ -34,6 +34,13 @@ QString TestDataPath(const QString &relative);
 class TPrivateSettingsStore {
 public:
     explicit TPrivateSettingsStore(const QString &name = QStringLiteral("settings"));
+    // The store under config, the folder of another store's XDG_CONFIG_HOME (ConfigFolder),
+    // as it was left: for a child process of the test, or a test's next start after it.
+    struct TAt {
+        QString Config;
+    };
+    explicit TPrivateSettingsStore(const TAt &at);
+    static QString ConfigFolder() { return qEnvironmentVariable("XDG_CONFIG_HOME"); }
     ~TPrivateSettingsStore();
     bool Opened() const { return FOpened; }
 
@@ -108,6 +115,9 @@ private:
 
 // The child's side: one line to the parent, sent at once.
 void TellParent(const char *line);
+// Calls itself until the thread's stack runs out: the process ends by SIGSEGV (or its handler).
+// Returns only in name.
+int OverflowStack();
 
 // Call before process.start(): the program it starts gets `signal` (SIGKILL unless named)
 // when this test process ends, however it ends (a crash, a time-out's kill), so a stand-in

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 using namespace timextest;
@@ -203,24 +205,42 @@ TEST(TimexTest, SavedFileRoundTripsAndBadFilesAreRefused) {
     version2[14] = 2;
     QByteArray otherSignature = saved;
     otherSignature[0] = 'X';
+    // The forged head with a sparse tail that makes the file as large as it claims, or far
+    // larger: no recorder's block is, and none is read.
+    const auto sparse = [&](const QString &file, const QByteArray &head, qint64 size) {
+        const QString path = write(file, head.left(22));
+        EXPECT_TRUE(QFile::resize(path, size));
+        return path;
+    };
+    QByteArray claimsBound = saved;
+    const qint32 bound = TTimex::MaxDeviceDataSize + 1;
+    std::memcpy(claimsBound.data() + 18, &bound, 4);  // little-endian, as the format is
     struct Case {
         const char *name;
         QString file;
+        const char *why;  // what the message says besides the file's name
     };
     const Case cases[] = {
-        {"claims 2 GB", write("big.dat", claims2GB)},
-        {"version 2", write("v2.dat", version2)},
-        {"other signature", write("sig.dat", otherSignature)},
-        {"shorter than its header", write("short.dat", saved.left(20))},
-        {"data cut short", write("cut.dat", saved.left(saved.size() - 1))},
-        {"missing", dir.filePath("none.dat")},
+        {"claims 2 GB", write("big.dat", claims2GB), "claims more data than it holds"},
+        {"claims 2 GB, sparse 20 GB", sparse("sparse.dat", claims2GB, 20LL << 30),
+         "at 21474836480 bytes it is larger than any data recorder's memory (256 MB)"},
+        {"claims and holds a block larger than a recorder's", sparse("bound.dat", claimsBound, 22LL + bound),
+         "at 268435479 bytes it is larger than any data recorder's memory (256 MB)"},
+        {"version 2", write("v2.dat", version2), "no data-recorder data"},
+        {"other signature", write("sig.dat", otherSignature), "no data-recorder data"},
+        {"shorter than its header", write("short.dat", saved.left(20)), "no data-recorder data"},
+        {"data cut short", write("cut.dat", saved.left(saved.size() - 1)), "claims more data than it holds"},
+        {"missing", dir.filePath("none.dat"), "does not exist"},
+        {"a folder", [&] { QDir(dir.path()).mkpath("folder.dat"); return dir.filePath("folder.dat"); }(), "not a file"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TTimex t(TimexDriver());
         EXPECT_FALSE(t.LoadFromFile(c.file));
         EXPECT_TRUE(t.ErrorText().contains(c.file)) << t.ErrorText().toStdString();
+        EXPECT_TRUE(t.ErrorText().contains(QLatin1String(c.why))) << t.ErrorText().toStdString();
         EXPECT_EQ(t.GetSessionCount(), 0);
+        EXPECT_TRUE(t.RawData().isEmpty());
     }
 }
 

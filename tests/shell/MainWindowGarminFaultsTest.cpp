@@ -31,6 +31,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -276,8 +277,11 @@ TEST_F(MainWindowGarminFaults, AReceiverOnCommandProtocolA011IsToldAsNotSupporte
                   .arg(StandInName));
 }
 
-// Fitness tracks (D304) have no flag for a new piece: two points without a position in
-// between mark a pause, and the track arrives as the two pieces recorded.
+// Fitness tracks (D304) have no flag for a new piece: two points with every value invalid in
+// between mark a pause, and the track arrives as the two pieces recorded; two points that only
+// lost their fix (the heart rate still measured) part nothing. The first point after the pause
+// has no time: it keeps its place in the piece, and the piece starts and lasts as its timed
+// points say, not on the calendar's day zero.
 TEST_F(MainWindowGarminFaults, AFitnessTrackWithAPauseArrivesAsTwoPieces) {
     TFormMarivo6Main &main = RunWith({QStringLiteral("--track-layout"), QStringLiteral("304")});
     TMarivoNavEnv &env = *main.NavEnv();
@@ -297,6 +301,26 @@ TEST_F(MainWindowGarminFaults, AFitnessTrackWithAPauseArrivesAsTwoPieces) {
     ASSERT_EQ(Messages.size(), 1) << Messages.join("\n").toStdString();
     EXPECT_TRUE(Messages[0].startsWith("Download completed.")) << Messages[0].toStdString();
     EXPECT_TRUE(Messages[0].contains("2 track(s) Downloaded.")) << Messages[0].toStdString();
+    // Four points a minute apart in each piece; the second's first point without a time.
+    QStringList pieces;
+    for (const QString &name : TrackFiles(env.TracksFolder)) {
+        if (tracksBefore.contains(name)) continue;
+        TTrackFileInfo info;
+        int32_t err = -1;
+        NavTrackGetFileInfo(env.TracksFolder + name, info, err);
+        ASSERT_EQ(err, 0) << name.toStdString();
+        pieces << info.Name;
+        SCOPED_TRACE(info.Name.toStdString());
+        EXPECT_EQ(info.PointCount, 4);
+        EXPECT_TRUE(info.HasTimes);
+        const double sixHoursAgo = QDateTime::currentDateTimeUtc().addSecs(-6 * 3600).toMSecsSinceEpoch() / 86400000.0 +
+                                   25569.0;
+        EXPECT_NEAR(info.Start, sixHoursAgo + (info.Name == QStringLiteral("3") ? 0.0 : 3660.0 / 86400), 0.01)
+            << "not the calendar's day zero";
+        EXPECT_NEAR((info.End - info.Start) * 86400.0, info.Name == QStringLiteral("3") ? 180.0 : 120.0, 1e-3);
+    }
+    pieces.sort();
+    EXPECT_EQ(pieces, QStringList({QStringLiteral("3"), QStringLiteral("3 (2)")}));
 }
 
 // A receiver of the oldest kind: no capability array, the layouts of its product and

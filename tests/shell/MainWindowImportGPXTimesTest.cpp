@@ -1,6 +1,8 @@
-// A GPX track of a sport device, whose times carry their offset without a colon ("+0000"),
-// imported as the skipper imports it: File -> Import..., the GPX choice, the file, Next, the
-// track chosen, Import. Every point arrives with its time.
+// GPX tracks imported as the skipper imports them: File -> Import..., the GPX choice, the
+// file, Next, the track chosen, Import. A sport device's times carry their offset without a
+// colon ("+0000"): every point arrives with its time. Times whose zone cannot be read (a
+// zone's name, an offset after a space or of other digits) are no UTC times: their points are
+// left out and counted, never placed hours off.
 #include "MainWindowScope.h"
 #include "TestSupport.h"
 
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QFile>
 
 namespace {
@@ -60,4 +63,50 @@ TEST_F(MainWindowImportGPXTimes, ATrackWithOffsetsWithoutAColonArrivesWhole) {
     ASSERT_TRUE(track->HasTimes());
     for (int i = 1; i < points; ++i)
         EXPECT_NEAR((track->GetPoint(i)->Time - track->GetPoint(i - 1)->Time) * 86400.0, 30.0, 1e-3) << i;
+}
+
+TEST_F(MainWindowImportGPXTimes, PointsWhoseZoneCannotBeReadAreLeftOutAndCounted) {
+    // One point a minute in summer time, a few of them written with a zone this reader cannot
+    // make UTC.
+    const char *const zones[] = {"+02:00", "+02:00", " +0200", "+02:00", "CEST", "+02:0",
+                                 "+02:00", "++200",  "+02:5",  "+02:00", "+0200"};
+    constexpr int unreadable = 5;
+    QByteArray gpx = "<?xml version='1.0' encoding='UTF-8'?>\n"
+                     "<gpx version='1.1' creator='hand' xmlns='http://www.topografix.com/GPX/1/1'>\n"
+                     "<trk><name>Evening sail</name><trkseg>\n";
+    int minute = 0;
+    for (const char *zone : zones) {
+        gpx += QStringLiteral("<trkpt lat='52.%1' lon='5.%1'><time>2019-06-01T20:%2:00%3</time></trkpt>\n")
+                   .arg(1000 + minute)
+                   .arg(minute, 2, 10, QLatin1Char('0'))
+                   .arg(QString::fromLatin1(zone))
+                   .toUtf8();
+        ++minute;
+    }
+    gpx += "</trkseg></trk></gpx>\n";
+    const QString file = testsupport::MakeTempDir(QStringLiteral("gpxzones")) + QStringLiteral("/sail.gpx");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(gpx), gpx.size());
+    }
+    MakeRunning();
+    Messages.clear();
+    const int32_t listedBefore = Env().TrackList->GetCount();
+    ASSERT_EQ(ImportGPXTracks(file, {QStringLiteral("Evening sail")}), 1);
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("Import completed.\n\r\n 1 track files imported.\r\n\r\n"
+                                                   "%1 track point(s) in this file were left out: their time could "
+                                                   "not be read.")
+                                        .arg(unreadable)})
+        << Messages.join(u'|').toStdString();
+    ASSERT_EQ(Env().TrackList->GetCount(), listedBefore + 1) << "shown on the chart";
+    auto *track = static_cast<INavTrack *>(Env().TrackList->GetItem(Env().TrackList->GetCount() - 1));
+    ASSERT_EQ(track->GetPointCount(), int32_t(std::size(zones)) - unreadable);
+    ASSERT_TRUE(track->HasTimes());
+    // 18:00 UTC onwards, each where its minute says, the last at 18:10.
+    const double start = (QDate(2019, 6, 1).toJulianDay() - QDate(1899, 12, 30).toJulianDay()) + 18.0 / 24;
+    EXPECT_NEAR(track->GetStartTime(), start, 1e-9);
+    EXPECT_NEAR(track->GetEndTime(), start + 10.0 / 1440, 1e-9);
+    for (int32_t i = 1; i < track->GetPointCount(); ++i)
+        EXPECT_GT(track->GetPoint(i)->Time, track->GetPoint(i - 1)->Time) << i;
 }

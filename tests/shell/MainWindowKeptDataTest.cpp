@@ -133,7 +133,8 @@ protected:
     // that holds the tracks, a small one of the test's own, is full: the window running, the
     // receiver sailing, and the track once the receiver is heard. nullptr, with Skipped, where
     // the machine mounts no file system for the test; with a failure when it is not heard.
-    INavTrack *RecordOnAFullDisk(const QString &name) {
+    // beforeStart: what the skipper does once the disk is full, just before F3.
+    INavTrack *RecordOnAFullDisk(const QString &name, const std::function<void()> &beforeStart = {}) {
         Disk = std::make_unique<testsupport::TSmallFileSystem>(testsupport::TSmallFileSystem::TKind::Tmpfs, 256,
                                                                name + QStringLiteral("disk"));
         if (!Disk->Mounted()) {
@@ -141,7 +142,10 @@ protected:
             return nullptr;
         }
         EXPECT_TRUE(QFile::link(Disk->Path(), DataFile(QStringLiteral("Tracks"))));
-        return Record(name, [this] { EXPECT_TRUE(Disk->Fill()) << Disk->FreeBytes() << " bytes left"; });
+        return Record(name, [this, beforeStart] {
+            EXPECT_TRUE(Disk->Fill()) << Disk->FreeBytes() << " bytes left";
+            if (beforeStart) beforeStart();
+        });
     }
 
     // The same on the data folder's disk as it is; beforeStart comes just before F3.
@@ -356,6 +360,97 @@ TEST_F(MainWindowKeptData, RecordingOnAFullDiskIsToldAndKeepsEveryPointOnceThere
     UserAction(main, "ActionInstrumentsCommunication")->trigger();
     EXPECT_EQ(env.Boat->GetNavigationState(), 0);
     EXPECT_TRUE(Shown(NavUserNotify::TrackNotSaved).isEmpty());
+}
+
+// The same notice in German: German throughout, the reason the library gives included.
+TEST_F(MainWindowKeptData, TheFullDiskNoticeIsToldWhollyInTheProgramsLanguage) {
+    INavTrack *track = RecordOnAFullDisk(QStringLiteral("fulldiskde"),
+                                         [this] { shelltest::SwitchLanguage(*Main, QStringLiteral("Deutsch")); });
+    if (!Skipped.isEmpty()) GTEST_SKIP() << "no file system of the test's own: " << Skipped.toStdString();
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved),
+              QStringLiteral("Der aufgezeichnete Track kann nicht mehr gespeichert werden: Es ist nicht gen\u00FCgend "
+                             "freier Speicherplatz vorhanden. Seine neuen Punkte werden im Speicher gehalten und "
+                             "geschrieben, sobald das Speichern wieder gelingt."));
+    Main->UpdateActionStates();
+    Flush();
+    shelltest::SaveScreenshot(Main.get(), QStringLiteral("track-not-saved-notice-de"));
+    Answer = mrYes;
+    UserAction(*Main, "ActionInstrumentsCommunication")->trigger();
+    EXPECT_EQ(Env().Boat->GetNavigationState(), 0);
+}
+
+// The GPS on (F3) and recording, when something outside the program takes the track's file
+// and journal away (a sync tool): the recording writes the file again from what it holds and
+// goes on without a word. Then the whole tracks folder goes away (a removable disk pulled):
+// the chart says at once, and keeps saying, that the track cannot be saved, while the points
+// are kept in memory; once the folder is back it says the track is saved again, and the file
+// holds every point recorded.
+TEST_F(MainWindowKeptData, ARecordingWhoseFileIsTakenAwayGoesOnWritingOrSaysItCannot) {
+    INavTrack *track = Record(QStringLiteral("vanishing"));
+    ASSERT_NE(track, nullptr);
+    TFormMarivo6Main &main = *Main;
+    const QString file = NavTrackGetFileName(track), journal = file + QStringLiteral(".journal");
+    const auto pointsInFile = [&] {
+        std::vector<TTrackPoint> points;
+        int32_t err = 0;
+        TNavPtr<INavTrack> back(NavTrackCreate3(StrW(file), err));
+        if (err != 0 || !back) return points;
+        for (int32_t i = 0; i < back->GetPointCount(); ++i) points.push_back(*back->GetPoint(i));
+        return points;
+    };
+    // The points the recording holds, the next reader's points begin with them.
+    const auto recordedSoFar = [&] {
+        std::vector<TTrackPoint> points;
+        for (int32_t i = 0; i < track->GetPointCount(); ++i) points.push_back(*track->GetPoint(i));
+        return points;
+    };
+    const auto holdsEveryPoint = [&](const std::vector<TTrackPoint> &read, const std::vector<TTrackPoint> &recorded) {
+        return read.size() >= recorded.size() &&
+               std::memcmp(read.data(), recorded.data(), recorded.size() * sizeof(TTrackPoint)) == 0;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= 3 && QFileInfo::exists(journal); },
+                                testsupport::PatientWaitMs));
+
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::remove(journal));
+    int32_t taken = track->GetPointCount();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(file) && track->GetPointCount() >= taken + 2; },
+                                testsupport::PatientWaitMs))
+        << "written again, and recording on";
+    EXPECT_EQ(track->GetWriteError(), 0);
+    EXPECT_TRUE(Shown(NavUserNotify::TrackNotSaved).isEmpty());
+    EXPECT_TRUE(holdsEveryPoint(pointsInFile(), recordedSoFar())) << "every point of the recording in its file";
+
+    const QString folder = QFileInfo(file).absolutePath(), away = folder + QStringLiteral(" away");
+    ASSERT_TRUE(QDir().rename(folder, away));
+    const QString notSaved = QStringLiteral("The track being recorded can no longer be saved: The file or object was "
+                                            "not found. Its new points are kept in memory and written as soon as "
+                                            "saving works again.");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Shown(NavUserNotify::TrackNotSaved).isEmpty(); },
+                                testsupport::PatientWaitMs));
+    EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved), notSaved);
+    taken = track->GetPointCount();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= taken + 2; }, testsupport::PatientWaitMs))
+        << "recorded into memory";
+    EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved), notSaved) << "standing while nothing is written";
+    main.UpdateActionStates();
+    Flush();
+    shelltest::SaveScreenshot(&main, QStringLiteral("track-folder-gone-notice"));
+
+    ASSERT_TRUE(QDir().rename(away, folder));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Shown(NavUserNotify::TrackNotSaved).isEmpty(); },
+                                testsupport::PatientWaitMs));
+    EXPECT_EQ(Shown(NavUserNotify::Message),
+              QStringLiteral("The track being recorded is saved again; every point kept in memory was written."));
+    EXPECT_TRUE(holdsEveryPoint(pointsInFile(), recordedSoFar())) << "every point of the recording in its file";
+
+    Answer = mrYes;
+    const std::vector<TTrackPoint> recorded = recordedSoFar();
+    UserAction(main, "ActionInstrumentsCommunication")->trigger();
+    EXPECT_EQ(Env().Boat->GetNavigationState(), 0);
+    EXPECT_TRUE(Shown(NavUserNotify::TrackNotSaved).isEmpty());
+    EXPECT_TRUE(holdsEveryPoint(pointsInFile(), recorded)) << "and as the recording ended";
 }
 
 // A recording stopped on a full disk with points still only in memory: the chart says so

@@ -2,6 +2,8 @@
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/kvlib/KvErrors.h"
+#include "base/kvlib/KvExceptionLog.h"
+#include "base/kvlib/KvExceptions.h"
 #include "base/registry/KvRegistry.h"
 #include "shell/FrmMsgCloseError.h"
 #include "navenv/MarivoColors.h"
@@ -15,9 +17,14 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
+#include <sys/resource.h>
 #include <tuple>
 
 namespace {
@@ -157,6 +164,73 @@ TEST(CheckPreviousRun, TheCloseErrorDialogDecidesAfterAnUncleanEnd) {
             EXPECT_TRUE(message.startsWith(QStringLiteral(
                 "The previous session of Marivo Ostrel has not been closed properly.")));
         }
+    }
+}
+
+// The child: started as the program starts (the previous run asked about, "ExecState" set to
+// running, the exception log and reporting in place), then ended by an abort (an assertion,
+// the heap's checks) or a stack overflow.
+TEST(UncleanEndChild, DISABLED_StartsThenCrashes) {
+    const rlimit noCore{0, 0};  // the crash is the test's own: no core file left behind
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    testsupport::TPrivateSettingsStore store(
+        testsupport::TPrivateSettingsStore::TAt{qEnvironmentVariable("MARIVO_UNCLEAN_CONFIG")});
+    SetExceptionLogFile(qEnvironmentVariable("MARIVO_UNCLEAN_LOG"));
+    InstallExceptionReporting();
+    if (!CheckPreviousRun({})) return;
+    testsupport::TellParent("running");
+    if (qEnvironmentVariable("MARIVO_UNCLEAN_HOW") == u"abort") std::abort();
+    std::printf("%d\n", testsupport::OverflowStack());
+}
+
+// An abort or a stack overflow ends the program by its signal, with the exception log's line,
+// and the next start asks about the previous run as after any other crash.
+TEST(CheckPreviousRun, AnAbortOrAStackOverflowIsLoggedAndAskedAboutAtTheNextStart) {
+    struct Case {
+        const char *how;
+        int signal;
+    };
+    for (const Case c : {Case{"abort", SIGABRT}, Case{"stack overflow", SIGSEGV}}) {
+        SCOPED_TRACE(c.how);
+        const QString dir = testsupport::MakeTempDir(QStringLiteral("unclean"));
+        const QString config = dir + QStringLiteral("/config"), log = dir + QStringLiteral("/exceptions.log");
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MARIVO_UNCLEAN_CONFIG"), config);
+        env.insert(QStringLiteral("MARIVO_UNCLEAN_LOG"), log);
+        env.insert(QStringLiteral("MARIVO_UNCLEAN_HOW"), QString::fromLatin1(c.how));
+        child.setProcessEnvironment(env);
+        testsupport::EndWithThisProcess(child);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=UncleanEndChild.DISABLED_StartsThenCrashes"),
+                     QStringLiteral("--gtest_also_run_disabled_tests")});
+        ASSERT_TRUE(child.waitForStarted(testsupport::PatientWaitMs));
+        const bool ended = child.waitForFinished(120000);
+        const QByteArray output = child.readAll();
+        if (!ended) child.kill();
+        ASSERT_TRUE(ended) << "the crashed program froze:\n" << output.constData();
+        ASSERT_TRUE(output.contains("running")) << output.constData();
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << output.constData();
+        EXPECT_EQ(child.exitCode(), c.signal) << "ended by the signal itself";
+        QFile f(log);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the log's line";
+        const QByteArray lines = f.readAll();
+        EXPECT_TRUE(lines.endsWith(QStringLiteral("\tFatal signal %1\n").arg(c.signal).toLatin1())) << lines.constData();
+        EXPECT_EQ(lines.count('\n'), 1) << lines.constData();
+
+        // The next start, on the settings the crashed run left.
+        testsupport::TPrivateSettingsStore next(testsupport::TPrivateSettingsStore::TAt{config});
+        EXPECT_EQ(StoredExecState(), 1);
+        QString message;
+        auto previous = TFormMsgCloseError::SetPrompter([&](TFormMsgCloseError &form) {
+            message = form.LabelMsg->text();
+            return int(QDialog::Accepted);
+        });
+        EXPECT_TRUE(CheckPreviousRun({}));
+        TFormMsgCloseError::SetPrompter(std::move(previous));
+        EXPECT_TRUE(message.startsWith(
+            QStringLiteral("The previous session of Marivo Ostrel has not been closed properly.")))
+            << message.toStdString();
     }
 }
 

@@ -345,12 +345,15 @@ void TReceiverStub::QueueRoute() {
 
 void TReceiverStub::QueueTrack() {
     // Pieces of four points, a minute apart, with an hour between the pieces: three with a
-    // flag on each first point (D300, D301), or two parted by a pause (D304).
+    // flag on each first point (D300, D301), or two parted by a pause (D304). The fitness
+    // receiver's first piece loses its fix for two points while its heart-rate belt goes on
+    // measuring (no pause), and the first point after the pause has no time yet.
     const bool d304 = FTrackLayout == 304;
     const int pieces = d304 ? 2 : 3;
-    constexpr int PerPiece = 4, PausePoints = 2;
+    constexpr int PerPiece = 4, PausePoints = 2, FixLostPoints = 2;
     const bool header = FTrackLayout != 300;
-    Queue(PidRecords, TRecord().U16(unsigned(header + pieces * PerPiece + (d304 ? PausePoints : 0))).Bytes);
+    Queue(PidRecords,
+          TRecord().U16(unsigned(header + pieces * PerPiece + (d304 ? PausePoints + FixLostPoints : 0))).Bytes);
     if (d304)
         Queue(PidTrkHdr, TRecord().U16(3).Bytes);  // D311: the track's number
     else if (header)
@@ -359,18 +362,26 @@ void TReceiverStub::QueueTrack() {
     for (int piece = 0; piece < pieces; ++piece) {
         if (d304 && piece > 0)
             for (int i = 0; i < PausePoints; ++i) {
-                // No position, and no time either: the recording was paused.
+                // Every value invalid, as the layout marks a pause: position, time, altitude,
+                // distance, heart rate (0), cadence (0xFF).
                 TRecord pause;
                 pause.U32(0x7FFFFFFFu).U32(0x7FFFFFFFu).U32(0xFFFFFFFFu).F32(NoValue);
-                pause.F32(NoValue).U8(0xFF).U8(0xFF).U8(0);
+                pause.F32(NoValue).U8(0).U8(0xFF).U8(0);
                 Queue(PidTrkData, pause.Bytes);
             }
         for (int i = 0; i < PerPiece; ++i) {
+            if (d304 && piece == 0 && i == 2)
+                for (int k = 0; k < FixLostPoints; ++k) {
+                    TRecord lost;
+                    lost.U32(0x7FFFFFFFu).U32(0x7FFFFFFFu).U32(start + uint32_t(i * 60 - 40 + k * 20)).F32(1.5f);
+                    lost.F32(NoValue).U8(uint8_t(130 + k)).U8(0xFF).U8(0);
+                    Queue(PidTrkData, lost.Bytes);
+                }
             TRecord p;
             p.Semicircles(52.08 + piece * 0.01 + i * 0.001).Semicircles(5.03 + i * 0.002);
-            p.U32(start + uint32_t(piece * 3600 + i * 60));
+            p.U32(d304 && piece > 0 && i == 0 ? 0xFFFFFFFFu : start + uint32_t(piece * 3600 + i * 60));
             if (d304)  // D304: altitude, distance, heart rate, cadence, sensor; 23 bytes
-                p.F32(1.5f).F32(float(100 * (piece * PerPiece + i))).U8(0).U8(0xFF).U8(0);
+                p.F32(1.5f).F32(float(100 * (piece * PerPiece + i))).U8(uint8_t(120 + i)).U8(0xFF).U8(0);
             else if (header)  // D301: altitude, depth, new piece
                 p.F32(1.5f).F32(NoValue).U8(i == 0 ? 1 : 0);
             else  // D300: new piece

@@ -37,8 +37,9 @@ public:
     // and 107.
     void SetWaypointRecord(unsigned type) { FWaypointRecord = type; }
     // 301: track header D310 and points D301; 304: header D311 and points D304, its pieces
-    // parted by a pause (two points without a position); 300: points D300 without a header;
-    // 0: no tracks at all.
+    // parted by a pause (two points with every value invalid), two points without a fix but
+    // with a heart rate in its first piece, and the second's first point without a time;
+    // 300: points D300 without a header; 0: no tracks at all.
     void SetTrackLayout(unsigned type) { FTrackLayout = type; }
     // The middle waypoint goes out with its texts cut off: a record that does not read.
     void SetBadRecord(bool bad) { FBadRecord = bad; }

@@ -50,8 +50,10 @@ public:
     virtual void AddPoint(TDateTime timeOr0, const TGeoPoint3 &pos, int32_t &err) = 0;  // slot —
     // Owned by the track; valid until the track changes. nullptr for an index out of range.
     virtual const TTrackPoint *GetPoint(int32_t i) = 0;                              // slot —
-    // Index of the last point at or before utc; -1 before the first point.
+    // Index of the last point at or before utc; -1 before the first point. A point without a
+    // time (0, one a receiver had no time for) counts at the time of the point before it.
     virtual int32_t IndexAtTime(TDateTime utc) = 0;                                  // slot —
+    // The times of the first and the last point that have one; 0 when none has.
     virtual TDateTime GetStartTime() = 0;                                            // slot — (UTC)
     virtual TDateTime GetEndTime() = 0;                                              // slot — (UTC)
     virtual double GetDuration() = 0;                                                // slot — (seconds)
@@ -72,6 +74,10 @@ public:
     // leaves blocks of zeros) and were skipped; the points before and after them are in the
     // track. 0 when there was no journal or it read whole.
     virtual int64_t GetSkippedJournalBytes() = 0;                                    // slot —
+    // The size of a journal beside the file that was not read at all: larger than any
+    // recording writes (a forged or foreign file), it is left as it is and its points, if it
+    // holds any, are not in the track. 0 when there was none or it was read.
+    virtual int64_t GetRefusedJournalBytes() = 0;                                    // slot —
     // A track recording into its file: 0 while every point recorded is on disk (in the file
     // or its journal); otherwise the library error of the write that failed, while the points
     // after it are kept in memory only. They are written, and this becomes 0, as soon as a
@@ -110,7 +116,8 @@ KVLIB_API INavTrack *NavTrackCreate3(const TStrWRec &file, int32_t &err);
 // flag: 1 from the environment, 0 from dialogs; a hint, not ownership (SetOwnsObjects).
 KVLIB_API INavTrackList *NavTrackListCreate(int32_t flag);
 // Reads the header of a ".trk" file without its points (with a journal of a recording cut
-// short beside it, the points of both, counted as the opened track would hold them). Never
+// short beside it, the points of both, counted as the opened track would hold them; a journal
+// larger than any recording writes is not read, as the opened track does not take it). Never
 // writes the file or its journal. Times are UTC and undefined when hasTimes is false;
 // distanceM < 0 = unknown; colour in library RGB; width in pixels; extra is one further
 // header value that callers pass through.
@@ -120,9 +127,10 @@ KVLIB_API void NavTrackGetInfoFromFile(const TStrWRec &file, IStrW *nameOut, boo
                                        int32_t &extra, int32_t &err);
 // What opening the ".trk" file would find lost, without opening it or changing anything:
 // cut as INavTrack::IsCut, skippedJournalBytes as INavTrack::GetSkippedJournalBytes (0 for
-// the journal of a live recording). For lists that tell it before the track is opened.
+// the journal of a live recording), refusedJournalBytes as INavTrack::GetRefusedJournalBytes.
+// For lists that tell it before the track is opened.
 KVLIB_API void NavTrackGetFileDamage(const TStrWRec &file, bool &cut, int64_t &skippedJournalBytes,
-                                     int32_t &err);
+                                     int64_t &refusedJournalBytes, int32_t &err);
 // A recording cut short (the program killed, the power out) before anything of it reached
 // its file leaves that file empty, with its empty journal beside it (a recording has its
 // journal from its start): both hold nothing and are removed, true. Anything else stays,

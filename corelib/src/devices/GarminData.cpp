@@ -512,6 +512,13 @@ TDecode DecodeTrackPoint(int type, const std::vector<uint8_t> &data, TTrackPoint
     if (type != 300) out.AltitudeM = Metres(r.F32(12));
     if (type == 304) out.DistanceM = Metres(r.F32(16));
     if (newAt) out.NewSegment = r.U8(newAt) != 0;
+    if (type == 303 || type == 304) {
+        // Heart rate 0 and cadence 0xFF are the layouts' "invalid".
+        const bool noHeartRate = r.U8(type == 303 ? 16 : 20) == 0;
+        const bool noCadence = type == 303 || r.U8(21) == 0xFF;
+        const bool noDistance = type == 303 || std::isnan(out.DistanceM);
+        out.PauseMark = std::isnan(out.LatRad) && std::isnan(out.AltitudeM) && noHeartRate && noCadence && noDistance;
+    }
     return TDecode::Ok;
 }
 

@@ -87,6 +87,10 @@ struct TTrackPoint {
     double AltitudeM = Unknown;
     double DistanceM = Unknown;  // distance travelled, as fitness receivers count it
     bool NewSegment = false;
+    // Fitness layouts (D303, D304): every value the layout holds is invalid (position,
+    // altitude, heart rate; distance and cadence in D304). Two such points in a row are how
+    // these receivers mark a pause of their recording.
+    bool PauseMark = false;
 };
 KVLIB_TEST_API TDecode DecodeTrackPoint(int type, const std::vector<uint8_t> &data, TTrackPoint &out);
 

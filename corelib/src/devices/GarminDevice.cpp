@@ -100,6 +100,8 @@ int32_t StoreTrack(INavTrackList *tracks, const garmin::TTrack &t, int number) {
             piece->SetName(ToRec(pieces == 1 ? base : QStringLiteral("%1 (%2)").arg(base).arg(pieces)));
             times = false;
         }
+        // A point the receiver had no time for keeps its place without one (0), also in a
+        // timed piece: the piece starts and lasts as its timed points say.
         int32_t err = KvErr::Ok;
         piece->AddPoint(Known(p.TimeUTC) ? p.TimeUTC : 0.0,
                         TGeoPoint3{p.LatRad, p.LonRad, Known(p.AltitudeM) ? p.AltitudeM : 0.0}, err);

@@ -265,7 +265,8 @@ int32_t TDownload::Take(const TPacket &p, TNavMsgTransferStatus &status) {
         FTrack = TTrack();
         FTrack.Ident = d == TDecode::Ok ? h.Ident : std::string();
         FInTrack = d != TDecode::UnknownLayout;
-        FPointsWithoutFix = 0;
+        FPauseMarks = 0;
+        FPaused = false;
         if (FInTrack) status.TrackCount = int32_t(Tracks.size()) + 1;
         break;
     }
@@ -278,20 +279,27 @@ int32_t TDownload::Take(const TPacket &p, TNavMsgTransferStatus &status) {
             // Receivers without track headers send one log.
             FTrack = TTrack();
             FInTrack = true;
-            FPointsWithoutFix = 0;
+            FPauseMarks = 0;
+            FPaused = false;
             status.TrackCount = int32_t(Tracks.size()) + 1;
         }
-        // Fitness layouts have no piece flag: two points in a row without a position mark a
-        // pause, and the next point with one begins a new piece. The points of a pause are
-        // alike to the byte, so the link takes the second for a resend of the first: the
-        // copies it dropped count as well.
+        // Fitness layouts have no piece flag: as their layouts are published, two points in a
+        // row with every value invalid (position, altitude, heart rate; distance and cadence
+        // in D304) mark a pause, and the next point with a position begins a new piece. A
+        // point that lost only its fix (heart rate or altitude still measured) is no pause:
+        // the receiver went on recording. The points of a pause are alike to the byte, so the
+        // link takes the second for a resend of the first: the copies it dropped count as well.
         if (layout == 303 || layout == 304) {
-            if (FPointsWithoutFix > 0) FPointsWithoutFix += p.RepeatsOfPrevious;
-            if (std::isnan(pt.LatRad)) {
-                FPointsWithoutFix += 1 + p.Repeats;
+            if (FPauseMarks > 0) FPauseMarks += p.RepeatsOfPrevious;
+            if (pt.PauseMark) {
+                FPauseMarks += 1 + p.Repeats;
             } else {
-                if (FPointsWithoutFix >= 2) pt.NewSegment = true;
-                FPointsWithoutFix = 0;
+                if (FPauseMarks >= 2) FPaused = true;
+                FPauseMarks = 0;
+            }
+            if (FPaused && !std::isnan(pt.LatRad)) {
+                pt.NewSegment = true;
+                FPaused = false;
             }
         }
         FTrack.Points.push_back(pt);

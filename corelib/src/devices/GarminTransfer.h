@@ -124,7 +124,10 @@ private:
     TRoute FRoute;
     TTrack FTrack;
     bool FInRoute = false, FInTrack = false;
-    int FPointsWithoutFix = 0;  // in a row, in the track under way
+    // In the track under way: pause marks in a row, and whether a pause was marked since
+    // the last point with a position.
+    int FPauseMarks = 0;
+    bool FPaused = false;
 };
 
 }  // namespace kv::garmin

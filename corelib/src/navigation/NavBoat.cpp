@@ -270,7 +270,10 @@ public:
     void AttachLogbook(INavLogbook *logbook) override { FLogbook = logbook; }
     void AttachTrack(INavTrack *track) override {
         // What a full disk kept in memory is tried once more before the track is handed back.
-        if (FTrack && FTrack != track) kv::trk::WritePending(*FTrack);
+        if (FTrack && FTrack != track) {
+            kv::trk::WritePending(*FTrack);
+            kv::trk::EndRecording(*FTrack);
+        }
         FTrack = track;
         FTrackHasPoint = false;
     }

@@ -146,6 +146,7 @@ public:
     // and the sync that failed. The error of the write that failed, else 0.
     int32_t WritePending() {
         if (!FRecording || FileDeletedByUser()) return KvErr::Ok;
+        RestoreVanishedFile();
         int32_t err = KvErr::Ok;
         if (!FFileWritten) {
             int32_t saved = KvErr::Ok;
@@ -173,13 +174,23 @@ public:
         return i >= 0 && i < GetPointCount() ? &FPoints[size_t(i)] : nullptr;
     }
     int32_t IndexAtTime(TDateTime utc) override {
-        // Times only grow along a track; points without a time sort first.
-        auto it = std::upper_bound(FPoints.begin(), FPoints.end(), utc,
-                                   [](TDateTime t, const TTrackPoint &p) { return t < p.Time; });
-        return int32_t(it - FPoints.begin()) - 1;
+        // Times only grow along a track. A point without a time (0: a receiver that had none
+        // for it) lies after the timed point before it, so it is taken at that point's time;
+        // those before the first timed point sort first.
+        int32_t low = 0, high = GetPointCount();
+        while (low < high) {
+            const int32_t mid = low + (high - low) / 2;
+            int32_t timed = mid;
+            while (timed >= 0 && FPoints[size_t(timed)].Time == 0.0) --timed;
+            if (timed >= 0 && utc < FPoints[size_t(timed)].Time)
+                high = mid;
+            else
+                low = mid + 1;
+        }
+        return low - 1;
     }
-    TDateTime GetStartTime() override { return FPoints.empty() ? 0.0 : FPoints.front().Time; }
-    TDateTime GetEndTime() override { return FPoints.empty() ? 0.0 : FPoints.back().Time; }
+    TDateTime GetStartTime() override { return StartTime(); }
+    TDateTime GetEndTime() override { return EndTime(); }
     double GetDuration() override {
         if (!FHeader.HasTimes || FPoints.size() < 2) return 0.0;
         return (GetEndTime() - GetStartTime()) * SecondsPerDay;
@@ -193,6 +204,7 @@ public:
     uint32_t GetColor() override { return ArgbToLibraryRgb(FHeader.ColorArgb); }
     bool IsCut() override { return FHeader.Cut; }
     int64_t GetSkippedJournalBytes() override { return FSkippedJournalBytes; }
+    int64_t GetRefusedJournalBytes() override { return FRefusedJournalBytes; }
     void GetMotionAt(TDateTime t, float &speed, float &course) override {
         speed = 0.0f;
         course = 0.0f;
@@ -211,13 +223,26 @@ public:
         course = float(c);
     }
 
+    // The times of the first and last points that have one: a point without a time in a
+    // timed track (0) is no time of the track's.
+    TDateTime StartTime() const {
+        for (const TTrackPoint &p : FPoints)
+            if (p.Time != 0.0) return p.Time;
+        return 0.0;
+    }
+    TDateTime EndTime() const {
+        for (auto it = FPoints.rbegin(); it != FPoints.rend(); ++it)
+            if (it->Time != 0.0) return it->Time;
+        return 0.0;
+    }
+
     THeader Header() const {
         THeader h = FHeader;
         h.Name = kv::ToQString(*FName.Get());
         h.PointCount = int32_t(FPoints.size());
         h.DistanceM = Distance();
-        h.Start = FPoints.empty() ? 0.0 : FPoints.front().Time;
-        h.End = FPoints.empty() ? 0.0 : FPoints.back().Time;
+        h.Start = StartTime();
+        h.End = EndTime();
         return h;
     }
     void Flush() {
@@ -236,12 +261,16 @@ public:
         if (QFile::remove(own)) qCInfo(LogTrack, "%s: never written, removed", qUtf8Printable(own));
     }
 
-    // The file this track was read from or has written, gone now: the user deleted it, and
-    // neither a retry of waiting points, nor a flush, nor the journal may bring it back. The
-    // track lets go of its file for good and lives on in memory only; its journal goes too,
-    // or a later reader of a new file of that name would take its points in.
+    // The file this track was read from or has written, gone now: the user deleted it (the
+    // track manager lists every track file but the one being recorded into), and neither a
+    // retry of waiting points, nor a flush, nor the journal may bring it back. The track lets
+    // go of its file for good and lives on in memory only; its journal goes too, or a later
+    // reader of a new file of that name would take its points in. The file of a recording
+    // under way is no one's to delete: gone, it was taken from outside (a removable or
+    // network folder gone for a while, a sync tool), and RestoreVanishedFile writes it again.
     bool FileDeletedByUser() {
         if (FFileGone) return true;
+        if (FRecording && !FRecordingEnded) return false;
         const QString own = kv::ToQString(*FFileName.Get());
         if (!FFileSeen || own.isEmpty() || QFileInfo::exists(own)) return false;
         qCInfo(LogTrack, "%s: deleted, no longer written", qUtf8Printable(own));
@@ -253,6 +282,22 @@ public:
         FWriteError = KvErr::Ok;
         FDirty = false;
         return true;
+    }
+
+    // A recording under way whose file or journal is gone from its folder (taken from
+    // outside: see FileDeletedByUser) holds every point in memory: the file is written whole
+    // again from them, now or, while its folder is away, with every later write that is
+    // tried, the failure told through GetWriteError as any other.
+    void RestoreVanishedFile() {
+        if (!FRecording || FRecordingEnded || !FFileWritten) return;
+        const QString own = kv::ToQString(*FFileName.Get());
+        if (QFileInfo::exists(own) && FJournal.InPlace()) return;
+        qCWarning(LogTrack, "%s: gone from its folder while recording; written again from memory",
+                  qUtf8Printable(own));
+        // Lines appended to a journal that is no longer in its folder would reach no reader.
+        FJournal.Discard(own);
+        FFileWritten = false;
+        FJournaled = 0;
     }
 
     // The distance of a loaded track is not taken from its file but computed from its
@@ -283,6 +328,9 @@ public:
     // be written whole again, and the error of the write that left points in memory only.
     TJournalWriter FJournal;
     int32_t FJournaled = 0;
+    // The own ship handed the recording back (EndRecording): from then on its file is the
+    // user's to delete like any other.
+    bool FRecordingEnded = false;
     bool FFileWritten = false;
     int32_t FNextSave = FlushEvery;
     int32_t FWriteError = KvErr::Ok;
@@ -291,6 +339,7 @@ public:
     bool FJournalPending = false;
     bool FJournalGap = false;
     int64_t FSkippedJournalBytes = 0;
+    int64_t FRefusedJournalBytes = 0;
 };
 
 // The track of a ".trk" file with the points of its journal, if a recording was cut short.
@@ -308,6 +357,9 @@ std::unique_ptr<TNavTrack> Load(const QString &path, int32_t &err, bool takeJour
     t->FDistanceKnown = false;  // the stored distance is not trusted; computed when needed
     const TJournal journal = ReadJournal(path, t->GetPointCount());
     if (!journal.Exists) return t;
+    // Not a journal a recording wrote: left where it is, unread, for the opener to tell.
+    t->FRefusedJournalBytes = journal.RefusedBytes;
+    if (journal.RefusedBytes > 0) return t;
     t->FPoints.insert(t->FPoints.end(), journal.Points.begin(), journal.Points.end());
     // A live journal may end in the line being written: nothing of it is lost, and it stays.
     if (journal.Live) return t;
@@ -330,6 +382,10 @@ std::unique_ptr<TNavTrack> Load(const QString &path, int32_t &err, bool takeJour
 int32_t WritePending(INavTrack &track) {
     auto *own = dynamic_cast<TNavTrack *>(&track);
     return own ? own->WritePending() : KvErr::Ok;
+}
+
+void EndRecording(INavTrack &track) {
+    if (auto *own = dynamic_cast<TNavTrack *>(&track)) own->FRecordingEnded = true;
 }
 
 float TrackWidth(INavTrack &track) {
@@ -378,8 +434,9 @@ void NavTrackGetInfoFromFile(const TStrWRec &file, IStrW *nameOut, bool &hasTime
                              int32_t &err) {
     const QString path = kv::ToQString(file);
     kv::trk::THeader h;
-    // A journal beside the file: a recording cut short, read whole so its points count.
-    if (QFileInfo::exists(kv::trk::JournalName(path))) {
+    // A journal beside the file: a recording cut short, read whole so its points count. One
+    // larger than any recording writes is not read, by the opener either.
+    if (kv::trk::JournalToRead(path)) {
         const auto track = kv::trk::Load(path, err, false);
         if (track) h = track->Header();
     } else {
@@ -405,9 +462,10 @@ bool NavTrackRemoveEmptyRecording(const TStrWRec &file) {
 }
 
 void NavTrackGetFileDamage(const TStrWRec &file, bool &cut, int64_t &skippedJournalBytes,
-                           int32_t &err) {
+                           int64_t &refusedJournalBytes, int32_t &err) {
     cut = false;
     skippedJournalBytes = 0;
+    refusedJournalBytes = 0;
     const QString path = kv::ToQString(file);
     kv::trk::THeader h;
     err = kv::trk::ReadHeader(path, h);
@@ -415,4 +473,5 @@ void NavTrackGetFileDamage(const TStrWRec &file, bool &cut, int64_t &skippedJour
     cut = h.Cut;
     const kv::trk::TJournal journal = kv::trk::ReadJournal(path, h.PointCount);
     if (journal.Exists && !journal.Live) skippedJournalBytes = journal.SkippedBytes;
+    refusedJournalBytes = journal.RefusedBytes;
 }

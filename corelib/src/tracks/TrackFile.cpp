@@ -317,7 +317,10 @@ int32_t WriteFileAtomic(const QString &file, const QByteArray &image) {
     const QByteArray tempName = QFile::encodeName(temp), fileName = QFile::encodeName(file);
     if (QFileInfo::exists(temp) && !QFile::remove(temp)) return KvErr::WriteFailed;
     const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return errno == EACCES ? KvErr::AccessDenied : KvErr::WriteFailed;
+    if (fd < 0) {
+        if (errno == EACCES) return KvErr::AccessDenied;
+        return errno == ENOENT || errno == ENOTDIR ? KvErr::NotFound : KvErr::WriteFailed;  // no folder
+    }
     const char *p = image.constData();
     qsizetype left = image.size();
     int32_t err = KvErr::Ok;

@@ -60,5 +60,9 @@ float TrackWidth(INavTrack &track);
 // that failed again. Called every second, so the points reach the disk as soon as there is
 // room again, whether new points come or not.
 int32_t WritePending(INavTrack &track);
+// For the own ship, as it hands a recording back: the file is the user's now, whose delete
+// (the file gone) ends its writing; while the recording ran, a file gone from its folder was
+// written again from memory.
+void EndRecording(INavTrack &track);
 
 }  // namespace kv::trk

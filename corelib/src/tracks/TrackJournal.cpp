@@ -13,10 +13,12 @@
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kv::trk {
@@ -27,21 +29,32 @@ namespace {
 // held whole.
 constexpr qint64 MaxJournalLineBytes = 256;
 constexpr qint64 JournalBlockBytes = 1 << 20;
-// The points one journal gives at most, some 64 MB of them: tens of days of a point a second,
-// far beyond any recording between two saves. Against a forged file of endless lines memory
-// stays bounded; lines past it are counted as skipped.
-constexpr size_t MaxJournalPoints = size_t(MaxWholeFileBytes) / sizeof(TTrackPoint);
+
+// The first byte after the zeros that begin [at, stop).
+const char *AfterZeros(const char *at, const char *stop) {
+    static const char zeros[4096] = {};
+    while (stop - at >= qsizetype(sizeof zeros) && std::memcmp(at, zeros, sizeof zeros) == 0) at += sizeof zeros;
+    while (at < stop && *at == '\0') ++at;
+    return at;
+}
+
+// One field of a line and the space after it (the line's end after the last).
+template <class T>
+bool Field(const char *&at, const char *end, T &value, bool last) {
+    const std::from_chars_result r = std::from_chars(at, end, value);
+    if (r.ec != std::errc()) return false;
+    at = r.ptr;
+    if (last) return at == end;
+    if (at == end || *at != ' ') return false;
+    ++at;
+    return true;
+}
 
 // One complete line; false for a line that does not read.
 bool ParseLine(QByteArrayView line, int32_t &index, TTrackPoint &p) {
-    const QList<QByteArray> fields = line.toByteArray().split(' ');
-    if (fields.size() != 4) return false;
-    bool ok[4] = {};
-    index = fields[0].toInt(&ok[0]);
-    p.Time = fields[1].toDouble(&ok[1]);
-    p.Lat = fields[2].toInt(&ok[2]);
-    p.Lon = fields[3].toInt(&ok[3]);
-    return ok[0] && ok[1] && ok[2] && ok[3] && index >= 0 && ValidPoint(p);
+    const char *at = line.data(), *const end = at + line.size();
+    return Field(at, end, index, false) && Field(at, end, p.Time, false) && Field(at, end, p.Lat, false) &&
+           Field(at, end, p.Lon, true) && index >= 0 && ValidPoint(p);
 }
 
 QByteArray Path(const QString &trackFile) {
@@ -50,6 +63,9 @@ QByteArray Path(const QString &trackFile) {
 
 int32_t ErrorOfErrno(int error) {
     switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return KvErr::NotFound;  // the folder went away
     case ENOSPC:
     case EDQUOT:
         return KvErr::DiskFull;
@@ -78,6 +94,9 @@ int64_t LastLineEnd(int fd, int64_t size) {
 }
 
 }  // namespace
+
+const int64_t MaxJournalPoints = MaxWholeFileBytes / int64_t(sizeof(TTrackPoint));
+const int64_t MaxJournalBytes = MaxJournalPoints * MaxWrittenLineBytes;
 
 QString JournalName(const QString &trackFile) {
     return trackFile + QStringLiteral(".journal");
@@ -161,9 +180,18 @@ bool TJournalWriter::Append(const QString &trackFile, int32_t index, const TTrac
     if (FFd < 0 && (err = Open(trackFile)) != KvErr::Ok) return false;
     char line[96];
     const int n = std::snprintf(line, sizeof line, "%d %.17g %d %d\n", int(index), p.Time, int(p.Lat), int(p.Lon));
-    if (n <= 0 || size_t(n) >= sizeof line) {
+    if (n <= 0 || n > MaxWrittenLineBytes || index < 0 || !ValidPoint(p)) {
         err = KvErr::InvalidArgument;
         return false;
+    }
+    // A reader refuses a journal past the bound: a line there would be lost with all before it.
+    // The points wait in memory, told as a write that failed, for the next whole save.
+    if (FEnd < 0 || FTailCut || FEnd + n + 1 > MaxJournalBytes) {
+        const off_t size = ::lseek(FFd, 0, SEEK_END);
+        if (size < 0 || int64_t(size) + n + 1 > MaxJournalBytes) {
+            err = KvErr::OutOfRange;
+            return false;
+        }
     }
     if ((err = WriteLine(line, n)) != KvErr::Ok) return false;
     FUnsynced = true;
@@ -240,6 +268,14 @@ void TJournalWriter::Discard(const QString &trackFile) {
     Close();
 }
 
+bool TJournalWriter::InPlace() const {
+    if (FFd < 0) return true;
+    struct stat open {}, named {};
+    if (::fstat(FFd, &open) != 0) return false;
+    if (::stat(Path(FPath).constData(), &named) != 0) return false;
+    return open.st_nlink > 0 && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 void TJournalWriter::Close() {
     if (FFd >= 0) {
         if (FTailCut && FEnd >= 0) ::ftruncate(FFd, off_t(FEnd));
@@ -256,17 +292,26 @@ void TJournalWriter::Close() {
 TJournal ReadJournal(const QString &trackFile, int32_t have) {
     TJournal j;
     // A pipe or device under the journal's name is never opened: its open would wait for a
-    // writer. Any size is read: a long passage recorded without a save makes a large journal,
-    // and its points are the skipper's; it is read in blocks, one bounded line at a time.
+    // writer. A long passage recorded without a save makes a large journal, and its points
+    // are the skipper's: up to what a recording writes it is read, in blocks, one bounded
+    // line at a time; a larger file is none a recording wrote, and is left unread.
     QFile f;
-    if (OpenRegularFile(JournalName(trackFile), f) != KvErr::Ok) return j;
+    const QString name = JournalName(trackFile);
+    const int32_t opened = OpenRegularFile(name, f, MaxJournalBytes);
+    if (opened == KvErr::OutOfRange) {
+        j.Exists = true;
+        j.RefusedBytes = std::max<int64_t>(QFileInfo(name).size(), MaxJournalBytes + 1);
+        return j;
+    }
+    if (opened != KvErr::Ok) return j;
     j.Exists = true;
     j.Live = ::flock(f.handle(), LOCK_EX | LOCK_NB) != 0;
     int32_t next = have;
     QByteArray line;             // the current line, up to MaxJournalLineBytes of it
     qint64 lineBytes = 0;        // and its whole length, also what was not kept
-    // One line ended by a line end, a zero, or the end of the data (dataEnd).
-    const auto endLine = [&](char end, bool dataEnd) {
+    // One line ended by a line end, a zero, or the end of the data (dataEnd); text is the
+    // line as kept.
+    const auto endLine = [&](QByteArrayView text, char end, bool dataEnd) {
         const qint64 bytes = lineBytes;
         lineBytes = 0;
         // A zero is a byte the disk lost; the end of the data is no line end either.
@@ -277,7 +322,7 @@ TJournal ReadJournal(const QString &trackFile, int32_t have) {
         if (bytes == 0) return;
         int32_t index = 0;
         TTrackPoint p;
-        if (bytes > MaxJournalLineBytes || j.Points.size() >= MaxJournalPoints || !ParseLine(line, index, p)) {
+        if (bytes > MaxJournalLineBytes || int64_t(j.Points.size()) >= MaxJournalPoints || !ParseLine(text, index, p)) {
             j.SkippedBytes += bytes + 1;
             return;
         }
@@ -288,23 +333,52 @@ TJournal ReadJournal(const QString &trackFile, int32_t have) {
         next = index + 1;
     };
     QByteArray block(JournalBlockBytes, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = f.read(block.data(), block.size());
+    // Never past the bound, whatever a live recording appends meanwhile.
+    for (qint64 left = MaxJournalBytes; left > 0;) {
+        const qint64 n = f.read(block.data(), std::min<qint64>(block.size(), left));
         if (n <= 0) break;
+        left -= n;
         const char *at = block.constData(), *const stop = at + n;
+        // The block's next line end, looked for once however many zeros come before it.
+        const char *newline = nullptr;
         while (at < stop) {
-            const char *end = std::find_if(at, stop, [](char c) { return c == '\n' || c == '\0'; });
+            if (lineBytes == 0 && *at == '\0') {
+                // A block a power cut left, taken at once: each zero ends an empty line.
+                const char *data = AfterZeros(at, stop);
+                j.SkippedBytes += data - at;
+                at = data;
+                continue;
+            }
+            if (!newline || newline < at) {
+                const void *found = std::memchr(at, '\n', size_t(stop - at));
+                newline = found ? static_cast<const char *>(found) : stop;
+            }
+            const void *zero = std::memchr(at, '\0', size_t(newline - at));
+            const char *end = zero ? static_cast<const char *>(zero) : newline;
+            if (lineBytes == 0 && end != stop) {
+                // A whole line inside the block is read where it lies.
+                lineBytes = end - at;
+                endLine(QByteArrayView(at, qsizetype(std::min<qint64>(lineBytes, MaxJournalLineBytes + 1))), *end,
+                        false);
+                at = end + 1;
+                continue;
+            }
             if (lineBytes == 0) line.clear();
             if (lineBytes < MaxJournalLineBytes + 1)
                 line.append(at, qsizetype(std::min<qint64>(end - at, MaxJournalLineBytes + 1 - lineBytes)));
             lineBytes += end - at;
             if (end == stop) break;
-            endLine(*end, false);
+            endLine(line, *end, false);
             at = end + 1;
         }
     }
-    endLine('\0', true);
+    endLine(line, '\0', true);
     return j;
+}
+
+bool JournalToRead(const QString &trackFile) {
+    const QFileInfo journal(JournalName(trackFile));
+    return journal.isFile() && journal.size() <= MaxJournalBytes;
 }
 
 void RemoveJournal(const QString &trackFile) {

@@ -33,6 +33,18 @@ namespace kv::trk {
 // The journal, its writer and its reader are exported for the library's tests.
 KVLIB_TEST_API QString JournalName(const QString &trackFile);
 
+// The longest line the writer writes: a non-negative 32-bit index (10 digits), a finite time
+// in "%.17g" (24 characters at most, "-2.2250738585072014e-308"), two 32-bit units (11 each),
+// three spaces and the line end.
+inline constexpr int64_t MaxWrittenLineBytes = 60;
+// The points one journal gives at most, some 64 MB of them: as many as a track file holds,
+// tens of days of a point a second, far beyond any recording between two saves.
+KVLIB_TEST_API extern const int64_t MaxJournalPoints;
+// What a recording writes into its journal at most: that many points in the longest lines.
+// The writer writes no line past it, and a reader refuses a larger journal whole, unread: it
+// is none a recording wrote (a forged or foreign file), and reading it would take minutes.
+KVLIB_TEST_API extern const int64_t MaxJournalBytes;
+
 class KVLIB_TEST_API TJournalWriter {
 public:
     static constexpr int SyncEveryLines = 10;
@@ -46,7 +58,8 @@ public:
     // Appends the point at index of the track recorded into trackFile; the journal is opened
     // (and locked) with the first point. True when the line is in the journal whole; err is
     // then 0, or the error of a sync that failed (the line stays and a later Sync retries).
-    // False with err when the line could not be written: nothing of it is left behind.
+    // False with err when the line could not be written: nothing of it is left behind
+    // (OutOfRange: the journal holds MaxJournalBytes).
     bool Append(const QString &trackFile, int32_t index, const TTrackPoint &p, int32_t &err);
     // Opens (and locks) the journal before anything of the recording is written: while the
     // file holds no track yet, the empty journal beside it tells it for a recording's.
@@ -61,6 +74,9 @@ public:
     void Discard(const QString &trackFile);
     // Stops writing, with what was written on disk; the journal stays for the next reader.
     void Close();
+    // False when the open journal is no longer the file of its name (removed or replaced
+    // from outside): lines written to it would reach no reader. True when none is open.
+    bool InPlace() const;
 
 private:
     int32_t Open(const QString &trackFile);
@@ -89,6 +105,9 @@ private:
 // What a reader found beside a track file.
 struct TJournal {
     bool Exists = false;
+    // The size of a journal larger than MaxJournalBytes, refused unread (Points empty); 0
+    // for one that was read.
+    int64_t RefusedBytes = 0;
     bool Live = false;  // a recorder holds it: read, never removed
     std::vector<TTrackPoint> Points;  // those after the first `have` of the track file
     // Bytes that did not read as a whole line (zeros, a cut line, garbage) and were skipped.
@@ -101,6 +120,9 @@ struct TJournal {
 
 // The journal of trackFile, for a track file that holds `have` points.
 KVLIB_TEST_API TJournal ReadJournal(const QString &trackFile, int32_t have);
+// Whether trackFile has a journal ReadJournal reads (a regular file within MaxJournalBytes),
+// judged without opening it.
+bool JournalToRead(const QString &trackFile);
 void RemoveJournal(const QString &trackFile);
 // Removes trackFile and its journal when both are empty and no recorder holds the journal.
 bool RemoveEmptyRecording(const QString &trackFile);

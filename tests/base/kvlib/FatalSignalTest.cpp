@@ -1,6 +1,8 @@
 // A crash ends the program and leaves its line in the exception log, also when it strikes
-// a thread that holds the log's lock: the fatal-signal handler takes no lock, allocates
-// nothing and then lets the signal's default action end the program.
+// a thread that holds the log's lock, when it is an abort (a failed assertion, the heap's
+// checks) and when it is a stack overflow, whose handler runs on a stack of its own: the
+// fatal-signal handler takes no lock, allocates nothing and then lets the signal's default
+// action end the program.
 #include "TestSupport.h"
 
 #include "base/kvlib/KvExceptions.h"
@@ -16,6 +18,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -38,15 +41,21 @@ long WaitingIn(pid_t tid) {
 
 }  // namespace
 
-// The child: the exception log set and the handlers installed, then a fatal signal, either
-// at once or on a thread that waits, holding the log's lock, for the log (a pipe nobody
-// reads) to open.
+// The child: the exception log set and the handlers installed, then a fatal signal: raised at
+// once, an abort, a stack overflow, or raised on a thread that waits, holding the log's lock,
+// for the log (a pipe nobody reads) to open.
 TEST(FatalSignalChild, DISABLED_Crashes) {
     const rlimit noCore{0, 0};  // the crash is the test's own: no core file left behind
     ::setrlimit(RLIMIT_CORE, &noCore);
     SetExceptionLogFileName(StrW(qEnvironmentVariable("MARIVO_FATAL_LOG")));
     InstallExceptionReporting();
-    if (qEnvironmentVariable("MARIVO_FATAL_WHERE") != u"log busy") {
+    const QString where = qEnvironmentVariable("MARIVO_FATAL_WHERE");
+    if (where == u"abort") std::abort();
+    if (where == u"stack overflow") {
+        std::printf("%d\n", testsupport::OverflowStack());
+        return;
+    }
+    if (where != u"log busy") {
         std::raise(SIGSEGV);
         return;
     }
@@ -73,8 +82,10 @@ TEST(FatalSignal, ACrashEndsTheProgramAndLeavesItsLineAlsoWhileTheLogsLockIsHeld
     struct Case {
         const char *where;
         bool logLine;  // a log that is a pipe nobody reads gets none
+        int signal;
     };
-    for (const Case c : {Case{"at once", true}, Case{"log busy", false}}) {
+    for (const Case c : {Case{"at once", true, SIGSEGV}, Case{"log busy", false, SIGSEGV}, Case{"abort", true, SIGABRT},
+                         Case{"stack overflow", true, SIGSEGV}}) {
         SCOPED_TRACE(c.where);
         const QString dir = testsupport::MakeTempDir(QStringLiteral("fatal"));
         const QString log = dir + QStringLiteral("/exceptions.log");
@@ -96,14 +107,14 @@ TEST(FatalSignal, ACrashEndsTheProgramAndLeavesItsLineAlsoWhileTheLogsLockIsHeld
             GTEST_SKIP() << "no /proc syscall file to see the thread wait";
         ASSERT_TRUE(ended) << "the crashed program froze:\n" << output.constData();
         EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << output.constData();
-        EXPECT_EQ(child.exitCode(), SIGSEGV) << "ended by the signal itself";
+        EXPECT_EQ(child.exitCode(), c.signal) << "ended by the signal itself";
         if (c.logLine) {
             QFile f(log);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             const QString text = QString::fromUtf8(f.readAll());
             const QRegularExpression line(
                 QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}Z\\tthread \\d+\\tFatal signal %1\\n$")
-                    .arg(SIGSEGV));
+                    .arg(c.signal));
             EXPECT_TRUE(line.match(text).hasMatch()) << text.toStdString();
         } else {
             EXPECT_TRUE(output.contains("lock held")) << output.constData();

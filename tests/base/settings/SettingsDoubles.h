@@ -442,6 +442,7 @@ public:
     MOCK_METHOD(void, GetMotionAt, (TDateTime t, float &speed, float &course), (override));
     MOCK_METHOD(bool, IsCut, (), (override));
     MOCK_METHOD(int64_t, GetSkippedJournalBytes, (), (override));
+    MOCK_METHOD(int64_t, GetRefusedJournalBytes, (), (override));
     MOCK_METHOD(int32_t, GetWriteError, (), (override));
 };
 

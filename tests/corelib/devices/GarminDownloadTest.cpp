@@ -1,5 +1,6 @@
 // A download over the vendor's binary protocol on byte strings, the receiver's side scripted:
-// two points without a position part the pieces of a fitness track; only records count among
+// two points with every value invalid part the pieces of a fitness track, as its layouts are
+// published, and points that only lost their fix do not; only records count among
 // those a transfer announced, whatever else the receiver sends meanwhile; the proximity
 // distance is read in the proximity transfer only; a transfer that fails after others went
 // through leaves theirs; and a capability array sent before the product data still counts.
@@ -46,19 +47,28 @@ struct TRun {
     int32_t Run(TDownload &d, uint32_t flags) { return d.Run(flags, Status, [] {}); }
 };
 
-TEST(GarminDownload, TwoPointsWithoutAPositionPartAFitnessTrackAndNothingElse) {
+TEST(GarminDownload, TwoPointsWithEveryValueInvalidPartAFitnessTrackAndNothingElse) {
+    // The values of a point between the second and third fixes besides its position.
+    enum TGap { AllInvalid, HeartRate, Altitude, Distance, Cadence };
     struct Case {
         const char *name;
         int layout;
         int pausePoints;
+        TGap measured;  // the one value the gap's points still hold
         bool parted;
     };
     const Case cases[] = {
-        {"D304, a pause", 304, 2, true},
-        {"D304, a longer pause", 304, 3, true},
-        {"D304, one point lost", 304, 1, false},
-        {"D303, a pause", 303, 2, true},
-        {"D301 marks its pieces with a flag", 301, 2, false},
+        {"D304, a pause", 304, 2, AllInvalid, true},
+        {"D304, a longer pause", 304, 3, AllInvalid, true},
+        {"D304, one point", 304, 1, AllInvalid, false},
+        {"D304, fix lost, heart rate measured", 304, 3, HeartRate, false},
+        {"D304, fix lost, altitude measured", 304, 3, Altitude, false},
+        {"D304, fix lost, wheel distance counted", 304, 3, Distance, false},
+        {"D304, fix lost, cadence measured", 304, 3, Cadence, false},
+        {"D303, a pause", 303, 2, AllInvalid, true},
+        {"D303, fix lost, heart rate measured", 303, 2, HeartRate, false},
+        {"D303, fix lost, altitude measured", 303, 2, Altitude, false},
+        {"D301 marks its pieces with a flag", 301, 2, AllInvalid, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,9 +78,14 @@ TEST(GarminDownload, TwoPointsWithoutAPositionPartAFitnessTrackAndNothingElse) {
                 r.semi(lat).semi(5.0);
             else
                 r.u32(0x7FFFFFFF).u32(0x7FFFFFFF);
-            r.u32(time).f32(2.0f);
-            if (c.layout == 304) r.f32(100.0f).u8(120).u8(0xFF).u8(1);
-            if (c.layout == 303) r.u8(120);
+            r.u32(time).f32(fix || c.measured == Altitude ? 2.0f : 1.0e25f);
+            const uint8_t heartRate = fix || c.measured == HeartRate ? 120 : 0;
+            if (c.layout == 304)
+                r.f32(fix || c.measured == Distance ? 100.0f : 1.0e25f)
+                    .u8(heartRate)
+                    .u8(fix || c.measured == Cadence ? 85 : 0xFF)
+                    .u8(1);
+            if (c.layout == 303) r.u8(heartRate);
             if (c.layout == 301) r.f32(1.0e25f).u8(0);
             return Packet(Pid::TrkData, r);
         };

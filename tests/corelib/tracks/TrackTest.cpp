@@ -646,12 +646,13 @@ TEST_F(Track, DamagedJournalsSkipOnlyWhatDoesNotRead) {
         EXPECT_EQ(ReadAll(file), trk);
         EXPECT_EQ(ReadAll(file + QStringLiteral(".journal")), c.journal);
         bool cut = true;
-        int64_t skipped = -1;
+        int64_t skipped = -1, refused = -1;
         int32_t damageErr = -1;
-        NavTrackGetFileDamage(R(file), cut, skipped, damageErr);
+        NavTrackGetFileDamage(R(file), cut, skipped, refused, damageErr);
         EXPECT_EQ(damageErr, KvErr::Ok);
         EXPECT_FALSE(cut);
         EXPECT_EQ(skipped, c.skipped);
+        EXPECT_EQ(refused, 0);
         int32_t err = -1;
         TrackPtr back(NavTrackCreate3(R(file), err));
         ASSERT_EQ(err, KvErr::Ok);
@@ -705,9 +706,9 @@ TEST_F(Track, ACutFileWithItsJournalStaysAsItIsUntilSaved) {
 
     EXPECT_EQ(GetInfo(file).Count, 400);
     bool isCut = false;
-    int64_t skipped = -1;
+    int64_t skipped = -1, refused = -1;
     int32_t err = -1;
-    NavTrackGetFileDamage(R(file), isCut, skipped, err);
+    NavTrackGetFileDamage(R(file), isCut, skipped, refused, err);
     EXPECT_EQ(err, KvErr::Ok);
     EXPECT_TRUE(isCut);
     EXPECT_EQ(skipped, 0);
@@ -955,6 +956,192 @@ TEST_F(Track, ARecordingsJournalGoesWithItsTrack) {
     ASSERT_EQ(err, KvErr::Ok);
     ASSERT_EQ(back->GetPointCount(), 3);
     EXPECT_DOUBLE_EQ(back->GetStartTime(), kStart);
+}
+
+// A recording's file, its journal or its whole folder taken from outside while it records (a
+// sync tool, a removable or network folder gone for a while): no one deleted the recording,
+// which holds every point in memory. The file is written whole again at the next point, or
+// each point tells why it cannot be until its folder is back; every point is in the file then.
+TEST_F(Track, ARecordingWhoseFileIsTakenFromOutsideWritesItAgainWithEveryPoint) {
+    enum TTaken { File, FileAndJournal, Journal, Folder };
+    struct Case {
+        const char *name;
+        TTaken taken;
+    };
+    const Case cases[] = {
+        {"the file", File},
+        {"the file and its journal", FileAndJournal},
+        {"the journal", Journal},
+        {"the folder, for a while", Folder},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = FDir + QStringLiteral("/") + QString::fromLatin1(c.name).replace(u' ', u'-');
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/recording.trk"), journal = file + QStringLiteral(".journal");
+        TrackPtr t(NavTrackCreate2(R(file), false));
+        int i = 0;
+        const auto add = [&](int32_t expected) {
+            int32_t err = -1;
+            t->AddPoint(kStart + i * kSecond, PointAt(i), err);
+            ++i;
+            EXPECT_EQ(err, expected) << "point " << i - 1;
+            EXPECT_EQ(t->GetWriteError(), expected) << "point " << i - 1;
+        };
+        for (int k = 0; k < 5; ++k) add(KvErr::Ok);
+        ASSERT_TRUE(QFileInfo::exists(journal));
+        if (c.taken == File || c.taken == FileAndJournal) ASSERT_TRUE(QFile::remove(file));
+        if (c.taken == Journal || c.taken == FileAndJournal) ASSERT_TRUE(QFile::remove(journal));
+        const QString away = folder + QStringLiteral(".away");
+        if (c.taken == Folder) {
+            ASSERT_TRUE(QDir().rename(folder, away));
+            // Told with each point, which waits in memory.
+            for (int k = 0; k < 3; ++k) add(KvErr::NotFound);
+            EXPECT_FALSE(QFileInfo::exists(file));
+            ASSERT_TRUE(QDir().rename(away, folder));
+        }
+        add(KvErr::Ok);
+        // Written whole again: the file alone holds every point so far.
+        const QString copy = folder + QStringLiteral("/copy.trk");
+        ASSERT_TRUE(QFile::copy(file, copy));
+        EXPECT_EQ(GetInfo(copy).Count, i);
+        // And the recording goes on into it and a journal of its own.
+        for (int k = 0; k < 3; ++k) add(KvErr::Ok);
+        EXPECT_EQ(GetInfo(file).Count, i);
+        t.reset();
+        int32_t err = -1;
+        TrackPtr back(NavTrackCreate3(R(file), err));
+        ASSERT_EQ(err, KvErr::Ok);
+        ASSERT_EQ(back->GetPointCount(), i);
+        for (int32_t k = 0; k < i; ++k) EXPECT_DOUBLE_EQ(back->GetPoint(k)->Time, kStart + k * kSecond) << k;
+    }
+}
+
+// A journal larger than any recording writes (a point for each a track file holds, in the
+// writer's longest line) is none of this library's: the look at the file, the damage look and
+// the open leave it unread, at once, and tell its size; the track holds the points of its file,
+// and the journal stays as it was, also when the track is saved. One of the bound's size is
+// still read: a recording can write it.
+TEST_F(Track, AJournalLargerThanARecordingWritesIsLeftUnreadAndTold) {
+    ASSERT_EQ(kv::trk::MaxJournalBytes, kv::trk::MaxJournalPoints * kv::trk::MaxWrittenLineBytes);
+    const QByteArray line = "3 45000.500034722223 58040000 5102500\n";
+    struct Case {
+        const char *name;
+        qint64 size;
+        bool read;
+    };
+    const Case cases[] = {
+        {"20 GB", 20LL << 30, false},
+        {"a byte past the bound", kv::trk::MaxJournalBytes + 1, false},
+        {"at the bound, zeros after its line", kv::trk::MaxJournalBytes, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = File("forged.trk"), journal = file + QStringLiteral(".journal");
+        {
+            TrackPtr t = MakeTrack(3, QStringLiteral("forged"));
+            int32_t err = -1;
+            t->SaveToFile(R(file), err);
+            ASSERT_EQ(err, KvErr::Ok);
+        }
+        WriteAll(journal, line);
+        ASSERT_TRUE(QFile::resize(journal, c.size));  // sparse: nothing of it is on the disk
+        const qint64 refused = c.read ? 0 : c.size;
+        const kv::trk::TJournal j = kv::trk::ReadJournal(file, 3);
+        EXPECT_TRUE(j.Exists);
+        EXPECT_EQ(j.RefusedBytes, refused);
+        EXPECT_EQ(j.Points.size(), c.read ? 1u : 0u);
+        EXPECT_EQ(j.SkippedBytes, c.read ? c.size - line.size() : 0);
+        EXPECT_EQ(GetInfo(file).Count, c.read ? 4 : 3);
+        bool cut = true;
+        int64_t skipped = -1, refusedBytes = -1;
+        int32_t err = -1;
+        NavTrackGetFileDamage(R(file), cut, skipped, refusedBytes, err);
+        EXPECT_EQ(err, KvErr::Ok);
+        EXPECT_EQ(refusedBytes, refused);
+        TrackPtr back(NavTrackCreate3(R(file), err));
+        ASSERT_EQ(err, KvErr::Ok);
+        EXPECT_EQ(back->GetRefusedJournalBytes(), refused);
+        if (c.read) {
+            EXPECT_EQ(back->GetPointCount(), 4);
+            EXPECT_FALSE(QFileInfo::exists(journal)) << "taken in";
+            continue;
+        }
+        EXPECT_EQ(back->GetPointCount(), 3);
+        back->SetName(R(QStringLiteral("renamed")));
+        back->SaveToFile(TStrWRec{}, err);
+        EXPECT_EQ(err, KvErr::Ok);
+        EXPECT_EQ(QFileInfo(journal).size(), c.size) << "left as it was";
+        QFile head(journal);
+        ASSERT_TRUE(head.open(QIODevice::ReadOnly));
+        EXPECT_EQ(head.read(line.size()), line);
+        head.close();
+        QFile::remove(journal);
+    }
+}
+
+// The writer never makes a journal a reader would refuse: a line that would pass the bound is
+// not written (the point waits in memory, told as any write that failed).
+TEST_F(Track, AJournalWriterWritesNoLinePastTheBound) {
+    const QString file = File("long.trk"), journal = file + QStringLiteral(".journal");
+    struct Case {
+        const char *name;
+        qint64 room;  // bytes left below the bound
+        bool written;
+    };
+    const Case cases[] = {{"room for a line", kv::trk::MaxWrittenLineBytes + 1, true}, {"no room", 20, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(journal, QByteArray());
+        ASSERT_TRUE(QFile::resize(journal, kv::trk::MaxJournalBytes - c.room));
+        kv::trk::TJournalWriter writer;
+        TTrackPoint p;
+        p.Time = kStart;
+        p.Lat = 58040000;
+        p.Lon = 5102500;
+        int32_t err = -1;
+        EXPECT_EQ(writer.Append(file, 7, p, err), c.written);
+        EXPECT_EQ(err, c.written ? KvErr::Ok : KvErr::OutOfRange);
+        writer.Close();
+        EXPECT_LE(QFileInfo(journal).size(), kv::trk::MaxJournalBytes);
+        EXPECT_EQ(QFileInfo(journal).size() > kv::trk::MaxJournalBytes - c.room, c.written);
+    }
+}
+
+// A point a receiver had no time for, in a track with times (0, as in a track without any):
+// it keeps its place, and the track starts, ends and lasts as its timed points say, in memory
+// and in its file's header, not on the calendar's day zero; a time looked up finds the point
+// before it.
+TEST_F(Track, APointWithoutATimeInATimedTrackLeavesItsStartAndDurationToTheTimedPoints) {
+    const QString file = File("timeless.trk");
+    TrackPtr t(NavTrackCreate1());
+    t->SetHasTimes(true);
+    const double times[] = {0.0, kStart, kStart + kSecond, 0.0, kStart + 3 * kSecond, 0.0};
+    for (int i = 0; i < int(std::size(times)); ++i) {
+        int32_t err = -1;
+        t->AddPoint(times[i], PointAt(i), err);
+        ASSERT_EQ(err, KvErr::Ok);
+    }
+    EXPECT_EQ(t->GetPointCount(), 6);
+    EXPECT_DOUBLE_EQ(t->GetStartTime(), kStart);
+    EXPECT_DOUBLE_EQ(t->GetEndTime(), kStart + 3 * kSecond);
+    EXPECT_NEAR(t->GetDuration(), 3.0, 1e-6);
+    struct Case {
+        double time;
+        int32_t index;
+    };
+    for (const Case c : {Case{kStart - kSecond, 0}, Case{kStart, 1}, Case{kStart + 2 * kSecond, 3},
+                         Case{kStart + 3 * kSecond, 5}}) {
+        SCOPED_TRACE(c.time);
+        EXPECT_EQ(t->IndexAtTime(c.time), c.index);
+    }
+    int32_t err = -1;
+    t->SaveToFile(R(file), err);
+    ASSERT_EQ(err, KvErr::Ok);
+    const Info info = GetInfo(file);
+    EXPECT_DOUBLE_EQ(info.Start, kStart);
+    EXPECT_DOUBLE_EQ(info.End, kStart + 3 * kSecond);
+    EXPECT_EQ(info.Count, 6);
 }
 
 TEST_F(Track, ASeasonOfPointsLoads) {
