@@ -158,14 +158,17 @@ rates("ienc", "check and unpack vs unzip -t (not the same work)", "BM_CheckAndUn
 # The viewer's own table: "<figure>  <ours> (<range>)  <peer> (<range>)|-  <ratio> (<range>)|none|-".
 viewer = os.path.join(out, "viewer.txt")
 for line in open(viewer) if os.path.exists(viewer) else []:
-    if not (line.startswith("S-57 full") or line.startswith("BSB full")):
+    if not line.startswith(("S-57 full", "BSB full", "Large chart", "NZ61401")):
         continue
     cells = line.split()
     # The figure's name takes the columns before the first number.
     first = next(i for i, c in enumerate(cells) if c[0].isdigit() and "." in c)
     ours = " ".join(cells[first:first + 2])
-    peer = " ".join(cells[first + 2:first + 4])
-    row("viewer", loads["viewer"], " ".join(cells[:first]), ours + " ms", peer + " ms", " ".join(cells[first + 4:]))
+    if cells[first + 2] == "-":
+        peer, rest = "-", cells[first + 3:]
+    else:
+        peer, rest = " ".join(cells[first + 2:first + 4]) + " ms", cells[first + 4:]
+    row("viewer", loads["viewer"], " ".join(cells[:first]), ours + " ms", peer, " ".join(rest))
 
 widths = [max(len(str(r[i])) for r in rows + [("pair", "load 1/5/15", "figure", "ours", "peer", "ratio")])
           for i in range(6)]

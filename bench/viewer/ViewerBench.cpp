@@ -9,13 +9,15 @@
 // took half again as long so. Both sides draw on as many threads: GDAL's warper takes them as
 // its NUM_THREADS warp option. The S-57 peer draws another picture (flat fills in longitude
 // and latitude, where ours draws the S-52 presentation in Mercator): both times are printed,
-// no ratio.
+// no ratio. Below that table come the whole of a large chart and of the real one, cold and
+// warm, and a pan and a zoom step at 25 % and 6 %, each beside GDAL reading the same window
+// into a buffer of the view's size (LargeChartPairs.cpp).
 #include "KvLibNav6/KvCharts.h"
 #include "KvLibNav6/KvGeodesy.h"
 #include "KvLibNav6/KvGraphics.h"
 #include "KvLibNav6/KvLib.h"
 #include "KvLibNav6/KvViewer.h"
-#include "bench/common/PairFigures.h"
+#include "bench/viewer/ViewerBenchSupport.h"
 #include "viewer/DrawThreads.h"
 
 #include <benchmark/benchmark.h>
@@ -51,29 +53,10 @@
 
 namespace {
 
-struct Deleter {
-    void operator()(NavObject *o) const { ObjectDelete(o); }
-};
-template <class T> using Ptr = std::unique_ptr<T, Deleter>;
+using namespace viewerbench;
 
-// The shared test data lies beside the source tree; MARIVO_TESTDATA overrides it.
-QString TestDataRoot() {
-    const QByteArray env = qgetenv("MARIVO_TESTDATA");
-    if (!env.isEmpty()) return QString::fromLocal8Bit(env) + "/charts/";
-    return QStringLiteral(MARIVO_TESTDATA_DIR "/charts/");
-}
 QString CellFile() { return TestDataRoot() + "s57/US4MD81M/US4MD81M.000"; }
 constexpr int W = 1920, H = 1080;
-
-struct Rec {
-    explicit Rec(const QString &s) : Text(s) {}
-    operator const TStrWRec &() {
-        R = {int32_t(Text.size()), reinterpret_cast<const char16_t *>(Text.utf16())};
-        return R;
-    }
-    QString Text;
-    TStrWRec R;
-};
 
 struct TSetup {
     QTemporaryDir Dir;
@@ -149,7 +132,8 @@ struct TOurView {
         cal->PixelToGeo(centre, TDouble2{cal->GetWidth() / 2.0, cal->GetHeight() / 2.0});
         const TDouble2 at{W / 2.0, H / 2.0};
         Viewer->Zoom100At(&centre, &at);
-        Viewer->Render(Bmp.get());
+        // The tiles of the view decoded in the background are in before anything is timed.
+        Wait(Viewer.get(), Bmp.get());
     }
     bool Ok() const { return Viewer != nullptr; }
     void FullRedraw() {
@@ -376,28 +360,6 @@ void BM_GdalWarpedVrtBsb(benchmark::State &state) {
 }
 BENCHMARK(BM_GdalWarpedVrtBsb)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Milliseconds per frame: the median over frames of one pass, after untimed warm-up frames.
-template <class F> double PassMs(F &&frame, int frames) {
-    constexpr int WarmUp = 5;
-    for (int i = 0; i < WarmUp; ++i) frame();
-    std::vector<double> ms;
-    ms.reserve(size_t(frames));
-    QElapsedTimer t;
-    for (int i = 0; i < frames; ++i) {
-        t.start();
-        frame();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
-    return ms[ms.size() / 2];
-}
-
-struct TFigure {
-    std::string Name;
-    bool SameWork;                   // else both figures and no ratio
-    std::vector<double> Ours, Peer;  // one median per pass
-};
-
 // Ours and the peer in turns, passes times over; the medians of the passes with their range.
 // Both sides draw on `threads` threads, the viewer as the warper.
 int Compare(int passes, int frames, int threads) {
@@ -444,26 +406,16 @@ int Compare(int passes, int frames, int threads) {
                 "        (nearest pixel), its colour table applied; both on the threads named (GDAL's warp\n"
                 "        option NUM_THREADS). Ratio: the peer's median over ours, then the passes' own range.\n\n",
                 passes, frames);
-    std::printf("%-62s %20s %22s %20s\n", "figure, 1920x1080 (ms)", "ours", "peer", "peer/ours");
-    for (const TFigure *f : {&full, &fullOne, &pan, &raster, &rasterOne, &rasterPan}) {
-        auto range = [](const std::vector<double> &v) {
-            if (v.empty()) return std::string("-");
-            const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-            char text[64];
-            std::snprintf(text, sizeof text, "%.2f (%.2f-%.2f)", benchpair::Median(v), *lo, *hi);
-            return std::string(text);
-        };
-        // The ratio of the medians, and the range of the passes' own ratios.
-        char ratio[48] = "-";
-        if (f->SameWork && !f->Peer.empty()) {
-            const auto [lo, hi] = benchpair::RoundRatioRange(f->Ours, f->Peer);
-            const double median = benchpair::Median(f->Peer) / benchpair::Median(f->Ours);
-            std::snprintf(ratio, sizeof ratio, "%.2fx (%.2f-%.2f)", median, lo, hi);
-        } else if (!f->Peer.empty()) {
-            std::snprintf(ratio, sizeof ratio, "none");
-        }
-        std::printf("%-62s %20s %22s %20s\n", f->Name.c_str(), range(f->Ours).c_str(), range(f->Peer).c_str(), ratio);
+    PrintTableHead();
+    for (const TFigure *f : {&full, &fullOne, &pan, &raster, &rasterOne, &rasterPan}) PrintFigure(*f);
+    std::fflush(stdout);
+    // The whole of a large chart and of the real one, with a pan and a zoom step below 1:1.
+    std::vector<TFigure> large;
+    if (!CompareLargeCharts(passes, threads, large)) {
+        std::fprintf(stderr, "the large chart could not be made or read\n");
+        return 1;
     }
+    for (const TFigure &f : large) PrintFigure(f);
     return 0;
 }
 

@@ -245,7 +245,7 @@ TEST_F(DemoCharts, RasterChartShowsWhatTheCellShows) {
             raster.Viewer->Zoom100At(&at, &middle);
             if (v.zoom != 1.0) raster.Viewer->ZoomAt(v.zoom, &middle);
         }
-        raster.Viewer->Render(raster.Bitmap.get());
+        RenderComplete(raster.Viewer.get(), raster.Bitmap.get());
         one = cell;
         vector.Viewer->SetCharts(&one, 1, err);
         vector.Viewer->SetCalibration(raster.Viewer->GetCalibration());

@@ -217,6 +217,13 @@ inline const char *DemoAttachedRecord = "XXKESSL1.XML";
 inline const char *DemoAttachedPicture = "XXKESSL1.JPG";
 bool WriteS57Attachments(const TNetwork &net, const QString &s57Cell, QString &error);
 bool WriteKapChart(const QString &s57Cell, const QString &file, QString &error);
+// A large raster chart of invented waters (depth shades, contours, soundings, coast, towns,
+// names, a graticule) around the demo area, width × height pixels at 1:LargeChartScale, drawn
+// row by row from a formula: quick to make at any size, for the speed checks of drawing a
+// large chart whole.
+inline constexpr int LargeChartScale = 80000;
+inline constexpr int LargeChartWidth = 12948, LargeChartHeight = 16596;
+bool WriteLargeKapChart(const QString &file, int width, int height, QString &error);
 // The demo raster chart's legend and information page, beside it; chartEntry gets the
 // chart's manifest entry that names them (the product's manifest is written with it).
 bool WriteDemoChartInfo(const QString &kapFile, QJsonObject &chartEntry, QString &error);

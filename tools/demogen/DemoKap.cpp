@@ -6,6 +6,7 @@
 // chart's scale (one pixel is what a pixel of a 96 dpi screen shows at 1:50,000), with every
 // label a paper chart carries; its colours are then reduced to the 127 a KAP can hold.
 #include "DemoData.h"
+#include "KapWriter.h"
 
 #include "KvLibNav6/KvCharts.h"
 #include "KvLibNav6/KvGeodesy.h"
@@ -17,65 +18,20 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <unordered_map>
 #include <cmath>
 #include <memory>
-#include <string>
+#include <vector>
 
 namespace demo {
 
 namespace {
 
-constexpr int MaxColours = 127;  // BSB indices 1..127; index 0 cannot be used
-
-// Mercator on the WGS 84 ellipsoid (what GDAL derives from the REF points), in radians.
-constexpr double E = 0.0818191908426215;  // first eccentricity of WGS 84
-constexpr double A = 6378137.0;
-
-double MercY(double latDeg) {
-    const double phi = latDeg * M_PI / 180.0, es = E * std::sin(phi);
-    return std::log(std::tan(M_PI / 4 + phi / 2) * std::pow((1 - es) / (1 + es), E / 2));
-}
-
-double InverseMercY(double y) {
-    const double t = std::exp(-y);
-    double phi = M_PI / 2 - 2 * std::atan(t);
-    for (int i = 0; i < 10; ++i) {
-        const double es = E * std::sin(phi);
-        phi = M_PI / 2 - 2 * std::atan(t * std::pow((1 - es) / (1 + es), E / 2));
-    }
-    return phi * 180.0 / M_PI;
-}
-
 // Ground metres of one chart pixel at the area's middle latitude.
 double GroundMetresPerPixel() { return ChartScale * 0.0254 / KapPixelsPerInch; }
-
-class TMercator {
-public:
-    explicit TMercator(const TArea &a) : FArea(a) {
-        const double phi = (a.North + a.South) / 2 * M_PI / 180.0, s = std::sin(phi);
-        // Pixels per radian of longitude that give the ground resolution at that latitude.
-        FScale = A * std::cos(phi) / std::sqrt(1 - E * E * s * s) / GroundMetresPerPixel();
-        FWidth = int(std::lround((a.East - a.West) * M_PI / 180.0 * FScale));
-        FHeight = int(std::lround((MercY(a.North) - MercY(a.South)) * FScale));
-    }
-    int Width() const { return FWidth; }
-    int Height() const { return FHeight; }
-    TLonLat ToGeo(double x, double y) const {
-        const double lon = FArea.West + x / FScale * 180.0 / M_PI;
-        const double m = MercY(FArea.North) - y / FScale;
-        return {lon, InverseMercY(m)};
-    }
-
-private:
-    TArea FArea;
-    double FScale = 1.0;
-    int FWidth = 1, FHeight = 1;
-};
 
 struct TDeleter {
     void operator()(NavObject *o) const { ObjectDelete(o); }
@@ -95,7 +51,7 @@ struct TRec {
 TGeoPoint Radians(const TLonLat &p) { return TGeoPoint{p.Lat * M_PI / 180.0, p.Lon * M_PI / 180.0}; }
 
 // The cell drawn through a chart viewer's print path into a picture of the chart's size.
-bool RenderCell(const QString &cellFile, const TMercator &m, QImage &out, QString &error) {
+bool RenderCell(const QString &cellFile, const TKapMercator &m, QImage &out, QString &error) {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         error = QStringLiteral("drawing the chart needs a GUI application (fonts)");
         return false;
@@ -177,7 +133,7 @@ public:
         std::sort(byCount.begin(), byCount.end(), [](const auto &a, const auto &b) {
             return a.second != b.second ? a.second > b.second : a.first < b.first;
         });
-        for (size_t i = 0; i < byCount.size() && i < size_t(MaxColours); ++i) {
+        for (size_t i = 0; i < byCount.size() && i < size_t(KapMaxColours); ++i) {
             Colours.push_back(byCount[i].first);
             FExact[byCount[i].first] = uint8_t(i + 1);
         }
@@ -216,21 +172,11 @@ private:
     std::unordered_map<QRgb, uint8_t> FExact;  // palette colours and those already matched
 };
 
-void PutVarint(std::string &s, uint32_t v) {
-    int k = 0;
-    while ((v >> (7 * (k + 1))) != 0) ++k;
-    for (int j = k; j >= 0; --j) s += char(((v >> (7 * j)) & 0x7f) | (j ? 0x80 : 0));
-}
-
-void PutBE32(std::string &s, uint32_t v) {
-    for (int i = 3; i >= 0; --i) s += char((v >> (8 * i)) & 0xff);
-}
-
 }  // namespace
 
 bool WriteKapChart(const QString &s57Cell, const QString &file, QString &error) {
     const TArea area = DemoArea();
-    const TMercator m(area);
+    const TKapMercator m(area, GroundMetresPerPixel());
     QImage img;
     if (!RenderCell(s57Cell, m, img, error)) {
         error = QStringLiteral("%1: %2").arg(file, error);
@@ -238,89 +184,21 @@ bool WriteKapChart(const QString &s57Cell, const QString &file, QString &error) 
     }
     TPalette palette(img);
     const int w = m.Width(), h = m.Height();
-    const int nColours = int(palette.Colours.size());
-
-    std::string s;
-    auto line = [&](const QString &text) {
-        s += text.toStdString();
-        s += "\r\n";
-    };
-    line(QStringLiteral("! Velmer Roads, Saltmere and the River Orle - demo chart, not for navigation"));
-    line(QStringLiteral("VER/3.0"));
-    line(QStringLiteral("BSB/NA=Velmer Roads and River Orle,NU=VELM0001,RA=%1,%2,DU=%3")
-             .arg(w)
-             .arg(h)
-             .arg(KapPixelsPerInch));
-    line(QStringLiteral("KNP/SC=%1,GD=WGS84,PR=MERCATOR,PP=%2,PI=UNKNOWN,SP=UNKNOWN,SK=0.0,"
-                        "TA=90.0,UN=METERS,SD=LAT,DX=%3,DY=%3")
-             .arg(ChartScale)
-             .arg((area.North + area.South) / 2, 0, 'f', 4)
-             .arg(GroundMetresPerPixel(), 0, 'f', 2));
-    for (int i = 0; i < nColours; ++i)
-        line(QStringLiteral("RGB/%1,%2,%3,%4")
-                 .arg(i + 1)
-                 .arg(qRed(palette.Colours[size_t(i)]))
-                 .arg(qGreen(palette.Colours[size_t(i)]))
-                 .arg(qBlue(palette.Colours[size_t(i)])));
-    const QPoint refs[] = {{0, 0}, {w - 1, 0}, {w - 1, h - 1}, {0, h - 1}};
-    int n = 1;
-    for (const QPoint &r : refs) {
-        const TLonLat g = m.ToGeo(r.x(), r.y());
-        line(QStringLiteral("REF/%1,%2,%3,%4,%5")
-                 .arg(n++)
-                 .arg(r.x())
-                 .arg(r.y())
-                 .arg(g.Lat, 0, 'f', 8)
-                 .arg(g.Lon, 0, 'f', 8));
-    }
-    n = 1;
-    for (const QPoint &r : refs) {
-        const TLonLat g = m.ToGeo(r.x(), r.y());
-        line(QStringLiteral("PLY/%1,%2,%3").arg(n++).arg(g.Lat, 0, 'f', 8).arg(g.Lon, 0, 'f', 8));
-    }
-    line(QStringLiteral("DTM/0.0,0.0"));
-    while (s.size() < 1100) line(QStringLiteral("! "));  // GDAL ignores shorter KAP files
-    s += '\x1A';
-    s += '\0';
-    int bits = 1;
-    while ((1 << bits) <= nColours) ++bits;
-    s += char(bits);
-    const int shift = 7 - bits;
-    const uint32_t countMask = (1u << shift) - 1;
-
-    std::vector<uint32_t> rowOffsets;
+    const QStringList header = KapMercatorHeader(
+        QStringLiteral("Velmer Roads, Saltmere and the River Orle - demo chart, not for navigation"),
+        QStringLiteral("Velmer Roads and River Orle"), QStringLiteral("VELM0001"), w, h, ChartScale,
+        (area.North + area.South) / 2, GroundMetresPerPixel());
+    TKapWriter writer;
+    if (!writer.Begin(file, header, palette.Colours, m.PlacementRecords() << QStringLiteral("DTM/0.0,0.0"), w, error))
+        return false;
     std::vector<uint8_t> row(static_cast<size_t>(w));
     for (int y = 0; y < h; ++y) {
         const QRgb *scan = reinterpret_cast<const QRgb *>(img.constScanLine(y));
         for (int x = 0; x < w; ++x)
             row[size_t(x)] = x > 0 && scan[x] == scan[x - 1] ? row[size_t(x - 1)] : palette.Index(scan[x]);
-        rowOffsets.push_back(uint32_t(s.size()));
-        PutVarint(s, uint32_t(y + 1));
-        for (int x = 0; x < w;) {
-            const uint8_t v = row[size_t(x)];
-            int run = 1;
-            while (x + run < w && row[size_t(x + run)] == v) ++run;
-            const uint32_t count = uint32_t(run - 1);
-            int k7 = 0;
-            while ((count >> (7 * k7)) > countMask) ++k7;
-            s += char((v << shift) | (count >> (7 * k7)) | (k7 ? 0x80 : 0));
-            for (int j = k7 - 1; j >= 0; --j) s += char(((count >> (7 * j)) & 0x7f) | (j ? 0x80 : 0));
-            x += run;
-        }
-        s += '\0';
+        if (!writer.AddRow(row.data(), error)) return false;
     }
-    const uint32_t index = uint32_t(s.size());
-    for (uint32_t o : rowOffsets) PutBE32(s, o);
-    PutBE32(s, index);
-
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(s.data(), qint64(s.size())) != qint64(s.size()) ||
-        !out.commit()) {
-        error = QStringLiteral("%1: %2").arg(file, out.errorString());
-        return false;
-    }
-    return true;
+    return writer.Finish(error);
 }
 
 }  // namespace demo

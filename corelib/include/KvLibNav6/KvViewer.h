@@ -288,7 +288,8 @@ public:
     virtual void UpdateView() = 0;                                                   // slot 57
     // Stops pending background chart loading.
     virtual void CancelChartLoading() = 0;                                           // slot 66
-    // True while cells the view asked for are still being read in the background.
+    // True while cells or raster chart tiles the view asked for are still being read in the
+    // background; each that arrives asks for a redraw through the invalidate callback.
     virtual bool IsLoadingCharts() = 0;                                              // slot —
 
     // The control's window after it was (re)created; nullptr detaches.

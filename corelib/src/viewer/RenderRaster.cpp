@@ -1,181 +1,216 @@
 #include "viewer/RenderRaster.h"
 
-#include "charts/ChartFiles.h"
-#include "platform/GdalFiles.h"
-#include "platform/RegularFile.h"
-
-#include "KvLibNav6/KvErrorCodes.h"
 #include "KvLibNav6/KvGeodesy.h"
 
-#include <QHash>
-#include <QPolygonF>
+#include <QSize>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <list>
-#include <mutex>
-
-#include <cpl_error.h>
-#include <gdal_priv.h>
 
 namespace kv::render {
 
 namespace {
 
-struct TOpenFile {
-    GDALDatasetUniquePtr Dataset;
-    QString Error;
-};
-
-struct TTileKey {
-    QString File;
-    int X = 0, Y = 0;
-    bool operator==(const TTileKey &o) const { return X == o.X && Y == o.Y && File == o.File; }
-};
-size_t qHash(const TTileKey &k, size_t seed = 0) { return ::qHash(k.File, seed) ^ (size_t(k.X) * 7919u) ^ (size_t(k.Y) << 16); }
-
-// GUI-thread use only, but the lock keeps a print or a second viewer on another thread safe.
-class TTileCache {
-public:
-    static TTileCache &Instance() {
-        static TTileCache cache;
-        return cache;
-    }
-
-    void SetLimit(qint64 bytes) {
-        std::lock_guard lock(FMutex);
-        FLimit = std::max<qint64>(bytes, 16 * TileSize * TileSize * 4);
-        Trim();
-    }
-
-    void Release(const QString &file) {
-        std::lock_guard lock(FMutex);
-        for (auto it = FLru.begin(); it != FLru.end();) {
-            if (file.isEmpty() || it->File == file) {
-                FTiles.remove(*it);
-                FBytes -= TileSize * TileSize * 4;
-                it = FLru.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        if (file.isEmpty()) FFiles.clear();
-        else FFiles.erase(file);
-    }
-
-    // A null image when the tile cannot be read (error set).
-    QImage Tile(const QString &file, int tx, int ty, QString &error) {
-        std::lock_guard lock(FMutex);
-        const TTileKey key{file, tx, ty};
-        auto it = FTiles.find(key);
-        if (it != FTiles.end()) {
-            FLru.splice(FLru.begin(), FLru, it->second);
-            return it->first;
-        }
-        GDALDataset *ds = Open(file, error);
-        if (!ds) return QImage();
-        QImage tile = Decode(ds, tx, ty, FReadBuffer, error);
-        if (tile.isNull()) return tile;
-        FLru.push_front(key);
-        FTiles.insert(key, {tile, FLru.begin()});
-        FBytes += TileSize * TileSize * 4;
-        Trim();
-        return tile;
-    }
-
-private:
-    GDALDataset *Open(const QString &file, QString &error) {
-        auto it = FFiles.find(file);
-        if (it == FFiles.end()) {
-            kv::EnsureGdal();
-            CPLPushErrorHandler(CPLQuietErrorHandler);
-            CPLErrorReset();
-            const char *const drivers[] = {"BSB", "GTiff", nullptr};
-            TOpenFile f;
-            // A pipe put there since the scan would hold the drawing: the chart, and each
-            // companion GDAL looks for, goes through the one open of outside files.
-            if (kv::CheckRegularFile(file) == KvErr::Ok)
-                f.Dataset.reset(kv::OpenGdalDataset(file, GDAL_OF_RASTER | GDAL_OF_READONLY, drivers, nullptr));
-            if (!f.Dataset) {
-                const char *msg = CPLGetLastErrorMsg();
-                f.Error = msg && *msg ? kv::GdalText(msg) : QStringLiteral("The chart file cannot be read.");
-            }
-            CPLPopErrorHandler();
-            if (FFiles.size() > 32) FFiles.clear();  // a handful of charts is on screen at once
-            it = FFiles.emplace(file, std::move(f)).first;
-        }
-        error = it->second.Error;
-        return it->second.Dataset.get();
-    }
-
-    // buf: the chart's bytes as read, kept between tiles (the cache's lock guards it): a
-    // buffer made afresh per tile would be new memory to fault in every time.
-    static QImage Decode(GDALDataset *ds, int tx, int ty, std::vector<uint8_t> &buf, QString &error) {
-        const int w = ds->GetRasterXSize(), h = ds->GetRasterYSize();
-        const int x0 = tx * TileSize, y0 = ty * TileSize;
-        if (x0 >= w || y0 >= h || x0 < 0 || y0 < 0) return QImage();
-        const int cw = std::min(TileSize, w - x0), ch = std::min(TileSize, h - y0);
-        QImage tile(TileSize, TileSize, QImage::Format_ARGB32_Premultiplied);
-        tile.fill(Qt::transparent);
-        const int bands = ds->GetRasterCount();
-        if (bands < 1) {
-            error = QStringLiteral("The chart file holds no image.");
-            return QImage();
-        }
-        buf.resize(size_t(cw) * size_t(ch) * 3);
-        CPLPushErrorHandler(CPLQuietErrorHandler);
-        CPLErr failed = CE_None;
-        GDALRasterBand *b1 = ds->GetRasterBand(1);
-        GDALColorTable *ct = b1->GetColorTable();
-        if (bands >= 3) {
-            int map[3] = {1, 2, 3};
-            failed = ds->RasterIO(GF_Read, x0, y0, cw, ch, buf.data(), cw, ch, GDT_Byte, 3, map, 3,
-                                  3 * cw, 1, nullptr);
-        } else {
-            failed = b1->RasterIO(GF_Read, x0, y0, cw, ch, buf.data(), cw, ch, GDT_Byte, 1, cw, nullptr);
-        }
-        CPLPopErrorHandler();
-        if (failed != CE_None) {
-            error = QStringLiteral("The chart image is damaged near pixel %1, %2.").arg(x0).arg(y0);
-            return QImage();
-        }
-        std::array<QRgb, 256> palette;
-        for (int i = 0; i < 256; ++i) {
-            const GDALColorEntry *e = ct && i < ct->GetColorEntryCount() ? ct->GetColorEntry(i) : nullptr;
-            palette[size_t(i)] = e ? qRgb(e->c1, e->c2, e->c3) : qRgb(i, i, i);
-        }
-        for (int y = 0; y < ch; ++y) {
-            auto *row = reinterpret_cast<QRgb *>(tile.scanLine(y));
-            const uint8_t *src = buf.data() + size_t(y) * (bands >= 3 ? 3 * cw : cw);
-            for (int x = 0; x < cw; ++x)
-                row[x] = bands >= 3 ? qRgb(src[3 * x], src[3 * x + 1], src[3 * x + 2]) : palette[src[x]];
-        }
-        return tile;
-    }
-
-    void Trim() {
-        while (FBytes > FLimit && !FLru.empty()) {
-            FTiles.remove(FLru.back());
-            FLru.pop_back();
-            FBytes -= TileSize * TileSize * 4;
-        }
-    }
-
-    std::recursive_mutex FMutex;
-    std::list<TTileKey> FLru;
-    QHash<TTileKey, std::pair<QImage, std::list<TTileKey>::iterator>> FTiles;
-    std::map<QString, TOpenFile> FFiles;
-    std::vector<uint8_t> FReadBuffer;
-    qint64 FBytes = 0;
-    qint64 FLimit = 64 * 1024 * 1024;
-};
-
 constexpr int GridStep = RasterGridStep;
+// The tiles a view needs are found on a coarser lattice: a chart's calibration bends little
+// over this many view pixels, and a margin covers what it does.
+constexpr int TileGridStep = 128;
+
+// Chart pixel positions at the nodes of a lattice of the target's pixels (pixel centres),
+// over the part of the target the chart's outline covers.
+struct TChartGrid {
+    int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;  // target pixels the lattice spans
+    int GX = 0, GY = 0, Step = GridStep;
+    std::vector<QPointF> Points;
+    std::vector<char> Valid;
+    size_t Index(int i, int j) const { return size_t(j) * size_t(GX) + size_t(i); }
+};
+
+// False when the chart shows nowhere in the target.
+bool ChartGridOf(IGeodeticCalibration *cal, int cw, int chh, const TViewState &view, const QSize &target, int step,
+                 TChartGrid &g) {
+    const QRectF box = RasterChartOutline(cal, cw, chh, view).boundingRect() & QRectF(QPointF(0, 0), QSizeF(target));
+    if (box.isEmpty()) return false;
+    // Nodes on a lattice of the target's pixels: a band of a picture drawn on its own, from a
+    // lattice row, samples the chart where the whole picture would.
+    g.Step = step;
+    g.X0 = std::max(0, int(std::floor(box.left()))) / step * step;
+    g.Y0 = std::max(0, int(std::floor(box.top()))) / step * step;
+    g.X1 = std::min(target.width(), int(std::ceil(box.right())));
+    g.Y1 = std::min(target.height(), int(std::ceil(box.bottom())));
+    g.GX = (g.X1 - g.X0 + step - 1) / step + 1;
+    g.GY = (g.Y1 - g.Y0 + step - 1) / step + 1;
+    g.Points.resize(size_t(g.GX) * size_t(g.GY));
+    g.Valid.resize(g.Points.size());
+    const QTransform toMerc = view.ToMercator();
+    for (int j = 0; j < g.GY; ++j)
+        for (int i = 0; i < g.GX; ++i) {
+            const QPointF px(g.X0 + i * step + 0.5, g.Y0 + j * step + 0.5);
+            const TGeoPoint geo = MercatorToGeo(toMerc.map(px));
+            TDouble2 c;
+            cal->GeoToPixel(c, geo);
+            const size_t k = g.Index(i, j);
+            g.Valid[k] = c.X != GeoPointNoPosition && std::isfinite(c.X) && std::isfinite(c.Y);
+            g.Points[k] = QPointF(c.X, c.Y);
+        }
+    return true;
+}
+
+bool Usable(IGeodeticCalibration *cal, int cw, int chh) { return cal && !cal->HasError() && cw > 0 && chh > 0; }
 
 }  // namespace
 
-void SetRasterTileCacheBytes(qint64 bytes) { TTileCache::Instance().SetLimit(bytes); }
-void ReleaseRasterFile(const QString &file) { TTileCache::Instance().Release(file); }
+int RasterViewLevel(IGeodeticCalibration *cal, int cw, int chh, const TViewState &view) {
+    if (!Usable(cal, cw, chh) || !(view.MetresPerPixel > 0)) return 0;
+    const TDouble2 c{cw / 2.0, chh / 2.0};
+    TGeoPoint g0, gx, gy;
+    cal->PixelToGeo(g0, c);
+    cal->PixelToGeo(gx, TDouble2{c.X + 1, c.Y});
+    cal->PixelToGeo(gy, TDouble2{c.X, c.Y + 1});
+    if (g0.Lat == GeoPointNoPosition || gx.Lat == GeoPointNoPosition || gy.Lat == GeoPointNoPosition) return 0;
+    const QPointF m0 = GeoToMercator(g0);
+    auto length = [&](const TGeoPoint &g) {
+        QPointF d = GeoToMercator(g) - m0;
+        // A chart across 180° has its neighbour a whole turn away.
+        if (std::fabs(d.x()) > WorldWidth / 2) d.setX(d.x() - std::copysign(WorldWidth, d.x()));
+        return std::hypot(d.x(), d.y()) / view.MetresPerPixel;
+    };
+    const double viewPerChart = std::max(length(gx), length(gy));
+    if (!(viewPerChart > 0) || !std::isfinite(viewPerChart)) return 0;
+    // A view at exactly a quarter takes level 2, whatever the rounding of its scale.
+    const double level = std::floor(std::log2(1.0 / viewPerChart) + 1e-6);
+    return int(std::clamp(level, 0.0, double(TopRasterLevel(cw, chh))));
+}
+
+bool TTileMask::Any() const { return std::find(Shown.begin(), Shown.end(), 1) != Shown.end(); }
+
+TTileMask TTileMask::None(int chartWidth, int chartHeight, int level) {
+    TTileMask mask;
+    mask.ChartWidth = chartWidth;
+    mask.ChartHeight = chartHeight;
+    mask.Level = level;
+    mask.TilesX = LevelTiles(chartWidth, level);
+    mask.TilesY = LevelTiles(chartHeight, level);
+    mask.Shown.assign(size_t(mask.TilesX) * size_t(mask.TilesY), 0);
+    return mask;
+}
+
+TTileMask TTileMask::AtLevel(int level) const {
+    TTileMask out = None(ChartWidth, ChartHeight, level);
+    for (int y = 0; y < TilesY; ++y)
+        for (int x = 0; x < TilesX; ++x) {
+            if (!At(x, y)) continue;
+            if (level >= Level) {
+                const int d = level - Level;
+                out.Shown[size_t(y >> d) * size_t(out.TilesX) + size_t(x >> d)] = 1;
+                continue;
+            }
+            const int d = Level - level;
+            for (int sy = y << d; sy < std::min(out.TilesY, (y + 1) << d); ++sy)
+                for (int sx = x << d; sx < std::min(out.TilesX, (x + 1) << d); ++sx)
+                    out.Shown[size_t(sy) * size_t(out.TilesX) + size_t(sx)] = 1;
+        }
+    return out;
+}
+
+TTileMask RasterTilesInView(IGeodeticCalibration *cal, int cw, int chh, const TViewState &view, int level) {
+    TTileMask mask = TTileMask::None(cw, chh, level);
+    TChartGrid g;
+    if (!Usable(cal, cw, chh) || !ChartGridOf(cal, cw, chh, view, QSize(view.Width, view.Height), TileGridStep, g))
+        return mask;
+    for (int j = 0; j + 1 < g.GY; ++j)
+        for (int i = 0; i + 1 < g.GX; ++i) {
+            const size_t k[4] = {g.Index(i, j), g.Index(i + 1, j), g.Index(i, j + 1), g.Index(i + 1, j + 1)};
+            if (!g.Valid[k[0]] || !g.Valid[k[1]] || !g.Valid[k[2]] || !g.Valid[k[3]]) continue;
+            double minU = g.Points[k[0]].x(), maxU = minU, minV = g.Points[k[0]].y(), maxV = minV;
+            for (size_t n : k) {
+                minU = std::min(minU, g.Points[n].x());
+                maxU = std::max(maxU, g.Points[n].x());
+                minV = std::min(minV, g.Points[n].y());
+                maxV = std::max(maxV, g.Points[n].y());
+            }
+            const double margin = 0.05 * std::max(maxU - minU, maxV - minV) + 2;
+            minU -= margin;
+            minV -= margin;
+            maxU += margin;
+            maxV += margin;
+            if (maxU < 0 || maxV < 0 || minU >= cw || minV >= chh) continue;
+            const int u0 = std::max(0, int(std::floor(minU))), v0 = std::max(0, int(std::floor(minV)));
+            const int u1 = std::min(cw - 1, int(std::floor(maxU))), v1 = std::min(chh - 1, int(std::floor(maxV)));
+            for (int ty = (v0 >> level) / TileSize; ty <= (v1 >> level) / TileSize; ++ty)
+                for (int tx = (u0 >> level) / TileSize; tx <= (u1 >> level) / TileSize; ++tx)
+                    mask.Shown[size_t(ty) * size_t(mask.TilesX) + size_t(tx)] = 1;
+        }
+    return mask;
+}
+
+TRasterPicture GatherRasterPicture(const QString &file, IGeodeticCalibration *cal, int cw, int chh,
+                                   const TViewState &view, bool decode, QString &error) {
+    TRasterPicture picture;
+    if (!Usable(cal, cw, chh)) return picture;
+    const int level = RasterViewLevel(cal, cw, chh, view);
+    const TTileMask mask = RasterTilesInView(cal, cw, chh, view, level);
+    if (!mask.Any()) return picture;
+    TRasterTileCache &cache = TRasterTileCache::Instance();
+    // Asked before any tile is looked up: a file now holding an image of another size lets
+    // go of the tiles decoded from the one before.
+    std::shared_ptr<TRasterSource> source = cache.Source(file, cw, chh);
+    auto layerOf = [&](const TTileMask &m) {
+        TRasterLayer layer;
+        layer.Level = m.Level;
+        layer.TilesX = m.TilesX;
+        layer.TilesY = m.TilesY;
+        layer.Tiles.resize(m.Shown.size());
+        for (int y = 0; y < m.TilesY; ++y)
+            for (int x = 0; x < m.TilesX; ++x) {
+                if (!m.At(x, y)) continue;
+                QImage &tile = layer.Tiles[size_t(y) * size_t(m.TilesX) + size_t(x)];
+                tile = cache.Find(TTileKey{file, m.Level, x, y});
+                if (!tile.isNull()) ++layer.Held;
+            }
+        return layer;
+    };
+    TRasterLayer own = layerOf(mask);
+    auto missing = [&](int x, int y) {
+        return mask.At(x, y) && own.Tiles[size_t(y) * size_t(mask.TilesX) + size_t(x)].isNull();
+    };
+    if (decode) {
+        // A print waits for its tiles: each run of missing ones in a tile row is one band.
+        for (int y = 0; y < mask.TilesY && error.isEmpty(); ++y)
+            for (int x = 0; x < mask.TilesX && error.isEmpty();) {
+                if (!missing(x, y)) {
+                    ++x;
+                    continue;
+                }
+                TTileBand band{level, y, x, x};
+                while (band.X1 < mask.TilesX && missing(band.X1, y)) ++band.X1;
+                std::vector<QImage> tiles;
+                if (source->Decode(band, tiles, error)) {
+                    cache.Store(*source, band, tiles);
+                    for (int t = band.X0; t < band.X1; ++t)
+                        own.Tiles[size_t(y) * size_t(mask.TilesX) + size_t(t)] = tiles[size_t(t - band.X0)];
+                    own.Held += band.X1 - band.X0;
+                }
+                x = band.X1;
+            }
+    }
+    for (int y = 0; y < mask.TilesY; ++y)
+        for (int x = 0; x < mask.TilesX; ++x)
+            if (missing(x, y)) ++picture.Missing;
+    picture.Layers.push_back(std::move(own));
+    if (picture.Missing == 0) return picture;
+    // Where the view's level is missing, what is held of the finer level next to it and of
+    // every coarser one stands in.
+    if (level > 0) {
+        TRasterLayer finer = layerOf(mask.AtLevel(level - 1));
+        if (finer.Held > 0) picture.Layers.push_back(std::move(finer));
+    }
+    for (int l = level + 1; l <= TopRasterLevel(cw, chh); ++l) {
+        TRasterLayer coarser = layerOf(mask.AtLevel(l));
+        if (coarser.Held > 0) picture.Layers.push_back(std::move(coarser));
+    }
+    return picture;
+}
 
 QPolygonF RasterChartOutline(IGeodeticCalibration *cal, int w, int h, const TViewState &view) {
     QPolygonF out;
@@ -195,61 +230,41 @@ QPolygonF RasterChartOutline(IGeodeticCalibration *cal, int w, int h, const TVie
     return out;
 }
 
-bool DrawRasterChart(QImage &target, const QString &file, IGeodeticCalibration *cal, int cw, int chh,
+bool DrawRasterChart(QImage &target, const TRasterPicture &picture, IGeodeticCalibration *cal, int cw, int chh,
                      const TRasterDrawParams &p, QString &error) {
     const TViewState &view = *p.View;
     ClearUpperVectorState();
-    if (!cal || cal->HasError() || cw <= 0 || chh <= 0) {
+    if (!Usable(cal, cw, chh)) {
         error = QStringLiteral("The chart has no usable calibration.");
         return false;
     }
-    const QRectF box = RasterChartOutline(cal, cw, chh, view).boundingRect() & QRectF(0, 0, target.width(), target.height());
-    if (box.isEmpty()) return true;
-    // Grid nodes on a lattice of the target's pixels: a band of a picture drawn on its own,
-    // from a grid row, samples the chart where the whole picture would.
-    const int x0 = std::max(0, int(std::floor(box.left()))) / GridStep * GridStep,
-              y0 = std::max(0, int(std::floor(box.top()))) / GridStep * GridStep;
-    const int x1 = std::min(target.width(), int(std::ceil(box.right()))),
-              y1 = std::min(target.height(), int(std::ceil(box.bottom())));
-    // Chart pixel coordinates at grid nodes (pixel centres), interpolated in between.
-    const int gx = (x1 - x0 + GridStep - 1) / GridStep + 1, gy = (y1 - y0 + GridStep - 1) / GridStep + 1;
-    std::vector<QPointF> grid(size_t(gx) * size_t(gy));
-    std::vector<char> valid(grid.size());
-    const QTransform toMerc = view.ToMercator();
-    for (int j = 0; j < gy; ++j)
-        for (int i = 0; i < gx; ++i) {
-            const QPointF px(x0 + i * GridStep + 0.5, y0 + j * GridStep + 0.5);
-            const TGeoPoint g = MercatorToGeo(toMerc.map(px));
-            TDouble2 c;
-            cal->GeoToPixel(c, g);
-            const size_t k = size_t(j) * size_t(gx) + size_t(i);
-            valid[k] = c.X != GeoPointNoPosition && std::isfinite(c.X) && std::isfinite(c.Y);
-            grid[k] = QPointF(c.X, c.Y);
-        }
+    if (picture.Layers.empty()) return true;
+    TChartGrid g;
+    if (!ChartGridOf(cal, cw, chh, view, target.size(), GridStep, g)) return true;
+    const int x1 = g.X1, y1 = g.Y1;
     const bool fade = p.ColourFactors[3] > 0.001f || p.ColourFactors[0] != 1.0f ||
                       p.ColourFactors[1] != 1.0f || p.ColourFactors[2] != 1.0f;
     const float opacity = 1.0f - std::clamp(p.ColourFactors[3], 0.0f, 1.0f);
-    // The tiles this draw touches, fetched once each: the cache's lock and hash stay out of
-    // the pixel loop. A null entry with its flag set is a tile that could not be read.
-    const int tilesX = (cw + TileSize - 1) / TileSize, tilesY = (chh + TileSize - 1) / TileSize;
-    std::vector<QImage> tiles(size_t(tilesX) * size_t(tilesY));
-    std::vector<const QRgb *> tileBits(tiles.size(), nullptr);
-    std::vector<char> fetched(tiles.size(), 0);
-    size_t lastTile = SIZE_MAX;
-    const QRgb *lastBits = nullptr;
-    auto tileAt = [&](int tx, int ty) -> const QRgb * {
-        const size_t k = size_t(ty) * size_t(tilesX) + size_t(tx);
-        if (k == lastTile) return lastBits;
-        if (!fetched[k]) {
-            fetched[k] = 1;
-            QString tileError;
-            tiles[k] = TTileCache::Instance().Tile(file, tx, ty, tileError);
-            if (tiles[k].isNull() && error.isEmpty()) error = tileError;
-            if (!tiles[k].isNull()) tileBits[k] = reinterpret_cast<const QRgb *>(tiles[k].constBits());
+    // Each layer's tiles as bare pixels: the pixel loop reads them without the images.
+    struct TLayerBits {
+        int Shift, TilesX;
+        std::vector<const QRgb *> Bits;
+        const QRgb *At(int lu, int lv) const { return Bits[size_t(lv / TileSize) * size_t(TilesX) + size_t(lu / TileSize)]; }
+    };
+    std::vector<TLayerBits> layers;
+    for (const TRasterLayer &layer : picture.Layers) {
+        TLayerBits bits{layer.Level, layer.TilesX, std::vector<const QRgb *>(layer.Tiles.size(), nullptr)};
+        for (size_t k = 0; k < layer.Tiles.size(); ++k)
+            if (!layer.Tiles[k].isNull()) bits.Bits[k] = reinterpret_cast<const QRgb *>(layer.Tiles[k].constBits());
+        layers.push_back(std::move(bits));
+    }
+    // The pixel of the first layer holding the chart pixel (iu, iv); nullptr when none does.
+    auto sample = [&](int iu, int iv) -> const QRgb * {
+        for (const TLayerBits &layer : layers) {
+            const int lu = iu >> layer.Shift, lv = iv >> layer.Shift;
+            if (const QRgb *tile = layer.At(lu, lv)) return tile + (lv % TileSize) * TileSize + lu % TileSize;
         }
-        lastTile = k;
-        lastBits = tileBits[k];
-        return lastBits;
+        return nullptr;
     };
     // Chart pixel coordinates step along a row in 32.32 fixed point; over a grid cell the
     // rounding error stays below 1e-8 of a chart pixel.
@@ -259,12 +274,12 @@ bool DrawRasterChart(QImage &target, const QString &file, IGeodeticCalibration *
     // coordinates are clamped before the fixed-point conversion so that it cannot overflow.
     const double clampLimit = double(std::max(cw, chh)) * 4 + 4 * GridStep + 1e6;
     auto fix = [&](double x) { return int64_t(std::floor(std::clamp(x, -clampLimit, clampLimit) * FixOne)); };
-    for (int j = 0; j + 1 < gy; ++j) {
-        for (int i = 0; i + 1 < gx; ++i) {
-            const size_t k00 = size_t(j) * size_t(gx) + size_t(i), k10 = k00 + 1, k01 = k00 + size_t(gx), k11 = k01 + 1;
-            if (!valid[k00] || !valid[k10] || !valid[k01] || !valid[k11]) continue;
-            const QPointF a = grid[k00], b = grid[k10], c = grid[k01], d = grid[k11];
-            const int cx0 = x0 + i * GridStep, cy0 = y0 + j * GridStep;
+    for (int j = 0; j + 1 < g.GY; ++j) {
+        for (int i = 0; i + 1 < g.GX; ++i) {
+            const size_t k00 = g.Index(i, j), k10 = k00 + 1, k01 = g.Index(i, j + 1), k11 = k01 + 1;
+            if (!g.Valid[k00] || !g.Valid[k10] || !g.Valid[k01] || !g.Valid[k11]) continue;
+            const QPointF a = g.Points[k00], b = g.Points[k10], c = g.Points[k01], d = g.Points[k11];
+            const int cx0 = g.X0 + i * GridStep, cy0 = g.Y0 + j * GridStep;
             const int cx1 = std::min(cx0 + GridStep, x1), cy1 = std::min(cy0 + GridStep, y1);
             // Cells entirely off the chart are skipped.
             const double minU = std::min({a.x(), b.x(), c.x(), d.x()}), maxU = std::max({a.x(), b.x(), c.x(), d.x()});
@@ -277,18 +292,31 @@ bool DrawRasterChart(QImage &target, const QString &file, IGeodeticCalibration *
                 int64_t u = fix(left.x()), v = fix(left.y());
                 const int64_t du = fix(step.x()), dv = fix(step.y());
                 auto *row = reinterpret_cast<QRgb *>(target.scanLine(y));
-                // Most runs lie inside one tile of the chart: found once, then read without
-                // the bounds and tile checks (u and v move linearly, so the ends bound the run).
+                // Most runs lie inside one tile of a layer: found once, then read without the
+                // bounds and tile checks (u and v move linearly, so the ends bound the run). The
+                // first layer whose tile at the run is held draws it; one whose tiles part there
+                // leaves the run to the pixel by pixel choice below.
                 const int64_t uLast = u + du * (cx1 - cx0 - 1), vLast = v + dv * (cx1 - cx0 - 1);
                 if (!fade && std::min(u, uLast) >= 0 && std::min(v, vLast) >= 0 && std::max(u, uLast) < limitU &&
                     std::max(v, vLast) < limitV) {
-                    const int tx = int(u >> 32) / TileSize, ty = int(v >> 32) / TileSize;
-                    if (tx == int(uLast >> 32) / TileSize && ty == int(vLast >> 32) / TileSize) {
-                        const QRgb *tile = tileAt(tx, ty);
-                        if (!tile) continue;
-                        const int64_t u0 = int64_t(tx) * TileSize << 32, v0 = int64_t(ty) * TileSize << 32;
+                    bool parted = false;
+                    const QRgb *tile = nullptr;
+                    int shift = 0, tx = 0, ty = 0;
+                    for (const TLayerBits &layer : layers) {
+                        shift = 32 + layer.Shift;
+                        tx = int(u >> shift) / TileSize;
+                        ty = int(v >> shift) / TileSize;
+                        if (tx != int(uLast >> shift) / TileSize || ty != int(vLast >> shift) / TileSize) {
+                            parted = true;
+                            break;
+                        }
+                        if ((tile = layer.Bits[size_t(ty) * size_t(layer.TilesX) + size_t(tx)])) break;
+                    }
+                    if (!parted) {
+                        if (!tile) continue;  // no layer holds this part of the chart yet
+                        const int64_t u0 = int64_t(tx) * TileSize, v0 = int64_t(ty) * TileSize;
                         for (int x = cx0; x < cx1; ++x, u += du, v += dv) {
-                            const QRgb src = tile[int((v - v0) >> 32) * TileSize + int((u - u0) >> 32)];
+                            const QRgb src = tile[int((v >> shift) - v0) * TileSize + int((u >> shift) - u0)];
                             if (qAlpha(src) != 0) row[x] = src;
                         }
                         continue;
@@ -296,10 +324,9 @@ bool DrawRasterChart(QImage &target, const QString &file, IGeodeticCalibration *
                 }
                 for (int x = cx0; x < cx1; ++x, u += du, v += dv) {
                     if (u < 0 || v < 0 || u >= limitU || v >= limitV) continue;
-                    const int iu = int(u >> 32), iv = int(v >> 32);
-                    const QRgb *tile = tileAt(iu / TileSize, iv / TileSize);
-                    if (!tile) continue;
-                    const QRgb src = tile[(iv % TileSize) * TileSize + iu % TileSize];
+                    const QRgb *at = sample(int(u >> 32), int(v >> 32));
+                    if (!at) continue;
+                    const QRgb src = *at;
                     if (qAlpha(src) == 0) continue;
                     if (!fade) {
                         row[x] = src;
@@ -316,7 +343,7 @@ bool DrawRasterChart(QImage &target, const QString &file, IGeodeticCalibration *
             }
         }
     }
-    return error.isEmpty();
+    return true;
 }
 
 }  // namespace kv::render

@@ -2,7 +2,7 @@
 // folders, the raster tile manager, the background-map tile manager (no tile is fetched:
 // the background stays plain) and the chart data cache.
 #include "kernel/KvInternal.h"
-#include "viewer/RenderRaster.h"
+#include "viewer/RasterTiles.h"
 
 #include "KvLibNav6/KvCharts.h"
 #include "KvLibNav6/KvErrorCodes.h"

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace kv::render {
 
@@ -67,6 +68,11 @@ TViewState StripView(const TViewState &view, const QRect &rows) {
 constexpr int MinBandRows = 128;
 constexpr int MinBandPixels = 128 * 512;
 std::atomic<int> GChartDrawThreads{0};
+// Raster tiles a drawing decodes itself, in pixels written and bytes read (TRasterSource::Cost):
+// a few milliseconds, so that a small chart or a short pan shows at once and the window is
+// never held longer than a frame; more goes to the decoder jobs.
+constexpr qint64 RasterDecodeNowBudget = 1'500'000;
+std::atomic<qint64> GRasterDecodeNowBudget{-1};
 
 int ChartDrawThreads() {
     const int set = GChartDrawThreads.load(std::memory_order_relaxed);
@@ -75,7 +81,21 @@ int ChartDrawThreads() {
 
 }  // namespace
 
+struct TChartViewerCore::TRasterWanted {
+    std::mutex Mutex;
+    std::set<TTileKey> Keys;
+    // The viewer's load generation: a job of an earlier one stops.
+    std::atomic<int> Generation{0};
+    bool Wants(const QString &file, const TTileBand &band) {
+        std::lock_guard lock(Mutex);
+        for (int x = band.X0; x < band.X1; ++x)
+            if (Keys.count(TTileKey{file, band.Level, x, band.Y})) return true;
+        return false;
+    }
+};
+
 void SetChartDrawThreads(int threads) { GChartDrawThreads.store(std::max(0, threads), std::memory_order_relaxed); }
+void SetRasterDecodeNowBudget(qint64 cost) { GRasterDecodeNowBudget.store(cost, std::memory_order_relaxed); }
 
 bool ViewFromCalibrationOf(IGeodeticCalibration *cal, int width, int height, TViewState &out) {
     if (!cal || cal->HasError() || cal->GetWidth() <= 0) return false;
@@ -125,7 +145,8 @@ void ConvertForNight(QImage &image) {
 TChartViewerCore::TChartViewerCore(TViewerHooks *hooks, WindowHandle wnd, int32_t viewerIndex,
                                    IS57ChartLoader *loader, IS3DChartDataCache *cache)
     : FCache(cache), FViewerIndex(std::clamp(viewerIndex, 0, 31)), FLoader(loader), FHooks(hooks),
-      FWindow(wnd), FCalibration(nullptr, DeleteCalibration), FReceiver(std::make_unique<QObject>()) {
+      FWindow(wnd), FCalibration(nullptr, DeleteCalibration), FRasterWanted(std::make_shared<TRasterWanted>()),
+      FReceiver(std::make_unique<QObject>()) {
     // GDAL's S-57 reader keeps process-wide dictionaries: one loader thread at a time.
     FPool.setMaxThreadCount(1);
     FView.Center = GeoToMercator({52.0 * M_PI / 180, 5.0 * M_PI / 180});
@@ -135,6 +156,7 @@ TChartViewerCore::TChartViewerCore(TViewerHooks *hooks, WindowHandle wnd, int32_
 TChartViewerCore::~TChartViewerCore() {
     CancelChartLoading();
     FPool.waitForDone();
+    FRasterPool.waitForDone();
     FReceiver.reset();  // queued results addressed to it are dropped
     ClearS57Pick();
 }
@@ -227,8 +249,11 @@ void TChartViewerCore::RefreshCharts() {
 
 void TChartViewerCore::CancelChartLoading() {
     ++FGeneration;
+    FRasterWanted->Generation = FGeneration;
     FPool.clear();
     FLoading.clear();
+    FRasterPool.clear();
+    FRasterLoading.clear();
 }
 
 void TChartViewerCore::HandleChartLoaded(intptr_t) {
@@ -338,6 +363,151 @@ void TChartViewerCore::OnCellLoaded(const QString &file, TS57CellPtr cell, const
     FLayerValid = false;
     PostToWindow(ViewerMessage::ChartLoaded);
     Invalidate();
+}
+
+bool TChartViewerCore::RequestRasterTiles(const TViewState &view) {
+    struct TJob {
+        charts::TRasterChart *Chart;
+        std::shared_ptr<TRasterSource> Source;
+        TTileBand Band;
+        bool Overview;
+        double Distance;  // of the band's middle from the view's, in chart pixels
+    };
+    std::vector<TJob> jobs;
+    std::set<TTileKey> wanted;
+    TRasterTileCache &cache = TRasterTileCache::Instance();
+    for (auto *c : RasterChartsDrawn(view)) {
+        const QString &file = c->Header().FileName;
+        if (FChartErrors.count(file)) continue;
+        IGeodeticCalibration *cal = c->GetGeodeticReference();
+        const int w = c->Header().Width, h = c->Header().Height;
+        const int level = RasterViewLevel(cal, w, h, view);
+        const TTileMask mask = RasterTilesInView(cal, w, h, view, level);
+        if (!mask.Any()) continue;
+        TDouble2 middle{w / 2.0, h / 2.0};
+        cal->GeoToPixel(middle, view.GeoOf(view.CenterPixel()));
+        std::shared_ptr<TRasterSource> source = cache.Source(file, w, h);
+        // Every tile of the mask is wanted; runs of those neither held nor on their way are
+        // bands to decode. Returns whether any tile of the mask is not held yet.
+        auto collect = [&](const TTileMask &m, bool overview) {
+            bool lacking = false;
+            auto needed = [&](int x, int y) {
+                if (!m.At(x, y)) return false;
+                const TTileKey key{file, m.Level, x, y};
+                wanted.insert(key);
+                const bool loading = FRasterLoading.count(key) > 0;
+                const bool held = !loading && !cache.Find(key).isNull();
+                lacking = lacking || !held;
+                return !held && !loading;
+            };
+            for (int y = 0; y < m.TilesY; ++y)
+                for (int x = 0; x < m.TilesX;) {
+                    if (!needed(x, y)) {
+                        ++x;
+                        continue;
+                    }
+                    TTileBand band{m.Level, y, x, x + 1};
+                    while (band.X1 < m.TilesX && needed(band.X1, y)) ++band.X1;
+                    const double bx = (band.X0 + band.X1) / 2.0 * TileSize * (1 << m.Level);
+                    const double by = (band.Y + 0.5) * TileSize * (1 << m.Level);
+                    jobs.push_back({c, source, band, overview, std::hypot(bx - middle.X, by - middle.Y)});
+                    x = band.X1;
+                }
+            return lacking;
+        };
+        // While the view's own level is being read, the chart at a coarse level (a few tiles
+        // for all of it) stands in for it: that is read first.
+        const int overview = OverviewRasterLevel(w, h);
+        if (collect(mask, false) && level < overview) collect(mask.AtLevel(overview), true);
+    }
+    {
+        std::lock_guard lock(FRasterWanted->Mutex);
+        FRasterWanted->Keys = std::move(wanted);
+    }
+    std::stable_sort(jobs.begin(), jobs.end(), [](const TJob &a, const TJob &b) {
+        return a.Overview != b.Overview ? a.Overview : a.Distance < b.Distance;
+    });
+    const qint64 set = GRasterDecodeNowBudget.load(std::memory_order_relaxed);
+    const qint64 budget = set >= 0 ? set : RasterDecodeNowBudget;
+    qint64 spent = 0;
+    bool decodedNow = false, later = false;
+    for (const TJob &job : jobs) {
+        if (FChartErrors.count(job.Chart->Header().FileName)) continue;
+        if (!later) {
+            const qint64 cost = job.Source->Cost(job.Band);
+            QString error;
+            if (!job.Source->Open(error)) {
+                NoteRasterError(job.Chart, error);
+                continue;
+            }
+            if (spent + cost <= budget) {
+                spent += cost;
+                std::vector<QImage> tiles;
+                if (job.Source->Decode(job.Band, tiles, error)) {
+                    cache.Store(*job.Source, job.Band, tiles);
+                    decodedNow = true;
+                } else {
+                    NoteRasterError(job.Chart, error);
+                }
+                continue;
+            }
+            // The order stays: what is nearer the middle is not left behind what is not.
+            later = true;
+        }
+        StartRasterDecode(job.Source, job.Band, job.Overview ? 1 : 0);
+    }
+    return decodedNow;
+}
+
+void TChartViewerCore::StartRasterDecode(const std::shared_ptr<TRasterSource> &source, const TTileBand &band,
+                                         int priority) {
+    for (int x = band.X0; x < band.X1; ++x) FRasterLoading.insert(TTileKey{source->File(), band.Level, x, band.Y});
+    const int threads = ChartDrawThreads();
+    if (FRasterPool.maxThreadCount() != threads) FRasterPool.setMaxThreadCount(threads);
+    const int generation = FGeneration;
+    QObject *receiver = FReceiver.get();
+    std::shared_ptr<TRasterWanted> wanted = FRasterWanted;
+    FRasterPool.start(
+        [this, source, band, generation, receiver, wanted] {
+            std::vector<QImage> tiles;
+            QString error;
+            bool decoded = false;
+            if (wanted->Generation == generation && wanted->Wants(source->File(), band)) {
+                decoded = source->Decode(band, tiles, error, [&] { return wanted->Generation != generation; });
+                if (decoded) TRasterTileCache::Instance().Store(*source, band, tiles);
+            }
+            // The receiver lives on the GUI thread; the call is dropped if it is gone.
+            QMetaObject::invokeMethod(
+                receiver,
+                [this, file = source->File(), band, decoded, error, generation] {
+                    OnRasterDecoded(file, band, decoded, error, generation);
+                },
+                Qt::QueuedConnection);
+        },
+        priority);
+}
+
+void TChartViewerCore::OnRasterDecoded(const QString &file, const TTileBand &band, bool decoded,
+                                       const QString &error, int generation) {
+    if (generation != FGeneration) return;
+    for (int x = band.X0; x < band.X1; ++x) FRasterLoading.erase(TTileKey{file, band.Level, x, band.Y});
+    if (!error.isEmpty())
+        for (auto *c : FRaster)
+            if (c->Header().FileName == file) NoteRasterError(c, error);
+    if (decoded) {
+        FLayerValid = false;
+        Invalidate();
+    } else if (error.isEmpty() && FRasterWanted->Wants(file, band)) {
+        // Let go while out of view, and in view again since: the next drawing asks anew.
+        Invalidate();
+    }
+}
+
+void TChartViewerCore::NoteRasterError(charts::TRasterChart *chart, const QString &error) {
+    // Reported once per message, not once per frame.
+    QString &known = FChartErrors[chart->Header().FileName];
+    if (known != error) chart->ReportProblem(QStringLiteral("The chart could not be drawn: %1").arg(error));
+    known = error;
 }
 
 void TChartViewerCore::PostToWindow(uint32_t message) {
@@ -594,22 +764,37 @@ uint64_t TChartViewerCore::SettingsKey() const {
 
 void TChartViewerCore::RenderCharts(QImage &image, const TViewState &view, const QRect &clip,
                                     double paperMetresPerPixel) {
+    RenderChartsCounting(image, view, clip, paperMetresPerPixel);
+}
+
+int TChartViewerCore::RenderChartsCounting(QImage &image, const TViewState &view, const QRect &clip,
+                                           double paperMetresPerPixel) {
     if (clip != image.rect()) {
         // A strip: drawn as a small view of its own, so only what lies in it is visited.
         QImage part(clip.size(), QImage::Format_ARGB32_Premultiplied);
-        RenderCharts(part, StripView(view, clip), part.rect(), paperMetresPerPixel);
+        const int missing = RenderChartsCounting(part, StripView(view, clip), part.rect(), paperMetresPerPixel);
         QPainter p(&image);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(clip.topLeft(), part);
-        return;
+        return missing;
     }
     // Everything a band needs is read here, on the viewer's thread; the display filters judge
     // the scale at the whole view's centre, so every band shows the same features.
     TChartFrame frame;
     frame.Params = S57Params(view, paperMetresPerPixel);
     frame.Raster = RasterChartsDrawn(view);
-    // A chart makes its calibration when first asked; here, before the bands share it.
-    for (auto *c : frame.Raster) c->GetGeodeticReference();
+    // A chart makes its calibration when first asked; here, before the bands share it. Its
+    // tiles are gathered here too: the bands read them without the cache.
+    int missing = 0;
+    for (auto *c : frame.Raster) {
+        const QString &file = c->Header().FileName;
+        QString error;
+        frame.Pictures.push_back(GatherRasterPicture(file, c->GetGeodeticReference(), c->Header().Width,
+                                                     c->Header().Height, view,
+                                                     FDecodeRasterNow && !FChartErrors.count(file), error));
+        missing += frame.Pictures.back().Missing;
+        if (!error.isEmpty()) NoteRasterError(c, error);
+    }
     for (auto *c : FCells) {
         auto it = FLoaded.find(c->Header().FileName);
         if (CellShown(c) && it != FLoaded.end() && it->second) frame.Cells.push_back({CellBox(c), it->second});
@@ -646,12 +831,8 @@ void TChartViewerCore::RenderCharts(QImage &image, const TViewState &view, const
         done.acquire(bands);
     }
     for (const TChartErrors &band : errors)
-        for (const auto &[chart, error] : band) {
-            // Reported once per message, not once per frame.
-            QString &known = FChartErrors[chart->Header().FileName];
-            if (known != error) chart->ReportProblem(QStringLiteral("The chart could not be drawn: %1").arg(error));
-            known = error;
-        }
+        for (const auto &[chart, error] : band) NoteRasterError(chart, error);
+    return missing;
 }
 
 std::vector<charts::TRasterChart *> TChartViewerCore::RasterChartsDrawn(const TViewState &view) const {
@@ -679,11 +860,12 @@ void TChartViewerCore::DrawChartFrame(QImage &image, const TViewState &view, con
     rp.View = &view;
     rp.ColourFactors = FColourFactors;
     const QRectF box = view.MercatorBounds();
-    for (auto *c : frame.Raster) {
+    for (size_t i = 0; i < frame.Raster.size(); ++i) {
+        charts::TRasterChart *c = frame.Raster[i];
         if (!RasterBox(c).intersects(box)) continue;
         QString error;
-        DrawRasterChart(image, c->Header().FileName, c->GetGeodeticReference(), c->Header().Width,
-                        c->Header().Height, rp, error);
+        DrawRasterChart(image, frame.Pictures[i], c->GetGeodeticReference(), c->Header().Width, c->Header().Height,
+                        rp, error);
         if (!error.isEmpty()) errors.emplace_back(c, error);
     }
     ConvertForNight(image);
@@ -718,6 +900,9 @@ void TChartViewerCore::Render(IBmp32 *target) {
     if (image->width() != FView.Width || image->height() != FView.Height)
         SetViewRect(0, 0, image->width(), image->height());
     RequestLoads(FView);
+    // Tiles decoded just now fill holes of the picture kept only where it had any; otherwise
+    // they lie where a pan uncovers.
+    if (RequestRasterTiles(FView) && !FLayerComplete) FLayerValid = false;
     const uint64_t key = SettingsKey();
     const bool samePlane = FLayerValid && FLayerKey == key && FLayer.size() == image->size() &&
                            FLayerView.MetresPerPixel == FView.MetresPerPixel &&
@@ -736,13 +921,15 @@ void TChartViewerCore::Render(IBmp32 *target) {
             p.drawImage(QPointF(sx, sy), old);
         }
         const int w = FLayer.width(), h = FLayer.height(), dx = int(sx), dy = int(sy);
-        if (dx > 0) RenderCharts(FLayer, FView, QRect(0, 0, dx, h));
-        if (dx < 0) RenderCharts(FLayer, FView, QRect(w + dx, 0, -dx, h));
-        if (dy > 0) RenderCharts(FLayer, FView, QRect(0, 0, w, dy));
-        if (dy < 0) RenderCharts(FLayer, FView, QRect(0, h + dy, w, -dy));
+        int missing = 0;
+        if (dx > 0) missing += RenderChartsCounting(FLayer, FView, QRect(0, 0, dx, h), 0);
+        if (dx < 0) missing += RenderChartsCounting(FLayer, FView, QRect(w + dx, 0, -dx, h), 0);
+        if (dy > 0) missing += RenderChartsCounting(FLayer, FView, QRect(0, 0, w, dy), 0);
+        if (dy < 0) missing += RenderChartsCounting(FLayer, FView, QRect(0, h + dy, w, -dy), 0);
+        FLayerComplete = FLayerComplete && missing == 0;
     } else if (!reuse) {
         if (FLayer.size() != image->size()) FLayer = QImage(image->size(), QImage::Format_ARGB32_Premultiplied);
-        RenderCharts(FLayer, FView, FLayer.rect());
+        FLayerComplete = RenderChartsCounting(FLayer, FView, FLayer.rect(), 0) == 0;
     }
     FLayerView = FView;
     FLayerKey = key;
@@ -776,6 +963,12 @@ void TChartViewerCore::PrintTile(IGeodeticCalibration *tileCal, IBmp32 *bitmap, 
     // The tile's centre pixel is the calibration's centre; shift for the bitmap's size.
     v.Place(v.Center, QPointF(tileCal->GetWidth() / 2.0, tileCal->GetHeight() / 2.0));
     LoadCellsNow(v);
+    // A print cannot wait for the decoder jobs either: its raster tiles are decoded here.
+    struct TDecodeNow {
+        bool &Flag;
+        explicit TDecodeNow(bool &flag) : Flag(flag) { Flag = true; }
+        ~TDecodeNow() { Flag = false; }
+    } decodeNow(FDecodeRasterNow);
     RenderCharts(*image, v, image->rect(), resolution > 0 ? 1.0 / resolution : 0.0);
 }
 

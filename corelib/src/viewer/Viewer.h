@@ -1,9 +1,10 @@
 // The chart viewer behind IS3DChartViewer and INavViewer: view state, chart lists and
-// selection, background loading of S-57 cells, rendering into the control's bitmap, hit
-// tests and the S-57 pick. INavViewer adds its object layers through TViewerHooks.
+// selection, background loading of S-57 cells and raster chart tiles, rendering into the
+// control's bitmap, hit tests and the S-57 pick. INavViewer adds its object layers through
+// TViewerHooks.
 //
-// GUI thread only, except the loader jobs, which touch nothing but their own cell data and
-// hand it back through a queued call.
+// GUI thread only, except the loader and decoder jobs, which touch nothing but their own cell
+// data or tiles (and the process-wide tile cache) and hand back through a queued call.
 #pragma once
 
 #include "viewer/RenderRaster.h"
@@ -65,7 +66,8 @@ public:
     void SetS57ChartSelection(const TS57Sel *items, int32_t count, int32_t &err);
     void RefreshCharts();
     void CancelChartLoading();
-    bool IsLoadingCharts() const { return !FLoading.empty(); }
+    // Cells being read, or raster tiles the view wants being decoded.
+    bool IsLoadingCharts() const { return !FLoading.empty() || !FRasterLoading.empty(); }
     void HandleChartLoaded(intptr_t value);
     std::vector<charts::TRasterChart *> FRaster;
     std::vector<charts::TChart *> FCells;
@@ -162,6 +164,7 @@ private:
         };
         TS57DrawParams Params;
         std::vector<charts::TRasterChart *> Raster;  // bottom first
+        std::vector<TRasterPicture> Pictures;         // one per raster chart
         std::vector<TCell> Cells;
     };
     using TChartErrors = std::vector<std::pair<charts::TRasterChart *, QString>>;
@@ -169,8 +172,18 @@ private:
     // picture: the whole picture in image's pixels when image is a band of it.
     void DrawChartFrame(QImage &image, const TViewState &view, const TChartFrame &frame,
                         TChartErrors &errors, const QRectF &picture = QRectF()) const;
+    // The tiles of the view's own level that a drawing lacked.
+    int RenderChartsCounting(QImage &image, const TViewState &view, const QRect &clip, double paperMetresPerPixel);
     void ApplyPending();
     void RequestLoads(const TViewState &view);
+    // Raster tiles the view shows and the cache lacks: a little work is done at once, the rest
+    // by decoder jobs. Returns whether tiles were decoded here.
+    bool RequestRasterTiles(const TViewState &view);
+    void StartRasterDecode(const std::shared_ptr<TRasterSource> &source, const TTileBand &band, int priority);
+    void OnRasterDecoded(const QString &file, const TTileBand &band, bool decoded, const QString &error,
+                         int generation);
+    // Lists a raster chart's failure once per message, in the chart manager's problems too.
+    void NoteRasterError(charts::TRasterChart *chart, const QString &error);
     void LoadCellsNow(const TViewState &view);
     void OnCellLoaded(const QString &file, TS57CellPtr cell, const QString &error, int generation);
     QRectF CellBox(charts::TChart *c) const;
@@ -193,11 +206,22 @@ private:
     QThreadPool FPool;
     // Draws the bands of a full redraw beside the viewer's own thread.
     QThreadPool FDrawPool;
+    // Decodes raster tiles, as many threads as a full redraw is drawn by.
+    QThreadPool FRasterPool;
+    std::set<TTileKey> FRasterLoading;
+    // The tiles the latest view wants, read by the decoder jobs: one that starts after its
+    // tiles went out of view is let go.
+    struct TRasterWanted;
+    std::shared_ptr<TRasterWanted> FRasterWanted;
+    // A print waits for its raster tiles.
+    bool FDecodeRasterNow = false;
     std::unique_ptr<QObject> FReceiver;
     // The charts as last drawn, reused by a pan (only the uncovered strips are drawn).
     QImage FLayer;
     TViewState FLayerView;
     bool FLayerValid = false;
+    // No tile of a raster chart's own level was missing from it.
+    bool FLayerComplete = true;
     uint64_t FLayerKey = 0;
 };
 

@@ -16,7 +16,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
 
 #include <cmath>
 #include <cstring>
@@ -107,5 +113,35 @@ struct TViewerRig {
 
 // The chart manager of the chart tests, with its problem list and change callbacks.
 using TCharts = chartrig::TManagerRig;
+
+// Raster chart files copied into a chart set of the manager's folder, with the set's manifest:
+// the catalogue lists them once the manager is (re)created.
+inline bool InstallRasterCharts(TCharts &charts, const QString &set, const QStringList &files) {
+    const QString folder = charts.Root + "/Charts/" + set;
+    QDir().mkpath(folder);
+    QJsonArray list;
+    for (const QString &file : files) {
+        const QString name = QFileInfo(file).fileName();
+        QFile::remove(folder + "/" + name);
+        if (!QFile::copy(file, folder + "/" + name)) return false;
+        list.append(QJsonObject{{"file", name}});
+    }
+    const QJsonObject manifest{{"product", QJsonObject{{"number", 1}, {"code", "_BSB"}, {"title", set}}},
+                               {"set", QJsonObject{{"number", 1}, {"code", set.toUpper()}, {"title", set}}},
+                               {"moduleMask", 1.0},
+                               {"charts", list}};
+    QFile out(folder + "/chartset.json");
+    return out.open(QIODevice::WriteOnly) && out.write(QJsonDocument(manifest).toJson()) > 0;
+}
+
+// Draws until the view asks for nothing more: the cells and raster tiles it wants arrive in
+// the background, and each drawing may ask for more.
+inline void RenderComplete(INavViewer *viewer, IBmp32 *bitmap) {
+    for (;;) {
+        viewer->Render(bitmap);
+        if (!viewer->IsLoadingCharts()) return;
+        chartrig::WaitWhileCellsAreRead(viewer);
+    }
+}
 
 }  // namespace viewerrig

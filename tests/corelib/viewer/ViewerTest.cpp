@@ -61,11 +61,11 @@ std::vector<uint32_t> Pixels(TViewerRig &rig) {
     return out;
 }
 
-// The pixels of a full redraw drawn by this many threads.
+// The pixels of a full redraw drawn by this many threads, once all it shows has been read.
 std::vector<uint32_t> RedrawnBy(TViewerRig &rig, int threads) {
     kv::render::SetChartDrawThreads(threads);
     rig.Viewer->RefreshCharts();
-    rig.Viewer->Render(rig.Bitmap.get());
+    RenderComplete(rig.Viewer.get(), rig.Bitmap.get());
     kv::render::SetChartDrawThreads(0);
     return Pixels(rig);
 }

@@ -1,0 +1,349 @@
+// The whole of a raster chart in a 1920 × 1080 view, and a pan and a zoom step below 1:1,
+// beside GDAL reading the same window into a buffer of the view's size.
+//
+// Charts: the large demo chart (made by the demo generator at the size of the largest real
+// harbour charts, kept in the temporary folder between runs) and NZ61401 of the shared test
+// data. Ours: the viewer zoomed to the chart, drawn until the picture is complete (its tiles
+// are decoded in the background; a drawing returns at once), on N threads or one. Cold: the
+// chart's tiles and open file dropped first; warm: drawn again from the tile cache. The peer:
+// GDAL's RasterIO of the chart window the view shows into a buffer of the view pixels that
+// show it, nearest pixel (its default), the colour table applied; cold with the dataset opened
+// afresh (GDAL's block cache of it gone), warm with it kept open. On N threads GDAL reads N
+// horizontal slices of the buffer at once, each through a dataset of its own (a dataset is
+// for one thread at a time).
+//
+// The steps at 25 % and 6 %: the view drawn complete with the tiles it needs, then moved by a
+// quarter of its width or zoomed out by one key step, and drawn until complete again: tiles
+// for the new parts are decoded then. Ours reuses what it drew, GDAL reads the new window
+// whole: both figures are printed, no ratio. The longest single drawing of ours is printed as
+// well: how long the window's thread was held.
+#include "bench/viewer/ViewerBenchSupport.h"
+#include "viewer/DrawThreads.h"
+#include "viewer/RasterTiles.h"
+
+#include "DemoData.h"
+
+#include "KvLibNav6/KvCharts.h"
+#include "KvLibNav6/KvGeodesy.h"
+#include "KvLibNav6/KvGraphics.h"
+#include "KvLibNav6/KvViewer.h"
+
+#include <gdal.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace viewerbench {
+
+namespace {
+
+constexpr int W = 1920, H = 1080;
+// The viewer's zoom-out key step.
+constexpr double ZoomOutStep = 0.8408964152556386;
+
+// Made once per machine; the generator's version is in the name.
+QString LargeChartFile() {
+    const QString file = QDir::temp().filePath(
+        QStringLiteral("marivo-bench-large-v1-%1x%2.KAP").arg(demo::LargeChartWidth).arg(demo::LargeChartHeight));
+    if (QFileInfo::exists(file)) return file;
+    std::fprintf(stderr, "making the large chart %s\n", qPrintable(file));
+    QString error;
+    if (!demo::WriteLargeKapChart(file, demo::LargeChartWidth, demo::LargeChartHeight, error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return QString();
+    }
+    return file;
+}
+
+// The two charts in chart sets of a chart manager of their own.
+struct TCharts {
+    QTemporaryDir Dir;
+    Ptr<IChartManager> Manager;
+    QString Large, Nz;
+    bool Install(const QString &set, const QString &source, QString &placed) {
+        const QString folder = Dir.path() + "/Charts/" + set;
+        QDir().mkpath(folder);
+        placed = folder + "/" + QFileInfo(source).fileName();
+        if (!QFile::copy(source, placed)) return false;
+        QFile m(folder + "/chartset.json");
+        return m.open(QIODevice::WriteOnly) &&
+               m.write(QJsonDocument(QJsonObject{{"product", QJsonObject{{"number", 1}, {"code", "_BSB"}, {"title", set}}},
+                                                 {"set", QJsonObject{{"number", 1}, {"code", set}, {"title", set}}},
+                                                 {"moduleMask", 1.0},
+                                                 {"charts", QJsonArray{QJsonObject{{"file", QFileInfo(source).fileName()}}}}})
+                           .toJson()) > 0;
+    }
+    bool Make() {
+        const QString large = LargeChartFile();
+        if (large.isEmpty() || !Install("large", large, Large) || !Install("nz", TestDataRoot() + "bsb/NZ61401.KAP", Nz))
+            return false;
+        Manager.reset(ChartManagerCreate(Rec(Dir.path() + "/ci.cif"), Rec(Dir.path() + "/sel"), Rec(Dir.path() + "/Charts"),
+                                         nullptr, 1, nullptr, nullptr, nullptr, nullptr));
+        return Chart(Large) && Chart(Nz);
+    }
+    IRasterChart *Chart(const QString &file) {
+        for (int i = 0; Manager && i < Manager->GetCatalogueCount(); ++i) {
+            IRasterChart *c = Manager->GetCatalogueEntry(i)->GetCatalogueObject()->GetRasterChart();
+            if (c && QFileInfo(QString::fromUtf16(c->GetFileName()->Text, c->GetFileName()->Length)) == QFileInfo(file))
+                return c;
+        }
+        return nullptr;
+    }
+};
+
+// The chart window a view shows (chart pixels) and the view pixels that show it.
+struct TWindow {
+    double X = 0, Y = 0, Width = 0, Height = 0;
+    int Columns = 0, Rows = 0;
+};
+
+// Our viewer on one chart.
+struct TOurs {
+    Ptr<IBmp32> Bmp{Bmp32Create(W, H, 1)};
+    Ptr<INavViewer> Viewer{NavViewerCreate(nullptr, nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr)};
+    IRasterChart *Chart;
+    QString File;
+    double LongestDrawingMs = 0;
+    TOurs(IRasterChart *chart, const QString &file) : Chart(chart), File(file) {
+        Viewer->SetViewRect(0, 0, W, H);
+        Viewer->SetShowScaleBar(false);
+        Viewer->SetShowCompassNeedle(false);
+        NavObject *one = chart;
+        int32_t err = 0;
+        Viewer->SetCharts(&one, 1, err);
+    }
+    void Fit() { Viewer->ZoomToChart(Chart); }
+    // The chart's middle at the view's, at zoom of 100 %.
+    void At(double zoom) {
+        IGeodeticCalibration *cal = Chart->GetGeodeticReference();
+        TGeoPoint centre;
+        cal->PixelToGeo(centre, TDouble2{cal->GetWidth() / 2.0, cal->GetHeight() / 2.0});
+        const TDouble2 at{W / 2.0, H / 2.0};
+        Viewer->Zoom100At(&centre, &at);
+        if (zoom != 1.0) Viewer->ZoomAt(zoom, &at);
+    }
+    // Draws until no tile it wants is missing, waiting for the decoder jobs in between.
+    void Complete() {
+        QElapsedTimer t;
+        for (;;) {
+            t.start();
+            Viewer->Render(Bmp.get());
+            LongestDrawingMs = std::max(LongestDrawingMs, double(t.nsecsElapsed()) / 1e6);
+            if (!Viewer->IsLoadingCharts()) return;
+            while (Viewer->IsLoadingCharts()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+    }
+    void Cold() {
+        kv::render::ReleaseRasterFile(File);
+        Viewer->RefreshCharts();
+        Complete();
+    }
+    void Warm() {
+        Viewer->RefreshCharts();
+        Complete();
+    }
+    TWindow Window() {
+        IGeodeticCalibration *view = Viewer->GetCalibration(), *cal = Chart->GetGeodeticReference();
+        auto chartAt = [&](double x, double y) {
+            TGeoPoint g;
+            view->PixelToGeo(g, TDouble2{x, y});
+            TDouble2 c;
+            cal->GeoToPixel(c, g);
+            return c;
+        };
+        const TDouble2 a = chartAt(0, 0), b = chartAt(W, H);
+        const double sx = (b.X - a.X) / W, sy = (b.Y - a.Y) / H;
+        const int xa = std::max(0, int(std::ceil(-a.X / sx))), ya = std::max(0, int(std::ceil(-a.Y / sy)));
+        const int xb = std::min(W, int(std::floor((cal->GetWidth() - a.X) / sx)));
+        const int yb = std::min(H, int(std::floor((cal->GetHeight() - a.Y) / sy)));
+        return {a.X + xa * sx, a.Y + ya * sy, (xb - xa) * sx, (yb - ya) * sy, xb - xa, yb - ya};
+    }
+};
+
+// GDAL reading a window into a buffer, on as many threads as datasets.
+struct TGdalPeer {
+    QByteArray Path;
+    int Threads;
+    std::vector<GDALDatasetH> Sets;
+    std::array<uint32_t, 256> Palette{};
+    std::vector<uint8_t> Index;
+    QImage Picture{W, H, QImage::Format_ARGB32_Premultiplied};
+    TGdalPeer(const QString &file, int threads) : Path(QFile::encodeName(file)), Threads(threads) { Open(); }
+    ~TGdalPeer() { Close(); }
+    void Open() {
+        for (int k = 0; k < Threads; ++k)
+            Sets.push_back(GDALOpenEx(Path.constData(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
+        GDALColorTableH ct = Sets[0] ? GDALGetRasterColorTable(GDALGetRasterBand(Sets[0], 1)) : nullptr;
+        for (int i = 0; i < 256; ++i) {
+            const GDALColorEntry *e = ct && i < GDALGetColorEntryCount(ct) ? GDALGetColorEntry(ct, i) : nullptr;
+            Palette[size_t(i)] = e ? qRgb(e->c1, e->c2, e->c3) : qRgb(i, i, i);
+        }
+    }
+    void Close() {
+        for (GDALDatasetH d : Sets)
+            if (d) GDALClose(d);
+        Sets.clear();
+    }
+    bool Ok() const { return !Sets.empty() && std::all_of(Sets.begin(), Sets.end(), [](GDALDatasetH d) { return d; }); }
+    void Read(const TWindow &w) {
+        Index.resize(size_t(w.Columns) * size_t(w.Rows));
+        auto slice = [&](int k) {
+            const int r0 = w.Rows * k / Threads, r1 = w.Rows * (k + 1) / Threads;
+            if (r1 <= r0) return;
+            const double rowHeight = w.Height / w.Rows;
+            GDALRasterIOExtraArg arg;
+            INIT_RASTERIO_EXTRA_ARG(arg);
+            arg.eResampleAlg = GRIORA_NearestNeighbour;
+            arg.bFloatingPointWindowValidity = TRUE;
+            arg.dfXOff = w.X;
+            arg.dfYOff = w.Y + r0 * rowHeight;
+            arg.dfXSize = w.Width;
+            arg.dfYSize = (r1 - r0) * rowHeight;
+            const int x0 = int(std::floor(arg.dfXOff)), y0 = int(std::floor(arg.dfYOff));
+            const int x1 = std::min(GDALGetRasterXSize(Sets[size_t(k)]), int(std::ceil(arg.dfXOff + arg.dfXSize)));
+            const int y1 = std::min(GDALGetRasterYSize(Sets[size_t(k)]), int(std::ceil(arg.dfYOff + arg.dfYSize)));
+            GDALRasterIOEx(GDALGetRasterBand(Sets[size_t(k)], 1), GF_Read, x0, y0, x1 - x0, y1 - y0,
+                           Index.data() + size_t(r0) * size_t(w.Columns), w.Columns, r1 - r0, GDT_Byte, 0, 0, &arg);
+            for (int y = r0; y < r1; ++y) {
+                auto *row = reinterpret_cast<uint32_t *>(Picture.scanLine(y));
+                const uint8_t *src = Index.data() + size_t(y) * size_t(w.Columns);
+                for (int x = 0; x < w.Columns; ++x) row[x] = Palette[src[x]];
+            }
+        };
+        if (Threads == 1) {
+            slice(0);
+            return;
+        }
+        std::vector<std::thread> workers;
+        for (int k = 0; k < Threads; ++k) workers.emplace_back(slice, k);
+        for (std::thread &t : workers) t.join();
+    }
+    void Cold(const TWindow &w) {
+        Close();
+        Open();
+        Read(w);
+    }
+};
+
+template <class F> double TimedMs(F &&f) {
+    QElapsedTimer t;
+    t.start();
+    f();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+}  // namespace
+
+bool CompareLargeCharts(int passes, int threads, std::vector<TFigure> &figures) {
+    TCharts charts;
+    if (!charts.Make()) return false;
+    struct TChart {
+        std::string Name;
+        QString File;
+        IRasterChart *Chart;
+    };
+    const TChart all[] = {{"Large chart " + std::to_string(demo::LargeChartWidth) + "x" +
+                               std::to_string(demo::LargeChartHeight),
+                           charts.Large, charts.Chart(charts.Large)},
+                          {"NZ61401", charts.Nz, charts.Chart(charts.Nz)}};
+    std::vector<int> counts{1};
+    if (threads > 1) counts.push_back(threads);
+    auto label = [](int t) { return t == 1 ? std::string("one thread") : std::to_string(t) + " threads"; };
+    for (const TChart &c : all) {
+        TOurs ours(c.Chart, c.File);
+        ours.Fit();
+        ours.Complete();
+        const TWindow window = ours.Window();
+        for (int t : counts) {
+            kv::render::SetChartDrawThreads(t);
+            TGdalPeer gdal(c.File, t);
+            if (!gdal.Ok()) return false;
+            TFigure cold{c.Name + ", whole in view, cold, " + label(t), true, {}, {}};
+            TFigure warm{c.Name + ", whole in view, warm, " + label(t), true, {}, {}};
+            TFigure held{c.Name + ", whole in view, cold: longest drawing, " + label(t), false, {}, {}};
+            for (int k = 0; k < passes; ++k) {
+                ours.LongestDrawingMs = 0;
+                cold.Ours.push_back(PassMs([&] { ours.Cold(); }, 5, 1));
+                held.Ours.push_back(ours.LongestDrawingMs);
+                cold.Peer.push_back(PassMs([&] { gdal.Cold(window); }, 5, 1));
+                warm.Ours.push_back(PassMs([&] { ours.Warm(); }, 20, 3));
+                warm.Peer.push_back(PassMs([&] { gdal.Read(window); }, 20, 3));
+            }
+            figures.push_back(cold);
+            figures.push_back(warm);
+            figures.push_back(held);
+        }
+    }
+    // Steps on the large chart, on as many threads as the viewer draws with.
+    kv::render::SetChartDrawThreads(threads);
+    const TChart &large = all[0];
+    struct TStep {
+        const char *Name;
+        double Zoom;
+        bool Pan;
+    };
+    const TStep steps[] = {{"25 %, pan a quarter view", 0.25, true},
+                           {"25 %, zoom out a step", 0.25, false},
+                           {"6 %, pan a quarter view", 0.06, true},
+                           {"6 %, zoom out a step", 0.06, false}};
+    for (const TStep &s : steps) {
+        TOurs ours(large.Chart, large.File);
+        TGdalPeer gdal(large.File, threads);
+        if (!gdal.Ok()) return false;
+        const TDouble2 centre{W / 2.0, H / 2.0};
+        auto step = [&] {
+            if (s.Pan) ours.Viewer->Pan(-W / 4, 0);
+            else ours.Viewer->ZoomAt(ZoomOutStep, &centre);
+        };
+        // Before the step: its view complete, the tiles it needs and no others held.
+        auto ready = [&] {
+            kv::render::ReleaseRasterFile(large.File);
+            ours.At(s.Zoom);
+            ours.Complete();
+        };
+        ready();
+        step();
+        const TWindow after = ours.Window();
+        TFigure done{large.Name + ", " + s.Name + ": complete; GDAL reads the window cold", false, {}, {}};
+        TFigure held{large.Name + ", " + s.Name + ": longest drawing", false, {}, {}};
+        for (int k = 0; k < passes; ++k) {
+            std::vector<double> longest;
+            done.Ours.push_back(PassOwnMs(
+                [&] {
+                    ready();
+                    ours.LongestDrawingMs = 0;
+                    const double ms = TimedMs([&] {
+                        step();
+                        ours.Complete();
+                    });
+                    longest.push_back(ours.LongestDrawingMs);
+                    return ms;
+                },
+                5, 1));
+            held.Ours.push_back(benchpair::Median(longest));
+            done.Peer.push_back(PassMs([&] { gdal.Cold(after); }, 5, 1));
+        }
+        figures.push_back(done);
+        figures.push_back(held);
+    }
+    kv::render::SetChartDrawThreads(threads);
+    return true;
+}
+
+}  // namespace viewerbench

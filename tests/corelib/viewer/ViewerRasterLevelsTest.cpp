@@ -1,0 +1,497 @@
+// Raster charts below 1:1: the reduced levels decoded from a chart's file hold GDAL's pixels
+// at their sample points, the views show GDAL's nearest-pixel reduction of their window, a
+// drawing whose tiles are not at hand returns at once and is drawn again as they arrive, and
+// the tile cache keeps within its bound.
+#include "ViewerRig.h"
+#include "viewer/DrawThreads.h"
+#include "viewer/RasterTiles.h"
+
+#include "DemoData.h"
+#include "TestSupport.h"
+
+#include "KvLibNav6/KvCharts.h"
+#include "KvLibNav6/KvGeodesy.h"
+#include "KvLibNav6/KvViewer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <gdal_priv.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace {
+
+using namespace viewerrig;
+using kv::render::TileSize;
+
+// The large demo chart at a test's size, made once per test program.
+QString GeneratedChart(int width, int height) {
+    static std::map<std::pair<int, int>, QString> made;
+    QString &file = made[{width, height}];
+    if (file.isEmpty()) {
+        const QString name = testsupport::MakeTempDir("raster-levels-chart") + QStringLiteral("/LARGE%1.KAP").arg(width);
+        QString error;
+        if (demo::WriteLargeKapChart(name, width, height, error)) file = name;
+        else ADD_FAILURE() << error.toStdString();
+    }
+    return file;
+}
+QString SmallLargeChart() { return GeneratedChart(2400, 3000); }
+QString NzChart() { return testsupport::TestDataPath("charts/bsb/NZ61401.KAP"); }
+
+// GDAL's own reading of a chart, its colour table applied.
+struct TGdalChart {
+    GDALDatasetUniquePtr Dataset;
+    std::array<QRgb, 256> Palette{};
+    int Width = 0, Height = 0;
+    explicit TGdalChart(const QString &file) {
+        GDALAllRegister();
+        Dataset.reset(GDALDataset::Open(QFile::encodeName(file).constData(), GDAL_OF_RASTER | GDAL_OF_READONLY));
+        if (!Dataset) return;
+        Width = Dataset->GetRasterXSize();
+        Height = Dataset->GetRasterYSize();
+        const GDALColorTable *ct = Dataset->GetRasterBand(1)->GetColorTable();
+        for (int i = 0; i < 256; ++i) {
+            const GDALColorEntry *e = ct && i < ct->GetColorEntryCount() ? ct->GetColorEntry(i) : nullptr;
+            Palette[size_t(i)] = e ? qRgb(e->c1, e->c2, e->c3) : qRgb(i, i, i);
+        }
+    }
+    std::vector<QRgb> Row(int y) {
+        std::vector<uint8_t> values(static_cast<size_t>(Width));
+        std::vector<QRgb> out(size_t(Width), 0);
+        if (Dataset->GetRasterBand(1)->RasterIO(GF_Read, 0, y, Width, 1, values.data(), Width, 1, GDT_Byte, 0, 0,
+                                                nullptr) == CE_None)
+            for (int x = 0; x < Width; ++x) out[size_t(x)] = Palette[values[size_t(x)]];
+        return out;
+    }
+    // The window (chart pixels, fractions allowed) read into a picture of w × h by GDAL's
+    // nearest-pixel resampling.
+    QImage Reduced(double x, double y, double ww, double wh, int w, int h) {
+        GDALRasterIOExtraArg arg;
+        INIT_RASTERIO_EXTRA_ARG(arg);
+        arg.eResampleAlg = GRIORA_NearestNeighbour;
+        arg.bFloatingPointWindowValidity = TRUE;
+        arg.dfXOff = x;
+        arg.dfYOff = y;
+        arg.dfXSize = ww;
+        arg.dfYSize = wh;
+        const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+        const int x1 = std::min(Width, int(std::ceil(x + ww))), y1 = std::min(Height, int(std::ceil(y + wh)));
+        std::vector<uint8_t> values(size_t(w) * size_t(h));
+        QImage out(w, h, QImage::Format_RGB32);
+        out.fill(0);
+        if (Dataset->GetRasterBand(1)->RasterIO(GF_Read, x0, y0, x1 - x0, y1 - y0, values.data(), w, h, GDT_Byte, 0,
+                                                0, &arg) != CE_None)
+            return QImage();
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i) out.setPixel(i, j, Palette[values[size_t(j) * size_t(w) + size_t(i)]]);
+        return out;
+    }
+};
+
+// How a band's tiles differ from GDAL's pixels at the level's sample points: each level pixel
+// must be the chart pixel at the middle of its square (held inside the chart at the edges),
+// and transparent beyond the level's size.
+int DifferencesFromGdal(TGdalChart &gdal, const kv::render::TTileBand &band, const std::vector<QImage> &tiles) {
+    const int f = 1 << band.Level;
+    const int levelW = kv::render::LevelPixels(gdal.Width, band.Level);
+    const int levelH = kv::render::LevelPixels(gdal.Height, band.Level);
+    int differing = 0;
+    for (int j = band.Y * TileSize; j < (band.Y + 1) * TileSize; ++j) {
+        std::vector<QRgb> row;
+        if (j < levelH) row = gdal.Row(std::min(j * f + f / 2, gdal.Height - 1));
+        for (int i = band.X0 * TileSize; i < band.X1 * TileSize; ++i) {
+            const QRgb got = tiles[size_t(i / TileSize - band.X0)].pixel(i % TileSize, j % TileSize);
+            const QRgb want = j < levelH && i < levelW ? row[size_t(std::min(i * f + f / 2, gdal.Width - 1))] : 0;
+            if (got != want) ++differing;
+        }
+    }
+    return differing;
+}
+
+TEST(RasterLevels, DecodedTilesHoldGdalsPixelsAtTheLevelsSamplePoints) {
+    struct TCase {
+        const char *Name;
+        QString (*File)();
+        int Level;
+        bool LastBand;  // the band at the chart's bottom right, cut by its edges
+        bool FirstBand = false;
+    };
+    const TCase cases[] = {
+        {"real chart, full resolution", NzChart, 0, false},
+        {"real chart, full resolution at the edges", NzChart, 0, true},
+        {"real chart, every 4th pixel", NzChart, 2, false},
+        {"real chart, every 32nd pixel at the edges", NzChart, 5, true},
+        {"generated chart, full resolution at the edges", SmallLargeChart, 0, true},
+        {"generated chart, every 2nd pixel", SmallLargeChart, 1, false},
+        {"generated chart, every 4th pixel", SmallLargeChart, 2, false},
+        {"generated chart, every 4th pixel, top", SmallLargeChart, 2, true},
+        {"generated chart, every 4th pixel, first", SmallLargeChart, 2, false, true},
+        {"generated chart, every 8th pixel at the edges", SmallLargeChart, 3, true},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString file = c.File();
+        TGdalChart gdal(file);
+        ASSERT_TRUE(gdal.Dataset);
+        kv::render::TRasterSource source(file, gdal.Width, gdal.Height);
+        const int tilesX = kv::render::LevelTiles(gdal.Width, c.Level), tilesY = kv::render::LevelTiles(gdal.Height, c.Level);
+        kv::render::TTileBand band{c.Level, c.LastBand ? tilesY - 1 : c.FirstBand ? 0 : tilesY / 2, 0, 0};
+        band.X0 = c.LastBand ? std::max(0, tilesX - 2) : c.FirstBand ? 0 : std::max(0, tilesX / 2 - 1);
+        band.X1 = std::min(tilesX, band.X0 + 2);
+        std::vector<QImage> tiles;
+        QString error;
+        ASSERT_TRUE(source.Decode(band, tiles, error)) << error.toStdString();
+        EXPECT_TRUE(source.ReadsRowsItself()) << "a plain chart is read through its own row index";
+        ASSERT_EQ(tiles.size(), size_t(band.X1 - band.X0));
+        EXPECT_EQ(DifferencesFromGdal(gdal, band, tiles), 0);
+    }
+}
+
+// A small chart written byte by byte, with the variants real files come in.
+struct TVariant {
+    const char *Name;
+    bool ContinuedHeader = false;  // the BSB record's size on a continuation line
+    int LongRow = -1;              // a row whose last run reaches past the edge
+    int ShortRow = -1;             // a row one pixel short
+    bool NoIndex = false;          // rows without the index behind them
+    bool ReadsRowsItself = true;
+};
+
+QByteArray VariantKap(const TVariant &v, int w, int h) {
+    QByteArray s;
+    auto line = [&](const QByteArray &l) { s += l + "\r\n"; };
+    line("! variant chart");
+    line("VER/3.0");
+    if (v.ContinuedHeader) {
+        line("BSB/NA=Variant,NU=V1");
+        line("    RA=" + QByteArray::number(w) + "," + QByteArray::number(h) + ",DU=254");
+    } else {
+        line("BSB/NA=Variant,NU=V1,RA=" + QByteArray::number(w) + "," + QByteArray::number(h) + ",DU=254");
+    }
+    line("KNP/SC=50000,GD=WGS84,PR=MERCATOR,PP=52.0,PI=UNKNOWN,SP=UNKNOWN,SK=0.0,TA=90.0,UN=METERS,SD=MLLW,DX=10.0,DY=10.0");
+    const char *colours[] = {"250,250,240", "20,60,200", "30,170,60", "200,40,40", "90,90,90"};
+    for (int i = 0; i < 5; ++i) line("RGB/" + QByteArray::number(i + 1) + "," + colours[i]);
+    line("REF/1,0,0,52.0,4.0");
+    line("REF/2," + QByteArray::number(w) + ",0,52.0,4.05");
+    line("DTM/0.0,0.0");
+    while (s.size() < 1100) line("! padding");
+    s += '\x1A';
+    s += '\0';
+    s += char(3);
+    auto colour = [](int x, int y) { return uint8_t(1 + ((x / 7) + (y / 3) + (x * y) % 3) % 5); };
+    std::vector<uint32_t> offsets;
+    for (int y = 0; y < h; ++y) {
+        offsets.push_back(uint32_t(s.size()));
+        const uint32_t number = uint32_t(y + 1);
+        if (number >= 128) s += char(0x80 | (number >> 7));
+        s += char(number & 0x7f);
+        const int end = y == v.ShortRow ? w - 1 : w;
+        for (int x = 0; x < end;) {
+            const uint8_t value = colour(x, y);
+            int run = 1;
+            while (x + run < end && colour(x + run, y) == value) ++run;
+            uint32_t n = uint32_t(run - 1) + (y == v.LongRow && x + run == end ? 40u : 0u);
+            int k7 = 0;
+            while ((n >> (7 * k7)) > 15u) ++k7;
+            s += char((value << 4) | (n >> (7 * k7)) | (k7 ? 0x80 : 0));
+            for (int j = k7 - 1; j >= 0; --j) s += char(((n >> (7 * j)) & 0x7f) | (j ? 0x80 : 0));
+            x += run;
+        }
+        s += '\0';
+    }
+    if (!v.NoIndex) {
+        offsets.push_back(uint32_t(s.size()));
+        for (uint32_t o : offsets)
+            for (int j = 3; j >= 0; --j) s += char((o >> (8 * j)) & 0xff);
+    }
+    return s;
+}
+
+TEST(RasterLevels, VariantsOfTheFormatAreDecodedAsGdalReadsThem) {
+    const TVariant variants[] = {
+        {"as the format writes it"},
+        {"header record continued on the next line", true},
+        {"a run reaching past the chart's edge", false, 7},
+        {"a row one pixel short", false, -1, 9, false, false},
+        {"rows without their index", false, -1, -1, true, false},
+    };
+    const QString dir = testsupport::MakeTempDir("raster-variants");
+    const int w = 300, h = 40;
+    for (const TVariant &v : variants) {
+        SCOPED_TRACE(v.Name);
+        const QString file = dir + QStringLiteral("/V%1.KAP").arg(&v - variants);
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(VariantKap(v, w, h));
+        out.close();
+        TGdalChart gdal(file);
+        ASSERT_TRUE(gdal.Dataset);
+        ASSERT_EQ(gdal.Width, w);
+        ASSERT_EQ(gdal.Height, h);
+        kv::render::TRasterSource source(file, w, h);
+        for (int level : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "level " << level);
+            const kv::render::TTileBand band{level, 0, 0, kv::render::LevelTiles(w, level)};
+            std::vector<QImage> tiles;
+            QString error;
+            ASSERT_TRUE(source.Decode(band, tiles, error)) << error.toStdString();
+            EXPECT_EQ(DifferencesFromGdal(gdal, band, tiles), 0);
+        }
+        EXPECT_EQ(source.ReadsRowsItself(), v.ReadsRowsItself);
+    }
+}
+
+// Where no chart is drawn.
+constexpr uint32_t Clear = 0xFF102030u;
+
+// A raster chart of the catalogue in a viewer of its own.
+struct TChartView {
+    TCharts Charts;
+    TViewerRig Rig;
+    IRasterChart *Chart = nullptr;
+    QString File;
+    TChartView(const char *name, const QString &kap, int w, int h) : Charts(name), Rig(w, h) {
+        if (!InstallRasterCharts(Charts, "large", {kap})) return;
+        Charts.Create();
+        if (Charts.Manager->GetCatalogueCount() != 1) return;
+        Chart = Charts.Manager->GetCatalogueEntry(0)->GetCatalogueObject()->GetRasterChart();
+        File = Charts.Root + "/Charts/large/" + QFileInfo(kap).fileName();
+        NavObject *one = Chart;
+        int32_t err = 0;
+        Rig.Viewer->SetCharts(&one, 1, err);
+        Rig.Viewer->SetClearColor(Clear);
+    }
+    // The view at 100 % with the corner of chart pixel (x, y) at the view's middle.
+    void At100(double x, double y) {
+        TGeoPoint pos;
+        Chart->GetGeodeticReference()->PixelToGeo(pos, TDouble2{x, y});
+        const TDouble2 at{Rig.Bitmap->GetWidth() / 2.0, Rig.Bitmap->GetHeight() / 2.0};
+        Rig.Viewer->Zoom100At(&pos, &at);
+    }
+    void Zoom(double factor) {
+        const TDouble2 at{Rig.Bitmap->GetWidth() / 2.0, Rig.Bitmap->GetHeight() / 2.0};
+        Rig.Viewer->ZoomAt(factor, &at);
+    }
+    // The chart pixel position of a view point.
+    QPointF ChartPoint(double x, double y) {
+        TGeoPoint g;
+        Rig.Viewer->GetCalibration()->PixelToGeo(g, TDouble2{x, y});
+        TDouble2 c;
+        Chart->GetGeodeticReference()->GeoToPixel(c, g);
+        return QPointF(c.X, c.Y);
+    }
+    void RenderAll() { RenderComplete(Rig.Viewer.get(), Rig.Bitmap.get()); }
+};
+
+// 100 % and 25 % (each view pixel's edge on a chart pixel's, a multiple of 4 at 25 %) must
+// equal GDAL's reduction pixel for pixel. The fit view's scale is no power of two: its pixels
+// take the middle of a level pixel inside them where GDAL takes the chart pixel at their
+// middle, so each must be the colour of a chart pixel within the view pixel's own area, and
+// most must equal GDAL's.
+TEST(ViewerRaster, ViewsBelowOneToOneShowGdalsNearestReductionOfTheirWindow) {
+    TChartView v("raster-reduction", SmallLargeChart(), 400, 300);
+    ASSERT_NE(v.Chart, nullptr);
+    TGdalChart gdal(v.File);
+    ASSERT_TRUE(gdal.Dataset);
+    struct TCase {
+        const char *Name;
+        double Zoom;  // 0: the whole chart in view
+        bool Exact;
+    };
+    const TCase cases[] = {{"100 %", 1.0, true}, {"25 %", 0.25, true}, {"whole chart", 0.0, false}};
+    std::vector<std::vector<QRgb>> chart;  // the chart at full resolution, read when needed
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Zoom > 0) {
+            v.At100(1200, 1500);
+            if (c.Zoom != 1.0) v.Zoom(c.Zoom);
+        } else {
+            v.Rig.Viewer->ZoomToChart(v.Chart);
+        }
+        v.RenderAll();
+        const QImage ours = v.Rig.Image();
+        // The view pixels whose whole area lies on the chart, and the chart window they show.
+        QPointF origin = v.ChartPoint(0, 0);
+        const QPointF far = v.ChartPoint(400, 300);
+        double sx = (far.x() - origin.x()) / 400, sy = (far.y() - origin.y()) / 300;
+        // The views at 100 % and 25 % were put with their edge on a chart pixel's; what the
+        // calibrations give back differs from it in the seventh digit, which GDAL's window would
+        // take for a pixel's worth where a sample falls on a pixel's edge.
+        if (c.Exact) {
+            origin = QPointF(std::round(origin.x()), std::round(origin.y()));
+            sx = std::round(sx * 1000) / 1000;
+            sy = std::round(sy * 1000) / 1000;
+        }
+        const int xa = std::max(0, int(std::ceil(-origin.x() / sx))), ya = std::max(0, int(std::ceil(-origin.y() / sy)));
+        const int xb = std::min(400, int(std::floor((gdal.Width - origin.x()) / sx)));
+        const int yb = std::min(300, int(std::floor((gdal.Height - origin.y()) / sy)));
+        ASSERT_GT(xb - xa, 20);
+        ASSERT_GT(yb - ya, 20);
+        const QImage reduced = gdal.Reduced(origin.x() + xa * sx, origin.y() + ya * sy, (xb - xa) * sx, (yb - ya) * sy,
+                                            xb - xa, yb - ya);
+        ASSERT_FALSE(reduced.isNull());
+        int equal = 0, outside = 0;
+        for (int y = ya; y < yb; ++y)
+            for (int x = xa; x < xb; ++x) {
+                const QRgb got = ours.pixel(x, y) | 0xFF000000u, want = reduced.pixel(x - xa, y - ya) | 0xFF000000u;
+                if (got == want) {
+                    ++equal;
+                    continue;
+                }
+                if (c.Exact) continue;
+                // Among the chart pixels of the view pixel's own area?
+                if (chart.empty())
+                    for (int cy = 0; cy < gdal.Height; ++cy) chart.push_back(gdal.Row(cy));
+                bool found = false;
+                const int cy0 = int(std::floor(origin.y() + y * sy)), cy1 = int(std::ceil(origin.y() + (y + 1) * sy));
+                const int cx0 = int(std::floor(origin.x() + x * sx)), cx1 = int(std::ceil(origin.x() + (x + 1) * sx));
+                for (int cy = cy0; cy < std::min(cy1, gdal.Height) && !found; ++cy)
+                    for (int cx = cx0; cx < std::min(cx1, gdal.Width) && !found; ++cx)
+                        found = (chart[size_t(cy)][size_t(cx)] | 0xFF000000u) == got;
+                if (!found) ++outside;
+            }
+        const int compared = (xb - xa) * (yb - ya);
+        std::printf("[ %s ] %d of %d pixels equal GDAL's reduction\n", c.Name, equal, compared);
+        if (c.Exact) {
+            EXPECT_EQ(equal, compared);
+        } else {
+            EXPECT_EQ(outside, 0) << "pixels showing a colour their area does not hold";
+            EXPECT_GE(equal, compared * 8 / 10);
+        }
+    }
+}
+
+// The budget of decoding a drawing does itself, set for a test and given back.
+struct TDecodeNowBudget {
+    explicit TDecodeNowBudget(qint64 cost) { kv::render::SetRasterDecodeNowBudget(cost); }
+    ~TDecodeNowBudget() { kv::render::SetRasterDecodeNowBudget(-1); }
+};
+
+// Pixels of the area where the chart is drawn.
+int DrawnPixels(TViewerRig &rig, const QRect &area) {
+    int drawn = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) drawn += PixelAt(rig.Bitmap.get(), x, y) != Clear;
+    return drawn;
+}
+
+TEST(ViewerRaster, ADrawingReturnsBeforeItsTilesAreReadAndIsDrawnAgainAsTheyArrive) {
+    TChartView v("raster-background", SmallLargeChart(), 400, 300);
+    ASSERT_NE(v.Chart, nullptr);
+    kv::render::ReleaseRasterFile(QString());
+    TDecodeNowBudget everythingLater(0);
+    // At 100 % first, all read: then zoomed out, the middle is drawn from those tiles at once.
+    v.At100(1200, 1500);
+    v.RenderAll();
+    v.Zoom(0.5);
+    const int before = v.Rig.Events.Invalidated;
+    v.Rig.Viewer->Render(v.Rig.Bitmap.get());
+    EXPECT_TRUE(v.Rig.Viewer->IsLoadingCharts()) << "the drawing left its tiles to the background";
+    const QRect middle(150, 113, 100, 75), edge(0, 0, 60, 300);
+    EXPECT_EQ(DrawnPixels(v.Rig, middle), middle.width() * middle.height())
+        << "where the finer tiles are held, they stand in";
+    QElapsedTimer waited;
+    waited.start();
+    while (v.Rig.Events.Invalidated == before && waited.elapsed() < testsupport::PatientWaitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_GT(v.Rig.Events.Invalidated, before) << "tiles arriving ask for a redraw";
+    v.RenderAll();
+    EXPECT_FALSE(v.Rig.Viewer->IsLoadingCharts());
+    EXPECT_GT(DrawnPixels(v.Rig, edge), edge.width() * edge.height() / 2) << "the rest arrived";
+    const QImage arrived = v.Rig.Image();
+    // The same view drawn with every tile decoded in the drawing itself.
+    kv::render::ReleaseRasterFile(QString());
+    kv::render::SetRasterDecodeNowBudget(std::numeric_limits<qint64>::max());
+    v.Rig.Viewer->RefreshCharts();
+    v.Rig.Viewer->Render(v.Rig.Bitmap.get());
+    EXPECT_FALSE(v.Rig.Viewer->IsLoadingCharts());
+    EXPECT_EQ(v.Rig.Image(), arrived);
+}
+
+// A chart file replaced by an image of another size without the viewer being told first (a
+// copy by hand, an update that failed half way): the tiles decoded from the old image under
+// the same name and level are not drawn for the new one.
+TEST(ViewerRaster, AFileReplacedByAnImageOfAnotherSizeIsNotDrawnFromTheOldOnesTiles) {
+    TChartView v("raster-replaced", SmallLargeChart(), 400, 300);
+    ASSERT_NE(v.Chart, nullptr);
+    kv::render::ReleaseRasterFile(QString());
+    // The whole of 2,400 × 3,000 and of 2,000 × 2,500 pixels in 400 × 300: both read at every 8th.
+    v.Rig.Viewer->ZoomToChart(v.Chart);
+    v.RenderAll();
+    ASSERT_GT(kv::render::RasterTileCacheBytes(), 0);
+    const QImage before = v.Rig.Image();
+    int32_t err = 0;
+    v.Rig.Viewer->SetCharts(nullptr, 0, err);
+    QString error;
+    ASSERT_TRUE(demo::WriteLargeKapChart(v.File, 2000, 2500, error)) << error.toStdString();
+    v.Charts.Create();
+    ASSERT_EQ(v.Charts.Manager->GetCatalogueCount(), 1);
+    v.Chart = v.Charts.Manager->GetCatalogueEntry(0)->GetCatalogueObject()->GetRasterChart();
+    ASSERT_NE(v.Chart, nullptr);
+    ASSERT_EQ(v.Chart->GetGeodeticReference()->GetWidth(), 2000) << "the catalogue has the new image";
+    NavObject *one = v.Chart;
+    v.Rig.Viewer->SetCharts(&one, 1, err);
+    v.Rig.Viewer->ZoomToChart(v.Chart);
+    v.RenderAll();
+    const QImage replaced = v.Rig.Image();
+    EXPECT_NE(replaced, before);
+    // The same view with nothing held from before.
+    kv::render::ReleaseRasterFile(QString());
+    v.Rig.Viewer->RefreshCharts();
+    v.RenderAll();
+    EXPECT_EQ(replaced, v.Rig.Image());
+}
+
+// Zooms and pans in quick turns, each drawn once without waiting, with a cache of a few
+// tiles: whatever the decoder jobs were doing, the view ends complete and the cache within
+// its bound.
+TEST(ViewerRaster, QuickZoomsAndPansEndInTheCompletePictureWithinTheCacheBound) {
+    TChartView v("raster-walk", SmallLargeChart(), 400, 300);
+    ASSERT_NE(v.Chart, nullptr);
+    kv::render::ReleaseRasterFile(QString());
+    constexpr qint64 bound = 24 * qint64(TileSize) * TileSize * 4;
+    kv::render::SetRasterTileCacheBytes(bound);
+    struct TRestore {
+        ~TRestore() { kv::render::SetRasterTileCacheBytes(64 * 1024 * 1024); }
+    } restore;
+    struct TStep {
+        double Zoom;
+        int Dx, Dy;
+    };
+    const TStep steps[] = {{0.5, 0, 0},     {0.5, 0, 0}, {1.0, 120, -40},  {0.25, 0, 0}, {1.0, -60, 30}, {4.0, 0, 0},
+                           {4.0, 0, 0},     {1.0, 37, 21}, {0.125, 0, 0}, {1.0, -80, 0},  {2.0, 0, 0}};
+    {
+        TDecodeNowBudget everythingLater(0);
+        v.At100(1000, 1300);
+        v.Rig.Viewer->Render(v.Rig.Bitmap.get());
+        for (const TStep &s : steps) {
+            if (s.Zoom != 1.0) v.Zoom(s.Zoom);
+            else v.Rig.Viewer->Pan(s.Dx, s.Dy);
+            v.Rig.Viewer->Render(v.Rig.Bitmap.get());
+            QCoreApplication::processEvents();
+            EXPECT_LE(kv::render::RasterTileCacheBytes(), bound);
+        }
+        v.RenderAll();
+    }
+    EXPECT_LE(kv::render::RasterTileCacheBytes(), bound);
+    const QImage arrived = v.Rig.Image();
+    kv::render::ReleaseRasterFile(QString());
+    v.Rig.Viewer->RefreshCharts();
+    v.RenderAll();
+    EXPECT_EQ(v.Rig.Image(), arrived) << "the walk's picture is the one drawn afresh";
+    EXPECT_GT(DrawnPixels(v.Rig, QRect(0, 0, 400, 300)), 400 * 300 / 2) << "the chart fills most of the view";
+}
+
+}  // namespace
