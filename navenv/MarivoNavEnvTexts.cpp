@@ -553,5 +553,14 @@ const TLanguageStrings OutdatedCharts = {
     /*es*/ "", /*it*/ "Attenzione! Potreste navigare con carte non aggiornate. Controllate il gestore delle carte.",
     /*da*/ "Bem\u00E6rk! Du navigerer muligvis med for\u00E6ldede kort. Kontroll\u00E9r korth\u00E5ndteringen.",
     /*sv*/ "Observera! Du kanske navigerar med f\u00F6r\u00E5ldrade kort. Kontrollera korthanteraren."};
+const TLanguageStrings FollowingEndedByReload = {
+    "The charts have been loaded again, but route \"%1\" could not be followed further. Route following has stopped.",
+    /*nl*/ "De kaarten zijn opnieuw geladen, maar route \"%1\" kon niet verder worden gevolgd. Het volgen van de route is gestopt.",
+    /*de*/ "Die Karten wurden neu geladen, aber der Route \"%1\" konnte nicht weiter gefolgt werden. Die Routenf\u00FChrung wurde beendet.",
+    /*fr*/ "Les cartes ont \u00E9t\u00E9 recharg\u00E9es, mais la route \"%1\" n'a pas pu \u00EAtre suivie plus loin. Le suivi de route est arr\u00EAt\u00E9.",
+    /*es*/ "Las cartas se han vuelto a cargar, pero la ruta \"%1\" no se ha podido seguir. El seguimiento de la ruta se ha detenido.",
+    /*it*/ "Le carte sono state ricaricate, ma non \u00E8 stato possibile continuare a seguire la rotta \"%1\". Il seguimento della rotta \u00E8 terminato.",
+    /*da*/ "S\u00F8kortene er indl\u00E6st igen, men ruten \"%1\" kunne ikke f\u00F8lges videre. Rutef\u00F8lgningen er stoppet.",
+    /*sv*/ "Sj\u00F6korten har l\u00E4sts in igen, men rutten \"%1\" kunde inte f\u00F6ljas vidare. Ruttf\u00F6ljningen har stoppats."};
 
 }  // namespace NavEnvText

@@ -86,5 +86,7 @@ extern const TLanguageStrings UpdateServiceNotExecuted;
 extern const TLanguageStrings UpdateNotApplied;
 extern const TLanguageStrings UpdateServiceEnded;
 extern const TLanguageStrings OutdatedCharts;
+// %1 the route's name.
+extern const TLanguageStrings FollowingEndedByReload;
 
 }  // namespace NavEnvText
