@@ -20,6 +20,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <climits>
+
 namespace {
 
 const QString RegKey = QStringLiteral("Desktop\\NavInfo");
@@ -151,12 +153,24 @@ void TFrameNavInfo::UpdateHeight() {
         if (p && !p->isHidden()) total += p->maximumHeight() < QWIDGETSIZE_MAX ? p->maximumHeight() : p->height();
     PanelBackground->setMinimumHeight(total);
     const int room = RoomOnChart();
+    // Docked, the panel shares its side of the window with the others there: it is as tall as
+    // its blocks where the side has room, and scrolls them where it has less, rather than
+    // making the window taller than the screen, which then cuts it off.
+    const bool docked = FPanel && !FPanel->isFloating();
     // Never narrower than the blocks can be laid out in, with the scroll bar beside them when
     // they scroll: a squeezed block draws its parts over each other, and what lies beyond
     // the panel's edge is cut off (a VHF badge over names and opening hours, or halved).
-    const int bar = total > room ? ScrollNavInfo->verticalScrollBar()->sizeHint().width() : 0;
+    const int bar = total > room || docked ? ScrollNavInfo->verticalScrollBar()->sizeHint().width() : 0;
     setMinimumWidth(PanelBackground->minimumSizeHint().width() + bar);
-    FDock.Apply(std::min(total, room));
+    FDock.Apply(std::min(total, room), docked ? ScrollFloor() : INT_MAX);
+    updateGeometry();
+}
+
+int TFrameNavInfo::ScrollFloor() const { return ScaleFormValue(120, ScreenDpi()); }
+
+QSize TFrameNavInfo::sizeHint() const {
+    // The dock side shares its height out by the panels' wishes: this one's is its blocks.
+    return {TFrameScaled::sizeHint().width(), FDock.AppliedHeight()};
 }
 
 QWidget *TFrameNavInfo::Chart() const {
@@ -179,7 +193,7 @@ int TFrameNavInfo::RoomOnChart() const {
                             ? 0
                             : NoticeBandOn(chart->size(), margin).height();
     // A screen too low for even that keeps a few lines to scroll through.
-    return std::max(chart->height() - notices - around - 2 * margin, ScaleFormValue(120, ScreenDpi()));
+    return std::max(chart->height() - notices - around - 2 * margin, ScrollFloor());
 }
 
 bool TFrameNavInfo::eventFilter(QObject *watched, QEvent *event) {
@@ -190,7 +204,7 @@ bool TFrameNavInfo::eventFilter(QObject *watched, QEvent *event) {
 void TFrameNavInfo::KeepHeight() {
     // The host may have put its own limits on its client (a layout read from the settings):
     // the content decides.
-    if (minimumHeight() != FDock.AppliedHeight() || maximumHeight() != FDock.AppliedHeight()) UpdateHeight();
+    if (minimumHeight() != FDock.AppliedMinimum() || maximumHeight() != FDock.AppliedHeight()) UpdateHeight();
 }
 
 void TFrameNavInfo::showEvent(QShowEvent *event) {

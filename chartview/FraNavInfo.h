@@ -66,6 +66,8 @@ public:
     // The subscriber's work, for code the dispatcher hands in.
     void HandleNotification(const TNavNotification &n);
 
+    QSize sizeHint() const override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -75,6 +77,8 @@ private:
     // The client height a floating panel may take on its main window's chart; the lines it
     // cannot show then scroll.
     int RoomOnChart() const;
+    // The least height that still shows a few lines to scroll through.
+    int ScrollFloor() const;
     QWidget *Chart() const;
     static void NotificationProc(void *data, TNavNotification *n);
     // Stacks the blocks' panels in the order of the stored position.

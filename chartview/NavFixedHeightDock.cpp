@@ -7,17 +7,18 @@ TFixedHeightDock::TFixedHeightDock(QDockWidget *dock, QWidget *client) : FDock(d
     if (!dock) return;
     auto changed = [this] {
         if (OnDockChanged) OnDockChanged();
-        Apply(FHeight);
+        Apply(FHeight, FMinimum);
     };
     QObject::connect(dock, &QDockWidget::topLevelChanged, client, changed);
     QObject::connect(dock, &QDockWidget::dockLocationChanged, client, changed);
 }
 
-void TFixedHeightDock::Apply(int contentHeight) {
+void TFixedHeightDock::Apply(int contentHeight, int scrollMinimum) {
     ++FApplyCount;
     FHeight = std::max(contentHeight, MinimumClientHeight);
+    FMinimum = std::clamp(scrollMinimum, MinimumClientHeight, FHeight);
     if (!FClient) return;
-    FClient->setMinimumHeight(FHeight);
+    FClient->setMinimumHeight(FMinimum);
     FClient->setMaximumHeight(FHeight);
     FClient->resize(FClient->width(), FHeight);
 }

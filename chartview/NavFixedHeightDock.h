@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QSize>
+#include <climits>
 #include <functional>
 
 class QDockWidget;
@@ -25,9 +26,12 @@ public:
     std::function<void()> OnDockChanged;
 
     // Sets the client's minimum, maximum and current height to the content height (raised
-    // to MinimumClientHeight).
-    void Apply(int contentHeight);
+    // to MinimumClientHeight). A client that scrolls what does not fit may be given a lower
+    // minimum: the panel is then as tall as its content where there is room, and lower where
+    // the window has less.
+    void Apply(int contentHeight, int scrollMinimum = INT_MAX);
     int AppliedHeight() const { return FHeight; }
+    int AppliedMinimum() const { return FMinimum; }
     // How often Apply ran: lets a caller check that a batch of changes resizes once.
     int ApplyCount() const { return FApplyCount; }
     // The smallest client size the dock allows: a geometry request below it is raised.
@@ -39,5 +43,6 @@ private:
     QPointer<QDockWidget> FDock;
     QPointer<QWidget> FClient;
     int FHeight = MinimumClientHeight;
+    int FMinimum = MinimumClientHeight;
     int FApplyCount = 0;
 };

@@ -1,10 +1,12 @@
 #include "shell/FrmHelpKeyboard.h"
 
 #include "base/dialogs/KvMsgIcons.h"
+#include "base/dialogs/KvPdfPrinter.h"
 #include "base/graphics/KvNightScreen.h"
 #include "base/texts/KvLanguage.h"
 #include "base/texts/KvStr.h"
 #include "base/web/KvWBContainer.h"
+#include "shell/FrmPrint.h"
 #include "shell/MarivoPrinter.h"
 
 #include <QHBoxLayout>
@@ -84,10 +86,18 @@ void TFormHelpKeyboard::LoadPage(const QString &html) {
 }
 
 void TFormHelpKeyboard::ButtonPrintClick() {
+    QString pdf;
+    if (!TFormPrint::PrinterInstalled()) {
+        pdf = AskPdfPrintFile(this, LanguageText(TextCaption) + QStringLiteral(".pdf"));
+        if (pdf.isEmpty()) return;
+    }
     QPrinter &printer = ProgramPrinter();
+    if (!pdf.isEmpty()) SetPdfOutput(printer, pdf);
     // From the first page to the last, whatever range an earlier print chose.
     printer.setPrintRange(QPrinter::AllPages);
     HTMLViewer->Print(&printer);
+    // The next print asks for its own file.
+    if (!pdf.isEmpty()) printer.setOutputFileName(QString());
 }
 
 void TFormHelpKeyboard::Execute(const QString &html, QWidget *owner) {

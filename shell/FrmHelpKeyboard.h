@@ -23,7 +23,8 @@ public:
     static TPrompter SetPrompter(TPrompter prompter);
 
     void LoadPage(const QString &html);
-    // Every page of the view to the program's printer.
+    // Every page of the view to the program's printer; without any printer into a PDF file
+    // the user chooses.
     void ButtonPrintClick();
 
     TWBContainer *HTMLViewer;

@@ -451,6 +451,9 @@ private:
     void PlanRoute();
     void EditRouteDefaults();
     void OpenTrackManager();
+    // The track of the list the replay goes on with after the manager: the one of that file,
+    // else (none replayed by file, or its file deleted) the replay panel's.
+    INavTrack *ResumedReplayTrack(const QString &replayed) const;
     void EditWaypointType();
     void SetRoutePlanMode(int mode);
     void HookViewerEvents();

@@ -338,10 +338,21 @@ void TFormMarivo6Main::EditWaypointType() {
     InvalidateViewers();
 }
 
+INavTrack *TFormMarivo6Main::ResumedReplayTrack(const QString &replayed) const {
+    if (INavTrackList *list = FNavEnv->TrackList; list && !replayed.isEmpty())
+        for (int32_t i = list->GetCount() - 1; i >= 0; --i) {
+            auto *track = dynamic_cast<INavTrack *>(list->GetItem(i));
+            if (track && NavTrackGetFileName(track).compare(replayed, Qt::CaseInsensitive) == 0) return track;
+        }
+    return FTrackReplay ? FTrackReplay->CurrentTrack() : nullptr;
+}
+
 void TFormMarivo6Main::OpenTrackManager() {
     TNavViewerControl *viewer = MainViewerControl();
     QString replayed;
-    if (viewer && viewer->GetTrackReplayMode()) {
+    // A replay the skipper ended (closing its panel ends it) stays ended.
+    const bool replaying = viewer && viewer->GetTrackReplayMode();
+    if (replaying) {
         replayed = NavTrackGetFileName(viewer->GetReplayTrack());
         viewer->SetReplayTrack(nullptr);
     }
@@ -352,17 +363,7 @@ void TFormMarivo6Main::OpenTrackManager() {
     UpdateTrackLists();
     if (!viewer) return;
     if (chosen && !viewer->GetTrackReplayMode()) viewer->ShowTrack(chosen);
-    INavTrack *resume = FTrackReplay ? FTrackReplay->CurrentTrack() : nullptr;
-    if (INavTrackList *list = FNavEnv->TrackList; list && !replayed.isEmpty()) {
-        for (int32_t i = list->GetCount() - 1; i >= 0; --i) {
-            auto *track = dynamic_cast<INavTrack *>(list->GetItem(i));
-            if (track && NavTrackGetFileName(track).compare(replayed, Qt::CaseInsensitive) == 0) {
-                resume = track;
-                break;
-            }
-        }
-    }
-    viewer->SetReplayTrack(resume);
+    if (replaying) viewer->SetReplayTrack(ResumedReplayTrack(replayed));
     FNavEnv->SaveVisibleLists();
     InvalidateViewers();
 }

@@ -255,6 +255,8 @@ TPrinterSource TFormPrint::SetPrinterSource(TPrinterSource source) {
     return source;
 }
 
+bool TFormPrint::PrinterInstalled() { return Source().Names && !Source().Names().isEmpty(); }
+
 TFormPrint::TPageSetupPrompter TFormPrint::SetPageSetupPrompter(TPageSetupPrompter prompter) {
     std::swap(PageSetupPrompter(), prompter);
     return prompter;

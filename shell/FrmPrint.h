@@ -52,6 +52,8 @@ public:
         return TSettingsPrompter<TFormPrint>::Set(std::move(prompter));
     }
     static TPrinterSource SetPrinterSource(TPrinterSource source);
+    // The source lists a printer. Without one every print of the program goes into a PDF file.
+    static bool PrinterInstalled();
     // Runs the page setup dialog (tests answer it); returns its result.
     using TPageSetupPrompter = std::function<int(QPageSetupDialog &dialog)>;
     static TPageSetupPrompter SetPageSetupPrompter(TPageSetupPrompter prompter);

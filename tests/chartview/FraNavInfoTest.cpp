@@ -64,10 +64,16 @@ TEST_F(NavInfoFixture, SwitchingMovesTheGPSBlockStoresTheChoiceAndResizesOnce) {
     EXPECT_EQ(panel.Dock().AppliedHeight(), heightBefore);
 }
 
+// Docked, the panel may be lower where its side of the window has less room: it then scrolls,
+// down to a few lines.
 TEST_F(NavInfoFixture, TheDockIsExactlyAsTallAsTheVisibleBlocks) {
     TFrameNavInfo &panel = MakePanel();
     const int expanded = panel.Dock().AppliedHeight();
-    EXPECT_EQ(Panel->minimumHeight(), expanded);
+    ASSERT_FALSE(Dock->isFloating());
+    const int floor = panel.Dock().AppliedMinimum();
+    EXPECT_LT(floor, expanded);
+    EXPECT_GE(floor, 100);
+    EXPECT_EQ(Panel->minimumHeight(), floor);
     EXPECT_EQ(Panel->maximumHeight(), expanded);
     EXPECT_EQ(expanded, 2 + panel.GPSStatus()->parentWidget()->maximumHeight() +
                             panel.WaterwayAhead()->parentWidget()->maximumHeight() +
@@ -81,7 +87,7 @@ TEST_F(NavInfoFixture, TheDockIsExactlyAsTallAsTheVisibleBlocks) {
     Panel->setMinimumHeight(0);
     Panel->setMaximumHeight(QWIDGETSIZE_MAX);
     panel.UpdateValues(nullptr, false);
-    EXPECT_EQ(Panel->minimumHeight(), expanded - TFrameNavInfoGPSStatus::StatusHeight);
+    EXPECT_EQ(Panel->minimumHeight(), floor);
     EXPECT_EQ(Panel->maximumHeight(), expanded - TFrameNavInfoGPSStatus::StatusHeight);
 
     // With every block hidden the dock keeps its own minimum, not the two border pixels.

@@ -1,12 +1,14 @@
 // Printing on a machine without a printer: File -> Print (Ctrl+P) and the route overview's
 // Options -> "Print overview..." list a PDF file as their printer, ask for the file after OK and
-// write into it the pages a printer would get. Cancelling the file prints nothing.
+// write into it the pages a printer would get; the keyboard page's Print asks for the file
+// straight away. Cancelling the file prints nothing.
 #include "MainWindowScope.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/dialogs/KvPdfPrinter.h"
 #include "routes/FraRoutes.h"
 #include "routes/FrmRoutePrint.h"
+#include "shell/FrmHelpKeyboard.h"
 #include "shell/FrmPrint.h"
 #include "shell/MarivoPrinter.h"
 
@@ -234,6 +236,45 @@ TEST_F(MainWindowPrintWithoutPrinter, PrintOverviewPrintsTheRouteIntoTheChosenPd
     EXPECT_EQ(Offered.size(), 1) << "an installed printer needs no file";
     EXPECT_EQ(printers, QStringList({QStringLiteral("Deck printer")}));
     EXPECT_EQ(PdfPages(printed), pages);
+}
+
+// Help -> Keyboard shortcuts (Ctrl+F1), Print: the file is asked for, named after the page, and
+// the whole page goes into it; Cancel writes nothing and tells nothing.
+TEST_F(MainWindowPrintWithoutPrinter, TheKeyboardPagePrintsIntoTheChosenPdfFile) {
+    if (ToolsMissing()) GTEST_SKIP() << "pdfinfo, pdftotext or pdftoppm is not installed";
+    int shown = 0;
+    Prompt<TFormHelpKeyboard>([&](TFormHelpKeyboard &form) {
+        ++shown;
+        form.show();
+        QTest::mouseClick(form.ButtonPrint, Qt::LeftButton);
+        if (shown == 2) shelltest::SaveScreenshot(&form, QStringLiteral("print-keyboard-page-dialog"));
+    });
+    const auto pressCtrlF1 = [&] {
+        Main->activateWindow();
+        QTest::keyClick(Main->windowHandle(), Qt::Key_F1, Qt::ControlModifier);
+        Flush();
+    };
+    Chosen.clear();
+    pressCtrlF1();
+    ASSERT_EQ(shown, 1) << "the keyboard page opens";
+    ASSERT_EQ(Offered.size(), 1) << "Print asks for the file";
+    EXPECT_TRUE(Offered[0].endsWith(QStringLiteral("/Keyboard shortcuts.pdf"))) << Offered[0].toStdString();
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+    EXPECT_TRUE(QDir(Folder).entryList(QDir::Files).isEmpty()) << "cancelled: nothing printed";
+
+    const QString pdf = Folder + QStringLiteral("/keys.pdf");
+    Chosen = pdf;
+    pressCtrlF1();
+    ASSERT_EQ(shown, 2);
+    ASSERT_GT(QFileInfo(pdf).size(), 0);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+    EXPECT_TRUE(ProgramPrinter().outputFileName().isEmpty()) << "a later print does not write over the file";
+    const QString text = PdfText(pdf);
+    // The page's rows from the action table, first to last.
+    EXPECT_TRUE(text.contains(QStringLiteral("Ctrl+P"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Ctrl+F1"))) << text.toStdString();
+    EXPECT_TRUE(PdfPages(pdf).startsWith(QStringLiteral("Pages: "))) << PdfPages(pdf).toStdString();
+    EXPECT_FALSE(FirstPage(pdf, QStringLiteral("print-keyboard-page-pdf")).isNull());
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimeZone>
 #include <QtMath>
@@ -348,4 +349,46 @@ TEST_F(MainWindowRouteExplorer, TheTwoDistancesOverGroundSayWhichEachIs) {
     EXPECT_EQ(info->GPSStatus()->DOGValueLabel()->toolTip(),
               QStringLiteral("Gesamte \u00FCber Grund zur\u00FCckgelegte Strecke; zum Korrigieren klicken"));
     shelltest::SaveScreenshot(Main->Panel(QStringLiteral("DockablePanelNavInfo")), QStringLiteral("route-explorer-two-dogs"));
+}
+
+// Docked beside the chart of a 1600 x 1000 window, with a route followed and sailed and the
+// waterway ahead listing its most objects: the explorer lies whole inside the window, and what
+// does not fit scrolls.
+TEST_F(MainWindowRouteExplorer, DockedItShowsWholeOrScrolls) {
+    TFrameNavInfo *info = SailListingTheMostObjects();
+    ASSERT_NE(info, nullptr);
+    TFrameNavInfoWW *ahead = info->WaterwayAhead();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            int shown = 0;
+            for (int slot = 1; slot <= TFrameNavInfoWW::SlotCount; ++slot)
+                if (ahead->Line(slot) && ahead->Line(slot)->isVisible()) ++shown;
+            return shown >= 6;
+        },
+        testsupport::PatientWaitMs));
+    QDockWidget *panel = Main->Panel(QStringLiteral("DockablePanelNavInfo"));
+    ASSERT_NE(panel, nullptr);
+    panel->setFloating(false);
+    Flush();
+    ASSERT_FALSE(panel->isFloating());
+    auto *scroll = info->findChild<QScrollArea *>(QStringLiteral("ScrollNavInfo"));
+    ASSERT_NE(scroll, nullptr);
+    const int content = scroll->widget()->minimumHeight();
+    ASSERT_GT(content, 1000) << "the blocks are taller than the window";
+    EXPECT_EQ(Main->size(), QSize(1600, 1000)) << "the window does not grow past the screen";
+    const QRect inWindow(panel->mapTo(Main.get(), QPoint(0, 0)), panel->size());
+    EXPECT_TRUE(Main->rect().contains(inWindow)) << "the panel lies inside the window";
+    EXPECT_LT(scroll->viewport()->height(), content);
+    ASSERT_TRUE(scroll->verticalScrollBar()->isVisible()) << "what does not fit scrolls";
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), content - scroll->viewport()->height());
+    // The scroll bar stands beside the blocks, not over them.
+    EXPECT_GE(scroll->viewport()->width(), scroll->widget()->minimumSizeHint().width());
+    shelltest::SaveScreenshot(Main.get(), QStringLiteral("route-explorer-docked"));
+    // Scrolled to the end, the GPS block's last line is in view.
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    Flush();
+    const QWidget *gps = info->GPSStatus();
+    const QRect last(gps->mapTo(scroll->viewport(), QPoint(0, 0)), gps->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(last)) << "the GPS block at the end";
+    shelltest::SaveScreenshot(Main.get(), QStringLiteral("route-explorer-docked-scrolled"));
 }

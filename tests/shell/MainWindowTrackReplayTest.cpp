@@ -1,8 +1,10 @@
 // The track replay panel of the real main window: the speed and course at the replay time are
 // read whole, however many digits they have.
 #include "MainWindowScope.h"
+#include "base/waypoints/KvWaypoints.h"
 #include "chartview/FraTrackReplay.h"
 #include "chartview/FraTrackReplayList.h"
+#include "chartview/NavViewerControl.h"
 #include "routes/FrmTrackManager.h"
 #include "routes/TrackManagerModel.h"
 
@@ -12,8 +14,11 @@
 #include <KvLibNav6/KvTracks.h>
 
 #include <QDateTime>
+#include <QDir>
+#include <QDockWidget>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimeZone>
@@ -137,4 +142,86 @@ TEST_F(MainWindowTrackReplay, TheReplayTimeLiesInTheSelectedTrack) {
     EXPECT_NEAR(panel->ReplayTime(), panel->Axis().Start + (panel->Axis().End - panel->Axis().Start) * (x - column.left()) /
                                                               (column.width() - 1),
                 1e-9);
+}
+
+// Closing the track manager leaves the replay as it was: a running one on the same track at the
+// same time, in the viewer and in the panel; one the skipper ended by closing its panel ended.
+TEST_F(MainWindowTrackReplay, ClosingTheTrackManagerLeavesTheReplayAsItWas) {
+    // Three track files an hour apart; the middle one is replayed.
+    const QString dir = QDir(Options.DataFolder).absoluteFilePath(QStringLiteral("Tracks"));
+    ASSERT_TRUE(QDir().mkpath(dir));
+    for (int n = 0; n < 3; ++n) {
+        const QString file = dir + QStringLiteral("/Leg %1.trk").arg(n + 1);
+        INavTrack *t = NavTrackCreateNew(file, false);
+        for (int i = 0; i < 20; ++i) {
+            int32_t err = 0;
+            t->AddPoint(45000.5 + n / 24.0 + i * 10 / 86400.0, TGeoPoint3{0.92 + i * 1e-5, 0.08, 0.0}, err);
+        }
+        t->SetHasTimes(true);
+        int32_t err = 0;
+        NavTrackSaveToFile(t, file, err);
+        ObjectDelete(t);
+        ASSERT_EQ(err, 0);
+    }
+    MakeRunning();
+    TNavViewerControl *viewer = Viewer();
+    ASSERT_NE(viewer, nullptr);
+    const auto closeTrackManager = [&](bool tickAll) {
+        Prompt<TFormTrackManager>([&](TFormTrackManager &form) {
+            form.show();
+            for (int row = 0; tickAll && row < form.Model()->rowCount(); ++row) {
+                const QRect box = form.ListView->visualRect(form.Model()->index(row, TrackColumn::Visible));
+                QTest::mouseClick(form.ListView->viewport(), Qt::LeftButton, {}, box.center());
+            }
+            form.ButtonClose->click();
+            return form.result();
+        });
+        shelltest::UserAction(*Main, "ActionTrackManager")->trigger();
+        Flush();
+    };
+    // All three made visible, as the skipper ticks their boxes: no replay is started.
+    closeTrackManager(true);
+    EXPECT_FALSE(viewer->GetTrackReplayMode()) << "a replay nobody started";
+    TFrameTrackReplay *panel = ShowReplayPanel();
+    ASSERT_NE(panel, nullptr);
+    QTreeView *list = panel->List();
+    ASSERT_EQ(list->model()->rowCount(), 3);
+
+    // The middle row picked by its name, replayed in the main viewer ("Track in"), and moved
+    // on a minute.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(1, TTrackReplayModel::ColName)).center());
+    Flush();
+    INavTrack *middle = panel->SelectedTrack();
+    ASSERT_NE(middle, nullptr);
+    ASSERT_EQ(panel->TrackingMenu()->actions().size(), 1);
+    panel->TrackingMenu()->actions()[0]->trigger();
+    Flush();
+    ASSERT_TRUE(viewer->GetTrackReplayMode());
+    panel->SetReplayTime(middle->GetStartTime() + 60 / 86400.0);
+    Flush();
+    const TDateTime time = panel->ReplayTime();
+    const QString file = NavTrackGetFileName(middle);
+    const QString shown = panel->TimeText();
+    ASSERT_NEAR(viewer->GetReplayTime(), time, 1e-9);
+
+    closeTrackManager(false);
+    ASSERT_TRUE(viewer->GetTrackReplayMode());
+    EXPECT_EQ(NavTrackGetFileName(viewer->GetReplayTrack()), file);
+    EXPECT_EQ(viewer->GetReplayTrack(), panel->SelectedTrack());
+    EXPECT_NEAR(viewer->GetReplayTime(), time, 1e-9);
+    EXPECT_NEAR(panel->ReplayTime(), time, 1e-9);
+    EXPECT_EQ(panel->TimeText(), shown);
+    shelltest::SaveScreenshot(Main.get(), QStringLiteral("track-replay-after-track-manager"));
+
+    // The panel closed with its title bar's button: the replay ends, and stays ended.
+    QDockWidget *dock = Main->Panel(QStringLiteral("DockablePanelTrackReplay"));
+    ASSERT_NE(dock, nullptr);
+    dock->close();
+    Flush();
+    ASSERT_FALSE(viewer->GetTrackReplayMode());
+    closeTrackManager(false);
+    EXPECT_FALSE(viewer->GetTrackReplayMode()) << "the ended replay started again";
+    EXPECT_FALSE(dock->isVisible());
+    shelltest::SaveScreenshot(Main.get(), QStringLiteral("track-replay-ended-after-track-manager"));
 }
