@@ -348,7 +348,9 @@ const TLanguageStrings TrackNotSaved = {
     "La trace en cours d'enregistrement ne peut plus \u00EAtre sauvegard\u00E9e : %1 Ses "
     "nouveaux points sont conserv\u00E9s en m\u00E9moire et \u00E9crits d\u00E8s que la "
     "sauvegarde fonctionne \u00E0 nouveau.",
-    /*es*/ "",
+    /*es*/
+    "La traza que se est\u00E1 grabando ya no se puede guardar: %1 Sus nuevos puntos se "
+    "conservan en memoria y se escriben en cuanto se pueda guardar de nuevo.",
     /*it*/
     "La traccia in registrazione non pu\u00F2 pi\u00F9 essere salvata: %1 I nuovi punti "
     "sono conservati in memoria e scritti non appena il salvataggio funziona di nuovo.",
@@ -369,7 +371,9 @@ const TLanguageStrings TrackSavedAgain = {
     /*fr*/
     "La trace en cours d'enregistrement est de nouveau sauvegard\u00E9e ; tous les points "
     "conserv\u00E9s en m\u00E9moire ont \u00E9t\u00E9 \u00E9crits.",
-    /*es*/ "",
+    /*es*/
+    "La traza que se est\u00E1 grabando vuelve a guardarse; se han escrito todos los puntos "
+    "conservados en memoria.",
     /*it*/
     "La traccia in registrazione viene di nuovo salvata; tutti i punti conservati in "
     "memoria sono stati scritti.",
@@ -389,7 +393,9 @@ const TLanguageStrings TrackNotSavedAtEnd = {
     "L'enregistrement est termin\u00E9, mais la trace \"%1\" n'a pas pu \u00EAtre "
     "sauvegard\u00E9e : %2 Les points enregistr\u00E9s depuis l'\u00E9chec de la sauvegarde "
     "peuvent \u00EAtre perdus.",
-    /*es*/ "",
+    /*es*/
+    "La grabaci\u00F3n ha terminado, pero no se pudo guardar la traza \"%1\": %2 Los puntos "
+    "grabados desde que fall\u00F3 el guardado pueden perderse.",
     /*it*/
     "La registrazione \u00E8 terminata, ma non \u00E8 stato possibile salvare la traccia "
     "\"%1\": %2 I punti registrati da quando il salvataggio non riesce possono andare "
@@ -400,6 +406,39 @@ const TLanguageStrings TrackNotSavedAtEnd = {
     /*sv*/
     "Inspelningen har avslutats, men sp\u00E5ret \"%1\" kunde inte sparas: %2 Punkter som "
     "spelats in sedan sparandet slutade fungera kan g\u00E5 f\u00F6rlorade."};
+const TLanguageStrings TrackFolderGone = {
+    "Its folder \"%1\" is no longer there.",
+    /*nl*/ "De map \"%1\" waarin het wordt opgeslagen, bestaat niet meer.",
+    /*de*/ "Sein Ordner \"%1\" ist nicht mehr da.",
+    /*fr*/ "Son dossier \"%1\" n'existe plus.",
+    /*es*/ "Su carpeta \"%1\" ya no existe.",
+    /*it*/ "La sua cartella \"%1\" non esiste pi\u00F9.",
+    /*da*/ "Dets mappe \"%1\" findes ikke l\u00E6ngere.",
+    /*sv*/ "Dess mapp \"%1\" finns inte l\u00E4ngre."};
+const TLanguageStrings TrackContinued = {
+    "The track \"%1\" holds %2 points, as many as a track file takes; the recording goes on "
+    "in the new track \"%3\".",
+    /*nl*/
+    "Het spoor \"%1\" bevat %2 punten, zoveel als een spoorbestand kan bevatten; de opname "
+    "gaat verder in het nieuwe spoor \"%3\".",
+    /*de*/
+    "Der Track \"%1\" enth\u00E4lt %2 Punkte, so viele, wie eine Trackdatei aufnimmt; die "
+    "Aufzeichnung geht im neuen Track \"%3\" weiter.",
+    /*fr*/
+    "La trace \"%1\" contient %2 points, autant qu'un fichier de trace peut en contenir ; "
+    "l'enregistrement continue dans la nouvelle trace \"%3\".",
+    /*es*/
+    "La traza \"%1\" contiene %2 puntos, tantos como admite un archivo de traza; la "
+    "grabaci\u00F3n contin\u00FAa en la nueva traza \"%3\".",
+    /*it*/
+    "La traccia \"%1\" contiene %2 punti, tanti quanti ne pu\u00F2 contenere un file di "
+    "traccia; la registrazione continua nella nuova traccia \"%3\".",
+    /*da*/
+    "Sporet \"%1\" indeholder %2 punkter, s\u00E5 mange som en sporfil kan rumme; "
+    "optagelsen forts\u00E6tter i det nye spor \"%3\".",
+    /*sv*/
+    "Sp\u00E5ret \"%1\" inneh\u00E5ller %2 punkter, s\u00E5 m\u00E5nga som en sp\u00E5rfil "
+    "rymmer; inspelningen forts\u00E4tter i det nya sp\u00E5ret \"%3\"."};
 const TLanguageStrings OSMTileManagerFailed = {
     "Could not create osm tile manager.", /*nl*/ "Kan de osm-tegelbeheerder niet aanmaken.",
     /*de*/ "Die OSM-Kachelverwaltung konnte nicht erstellt werden.",
