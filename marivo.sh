@@ -15,7 +15,8 @@
 #                      MARIVO_FUZZ_SECONDS runs each longer (300 for five minutes),
 #                      MARIVO_FUZZ_JOBS runs fewer at once, MARIVO_FUZZ_TIMEOUT sets the
 #                      seconds an input may take
-# MARIVO_CMAKE_ARGS adds options to the build's configuration (.ci/run sets a unity build).
+# MARIVO_CMAKE_ARGS adds options to the build's configuration; the continuous integration sets
+# none, so that it builds what these commands build.
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -31,7 +32,7 @@ PACKAGES=(
   libzip-dev unzip gpsbabel
   clang libclang-rt-14-dev python3-clang-14 lld
   fonts-dejavu-core socat poppler-utils binutils python3 e2fsprogs
-  xdg-utils xvfb openbox x11-utils locales qt6-translations-l10n
+  xdg-utils xvfb openbox x11-utils xdotool locales qt6-translations-l10n
 )
 
 install_missing() {

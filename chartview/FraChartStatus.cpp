@@ -26,7 +26,7 @@ namespace {
 const TLanguageStrings TextEdition = {"Edition", "Editie", "Ausgabe", "Édition", "Edición", "Edizione", "Udgave", "Utgåva"};
 const TLanguageStrings TextName = {"Name", "Naam", "Name", "Nom", "Nombre", "Nome", "Navn", "Namn"};
 const TLanguageStrings TextUpdated = {"Updated", "Bijgewerkt", "Aktualisiert", "Mis à jour", "Actualizado", "Aggiornato", "Opdateret", "Uppdaterad"};
-const TLanguageStrings TextUpgrades = {"Upgrades", "Upgrades", "Upgrades", "Mises à niveau", "Actualizaciones", "Aggiornamenti", "Opgraderinger", "Uppgraderingar"};
+const TLanguageStrings TextUpgrades = {"Upgrades", "Nieuwe edities", "Neue Ausgaben", "Mises à niveau", "Actualizaciones", "Aggiornamenti", "Opgraderinger", "Uppgraderingar"};
 const TLanguageStrings TextOrder = {"Order newest edition!", "Bestel nieuwste editie!", "Neueste Ausgabe bestellen!",
                                    "Commandez la dernière édition !", "¡Pida la edición más reciente!",
                                    "Ordina l'edizione più recente!", "Bestil nyeste udgave!", "Beställ senaste utgåvan!"};

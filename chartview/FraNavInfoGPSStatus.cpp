@@ -32,6 +32,7 @@
 #include <QVBoxLayout>
 #include <climits>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -326,6 +327,8 @@ void TFrameNavInfoGPSStatus::SetPanel(QWidget *panel) {
 void TFrameNavInfoGPSStatus::UpdateTexts() {
     LabelGPSStatusHeader->SetCaption(LanguageText(NavInfoText::GPSHeader));
     ButtonSwitchPosition->setToolTip(LanguageText(NavInfoText::SwitchHint));
+    for (QWidget *w : std::initializer_list<QWidget *>{ButtonDOG, LabelDOGValue, LabelDOGUnit})
+        w->setToolTip(LanguageText(NavInfoText::TotalDOGHint));
     UpdateValues(false, nullptr);
 }
 

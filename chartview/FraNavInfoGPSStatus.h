@@ -73,6 +73,7 @@ public:
     QString SOGText() const { return LabelSOGValue->text(); }
     QString COGText() const { return LabelCOGValue->text(); }
     QString DOGText() const { return LabelDOGValue->text() + LabelDOGUnit->text(); }
+    QLabel *DOGValueLabel() const { return LabelDOGValue; }
     QString UsedText() const { return LabelSatStatusInUseValue->text(); }
     QString InViewText() const { return LabelSatStatusInViewValue->text(); }
     QString HDOPText() const { return LabelSatStatusHDOP->text(); }

@@ -136,6 +136,7 @@ TFrameNavInfoRoute::TFrameNavInfoRoute(QWidget *panel, TMarivoNavEnv &env) : TFr
 void TFrameNavInfoRoute::UpdateTexts() {
     LabelDetail1->SetCaption(LanguageText(NavInfoText::SelectedRoute));
     LabelDestination->setText(LanguageText(NavInfoText::To) + QStringLiteral(": "));
+    for (QLabel *l : {LabelDOG, LabelDOGValue}) l->setToolTip(LanguageText(NavInfoText::RouteDOGHint));
     FillRouteList();
 }
 

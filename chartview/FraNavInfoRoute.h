@@ -46,6 +46,7 @@ public:
     QString TTG() const { return LabelTTGtValue->text(); }
     QString TimeOnRoute() const { return LabelToRValue->text(); }
     QString DOG() const { return LabelDOGValue->text(); }
+    QLabel *DOGValueLabel() const { return LabelDOGValue; }
     bool DTGEnabled() const { return DTGTotal.Panel->isEnabled(); }
     QComboBox *RouteCombo() const { return ComboBoxRoute; }
     QToolButton *RouteButton() const { return ButtonComboRoute; }

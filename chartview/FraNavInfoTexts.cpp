@@ -61,4 +61,22 @@ const TLanguageStrings Fuel = {"FUEL", /*nl*/ "BRANDST.", /*de*/ "KRAFTST.", /*f
                                /*es*/ "", /*it*/ "CARBUR.", /*da*/ "BR\u00C6NDST.", /*sv*/ "BR\u00C4NSLE"};
 const TLanguageStrings Energy = {"ENERGY", /*nl*/ "ENERGIE", /*de*/ "ENERGIE", /*fr*/ "\u00C9NERGIE",
                                  /*es*/ "", /*it*/ "ENERGIA", /*da*/ "ENERGI", /*sv*/ "ENERGI"};
+const TLanguageStrings RouteDOGHint = {
+    "Distance over ground since the route was started",
+    /*nl*/ "Afgelegde afstand over de grond sinds de route is gestart",
+    /*de*/ "\u00DCber Grund zur\u00FCckgelegte Strecke seit dem Start der Route",
+    /*fr*/ "Distance parcourue sur le fond depuis le d\u00E9part de la route",
+    /*es*/ "Distancia recorrida sobre el fondo desde el inicio de la ruta",
+    /*it*/ "Distanza percorsa sul fondo dalla partenza della rotta",
+    /*da*/ "Distance over grund, siden ruten blev startet",
+    /*sv*/ "Distans \u00F6ver grund sedan rutten startades"};
+const TLanguageStrings TotalDOGHint = {
+    "Total distance over ground; click to correct it",
+    /*nl*/ "Totale afgelegde afstand over de grond; klik om deze te corrigeren",
+    /*de*/ "Gesamte \u00FCber Grund zur\u00FCckgelegte Strecke; zum Korrigieren klicken",
+    /*fr*/ "Distance totale parcourue sur le fond ; cliquez pour la corriger",
+    /*es*/ "Distancia total recorrida sobre el fondo; haga clic para corregirla",
+    /*it*/ "Distanza totale percorsa sul fondo; fare clic per correggerla",
+    /*da*/ "Samlet distance over grund; klik for at rette den",
+    /*sv*/ "Total distans \u00F6ver grund; klicka f\u00F6r att r\u00E4tta den"};
 }  // namespace NavInfoText

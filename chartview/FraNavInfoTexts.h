@@ -26,4 +26,7 @@ extern const TLanguageStrings BridgeLetter;     // "B": bridge stops in "Stops: 
 extern const TLanguageStrings LockLetter;       // "L": lock stops
 extern const TLanguageStrings Fuel;             // "FUEL"
 extern const TLanguageStrings Energy;           // "ENERGY"
+// Both blocks call their distance over ground "DOG"; the hints tell which distance each is.
+extern const TLanguageStrings RouteDOGHint;     // the route's, since it was started
+extern const TLanguageStrings TotalDOGHint;     // the ship's total, which the button corrects
 }  // namespace NavInfoText

@@ -38,8 +38,11 @@ using namespace TrackReplayRules;
 
 namespace {
 
-const TLanguageStrings TextTrackIn = {"Track in", "Volgen in", "Verfolgen in", "Suivre dans", "Seguir en",
-                                      "Segui in", "F\u00F8lg i", "F\u00F6lj i"};
+// The button names the chart viewer that is to replay the selected track: the recorded track
+// (a noun), not the verb "to track".
+const TLanguageStrings TextTrackIn = {"Track in",           "Track afspelen in",  "Track abspielen in",
+                                      "Rejouer la trace dans", "Reproducir track en", "Riproduci traccia in",
+                                      "Afspil spor i",      "Spela upp sp\u00E5r i"};
 const TLanguageStrings TextComplete = {"Complete tracks", "Volledige tracks", "Vollst\u00E4ndige Tracks",
                                        "Traces compl\u00E8tes", "Tracks completos", "Tracce complete",
                                        "Komplette spor", "Kompletta sp\u00E5r"};
@@ -120,6 +123,8 @@ void TFrameTrackReplay::BuildLayout() {
         const QModelIndexList rows = ListView->selectionModel()->selectedRows();
         const TTrackReplayNodeData *row = rows.isEmpty() ? nullptr : FModel->Row(rows.first().row());
         SelectTrack(row ? row->Track.get() : nullptr);
+        // A press in the time column chose its own time.
+        if (!FFilling && !FTimePressed) ReplaySelectedTrack();
     });
 
     // The check box and the replay's date and time share a line while it is wide enough for
@@ -285,12 +290,18 @@ void TFrameTrackReplay::FillTrackList(INavTrackList *list) {
         const QSignalBlocker block(ListView->selectionModel());
         FModel->SetRows(std::move(rows));
     }
+    FFilling = true;
     if (FModel->rowCount() > 0)
         ListView->setCurrentIndex(FModel->index(0, 0));
     else
         SelectTrack(nullptr);
+    FFilling = false;
     FAxis = AxisOf(list, NowUTC());
-    SetReplayTime(Clamp(FAxis, FTime));
+    // The time the panel was made at lies before every track recorded since; the axis would
+    // put it at the earliest track while the newest one is selected.
+    ApplyReplayTime(Clamp(FAxis, !FTimeChosen && FTrack ? FTrack->GetStartTime() : FTime));
+    // The new rows have no speed and course yet, also where the time stayed.
+    UpdateRowValues();
     {
         // The slider follows the new axis also when the time stayed.
         const QSignalBlocker block(TrackBarTime);
@@ -314,6 +325,16 @@ void TFrameTrackReplay::SelectTrack(INavTrack *track) {
 }
 
 void TFrameTrackReplay::SetReplayTime(TDateTime time) {
+    FTimeChosen = true;
+    ApplyReplayTime(time);
+}
+
+void TFrameTrackReplay::ReplaySelectedTrack() {
+    if (FTrack && FTrack->HasTimes() && (FTime < FTrack->GetStartTime() || FTime > FTrack->GetEndTime()))
+        SetReplayTime(FTrack->GetStartTime());
+}
+
+void TFrameTrackReplay::ApplyReplayTime(TDateTime time) {
     if (time == FTime) {
         UpdateTimeLabels();
         return;
@@ -329,6 +350,7 @@ void TFrameTrackReplay::SetReplayTime(TDateTime time) {
 }
 
 void TFrameTrackReplay::TimeChangedByUser(TDateTime time) {
+    FTimeChosen = true;
     FTime = Clamp(FAxis, time);
     if (OnReplayTimeChange) OnReplayTimeChange(this);
     UpdateRowValues();
@@ -477,8 +499,9 @@ bool TFrameTrackReplay::MouseInList(QEvent *event) {
     auto *m = static_cast<QMouseEvent *>(event);
     const QRect column = TimeColumn();
     TDateTime t = 0.0;
-    if (ColumnTime(FAxis, int(m->position().x()), column.left(), column.width(), t)) SetReplayTime(t);
-    return false;
+    if (!ColumnTime(FAxis, int(m->position().x()), column.left(), column.width(), t)) return false;
+    SetReplayTime(t);
+    return true;
 }
 
 bool TFrameTrackReplay::eventFilter(QObject *watched, QEvent *event) {
@@ -501,7 +524,7 @@ bool TFrameTrackReplay::eventFilter(QObject *watched, QEvent *event) {
             FSavedTimer = Timer->isActive();
             FDragging = true;
             Timer->stop();
-            MouseInList(event);
+            FTimePressed = MouseInList(event);
         }
         break;
     case QEvent::MouseMove:
@@ -510,6 +533,7 @@ bool TFrameTrackReplay::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::MouseButtonRelease:
         if (FDragging && m->button() == Qt::LeftButton) {
             FDragging = false;
+            FTimePressed = false;
             if (FSavedTimer) Timer->start();
         }
         break;

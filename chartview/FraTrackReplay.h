@@ -100,6 +100,11 @@ private:
     // The date and time beside the check box, or below it when the line is too short for both.
     void FitStateLine();
     void TimeChangedByUser(TDateTime time);
+    // The replay time as it stands for the panel's own reasons (a new list), not chosen.
+    void ApplyReplayTime(TDateTime time);
+    // A track the user picks is shown at a time it was sailed.
+    void ReplaySelectedTrack();
+    // True when the mouse lies in the time column, which then sets the time.
     bool MouseInList(QEvent *event);
     TNavViewerControl *Viewer(int i) const;
 
@@ -111,6 +116,10 @@ private:
         UpdateFollowFlags();
     }};
     TDateTime FTime = 0.0;
+    // Until the user, the clock or the owner sets a time, the replay stands at the start of
+    // the selected track.
+    bool FTimeChosen = false;
+    bool FFilling = false;
     TrackReplayRules::TAxis FAxis;
     double FFactor = 1.0;
     double FDirection = 0.0;
@@ -118,6 +127,8 @@ private:
     int32_t FUnitSpeed = 0;
     bool FSavedTimer = false;
     bool FDragging = false;
+    // The press that is held set the time where it fell in the time column.
+    bool FTimePressed = false;
     QPalette FDayPalette;
 
     TTrackReplayModel *FModel;

@@ -228,8 +228,14 @@ void TFrameViewer::FindGPSPosition() {
 // ---- the stored view ----------------------------------------------------------------------
 
 bool TFrameViewer::ReadStoredCalibration(IGeodeticCalibration *cal) {
-    const int32_t w = FViewer->width(), h = FViewer->height();
-    if (!RegReadCalibration(CalibrationKey(), cal, w, h) || cal->HasError()) return false;
+    // Read at the size it was stored with: the view's centre is what comes back, whatever
+    // size the chart has now. Taken to this size, the stored view would keep its top left
+    // corner, and a chart laid out lower at the start than at the close (the panels around it
+    // come later) would move its centre by half the difference at every start.
+    const QString key = CalibrationKey();
+    const int32_t w = RegReadIntegerDef(GetAppReg(), Root, key, RegName(u"Width"), FViewer->width());
+    const int32_t h = RegReadIntegerDef(GetAppReg(), Root, key, RegName(u"Height"), FViewer->height());
+    if (w <= 0 || h <= 0 || !RegReadCalibration(key, cal, w, h) || cal->HasError()) return false;
     // A damaged or absurd view would leave the user in an empty picture at every start.
     const double scale = CalibrationMetresPerPixel(cal, w, h) / NominalScreenPixelM;
     return std::isfinite(scale) && scale >= MinStoredScale && scale <= MaxStoredScale;

@@ -7,14 +7,20 @@
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QStringList>
 #include <QThread>
 #include <QWheelEvent>
 #include <cmath>
 
 namespace {
+
+// Off unless asked for (QT_LOGGING_RULES="marivo.chartview.info=true"): a run watched from
+// outside learns when a window first shows charts.
+Q_LOGGING_CATEGORY(lcChartView, "marivo.chartview", QtWarningMsg)
 
 int32_t RoundPixels(double dpi, float mm) {
     // nearbyint rounds half to even, as the program's Round does.
@@ -151,6 +157,18 @@ void TS3DChartViewerControl::paintEvent(QPaintEvent *) {
     if (OnPaint) OnPaint();
     const TRect r{0, 0, FBitmap->GetWidth(), FBitmap->GetHeight()};
     FBitmap->DrawTo(&painter, r, r);
+    if (!FChartsDrawnTold && !FViewer->IsLoadingCharts()) {
+        const int32_t raster = FViewer->GetViewChartCount(), cells = FViewer->GetS57ChartCount();
+        if (raster + cells > 0) {
+            FChartsDrawnTold = true;
+            // Named by the path of the widgets that hold it ("…/ViewerMain/Viewer").
+            QStringList path;
+            for (const QWidget *w = this; w; w = w->parentWidget())
+                if (!w->objectName().isEmpty()) path.prepend(w->objectName());
+            qCInfo(lcChartView).noquote() << path.join(QLatin1Char('/')) + QStringLiteral(": charts drawn:")
+                                          << raster << "raster," << cells << "S-57";
+        }
+    }
 }
 
 void TS3DChartViewerControl::resizeEvent(QResizeEvent *) {

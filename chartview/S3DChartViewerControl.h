@@ -219,4 +219,5 @@ private:
     TNavPtr<IBmp32> FBitmap;
     QSize FViewSize;
     bool FGestureBroken = false;
+    bool FChartsDrawnTold = false;
 };

@@ -146,11 +146,14 @@ function(marivo_add_suite_tests name)
 endfunction()
 
 # A unity build compiles several sources of a target as one translation unit, which saves
-# most of the time spent in the Qt headers; the continuous integration build uses it. The
-# sources are packed into groups by cmake/UnityGroups.py, so that a new file never shares a
-# unit with one that declares the same file-local names; what it cannot see is excluded in
-# cmake/unity-exclusions.txt. Developers build without it: it hides missing includes.
-option(MARIVO_UNITY_BUILD "Compile the sources of each target in groups (unity build)" OFF)
+# most of the time spent in the Qt headers: a machine without a compiler cache builds in about
+# a third of the time, so it is the one configuration of the run script, the continuous
+# integration and a plain configuration. The sources are packed into groups by
+# cmake/UnityGroups.py, so that a new file never shares a unit with one that declares the same
+# file-local names; what it cannot see is excluded in cmake/unity-exclusions.txt. A unit hides
+# an include that a source forgot but a source before it has: the test sources_compile_alone
+# finds those. -DMARIVO_UNITY_BUILD=OFF rebuilds fewer sources after an edit.
+option(MARIVO_UNITY_BUILD "Compile the sources of each target in groups (unity build)" ON)
 set(MARIVO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity translation unit")
 set(marivo_unity_script ${CMAKE_CURRENT_LIST_DIR}/UnityGroups.py)
 set(marivo_unity_exclusions ${CMAKE_CURRENT_LIST_DIR}/unity-exclusions.txt)

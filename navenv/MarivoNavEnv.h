@@ -47,6 +47,7 @@
 #include <type_traits>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 
@@ -637,6 +638,20 @@ private:
                          const TLanguageStrings &notExecuted, intptr_t data,
                          const TLanguageStrings *ended = nullptr);
     bool FCompanionRunning = false;
+    // The route followed when the charts were released, taken up again after the reload
+    // (ReleaseCharts, ReloadCharts).
+    struct TFollowedAcrossReload {
+        QString Name;
+        TGUID Guid{};
+        bool Resumable = false;  // a route of the user database, as a start resumes
+        int32_t Point = -1;      // the target point's index
+        double DOGRoute = 0.0;
+        TDateTime StartTime = 0.0;
+    };
+    std::optional<TFollowedAcrossReload> FFollowedAcrossReload;
+    void KeepFollowedAcrossReload();
+    // Follows the kept route again from its target point; tells the user when that cannot be.
+    void ResumeFollowedAfterReload();
 
 public:
 

@@ -137,6 +137,8 @@ void TMarivoNavEnv::ReleaseCharts(bool all) {
     // The lists are emptied below and read back after the reload.
     SaveVisibleLists();
     EndPolygonEdit(true);
+    // The followed route goes with the user database; the reload takes it up again.
+    KeepFollowedAcrossReload();
     DeactivateRoute();
     EndRouteEdit(true);
     if (SelectedRoute && OnSelectRoute) {
@@ -188,7 +190,11 @@ void TMarivoNavEnv::ReloadCharts(bool reloadNetwork) {
         SetViewersWaterwayNetwork(WaterwayNetwork);
     }
     Planner->SetWaterwayNetwork(WaterwayNetwork, ChartManager);
-    if (!reloadNetwork) return;
+    if (!reloadNetwork) {
+        // Without the user database reopened there is no route to take up again.
+        FFollowedAcrossReload.reset();
+        return;
+    }
     OpenUserDatabase();
     for (int32_t i = UserDatabase->GetRouteCount() - 1; i >= 0; --i)
         RecalculateRoute(UserDatabase->GetRoute(i), true);
@@ -200,6 +206,7 @@ void TMarivoNavEnv::ReloadCharts(bool reloadNetwork) {
     RegReadRoutesVisible(WaypointManager, RouteList);
     RebuildWptDatabaseInfo();
     SaveVisibleLists();
+    ResumeFollowedAfterReload();
 }
 
 void TMarivoNavEnv::RebuildWptDatabaseInfo() {

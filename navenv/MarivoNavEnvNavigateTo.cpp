@@ -126,8 +126,12 @@ IWptRoute *TMarivoNavEnv::BuildNavigateToRoute(const TGeoPoint &position,
         if (!dest.Present) dest.Position = position;
         addNearest(dest.Position, true);
 
-        const QString name = target.Kind == 0 ? start.Name + dest.Name
-                                              : start.Name + QStringLiteral(" - ") + dest.Name;
+        // A destination without a name of its own (a position) leaves the start's name alone:
+        // no blank or dash after it, which the route's name would carry into every list and
+        // question.
+        const QString name = dest.Name.isEmpty()   ? start.Name.trimmed()
+                             : target.Kind == 0    ? start.Name + dest.Name
+                                                   : start.Name + QStringLiteral(" - ") + dest.Name;
         int32_t err = 0;
         WptObjectSetName(route, name, err);
         RaiseIfError(err);

@@ -469,6 +469,41 @@ void TMarivoNavEnv::RestoreFollowedRoute() {
     if (RouteList->Find(only, index)) SelectRoute(only);
 }
 
+void TMarivoNavEnv::KeepFollowedAcrossReload() {
+    FFollowedAcrossReload.reset();
+    INavRouteNavigation *rn = Boat ? Boat->GetRouteNavigation() : nullptr;
+    IWptRoute *route = rn ? rn->GetRoute() : nullptr;
+    // The default route starts again by itself while the ship sails.
+    if (!route || route->IsDefaultRoute()) return;
+    TFollowedAcrossReload kept;
+    kept.Name = WptObjectGetName(route);
+    // A navigate-to route is no route of the database: the reload finds it no more, and a
+    // start does not resume it either.
+    kept.Resumable = WaypointManager->HoldsRoute(route) && route->GetGUID();
+    if (kept.Resumable) kept.Guid = *route->GetGUID();
+    IWptRoutePoint *target = rn->GetTargetPoint();
+    kept.Point = target ? target->GetIndex() : -1;
+    kept.DOGRoute = rn->GetRouteDistanceOverGround();
+    kept.StartTime = rn->GetRouteStartTime();
+    FFollowedAcrossReload = std::move(kept);
+}
+
+void TMarivoNavEnv::ResumeFollowedAfterReload() {
+    if (!FFollowedAcrossReload) return;
+    const TFollowedAcrossReload kept = std::move(*FFollowedAcrossReload);
+    FFollowedAcrossReload.reset();
+    int32_t index = -1;
+    IWptRoute *route = kept.Resumable && WaypointManager->FindRoute(kept.Guid, index)
+                           ? WaypointManager->GetRoute(index)
+                           : nullptr;
+    if (route && kept.Point >= 0 && kept.Point < route->GetPointCount()) {
+        ActivateRoute(route->GetPoint(kept.Point), true, kept.DOGRoute, kept.StartTime);
+        if (FollowedRoute() == route) return;
+    }
+    // A skipper under way must not lose the route without a word.
+    MsgBox(LanguageText(NavEnvText::FollowingEndedByReload).arg(kept.Name), mtWarning, MsgButtons({mbOK}));
+}
+
 void TMarivoNavEnv::OnRouteEnded(void *data, intptr_t) {
     try {
         auto *env = static_cast<TMarivoNavEnv *>(data);

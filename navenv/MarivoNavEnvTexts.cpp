@@ -350,7 +350,7 @@ const TLanguageStrings TrackNotSaved = {
     "sauvegarde fonctionne \u00E0 nouveau.",
     /*es*/
     "La traza que se est\u00E1 grabando ya no se puede guardar: %1 Sus nuevos puntos se "
-    "conservan en memoria y se escriben en cuanto se pueda guardar de nuevo.",
+    "conservan en memoria y se escribir\u00E1n en cuanto se pueda volver a guardar.",
     /*it*/
     "La traccia in registrazione non pu\u00F2 pi\u00F9 essere salvata: %1 I nuovi punti "
     "sono conservati in memoria e scritti non appena il salvataggio funziona di nuovo.",
@@ -394,8 +394,8 @@ const TLanguageStrings TrackNotSavedAtEnd = {
     "sauvegard\u00E9e : %2 Les points enregistr\u00E9s depuis l'\u00E9chec de la sauvegarde "
     "peuvent \u00EAtre perdus.",
     /*es*/
-    "La grabaci\u00F3n ha terminado, pero no se pudo guardar la traza \"%1\": %2 Los puntos "
-    "grabados desde que fall\u00F3 el guardado pueden perderse.",
+    "La grabaci\u00F3n ha terminado, pero no se ha podido guardar la traza \"%1\": %2 Los "
+    "puntos grabados desde que el guardado dej\u00F3 de funcionar pueden perderse.",
     /*it*/
     "La registrazione \u00E8 terminata, ma non \u00E8 stato possibile salvare la traccia "
     "\"%1\": %2 I punti registrati da quando il salvataggio non riesce possono andare "
@@ -514,7 +514,7 @@ const TLanguageStrings RouteStarted = {
     /*fr*/ "Route %1 d\u00E9marr\u00E9e", /*es*/ "", /*it*/ "Rotta %1 avviata",
     /*da*/ "Rute %1 startet", /*sv*/ "Rutt %1 startad"};
 const TLanguageStrings Destination = {
-    "Destination", /*nl*/ "Bestemming", /*de*/ "Ziel", /*fr*/ "Destination", /*es*/ "",
+    "Destination", /*nl*/ "Bestemming", /*de*/ "Ziel", /*fr*/ "Destination", /*es*/ "Destino",
     /*it*/ "Destinazione", /*da*/ "Destination", /*sv*/ "Destination"};
 const TLanguageStrings Home = {
     "Home", /*nl*/ "Thuis", /*de*/ "Heimat", /*fr*/ "Domicile", /*es*/ "", /*it*/ "Casa",
@@ -586,5 +586,14 @@ const TLanguageStrings OutdatedCharts = {
     /*es*/ "", /*it*/ "Attenzione! Potreste navigare con carte non aggiornate. Controllate il gestore delle carte.",
     /*da*/ "Bem\u00E6rk! Du navigerer muligvis med for\u00E6ldede kort. Kontroll\u00E9r korth\u00E5ndteringen.",
     /*sv*/ "Observera! Du kanske navigerar med f\u00F6r\u00E5ldrade kort. Kontrollera korthanteraren."};
+const TLanguageStrings FollowingEndedByReload = {
+    "The charts have been loaded again, but route \"%1\" could not be followed further. Route following has stopped.",
+    /*nl*/ "De kaarten zijn opnieuw geladen, maar route \"%1\" kon niet verder worden gevolgd. Het volgen van de route is gestopt.",
+    /*de*/ "Die Karten wurden neu geladen, aber der Route \"%1\" konnte nicht weiter gefolgt werden. Die Routenf\u00FChrung wurde beendet.",
+    /*fr*/ "Les cartes ont \u00E9t\u00E9 recharg\u00E9es, mais la route \"%1\" n'a pas pu \u00EAtre suivie plus loin. Le suivi de route est arr\u00EAt\u00E9.",
+    /*es*/ "Las cartas se han vuelto a cargar, pero la ruta \"%1\" no se ha podido seguir. El seguimiento de la ruta se ha detenido.",
+    /*it*/ "Le carte sono state ricaricate, ma non \u00E8 stato possibile continuare a seguire la rotta \"%1\". Il seguimento della rotta \u00E8 terminato.",
+    /*da*/ "S\u00F8kortene er indl\u00E6st igen, men ruten \"%1\" kunne ikke f\u00F8lges videre. Rutef\u00F8lgningen er stoppet.",
+    /*sv*/ "Sj\u00F6korten har l\u00E4sts in igen, men rutten \"%1\" kunde inte f\u00F6ljas vidare. Ruttf\u00F6ljningen har stoppats."};
 
 }  // namespace NavEnvText

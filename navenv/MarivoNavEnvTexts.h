@@ -91,5 +91,7 @@ extern const TLanguageStrings UpdateServiceNotExecuted;
 extern const TLanguageStrings UpdateNotApplied;
 extern const TLanguageStrings UpdateServiceEnded;
 extern const TLanguageStrings OutdatedCharts;
+// %1 the route's name.
+extern const TLanguageStrings FollowingEndedByReload;
 
 }  // namespace NavEnvText

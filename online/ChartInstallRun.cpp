@@ -7,6 +7,7 @@
 #include "base/texts/KvLanguage.h"
 #include "online/FraPageProgress.h"
 #include "online/FraPageSelectCharts.h"
+#include "online/InstalledSoftware.h"
 #include "online/SafeFolders.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
@@ -280,6 +281,9 @@ void TChartInstallRun::FinishRecord() {
             FFailed.insert(FRecord);
             return;
         }
+    } else {
+        // No chart manager lists programs and add-ons: the selection page reads this note.
+        NoteSoftwareInstalled(record->GetProductNumber(), record->GetModuleMask(), FChartFolder);
     }
     record->SetDone(true);
     if (OnChartSetInstalled) OnChartSetInstalled(item);

@@ -7,6 +7,7 @@
 #include "base/registry/KvRegistry.h"
 #include "base/strings/KvStrUtils.h"
 #include "base/texts/KvLanguage.h"
+#include "online/InstalledSoftware.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvErrorCodes.h>
@@ -282,10 +283,7 @@ void TFramePageSelectCharts::AddChartSet(IMRCAvailableChartSet *item) {
     item->SetSelected(false);
     item->SetInstalled(false);
     item->SetUpdateAvailable(false);
-    int32_t p = -1;
-    if (FindInstalledProduct(FChartManager, item->GetProductNumber(), p) &&
-        ProductHasModuleIn(FChartManager->GetProduct(p), uint64_t(item->GetModuleMask())))
-        item->SetInstalled(true);
+    item->SetInstalled(IsItemInstalled(item));
     IMRCChartSetRecord *record = FAccount ? FAccount->FindChartSetRecord(item->GetProductNumber(), item->GetModuleMask())
                                           : nullptr;
     if (record && item->GetEdition() > record->GetEdition()) item->SetUpdateAvailable(true);
@@ -301,13 +299,19 @@ void TFramePageSelectCharts::Refresh() {
 
 void TFramePageSelectCharts::ResetChartSet(IMRCAvailableChartSet *item) {
     if (!item) return;
-    item->SetInstalled(false);
     item->SetSelected(false);
     item->SetUpdateAvailable(false);
+    item->SetInstalled(IsItemInstalled(item));
+}
+
+bool TFramePageSelectCharts::IsItemInstalled(IMRCAvailableChartSet *item) const {
+    // The chart manager knows chart sets only: programs and add-ons are installed when their
+    // installation was noted and their files are still there.
+    if (item->GetCategory() != MRCCategory::Charts)
+        return IsSoftwareInstalled(item->GetProductNumber(), item->GetModuleMask());
     int32_t p = -1;
-    if (FindInstalledProduct(FChartManager, item->GetProductNumber(), p) &&
-        ProductHasModuleIn(FChartManager->GetProduct(p), uint64_t(item->GetModuleMask())))
-        item->SetInstalled(true);
+    return FindInstalledProduct(FChartManager, item->GetProductNumber(), p) &&
+           ProductHasModuleIn(FChartManager->GetProduct(p), uint64_t(item->GetModuleMask()));
 }
 
 bool TFramePageSelectCharts::IsChartSetFolderWritable(IMRCAvailableChartSet *item) const {

@@ -56,7 +56,8 @@ public:
     void AddChartSet(IMRCAvailableChartSet *item);
     void SetChartManager(IChartManager *manager) { FChartManager = manager; }
     void Refresh();
-    // After an installation: the flags of the item as the chart manager now has it.
+    // After an installation: the flags of the item as the chart manager (or, for programs and
+    // add-ons, the noted installations) now have it.
     void ResetChartSet(IMRCAvailableChartSet *item);
     bool IsChartSetFolderWritable(IMRCAvailableChartSet *item) const;
     bool CanProceed();
@@ -91,6 +92,7 @@ protected:
 
 private:
     void BuildTree();
+    bool IsItemInstalled(IMRCAvailableChartSet *item) const;
     bool TestChartSetFolder(IMRCAvailableChartSet *item) const;
     void BrowseClicked();
     void ThresholdEdited();

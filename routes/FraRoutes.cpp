@@ -337,7 +337,6 @@ void TFrameRoutes::SetRoute(IWptRoute *route) {
     FCombo->setCurrentIndex(route ? FCombo->findData(GUIDToStr(FRouteGuid)) : -1);
     BuildRows(nullptr);
     UpdateControls();
-    UpdateStatusBar();
 }
 
 void TFrameRoutes::FillRouteList() {
@@ -406,6 +405,10 @@ void TFrameRoutes::BuildRows(IWptRoutePoint *selectPoint) {
     if ((FFilterMask & 0x001) && selectPoint) SelectPointRow(selectPoint);
     if (route && FModel->rowCount() > 0) FitColumnsToContents();
     UpdateControls();
+    // The footer's arrival is the last row's: a plan that arrives after the route was chosen
+    // rebuilds the rows, and the footer with them (the tick refreshes it only while the
+    // route is followed or edited).
+    UpdateStatusBar();
 }
 
 void TFrameRoutes::FitColumnsToContents() {

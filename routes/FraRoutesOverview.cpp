@@ -191,6 +191,8 @@ void TFrameRoutes::PrintOverview() {
             PrintPart(printer, painter, partColumns, split.Parts[size_t(p)].Margins, images);
         }
         painter.end();
+    } else if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        MsgBox(LanguageText(RouteText::CannotWrite).arg(printer.outputFileName()), mtError, MsgButtons({mbOK}));
     } else {
         MsgBox(LanguageText(RouteText::NoPrinter), mtError, MsgButtons({mbOK}));
     }

@@ -1,6 +1,6 @@
 #include "routes/FrmRoutePrint.h"
 
-#include "base/dialogs/KvMsgBox.h"
+#include "base/dialogs/KvPdfPrinter.h"
 #include "base/registry/KvRegistry.h"
 #include "base/texts/KvLanguage.h"
 #include "routes/FraRoutesColumns.h"
@@ -41,7 +41,8 @@ TFormRoutePrint::TFormRoutePrint(const QString &key, const std::vector<TRouteOve
     auto *row = new QHBoxLayout(general);
     row->addWidget(new QLabel(LanguageText(RouteText::Name) + u':', general));
     FPrinters = new QComboBox(general);
-    FPrinters->addItems(printers);
+    FPdfFile = printers.isEmpty();
+    FPrinters->addItems(FPdfFile ? QStringList{LanguageText(PdfPrinterText::Name)} : printers);
     const int current = printers.indexOf(printer.printerName());
     FPrinters->setCurrentIndex(current >= 0 ? current : 0);
     row->addWidget(FPrinters, 1);
@@ -78,11 +79,14 @@ TFormRoutePrint::~TFormRoutePrint() = default;
 int TFormRoutePrint::Orientation() const { return FPortrait->isChecked() ? 0 : 1; }
 
 void TFormRoutePrint::PrinterChosen(int index) {
+    if (FPdfFile) return;
     const QString name = FPrinters->itemText(index);
     if (!name.isEmpty() && name != FPrinter.printerName()) FPrinter.setPrinterName(name);
 }
 
 void TFormRoutePrint::ShowProperties() {
+    // The paper of the PDF file.
+    if (FPdfFile) FPrinter.setOutputFormat(QPrinter::PdfFormat);
     QPageSetupDialog dialog(&FPrinter, this);
     dialog.exec();
 }
@@ -115,13 +119,13 @@ int TFormRoutePrint::Run() { return Prompter() ? Prompter()(*this) : exec(); }
 
 bool ExecuteRoutePrint(const QString &key, int &orientation, std::vector<int> &columns,
                        const std::vector<TRouteOverviewOffer> &offers, QPrinter &printer, QWidget *owner) {
-    const QStringList printers = TFormRoutePrint::PrinterNames();
-    if (printers.isEmpty()) {
-        MsgBox(LanguageText(RouteText::NoPrinter), mtError, MsgButtons({mbOK}));
-        return false;
-    }
-    TFormRoutePrint form(key, offers, printers, printer, owner);
+    TFormRoutePrint form(key, offers, TFormRoutePrint::PrinterNames(), printer, owner);
     if (form.Run() != QDialog::Accepted) return false;
+    if (form.PrintsToPdfFile()) {
+        const QString file = AskPdfPrintFile(owner, LanguageText(PdfPrinterText::RouteFile));
+        if (file.isEmpty()) return false;
+        SetPdfOutput(printer, file);
+    }
     orientation = form.Orientation();
     columns = form.Columns();
     return true;

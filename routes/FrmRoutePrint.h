@@ -32,6 +32,8 @@ public:
     const std::vector<int> &Columns() const { return FColumns; }
     // 0 portrait, 1 landscape.
     int Orientation() const;
+    // No printer is installed: the one entry of the list is a PDF file.
+    bool PrintsToPdfFile() const { return FPdfFile; }
 
     void accept() override;
     // "&Properties...": the page set-up of the chosen printer.
@@ -49,6 +51,7 @@ private:
     void PrinterChosen(int index);
 
     QPrinter &FPrinter;
+    bool FPdfFile = false;
     QComboBox *FPrinters = nullptr;
     QRadioButton *FLandscape = nullptr, *FPortrait = nullptr;
     QPushButton *FProperties = nullptr;
@@ -58,8 +61,9 @@ private:
     std::vector<int> FColumns;
 };
 
-// Refused with a message when there is no printer. On OK: the orientation (0 portrait,
-// 1 landscape, "PrintOrientation" written), the checked columns in header order ("Print"
-// written) and the chosen printer set on printer.
+// On OK: the orientation (0 portrait, 1 landscape, "PrintOrientation" written), the checked
+// columns in header order ("Print" written) and the chosen printer set on printer. Where no
+// printer is installed the dialog offers a PDF file as its printer: after OK the file is
+// asked for (False when that is cancelled) and set on printer.
 bool ExecuteRoutePrint(const QString &key, int &orientation, std::vector<int> &columns,
                        const std::vector<TRouteOverviewOffer> &offers, QPrinter &printer, QWidget *owner);

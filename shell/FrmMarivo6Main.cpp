@@ -25,7 +25,9 @@
 #include <KvLibNav6/KvPlanner.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDockWidget>
 #include <QDir>
 #include <QFile>
@@ -417,8 +419,19 @@ void TFormMarivo6Main::WMDeferredStart() {
                      serviceUrl);
     if (FNavEnv && FDialogs.StartupWizard && !serviceUrl.trimmed().isEmpty() && !FNavEnv->GetStoredLogin(email))
         QTimer::singleShot(0, this, [this] {
-            if (!FClosed) ShowStartupWizard();
+            if (!FClosed && !FCloseRequested) ShowStartupWizard();
         });
+}
+
+void RejectModalDialogs() {
+    for (int guard = 0; guard < 64; ++guard) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->done(QDialog::Rejected);
+        else
+            modal->close();
+    }
 }
 
 void TFormMarivo6Main::CloseOnRequest() {
@@ -432,6 +445,9 @@ void TFormMarivo6Main::CloseWhenIdle() {
     // uses it.
     if (!FConstructed || QThread::currentThread()->loopLevel() > 1 ||
         (FNavEnv && (!FDeferredStartDone || MustWaitToClose()))) {
+        // A dialog the start opens after the signal (the disclaimer, a question of the
+        // environment) would hold the close for ever: it gives up as the ones open did.
+        if (FCloseRequested) RejectModalDialogs();
         QTimer::singleShot(20, this, &TFormMarivo6Main::CloseWhenIdle);
         return;
     }

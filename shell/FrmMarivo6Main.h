@@ -34,6 +34,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -72,6 +73,9 @@ inline constexpr int Route = 2;
 inline constexpr int Distance = 3;
 }  // namespace EditMode
 
+// Every modal dialog gives up (as if cancelled), from the innermost outwards.
+void RejectModalDialogs();
+
 class TFormMarivo6Main : public TMainFormScaled {
     Q_OBJECT
 public:
@@ -92,6 +96,8 @@ public:
     // nullptr when the start failed.
     TMarivoNavEnv *NavEnv() const { return FNavEnv.get(); }
     bool StartFailed() const { return FStartFailed; }
+    // A termination signal: every modal dialog gives up, also one that opens before the
+    // window can close, and the window closes without a question once it is idle.
     void CloseOnRequest();
     // The second stage of the start, posted by the constructor.
     void WMDeferredStart();
@@ -350,7 +356,15 @@ private:
     // frame wholly on the chart and clear of the notices, cut where the chart leaves it no room.
     QRect OnChartClearOfNotices(QRect frame) const;
     void SetPanelFrame(QDockWidget *panel, const QRect &frame);
+    // Where the chart draws its course and speed box and its scale (global coordinates).
+    QList<QRect> ChartBoxAreas() const;
+    // A floating panel the window system shows (not one held back during the start).
+    static bool ShownOnScreen(const QDockWidget *panel);
+    std::optional<QRect> FreePlaceIn(const QDockWidget *panel, QSize size, const QRect &area) const;
     QRect FreeChartEdgePlace(const QDockWidget *panel, QSize size) const;
+    std::optional<QRect> FreePlace(const QDockWidget *panel, QSize size) const;
+    // frame lies over the chart's notices or boxes or over another floating panel on screen.
+    bool CoversChartOrPanels(const QDockWidget *panel, const QRect &frame) const;
     void KeepGrownPanelOnChart(QDockWidget *panel, const QSize &oldSize);
     void KeepPanelsOnChart();
     void KeepPanelOnChart(QDockWidget *panel);
@@ -486,6 +500,8 @@ private:
     QSet<QString> FUnplacedPanels;
     // Where each floating panel was put when last shown, until it moves elsewhere.
     QHash<QDockWidget *, QPoint> FShownPlaces;
+    // The floating panels whose place at their last show the program chose, not the store.
+    QSet<const QDockWidget *> FChosenPlaces;
     // The S-57 pick the details panel reports. The picks are the viewer's, the cells the
     // chart manager's: forgotten when the charts go; a cell holding its pick tells it lives.
     struct TS57Report {

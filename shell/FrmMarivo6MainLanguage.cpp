@@ -128,6 +128,12 @@ const TPanelCaption PanelCaptions[] = {
 const TLanguageStrings TextUserReportTo = {
     "User report to ", "Gebruikersmelding aan ", "Benutzermeldung an ", "Rapport utilisateur à ",
     "Informe de usuario a ", "Segnalazione utente a ", "Brugerrapport til ", "Användarrapport till "};
+// The caption's parts after the title, each with its separator.
+const TLanguageStrings TextCaptionAdministrator = {
+    " (Administrator)", " (Beheerder)",      " (Administrator)", " (Administrateur)",
+    " (Administrador)", " (Amministratore)", " (Administrator)", " (Administratör)"};
+const TLanguageStrings TextCaptionUser = {" - User: ",    " - Gebruiker: ", " - Benutzer: ", " - Utilisateur : ",
+                                          " - Usuario: ", " - Utente: ",    " - Bruger: ",   " - Användare: "};
 const TLanguageStrings TextInstallUpdateCharts = {
     "Install/update charts...", "Kaarten installeren/bijwerken...", "Karten installieren/aktualisieren...",
     "Installer/mettre à jour les cartes...", "Instalar/actualizar cartas...", "Installa/aggiorna carte...",
@@ -232,8 +238,8 @@ QString TFormMarivo6Main::ComposeCaption(const TCaptionParts &parts) {
     QString caption = parts.Title;
     if (!parts.DisplayName.isEmpty()) caption += QLatin1Char(' ') + parts.DisplayName;
     if (parts.DebugBuild) caption += QStringLiteral(" - Using DEBUG ") + QStringLiteral("KvLibNav6.dll");
-    if (parts.SystemMajorVersion >= 6 && parts.Administrator) caption += QStringLiteral(" (Administrator)");
-    if (!parts.Login.isEmpty()) caption += QStringLiteral(" - User: ") + parts.Login;
+    if (parts.SystemMajorVersion >= 6 && parts.Administrator) caption += LanguageText(TextCaptionAdministrator);
+    if (!parts.Login.isEmpty()) caption += LanguageText(TextCaptionUser) + parts.Login;
     if (!parts.ShipName.isEmpty()) caption += QStringLiteral(" - ") + parts.ShipName;
     return caption;
 }

@@ -36,7 +36,7 @@ const TLanguageStrings SDeleteRoute = {
     "Route \"%s\" wordt verwijderd. Als deze route actief is, wordt deze route gestopt.",
     "Route \"%s\" wird gel\u00F6scht. Wenn diese Route aktiv ist, wird sie beendet.",
     "La route \"%s\" sera supprim\u00E9e. Si cette route est active, elle sera arr\u00EAt\u00E9e.",
-    "",
+    "Se eliminar\u00E1 la ruta \"%s\". Si esta ruta est\u00E1 activa, se detendr\u00E1.",
     "La rotta \"%s\" verr\u00E0 eliminata. Se questa rotta \u00E8 attiva, verr\u00E0 interrotta.",
     "Ruten \"%s\" slettes. Hvis ruten er aktiv, stoppes den.",
     "Rutten \"%s\" tas bort. Om rutten \u00E4r aktiv stoppas den."};
@@ -78,7 +78,7 @@ const TLanguageStrings SDeletePolygon = {
     "Larmzonen \"%s\" tas bort."};
 const TLanguageStrings SContinue = {
     "Do you want to continue?", "Wilt u doorgaan?", "M\u00F6chten Sie fortfahren?",
-    "Voulez-vous continuer ?", "", "Continuare?", "Vil du forts\u00E6tte?", "Vill du forts\u00E4tta?"};
+    "Voulez-vous continuer ?", "\u00BFDesea continuar?", "Continuare?", "Vil du forts\u00E6tte?", "Vill du forts\u00E4tta?"};
 const TLanguageStrings SPortDetected = {
     "COM-port connection detected. Checking for GPS...",
     "COM-poort verbinding gedetecteerd. Controleren op GPS...",

@@ -2,6 +2,7 @@
 
 #include "base/controls/KvEdits.h"
 #include "base/dialogs/KvMsgBox.h"
+#include "base/dialogs/KvPdfPrinter.h"
 #include "base/texts/KvStr.h"
 #include "shell/MarivoPrinter.h"
 
@@ -24,15 +25,6 @@ constexpr int MaxCopies = 1000;
 
 const TLanguageStrings TextCaption = {"Print",   "Afdrukken", "Drucken", "Imprimer",
                                       "Imprimir", "Stampa",   "Udskriv", "Skriv ut"};
-const TLanguageStrings TextNoPrinter = {
-    "Charts cannot be printed, because no printer is installed.",
-    "Kaarten kunnen niet worden afgedrukt, omdat er geen printer is geïnstalleerd.",
-    "Karten können nicht gedruckt werden, weil kein Drucker installiert ist.",
-    "Impossible d'imprimer les cartes, car aucune imprimante n'est installée.",
-    "No se pueden imprimir cartas porque no hay ninguna impresora instalada.",
-    "Impossibile stampare le carte perché non è installata alcuna stampante.",
-    "Søkort kan ikke udskrives, fordi der ikke er installeret en printer.",
-    "Sjökort kan inte skrivas ut eftersom ingen skrivare är installerad."};
 const TLanguageStrings TextNoPrinterSelected = {
     "Cannot show properties. No printer selected.",
     "Kan de eigenschappen niet tonen. Er is geen printer gekozen.",
@@ -178,18 +170,28 @@ void TFormPrint::SetTexts() {
 
 void TFormPrint::FillPrinters() {
     const QStringList names = Source().Names ? Source().Names() : QStringList();
+    if (names.isEmpty()) {
+        FPdfFile = true;
+        ComboBoxPrinters->addItem(LanguageText(PdfPrinterText::Name));
+        ComboBoxPrinters->setCurrentIndex(0);
+        return;
+    }
     ComboBoxPrinters->addItems(names);
     // No current printer leaves the list without a selection.
     ComboBoxPrinters->setCurrentIndex(Source().Current ? int(names.indexOf(Source().Current())) : -1);
 }
 
 void TFormPrint::ComboBoxPrintersChange() {
+    if (FPdfFile) return;
     // A printer the platform refuses leaves the current one as it was.
     if (Source().Select) Source().Select(ComboBoxPrinters->currentText());
 }
 
 void TFormPrint::ButtonPreferencesClick() {
-    if (!Source().Current || Source().Current().isEmpty()) {
+    if (FPdfFile) {
+        // The paper of the PDF file.
+        ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
+    } else if (!Source().Current || Source().Current().isEmpty()) {
         MsgBox(LanguageText(TextNoPrinterSelected), mtError, MsgButtons({mbOK}));
         return;
     }
@@ -237,15 +239,15 @@ void TFormPrint::CloseQuery(bool ok) {
 }
 
 bool TFormPrint::Execute(uint8_t &orientation, uint8_t &printSet, QWidget *parent) {
-    if (!Source().Names || Source().Names().isEmpty()) {
-        MsgBox(LanguageText(TextNoPrinter), mtWarning, MsgButtons({mbOK}));
-        return false;
-    }
     TFormPrint form(parent);
     const bool ok = Run(form, TSettingsPrompter<TFormPrint>::Get()) == QDialog::Accepted;
     orientation = form.Orientation();
     printSet = form.GetPrintSet();
-    return ok;
+    if (!ok || !form.PrintsToPdfFile()) return ok;
+    const QString file = AskPdfPrintFile(parent, LanguageText(PdfPrinterText::ChartFile));
+    if (file.isEmpty()) return false;
+    PrintNextIntoPdfFile(file);
+    return true;
 }
 
 TPrinterSource TFormPrint::SetPrinterSource(TPrinterSource source) {

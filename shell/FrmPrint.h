@@ -42,8 +42,9 @@ public:
     explicit TFormPrint(QWidget *parent = nullptr);
 
     // True when closed with OK. The orientation (0 automatic, 1 portrait, 2 landscape) and
-    // the print set come back whenever the dialog was shown; without any printer a warning
-    // is shown instead and both stay as they were.
+    // the print set come back whenever the dialog was shown. Without any printer the dialog
+    // offers a PDF file as its printer: after OK the file is asked for (False when that is
+    // cancelled) and the next print goes into it.
     static bool Execute(uint8_t &orientation, uint8_t &printSet, QWidget *parent = nullptr);
 
     using TPrompter = std::function<int(TFormPrint &form)>;
@@ -57,6 +58,8 @@ public:
 
     uint8_t Orientation() const { return FOrientation; }
     uint8_t GetPrintSet() const;
+    // No printer is installed: the one entry of the list is a PDF file.
+    bool PrintsToPdfFile() const { return FPdfFile; }
 
     QComboBox *ComboBoxPrinters;
     QPushButton *ButtonPreferences;
@@ -84,5 +87,6 @@ private:
     void TakeCopies();
 
     uint8_t FOrientation = 0;
+    bool FPdfFile = false;
     QLabel *FLabelGeneral, *FLabelName, *FLabelCopies, *FLabelOrientation, *FLabelPrint;
 };

@@ -2,8 +2,6 @@
 
 TMenuItem::TMenuItem(const QString &name, QAction *action, QObject *parent) : QAction(parent) {
     setObjectName(name);
-    // The key belongs to the bound action; here it is only written beside the caption.
-    setShortcutContext(Qt::WidgetShortcut);
     setMenuRole(QAction::NoRole);
     connect(this, &QAction::triggered, this, &TMenuItem::Run);
     SetAction(action);
@@ -32,12 +30,17 @@ void TMenuItem::Sync() {
         setVisible(false);
         return;
     }
-    if (text() != a->text()) setText(a->text());
+    // The key belongs to the bound action alone: written after a tab, the menu shows it in its
+    // key column. A shortcut of the entry's own, in whatever context, would be a second
+    // owner of the key while the menu bar holds the focus (after Escape closed a menu), and
+    // Qt then runs neither.
+    const QKeySequence key = a->shortcut();
+    const QString caption = key.isEmpty() ? a->text() : a->text() + u'\t' + key.toString(QKeySequence::NativeText);
+    if (text() != caption) setText(caption);
     if (toolTip() != a->toolTip()) setToolTip(a->toolTip());
     if (statusTip() != a->statusTip()) setStatusTip(a->statusTip());
     const QIcon icon = FShowImage ? a->icon() : QIcon();
     if (icon.cacheKey() != this->icon().cacheKey()) setIcon(icon);
-    if (shortcut() != a->shortcut()) setShortcut(a->shortcut());
     if (isCheckable() != a->isCheckable()) setCheckable(a->isCheckable());
     if (isChecked() != a->isChecked()) setChecked(a->isChecked());
     if (isEnabled() != a->isEnabled()) setEnabled(a->isEnabled());

@@ -1,9 +1,10 @@
 // A menu entry bound to an action: it shows the action's caption, hint, picture, shortcut
 // and its enabled, checked and visible state, and choosing it runs the action. The entry
 // has a visibility of its own on top of the action's, so the interface set-up can take an
-// entry out of a menu while the action stays on a toolbar or behind its key. The entry's
-// shortcut is only shown: the action keeps the key for the whole window. GUI thread; the
-// menu owns the entry, the bound action belongs to whoever made it.
+// entry out of a menu while the action stays on a toolbar or behind its key. The entry
+// shows the action's key but has none of its own: the action keeps the key for the whole
+// window, wherever the focus is. GUI thread; the menu owns the entry, the bound action
+// belongs to whoever made it.
 #pragma once
 
 #include <QAction>

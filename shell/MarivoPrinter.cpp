@@ -1,13 +1,16 @@
 #include "shell/MarivoPrinter.h"
 
+#include "base/dialogs/KvPdfPrinter.h"
 #include "chartview/NavViewerControl.h"
 #include "navenv/MarivoDialogs.h"
 
 #include <QCoreApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QString>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -18,6 +21,11 @@ std::unique_ptr<QPrinter> &Instance() {
 
 void FreePrinter() {
     Instance().reset();
+}
+
+QString &PdfJob() {
+    static QString file;
+    return file;
 }
 
 }  // namespace
@@ -33,9 +41,17 @@ QPrinter &ProgramPrinter() {
     return *printer;
 }
 
+void PrintNextIntoPdfFile(const QString &file) {
+    PdfJob() = file;
+}
+
 int32_t PrintViewOnProgramPrinter(TNavViewerControl *viewer, const TPrintSettings &settings) {
+    const QString pdf = std::exchange(PdfJob(), QString());
     if (!viewer) return 90;
+    QPrinter &printer = ProgramPrinter();
+    if (!pdf.isEmpty()) SetPdfOutput(printer, pdf);
     int32_t result = 0;
-    viewer->Print(ProgramPrinter(), 0, 0, uint8_t(settings.What), uint8_t(settings.Orientation), result);
+    viewer->Print(printer, 0, 0, uint8_t(settings.What), uint8_t(settings.Orientation), result);
+    if (!pdf.isEmpty()) printer.setOutputFileName(QString());
     return result;
 }

@@ -6,10 +6,15 @@
 #include <cstdint>
 
 class QPrinter;
+class QString;
 class TNavViewerControl;
 struct TPrintSettings;
 
 QPrinter &ProgramPrinter();
+
+// Where no printer is installed: the next print of the view goes into that PDF file, and
+// only that one, so that a later print (the keyboard page) does not write over it unasked.
+void PrintNextIntoPdfFile(const QString &file);
 
 // Prints the viewer's view on the program's printer over the whole page, with the print
 // dialog's parts and orientation. The viewer's result: 0 printed, 2 cancelled through its

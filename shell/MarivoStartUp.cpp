@@ -27,7 +27,6 @@
 #include <KvLibNav6/KvLanguage.h>
 
 #include <QApplication>
-#include <QDialog>
 #include <QFileInfo>
 #include <QPainter>
 
@@ -88,18 +87,6 @@ public:
 struct TSplashScope {
     ~TSplashScope() { delete Splash(); }
 };
-
-// Every modal dialog gives up (as if cancelled), from the innermost outwards.
-void RejectModalDialogs() {
-    for (int guard = 0; guard < 64; ++guard) {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal) return;
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->done(QDialog::Rejected);
-        else
-            modal->close();
-    }
-}
 
 void OnTerminationSignal() {
     RejectModalDialogs();

@@ -35,6 +35,8 @@ public:
     // Saltmere Yacht Haven to Dunmeer Marina.
     void PlanTheDaysRoute();
     const demo::TMarina &Haven() const;
+    // The data folder of the program on this machine.
+    const QString &DataFolder() const { return FMachine.Options.DataFolder; }
     // The skipper closes the window; the program ends without an error.
     void CloseAndRun();
     // A later session on the same machine: the settings and data the runs before left.

@@ -13,23 +13,32 @@
 #include "TestSupport.h"
 
 #include "base/registry/KvRegistry.h"
+#include "base/settings/KvRegDesktop.h"
 #include "chartview/FraNavInfo.h"
 #include "chartview/FraNavInfoGPSStatus.h"
 #include "chartview/FraNavInfoRoute.h"
 #include "chartview/FraNavInfoRouteOpen.h"
 #include "chartview/FraNavInfoWW.h"
+#include "chartview/NavChartBoxes.h"
 #include "chartview/NavNoticeBand.h"
 #include "chartview/NavViewerControl.h"
 #include "environment/NotificationCenter.h"
 #include "navenv/MarivoNavEnv.h"
+#include "routes/FrmTrackManager.h"
+#include "routes/TrackManagerModel.h"
 #include "shell/FrmMarivo6Main.h"
 
+#include <KvLibNav6/KvLib.h>
 #include <KvLibNav6/KvNavBoat.h>
+#include <KvLibNav6/KvTracks.h>
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QDockWidget>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -37,7 +46,11 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
+#include <QPushButton>
 #include <QToolButton>
+#include <QTreeView>
+
+#include <string_view>
 
 namespace {
 
@@ -229,7 +242,159 @@ void RestartWithPanelsLeftOnALargeScreen() {
     day.CloseAndRunAgain(second);
 }
 
+// A floating panel's place as a session on a 1600 x 1000 screen left it.
+struct TStoredPanel {
+    const char *Name;
+    const char *Key;
+    QRect Frame;
+};
+
+// A skipper's desk on the large screen: the Route explorer at the chart's right edge, Track
+// replay left of it, Chart information and the Legend over the chart's left half, none over
+// another, and the route overview docked below the chart.
+const TStoredPanel LargeScreenDesk[] = {
+    {"DockablePanelNavInfo", "Desktop\\FloatWindowNavInfo", QRect(1257, 130, 325, 418)},
+    {"DockablePanelTrackReplay", "Desktop\\FloatWindowTrackInfo", QRect(797, 369, 452, 211)},
+    {"DockablePanelChartInfo", "Desktop\\ToolWindowChartInfo", QRect(410, 258, 302, 171)},
+    {"DockablePanelChartLegend", "Desktop\\ToolWindowChartLegend", QRect(364, 470, 302, 458)}};
+
+void StoreTheLargeScreensDesk() {
+    int32_t err = 0;
+    const auto write = [&](const QString &key, const char16_t *name, int32_t value) {
+        RegWriteInteger(GetAppReg(), AppRegRoot::Product, key, RegName(QString::fromUtf16(name)), value, err);
+    };
+    const auto flag = [&](const QString &key, const char16_t *name, bool value) {
+        RegWriteBool(GetAppReg(), AppRegRoot::Product, key, RegName(QString::fromUtf16(name)), value, err);
+    };
+    for (const TStoredPanel &panel : LargeScreenDesk) {
+        const QString key = QString::fromLatin1(panel.Key);
+        write(key, u"FloatLeft", panel.Frame.x());
+        write(key, u"FloatTop", panel.Frame.y());
+        write(key, u"FloatWidth", panel.Frame.width());
+        write(key, u"FloatHeight", panel.Frame.height());
+        flag(key, u"Floating", true);
+        flag(key, u"Visible", true);
+        RegWriteString(GetAppReg(), AppRegRoot::Product, key, RegName(u"DockSite"), DockSiteNone, err);
+    }
+    const QString overview = QStringLiteral("Desktop\\ToolWindowRoutes");
+    RegWriteString(GetAppReg(), AppRegRoot::Product, overview, RegName(u"DockSite"), QStringLiteral("DockBottom"), err);
+    flag(overview, u"Floating", false);
+    flag(overview, u"Visible", true);
+    write(overview, u"DockHeight", 220);
+    write(overview, u"DockWidth", 1580);
+    ASSERT_EQ(err, 0);
+}
+
+// The floating panels on screen, each wholly on the screen and over none of the others, of the
+// chart's notices or of the boxes the chart draws in its corners.
+bool PanelsApart(TFormMarivo6Main &main, QString *why) {
+    const QRect available = main.screen()->availableGeometry();
+    TNavViewerControl *viewer = acceptance::Chart(main);
+    const QPoint at = viewer->mapToGlobal(QPoint(0, 0));
+    const QFontMetrics font(viewer->font());
+    const QList<std::pair<QString, QRect>> boxes = {
+        {QStringLiteral("the course and speed box"), CourseSpeedBoxOn(viewer->size(), font, 0).translated(at)},
+        {QStringLiteral("the scale"), ScaleBoxOn(viewer->size(), font, 0).translated(at)},
+        {QStringLiteral("the notices"), NoticeBandOn(viewer->size(), 0).translated(at)}};
+    QList<const QDockWidget *> shown;
+    for (const QDockWidget *panel : main.Panels())
+        if (panel && panel->isFloating() && acceptance::PanelShown(panel)) shown << panel;
+    for (const QDockWidget *panel : shown) {
+        const QRect frame = panel->frameGeometry();
+        if (!available.contains(frame)) {
+            *why = QStringLiteral("%1 at %2 off the screen %3").arg(panel->objectName(), Describe(frame), Describe(available));
+            return false;
+        }
+        for (const auto &[what, box] : boxes)
+            if (frame.intersects(box)) {
+                *why = QStringLiteral("%1 at %2 over %3 at %4").arg(panel->objectName(), Describe(frame), what, Describe(box));
+                return false;
+            }
+        for (const QDockWidget *other : shown)
+            if (other != panel && frame.intersects(other->frameGeometry())) {
+                *why = QStringLiteral("%1 at %2 over %3 at %4")
+                           .arg(panel->objectName(), Describe(frame), other->objectName(), Describe(other->frameGeometry()));
+                return false;
+            }
+    }
+    return true;
+}
+
+// The desk left on the large screen, the program started on a laptop's 1280 x 800 screen:
+// every floating panel is fitted onto the smaller screen where it covers no other and none of
+// the chart's boxes; then GPS -> NMEA monitor opens clear of them all as well.
+void RestartWithADeskLeftOnALargeScreen() {
+    ASSERT_EQ(acceptance::WindowManagerName(), QStringLiteral("Openbox"));
+    acceptance::TDesktopFirstStart day(QStringLiteral("restart-desk"));
+    day.Run.WhenReady(QStringLiteral("the first start is through"), [](TFormMarivo6Main &) {});
+    day.CloseAndRun();
+    StoreTheLargeScreensPlace();
+    StoreTheLargeScreensDesk();
+    // A track sailed that day, which Track replay lists.
+    {
+        const QString file = QDir(day.DataFolder()).absoluteFilePath(QStringLiteral("Tracks/Morning.trk"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+        INavTrack *track = NavTrackCreateNew(file, false);
+        int32_t err = 0;
+        for (int i = 0; i < 20; ++i) track->AddPoint(45000.5 + i / 86400.0, TGeoPoint3{0.92 + i * 1e-6, 0.08, 0.0}, err);
+        track->SetHasTimes(true);
+        NavTrackSaveToFile(track, file, err);
+        ObjectDelete(track);
+        ASSERT_EQ(err, 0);
+    }
+
+    acceptance::TScenarioRun second;
+    const auto deskShown = [](TFormMarivo6Main &main) {
+        if (!acceptance::RouteExplorerShown(main) || !main.LayoutReady() || main.geometry().top() <= main.frameGeometry().top())
+            return false;
+        for (const TStoredPanel &panel : LargeScreenDesk)
+            if (std::string_view(panel.Name) != "DockablePanelTrackReplay" && !acceptance::PanelShown(main.Panel(QString::fromLatin1(panel.Name))))
+                return false;
+        return true;
+    };
+    second.When(QStringLiteral("the desk shows on the small screen"), deskShown, [](TFormMarivo6Main &main) {
+        // Tracks -> Track manager: the day's track ticked to show on the chart, then Close; the
+        // track replay opens on it, at its place of the large screen.
+        auto old = TFormTrackManager::SetPrompter([](TFormTrackManager &form) {
+            form.show();
+            const QModelIndex visible = form.Model()->index(0, TrackColumn::Visible);
+            if (visible.data(Qt::CheckStateRole).toInt() != Qt::Checked)
+                QTest::mouseClick(form.ListView->viewport(), Qt::LeftButton, {}, form.ListView->visualRect(visible).center());
+            form.ButtonClose->click();
+            return form.result();
+        });
+        acceptance::UserAction(main, "ActionTrackManager")->trigger();
+        TFormTrackManager::SetPrompter(std::move(old));
+        QDockWidget *replay = main.Panel(QStringLiteral("DockablePanelTrackReplay"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return acceptance::PanelShown(replay); }, testsupport::PatientWaitMs))
+            << "Track replay opens";
+        // The track manager's window gone from the screen, the main window has the keys again.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return acceptance::ActiveWindow() == main.winId(); }, testsupport::PatientWaitMs));
+        QString why;
+        (void)QTest::qWaitFor([&] { return PanelsApart(main, &why); }, testsupport::PatientWaitMs);
+        // Drawn anew where the track manager's window was.
+        main.repaint();
+        acceptance::DesktopScreenShot(QStringLiteral("restart-desk-1280x800"));
+        EXPECT_TRUE(PanelsApart(main, &why)) << why.toStdString();
+        // GPS -> NMEA monitor.
+        QAction *monitor = main.MenuItem("MenuItemInstrumentsNMEAMonitor");
+        ASSERT_TRUE(monitor && monitor->isEnabled());
+        monitor->trigger();
+        QDockWidget *nmea = main.Panel(QStringLiteral("DockablePanelNMEA"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return acceptance::PanelShown(nmea); }, testsupport::PatientWaitMs));
+        ASSERT_TRUE(nmea->isFloating());
+        (void)QTest::qWaitFor([&] { return PanelsApart(main, &why); }, testsupport::PatientWaitMs);
+        acceptance::DesktopScreenShot(QStringLiteral("restart-desk-nmea-1280x800"));
+        EXPECT_TRUE(PanelsApart(main, &why)) << "with the NMEA monitor: " << why.toStdString();
+    });
+    day.CloseAndRunAgain(second);
+}
+
 }  // namespace
+
+TEST(Desktop, RestartOnASmallerScreenPutsNoFloatingPanelOverAnotherOrTheChartsBoxes) {
+    acceptance::RunOnOwnDesktop(1280, 800, [] { RestartWithADeskLeftOnALargeScreen(); });
+}
 
 TEST(Desktop, RestartOnASmallerScreenKeepsFloatingPanelsOnTheChartClearOfTheAlarms) {
     acceptance::RunOnOwnDesktop(1280, 800, [] { RestartWithPanelsLeftOnALargeScreen(); });

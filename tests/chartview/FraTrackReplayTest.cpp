@@ -152,7 +152,8 @@ TEST_F(TrackReplayFixture, ListsTheTimedTracksOnOneAxis) {
     EXPECT_EQ(panel.SelectedTrack(), C);
     EXPECT_DOUBLE_EQ(panel.Axis().Start, Day0);
     EXPECT_DOUBLE_EQ(panel.Axis().End, Day0 + 5400 * Second);
-    EXPECT_DOUBLE_EQ(panel.ReplayTime(), panel.Axis().End) << "the present time is clamped into the axis";
+    EXPECT_DOUBLE_EQ(panel.ReplayTime(), C->GetStartTime())
+        << "a time nobody chose stands at the selected track, not wherever the present falls on the axis";
     EXPECT_TRUE(panel.Slider()->isEnabled());
     EXPECT_FALSE(panel.TrackingButton()->isEnabled()) << "a track of one point cannot be followed";
     EXPECT_EQ(panel.TimeText(), QStringLiteral("---"));

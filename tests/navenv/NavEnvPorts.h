@@ -6,6 +6,7 @@
 #include <KvLibNav6/KvLib.h>
 
 #include <QFile>
+#include <QObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,10 @@ using TSerialPortSource = std::function<QList<TSerialPortCandidate>()>;
 KVLIB_API TSerialPortSource SetSerialPortSource(TSerialPortSource source);
 // The error that ended a port's connection; 0 while it works.
 KVLIB_API int32_t NavMsgPortLastError(INavMsgPort *port);
+// Grows with every input the port decoded.
+KVLIB_API uint64_t NavMsgPortInputCount(INavMsgPort *port);
+// The line the port has open (its QSerialPort), nullptr while closed.
+KVLIB_API QObject *NavMsgPortLine(INavMsgPort *port);
 }  // namespace kv
 
 namespace shelltest {

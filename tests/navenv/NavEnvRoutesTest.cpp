@@ -166,8 +166,11 @@ TEST_F(NavEnvRoutes, NavigateToNamesTheRouteAfterItsEnds) {
          QStringLiteral("Destination ") + sectionName + km},
         {"home to a waypoint", {1, Section(1), nullptr, nullptr, 5.0, 0, 0, nullptr, lemmer, nullptr},
          QStringLiteral("Home - Lemmer")},
+        // A destination that names nothing (a place) adds no blank or dash after the start's name.
         {"a named start keeps its name", {2, nullptr, nullptr, nullptr, 0, 0, 0, lemmer, nullptr, nullptr},
-         QStringLiteral("Lemmer - ")},
+         QStringLiteral("Lemmer")},
+        {"from the own ship to a place", {0, nullptr, nullptr, nullptr, 0, 0, 0, nullptr, nullptr, nullptr},
+         QStringLiteral("Destination")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

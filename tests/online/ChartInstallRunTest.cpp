@@ -147,8 +147,8 @@ TEST_F(ChartInstallRunTest, AbortStopsAfterTheCurrentFile) {
 }
 
 // After an installation the account offers other editions: the selection page marks an
-// installed set with a newer edition offered as "update available", one with the same or an
-// older edition as "already installed", and what the chart manager does not have as new.
+// installed set, program or add-on with a newer edition offered as "update available", one
+// with the same or an older edition as "already installed".
 TEST_F(ChartInstallRunTest, ANewerEditionOfAnInstalledSetShowsAsAnUpdate) {
     const QString folder = Root + QStringLiteral("/Charts/");
     ASSERT_EQ(InstallAll(folder), TChartInstallRun::TOutcome::Success);
@@ -159,10 +159,10 @@ TEST_F(ChartInstallRunTest, ANewerEditionOfAnInstalledSetShowsAsAnUpdate) {
         const char *status;
     };
     const Case cases[] = {
-        {"Route tools", 2, false, true, "new software"},
+        {"Route tools", 2, true, true, "update available"},
         {"Vecht", 4, true, true, "update available"},
         {"New Zealand approaches", 1, true, false, "already installed"},
-        {"Harbour guide", 1, false, false, "new software"},
+        {"Harbour guide", 1, true, false, "already installed"},
     };
     QFile fixture(testsupport::SourcePath(QStringLiteral("tools/servicestub/fixtures/account/offer.json")));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));

@@ -1,13 +1,16 @@
 // The account of the services stand-in through the real main window, as a skipper meets it
 // over the days: the start-up wizard run once with "Remember me" and a saved ship chosen, then
-// later starts that go straight to the charts and reach the account from the menus.
+// later starts that go straight to the charts and reach the account from the menus, and the
+// newer editions it offers installed by the news centre's check while a route is followed.
 #include "online/FraPageSelectCharts.h"
 #include "online/FraStartupShipProperties.h"
 #include "online/FraStartupUser.h"
 #include "online/FrmChartManager.h"
+#include "online/FrmNewsCenter.h"
 #include "online/FrmWizardInstallCharts.h"
 #include "online/FrmWizardStartup.h"
 
+#include "CoreTestSupport.h"
 #include "OnlineTestSupport.h"
 #include "TestSupport.h"
 #include "tests/shell/ShellTestSupport.h"
@@ -17,10 +20,16 @@
 #include "chartview/FraChartStatus.h"
 #include "chartview/FraViewer.h"
 #include "chartview/NavViewerControl.h"
+#include "DemoData.h"
+#include "base/waypoints/KvRouteNodes.h"
+#include "base/waypoints/KvWaypoints.h"
+#include "navenv/MarivoNavEnv.h"
+#include "routes/FraRoutes.h"
 #include "routes/FrmSettingsShip.h"
 #include "shell/FrmMarivo6Main.h"
 
 #include <KvLibNav6/KvBoatDef.h>
+#include <KvLibNav6/KvWWNetwork.h>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +37,11 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -36,6 +49,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -57,6 +74,8 @@ protected:
         TFormSettingsShip::SetPrompter({});
         Stub.Stop();
         qunsetenv("MARIVO_STUB_FILES");
+        qunsetenv("KORVANE_UPDATE_DIR");
+        SetMachineRegistryFile(QString());
     }
 
     // A start of the program: the window shown and through its deferred start, which runs
@@ -129,11 +148,98 @@ protected:
         return action;
     }
 
+    // The chart manager program as it comes with the program, found by the next start, and
+    // the folder where the editions it installs wait.
+    void UseBuiltChartManager() {
+        const QString folder = testsupport::MakeTempDir(QStringLiteral("chartupdate"));
+        const QString registry = folder + QStringLiteral("/machine.ini");
+        QFile file(registry);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Software\\Korvane\\MRC Manager\\1]\nRootDir=" +
+                   QDir(shelltest::BuiltProgramFolder() + QStringLiteral("/../MRC Manager")).absolutePath().toUtf8() +
+                   "\n");
+        file.close();
+        SetMachineRegistryFile(registry);
+        Updates = folder + QStringLiteral("/Updates");
+        qputenv("KORVANE_UPDATE_DIR", QFile::encodeName(Updates));
+    }
+
+    // From now on the account offers that edition of New Zealand approaches, small enough to
+    // be installed by the news centre's check without a question.
+    void OfferNewZealandEdition(int edition) {
+        const double size = double(QFileInfo(testsupport::TestDataPath(QStringLiteral("charts/bsb/NZ61401.KAP"))).size());
+        ASSERT_GT(size, 0);
+        const QJsonObject row{{"item", "New Zealand approaches"}, {"product", "Demo charts"}, {"productNumber", 5001},
+                              {"modules", 2}, {"category", 1}, {"group", 1}, {"edition", edition}, {"size", size}};
+        const QJsonObject file{{"name", "NZ61401.KAP"}, {"size", size}, {"time", 1700000000}};
+        const QJsonObject record{{"name", "New Zealand approaches"}, {"productName", "Demo charts"}, {"folder", "NZ"},
+                                 {"productFolder", "DemoCharts"}, {"productNumber", 5001}, {"modules", 2},
+                                 {"edition", edition}, {"result", 0}, {"files", QJsonArray{file}}};
+        for (int i = 0; i < 6; ++i)
+            ASSERT_TRUE(Stub.Script(QStringLiteral("account/login"), 200,
+                                    {{"result", 0}, {"chartsets", QJsonArray{row}}, {"records", QJsonArray{record}}}));
+    }
+
+    // The menu entry chosen; true once the chart manager program ran and the charts were
+    // loaded again.
+    bool ChartsLoadedAgainAfter(const char *action) {
+        TKeptObject<IChartManager> before(Main->NavEnv()->ChartManager);
+        Action(action)->trigger();
+        const bool reloaded = QTest::qWaitFor(
+            [&] { return !before.get() && Main->NavEnv()->ChartManager && !Main->NavEnv()->IsCompanionRunning(); },
+            testsupport::PatientWaitMs);
+        QCoreApplication::processEvents();
+        return reloaded;
+    }
+    // Help > "Open news center...": its check finds the newer edition and the charts are
+    // updated in the background.
+    bool UpdateChartsThroughTheNewsCenter() {
+        const bool reloaded = ChartsLoadedAgainAfter("ActionHelpNewsCenter");
+        if (TFormNewsCenter *news = TFormNewsCenter::Current()) news->close();
+        return reloaded;
+    }
+
+    // A route of the user's database from Dunmeer to the haven and back, followed from the
+    // haven towards Dunmeer (its last point) with the receiver off, as after a stop there.
+    IWptRoute *FollowRouteFromTheHaven() {
+        TMarivoNavEnv &env = *Main->NavEnv();
+        const demo::TNetwork net = demo::BuildDemoNetwork();
+        const TDateTime now = QDateTime::currentMSecsSinceEpoch() / 86400000.0 + 25569.0;
+        IWptRoute *route = env.UserDatabase->NewRoute(now);
+        TGeoPoint haven{};
+        for (const char *name : {"Dunmeer Marina", "Saltmere Yacht Haven", "Dunmeer Marina"}) {
+            const auto marina = std::find_if(net.Marinas.begin(), net.Marinas.end(),
+                                             [name](const demo::TMarina &m) { return m.Name == QLatin1String(name); });
+            int32_t index = -1, err = 0;
+            if (marina == net.Marinas.end() ||
+                !env.WaterwayNetwork->FindSection(testsupport::Guid(marina->Section), index)) {
+                ADD_FAILURE() << name << " is not on the demo network";
+                return nullptr;
+            }
+            IWWSection *section = env.WaterwayNetwork->GetSection(index);
+            if (route->GetPointCount() == 1) haven = SectionGeoPosition(section, marina->SectionPosition);
+            route->AddNetworkPoint(section, marina->SectionPosition, 0, err);
+            EXPECT_EQ(err, 0) << name;
+        }
+        env.RenameRoute(route, QStringLiteral("Dunmeer and back"));
+        env.RouteList->Add(route);
+        env.Post(NavNotify::RouteChanged, reinterpret_cast<intptr_t>(route));
+        env.RecalculateRoute(route, false);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return RouteCheckAllPoints(route); }, testsupport::PatientWaitMs));
+        Main->SelectRoute(route);
+        env.Boat->SetPosition(haven);
+        env.ActivateRoute(route->GetPoint(2), true, 0.0, now);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(env.GetActiveRoute(), route);
+        return route;
+    }
+
     testsupport::TPrivateSettingsStore FStore{QStringLiteral("mainaccount")};
     shelltest::TShellScope FShell;
     testsupport::TServiceStubProcess Stub;
     TStartOptions Options;
     QString Folder;
+    QString Updates;
     std::unique_ptr<TFormMarivo6Main> Main;
     std::function<void(TFormWizardStartup &)> Walk;
 };
@@ -311,3 +417,209 @@ TEST_F(MainWindowAccount, TheChartStatusStripTellsOfNewerEditionsFromTheAccounts
 }
 
 }  // namespace
+
+namespace {
+
+// The status column of the row named name, at any level of the page's list; empty when no row
+// has that name.
+QString StatusOf(QAbstractItemModel *model, const QString &name, const QModelIndex &parent = {}) {
+    for (int r = 0; r < model->rowCount(parent); ++r) {
+        const QModelIndex index = model->index(r, 0, parent);
+        if (index.data().toString() == name) return model->index(r, 1, parent).data().toString();
+        const QString inside = StatusOf(model, name, index);
+        if (!inside.isEmpty()) return inside;
+    }
+    return QString();
+}
+
+// How many rows of the chart manager's list, at any level, show text.
+int RowsNamed(QTreeWidget *tree, const QString &text) {
+    int count = 0;
+    std::function<void(QTreeWidgetItem *)> walk = [&](QTreeWidgetItem *item) {
+        for (int c = 0; c < item->columnCount(); ++c) count += item->text(c) == text ? 1 : 0;
+        for (int i = 0; i < item->childCount(); ++i) walk(item->child(i));
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) walk(tree->topLevelItem(i));
+    return count;
+}
+
+int ManifestEdition(const QString &folder) {
+    QFile file(QDir(folder).filePath(QStringLiteral("chartset.json")));
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("edition")).toInt(-1);
+}
+
+}  // namespace
+
+// What Download charts calls installed: the harbour guide (an add-on) and the route tools (a
+// program) installed from the page are "already installed" right after and after a restart,
+// as an installed chart set is, not "new software". Install with nothing ticked stays
+// enabled while the page lists rows, and says that nothing is ticked.
+TEST_F(MainWindowAccount, DownloadChartsCallsInstalledAddOnsAndProgramsAlreadyInstalled) {
+    onlinetest::TMessages messages;
+    Walk = [this](TFormWizardStartup &wizard) { FirstStartChoosingZeemeeuw(wizard); };
+    ASSERT_EQ(Start(), 1);
+    const QStringList software{QStringLiteral("Harbour guide"), QStringLiteral("Route tools")};
+    const auto statuses = [&](TFormWizardInstallCharts &wizard) {
+        QStringList shown;
+        for (const QString &name : software) shown << StatusOf(wizard.SelectFrame->Model(), name);
+        return shown;
+    };
+    const auto idleOnSelection = [](TFormWizardInstallCharts &wizard) {
+        return QTest::qWaitFor([&] {
+            return wizard.CurrentPage() == TFormWizardInstallCharts::TPage::Selection && !wizard.Busy() &&
+                   wizard.SelectFrame->HasRows();
+        }, testsupport::PatientWaitMs);
+    };
+    int wizards = 0;
+    TFormWizardInstallCharts::SetPrompter([&](TFormWizardInstallCharts &wizard) {
+        ++wizards;
+        wizard.show();
+        EXPECT_TRUE(idleOnSelection(wizard));
+        EXPECT_EQ(statuses(wizard), QStringList({"new software", "new software"}));
+        EXPECT_TRUE(wizard.ButtonNext->isEnabled()) << "Install with rows listed";
+        QTest::mouseClick(wizard.ButtonNext, Qt::LeftButton);
+        EXPECT_EQ(messages.Texts.size(), 1);
+        EXPECT_TRUE(!messages.Texts.isEmpty() && messages.Texts.last().startsWith("No charts checked for installation."))
+            << messages.Texts.join('\n').toStdString();
+        EXPECT_EQ(wizard.CurrentPage(), TFormWizardInstallCharts::TPage::Selection) << "nothing downloaded";
+        onlinetest::CheckRows(wizard.SelectFrame->Model(), software);
+        QTest::mouseClick(wizard.ButtonNext, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return messages.Texts.size() > 1; }, testsupport::PatientWaitMs));
+        EXPECT_TRUE(idleOnSelection(wizard));
+        EXPECT_EQ(statuses(wizard), QStringList({"already installed", "already installed"})) << "right after";
+        shelltest::SaveScreenshot(&wizard, QStringLiteral("download-charts-software-installed"));
+        QTest::mouseClick(wizard.ButtonClose, Qt::LeftButton);
+        return wizard.result();
+    });
+    DownloadChartsFromTheChartManager();
+    ASSERT_EQ(wizards, 1);
+    ASSERT_EQ(messages.Texts.size(), 2);
+    EXPECT_EQ(messages.Texts.last(), QStringLiteral("The selected charts have been installed successfully!"));
+    EXPECT_TRUE(QFileInfo::exists(Folder + QStringLiteral("MRC2/Addons/HarbourGuide/Addons8001/harbours.txt")));
+
+    Main.reset();
+    Walk = nullptr;
+    ASSERT_EQ(Start(false), 0);
+    TFormWizardInstallCharts::SetPrompter([&](TFormWizardInstallCharts &wizard) {
+        ++wizards;
+        wizard.show();
+        EXPECT_TRUE(idleOnSelection(wizard));
+        EXPECT_EQ(statuses(wizard), QStringList({"already installed", "already installed"})) << "after a restart";
+        shelltest::SaveScreenshot(&wizard, QStringLiteral("download-charts-software-after-restart"));
+        QTest::mouseClick(wizard.ButtonClose, Qt::LeftButton);
+        return wizard.result();
+    });
+    DownloadChartsFromTheChartManager();
+    EXPECT_EQ(wizards, 2);
+}
+
+// The first start's wizard installs New Zealand approaches (edition 2) into the folder chosen
+// for downloads; at the next start the account offers edition 3, and the chart manager program
+// that comes with the program installs what the news centre's check fetched.
+class MainWindowChartUpdate : public MainWindowAccount {
+protected:
+    void StartWithANewerEditionOffered() {
+        Walk = [this](TFormWizardStartup &wizard) { FirstStartChoosingZeemeeuw(wizard, {"New Zealand approaches"}); };
+        ASSERT_EQ(Start(), 1);
+        ASSERT_EQ(Messages.Texts, QStringList({"The selected charts have been installed successfully!"}));
+        ASSERT_EQ(ManifestEdition(Installed()), 2);
+        Messages.Texts.clear();
+        Main.reset();
+        Walk = nullptr;
+        ASSERT_NO_FATAL_FAILURE(UseBuiltChartManager());
+        ASSERT_NO_FATAL_FAILURE(OfferNewZealandEdition(3));
+        ASSERT_EQ(Start(false), 0);
+    }
+    QString Installed() const { return Folder + QStringLiteral("MRC2/DemoCharts/NZ"); }
+
+    onlinetest::TMessages Messages;
+};
+
+// A newer edition installed by the news centre's check while a route is followed: the charts,
+// the network and the user database are loaded again, and the skipper's route is followed on
+// from the same target point, as a start resumes it; the route overview shows it live, its
+// rows and its footer agreeing. A navigate-to route, which no start resumes, ends with a word
+// to the skipper instead of silently.
+TEST_F(MainWindowChartUpdate, AChartUpdateUnderAFollowedRouteFollowsItOnOrSaysWhyNot) {
+    ASSERT_NO_FATAL_FAILURE(StartWithANewerEditionOffered());
+    TMarivoNavEnv &env = *Main->NavEnv();
+    IWptRoute *route = FollowRouteFromTheHaven();
+    ASSERT_NE(route, nullptr);
+    const TGUID guid = *route->GetGUID();
+    ASSERT_TRUE(UpdateChartsThroughTheNewsCenter());
+    EXPECT_TRUE(Messages.Texts.isEmpty()) << Messages.Texts.join('\n').toStdString();
+    IWptRoute *followed = env.GetActiveRoute();
+    ASSERT_NE(followed, nullptr) << "the route is followed on after the update";
+    EXPECT_TRUE(*followed->GetGUID() == guid);
+    ASSERT_NE(env.GetRouteNavigation(), nullptr);
+    EXPECT_EQ(env.GetRouteNavigation()->GetTargetPoint()->GetIndex(), 2) << "towards the same point";
+    EXPECT_EQ(ManifestEdition(Installed()), 3) << "the update was installed";
+
+    auto *overview = Main->findChild<TFrameRoutes *>();
+    ASSERT_NE(overview, nullptr);
+    QCoreApplication::processEvents();
+    overview->UpdateValues();
+    const int last = int(overview->Rows().size()) - 1;
+    ASSERT_GE(last, 0);
+    EXPECT_EQ(overview->StatusText(0), QStringLiteral("ETA: ") + overview->CellText(last, 25))
+        << "the footer names the arrival the last row shows";
+    EXPECT_NE(overview->CellText(last, 25), QStringLiteral("---"));
+    if (QDockWidget *panel = Main->Panel(QStringLiteral("DockablePanelRoute"))) {
+        panel->show();
+        QCoreApplication::processEvents();
+        shelltest::SaveScreenshot(panel, QStringLiteral("route-overview-after-chart-update"));
+    }
+
+    // Navigating to a waypoint of the user's, a route of its own that goes with the charts,
+    // and Charts > Chart update.
+    IWptWaypoint *office = nullptr;
+    for (int32_t i = 0; i < env.WaypointManager->GetWaypointCount() && !office; ++i)
+        if (IWptWaypoint *w = env.WaypointManager->GetWaypoint(i);
+            w && w->GetDatabase() == env.UserDatabase && WptObjectGetName(w) == QLatin1String("Harbour office"))
+            office = w;
+    ASSERT_NE(office, nullptr);
+    const TGeoPoint *at = office->GetPosition();
+    env.Boat->SetPosition(TGeoPoint{at->Lat - 0.004, at->Lon - 0.004});
+    env.GotoWaypoint(office);
+    QCoreApplication::processEvents();
+    ASSERT_NE(env.GetActiveRoute(), nullptr);
+    const QString destination = WptObjectGetName(env.GetActiveRoute());
+    ASSERT_TRUE(ChartsLoadedAgainAfter("ActionChartUpdate"));
+    EXPECT_EQ(env.GetActiveRoute(), nullptr);
+    EXPECT_EQ(Messages.Texts, QStringList{QStringLiteral("The charts have been loaded again, but route \"%1\" could not "
+                                                         "be followed further. Route following has stopped.")
+                                              .arg(destination)});
+    // Followed no more, the skipper's route is shown as planned: the footer names the arrival
+    // its last row shows, not "---" beside a timetable.
+    ASSERT_EQ(overview->RouteCombo()->currentText(), QStringLiteral("Dunmeer and back"));
+    const auto planned = [&] {
+        const int end = int(overview->Rows().size()) - 1;
+        return end >= 0 && overview->CellText(end, 25) != QStringLiteral("---");
+    };
+    ASSERT_TRUE(QTest::qWaitFor(planned, testsupport::PatientWaitMs));
+    const int end = int(overview->Rows().size()) - 1;
+    EXPECT_EQ(overview->StatusText(0), QStringLiteral("ETA: ") + overview->CellText(end, 25));
+    shelltest::SaveScreenshot(overview, QStringLiteral("route-overview-not-followed-after-chart-update"));
+}
+
+// The chart manager program replaces the set where the wizard installed it: the chart manager
+// lists it once, with the new edition, and no copy is left in the program's own chart folder.
+TEST_F(MainWindowChartUpdate, AChartUpdateReplacesTheSetWhereTheWizardInstalledIt) {
+    ASSERT_NO_FATAL_FAILURE(StartWithANewerEditionOffered());
+    ASSERT_TRUE(UpdateChartsThroughTheNewsCenter());
+    EXPECT_EQ(ManifestEdition(Installed()), 3) << "replaced where it was installed";
+    EXPECT_FALSE(QFileInfo::exists(Main->NavEnv()->ChartsFolder + QStringLiteral("NZ")))
+        << "no second copy in the program's chart folder";
+    int listed = -1;
+    TFormChartManager::SetPrompter([&](TFormChartManager &form) {
+        form.show();
+        QCoreApplication::processEvents();
+        listed = RowsNamed(form.ListViewCharts, QStringLiteral("New Zealand approaches"));
+        form.ListViewCharts->expandAll();
+        shelltest::SaveScreenshot(&form, QStringLiteral("chart-manager-after-chart-update"));
+        return int(QDialog::Rejected);
+    });
+    Action("ActionChartManager")->trigger();
+    EXPECT_EQ(listed, 1);
+}

@@ -377,5 +377,8 @@ TEST_F(WizardStartup, BadAnswersFromTheServiceFailTheirRecordAndTheWizardStillCl
         Click(Wizard->ButtonClose);
         EXPECT_FALSE(Wizard->isVisible());
         EXPECT_EQ(Wizard->result(), TFormWizardStartup::ResultClose);
+        // Each row installs afresh: the harbour guide a row installed goes with its folder,
+        // and the next row is not asked to overwrite it.
+        QDir(rowFolder).removeRecursively();
     }
 }

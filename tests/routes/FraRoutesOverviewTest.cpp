@@ -4,6 +4,7 @@
 #include "RoutesFixture.h"
 #include "TestSupport.h"
 
+#include "base/dialogs/KvPdfPrinter.h"
 #include "base/registry/KvRegistry.h"
 #include "routes/FrmRoutePrint.h"
 #include "tests/shell/ShellTestSupport.h"
@@ -11,6 +12,7 @@
 #include <KvLibNav6/KvAppReg.h>
 
 #include <QDir>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QListWidget>
@@ -241,16 +243,44 @@ TEST_F(RoutesOverview, ThreeColumnsPrintAsOnePartWithoutLetters) {
     EXPECT_FALSE(text.contains(QStringLiteral("Page 1a")));
 }
 
-TEST_F(RoutesOverview, PrintingIsRefusedWithoutPrinterRouteOrRoom) {
+TEST_F(RoutesOverview, WithoutPrinterAPdfFileIsOfferedAndPrintingIsRefusedWithoutRouteOrRoom) {
     TFrameRoutes &f = Shown(MarinaToMarina());
     const QString pdf = Temp.filePath(QStringLiteral("refused.pdf"));
-    // No printer: the message, no dialog.
+    // No printer: the dialog offers a PDF file; no file chosen, nothing printed or said.
     TFormRoutePrint::SetPrinterNames([] { return QStringList(); });
-    TFormRoutePrint::SetPrompter([this](TFormRoutePrint &) { ++Dialogs; return int(QDialog::Accepted); });
+    QStringList printers;
+    TFormRoutePrint::SetPrompter([&](TFormRoutePrint &form) {
+        ++Dialogs;
+        for (int i = 0; i < form.PrinterCombo()->count(); ++i) printers << form.PrinterCombo()->itemText(i);
+        form.accept();
+        return form.result();
+    });
+    int asked = 0;
+    auto oldFiles = SetPdfFilePrompter([&](QWidget *, const QString &) {
+        ++asked;
+        return QString();
+    });
     f.PrintOverview();
-    EXPECT_EQ(Dialogs, 0);
+    SetPdfFilePrompter(std::move(oldFiles));
+    EXPECT_EQ(Dialogs, 1);
+    EXPECT_EQ(printers, QStringList({QStringLiteral("PDF file")}));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+    Dialogs = 0;
+
+    // A PDF file that cannot be written is named.
+    const QString nowhere = Temp.filePath(QStringLiteral("no such folder/route.pdf"));
+    TFormRoutePrint::SetPrinterNames([] { return QStringList{QStringLiteral("Test printer")}; });
+    TFormRoutePrint::SetPrompter([](TFormRoutePrint &form) {
+        form.accept();
+        return form.result();
+    });
+    f.ConfigurePrinter = [nowhere](QPrinter &printer) { SetPdfOutput(printer, nowhere); };
+    f.PrintOverview();
+    f.ConfigurePrinter = nullptr;
     ASSERT_EQ(Messages.size(), 1);
-    EXPECT_EQ(Messages[0], QStringLiteral("The route cannot be printed, because there is no printer installed."));
+    EXPECT_EQ(Messages[0], QStringLiteral("Cannot wrtie to file \"%1\"").arg(nowhere));
+    Messages.clear();
 
     // A column wider than the paper: named in the message, nothing printed.
     Messages.clear();

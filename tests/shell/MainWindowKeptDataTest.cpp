@@ -133,7 +133,8 @@ protected:
     // that holds the tracks, a small one of the test's own, is full: the window running, the
     // receiver sailing, and the track once the receiver is heard. nullptr, with Skipped, where
     // the machine mounts no file system for the test; with a failure when it is not heard.
-    INavTrack *RecordOnAFullDisk(const QString &name) {
+    // beforeStart: what the skipper does once the disk is full, just before F3.
+    INavTrack *RecordOnAFullDisk(const QString &name, const std::function<void()> &beforeStart = {}) {
         Disk = std::make_unique<testsupport::TSmallFileSystem>(testsupport::TSmallFileSystem::TKind::Tmpfs, 256,
                                                                name + QStringLiteral("disk"));
         if (!Disk->Mounted()) {
@@ -141,7 +142,10 @@ protected:
             return nullptr;
         }
         EXPECT_TRUE(QFile::link(Disk->Path(), DataFile(QStringLiteral("Tracks"))));
-        return Record(name, [this] { EXPECT_TRUE(Disk->Fill()) << Disk->FreeBytes() << " bytes left"; });
+        return Record(name, [this, beforeStart] {
+            EXPECT_TRUE(Disk->Fill()) << Disk->FreeBytes() << " bytes left";
+            if (beforeStart) beforeStart();
+        });
     }
 
     // The same on the data folder's disk as it is; beforeStart comes just before F3.
@@ -355,6 +359,25 @@ TEST_F(MainWindowKeptData, RecordingOnAFullDiskIsToldAndKeepsEveryPointOnceThere
     Answer = mrYes;
     UserAction(main, "ActionInstrumentsCommunication")->trigger();
     EXPECT_EQ(env.Boat->GetNavigationState(), 0);
+    EXPECT_TRUE(Shown(NavUserNotify::TrackNotSaved).isEmpty());
+}
+
+// The same notice in German: German throughout, the reason the library gives included.
+TEST_F(MainWindowKeptData, TheFullDiskNoticeIsToldWhollyInTheProgramsLanguage) {
+    INavTrack *track = RecordOnAFullDisk(QStringLiteral("fulldiskde"),
+                                         [this] { shelltest::SwitchLanguage(*Main, QStringLiteral("Deutsch")); });
+    if (!Skipped.isEmpty()) GTEST_SKIP() << "no file system of the test's own: " << Skipped.toStdString();
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved),
+              QStringLiteral("Der aufgezeichnete Track kann nicht mehr gespeichert werden: Es ist nicht gen\u00FCgend "
+                             "freier Speicherplatz vorhanden. Seine neuen Punkte werden im Speicher gehalten und "
+                             "geschrieben, sobald das Speichern wieder gelingt."));
+    Main->UpdateActionStates();
+    Flush();
+    shelltest::SaveScreenshot(Main.get(), QStringLiteral("track-not-saved-notice-de"));
+    Answer = mrYes;
+    UserAction(*Main, "ActionInstrumentsCommunication")->trigger();
+    EXPECT_EQ(Env().Boat->GetNavigationState(), 0);
     EXPECT_TRUE(Shown(NavUserNotify::TrackNotSaved).isEmpty());
 }
 

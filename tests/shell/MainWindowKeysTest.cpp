@@ -18,9 +18,15 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 #include <QWindow>
+
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -114,6 +120,80 @@ TEST_F(MainWindowKeys, PlusZoomsTheChartAfterTheStartADialogAndAClosedPanel) {
     QTest::mouseClick(close, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !overview->isVisible(); }, testsupport::PatientWaitMs));
     ExpectPlusZooms("after the panel was closed");
+}
+
+// The widgets whose focus or window can wake the action's key: a menu's entry counts
+// through the menus above it up to the menu bar, as Qt counts it.
+QList<QWidget *> KeyWidgetsOf(const QAction *action, int depth = 0) {
+    QList<QWidget *> widgets;
+    for (QObject *object : action->associatedObjects()) {
+        if (auto *menu = qobject_cast<QMenu *>(object)) {
+            if (depth < 8) widgets << KeyWidgetsOf(menu->menuAction(), depth + 1);
+        } else if (auto *widget = qobject_cast<QWidget *>(object)) {
+            widgets << widget;
+        }
+    }
+    return widgets;
+}
+
+// Who holds a key, and where the focus must be for the key to be theirs.
+struct TKeyHolder {
+    QString Name;
+    Qt::ShortcutContext Context;
+    QList<QWidget *> Widgets;
+};
+
+// Whether one place of the focus wakes both: a window's key wherever the focus is in the
+// window, a widget's key only with the focus on the widget (or inside it, with its children).
+bool Compete(const TKeyHolder &a, const TKeyHolder &b) {
+    const auto local = [](Qt::ShortcutContext c) { return c == Qt::WidgetShortcut || c == Qt::WidgetWithChildrenShortcut; };
+    if (!local(a.Context) || !local(b.Context)) return true;
+    for (const QWidget *x : a.Widgets)
+        for (const QWidget *y : b.Widgets)
+            if (x == y || (a.Context == Qt::WidgetWithChildrenShortcut && x->isAncestorOf(y)) ||
+                (b.Context == Qt::WidgetWithChildrenShortcut && y->isAncestorOf(x)))
+                return true;
+    return false;
+}
+
+// Two holders of one key whose contexts hold at once: with the focus there (the menu bar,
+// after Escape closed a menu, where a menu entry that copied its action's key competed with
+// the action), Qt runs neither and says "Ambiguous shortcut overload". Every key the main
+// window, its chart and its panels know has one holder wherever the focus is.
+TEST_F(MainWindowKeys, EveryKeyOfTheWindowHasOneHolderWhereverTheFocusIs) {
+    TFormMarivo6Main &main = MakeRunning();
+    ASSERT_TRUE(WaitForChart());
+    const auto inWindow = [&](const QWidget *widget) {
+        const QWidget *window = widget ? widget->window() : nullptr;
+        return window == &main || (qobject_cast<const QDockWidget *>(window) && main.isAncestorOf(window));
+    };
+    std::map<QString, std::vector<TKeyHolder>> holders;
+    for (QAction *action : main.findChildren<QAction *>()) {
+        QList<QWidget *> widgets;
+        for (QWidget *widget : KeyWidgetsOf(action))
+            if (inWindow(widget)) widgets << widget;
+        if (widgets.isEmpty()) continue;
+        const QString name = action->objectName() + QStringLiteral(" (") + action->text() + u')';
+        for (const QKeySequence &key : action->shortcuts())
+            holders[key.toString()].push_back({name, action->shortcutContext(), widgets});
+    }
+    for (QShortcut *shortcut : main.findChildren<QShortcut *>())
+        if (inWindow(shortcut->parentWidget()))
+            holders[shortcut->key().toString()].push_back(
+                {QStringLiteral("shortcut of ") + shortcut->parentWidget()->objectName(), shortcut->context(), {shortcut->parentWidget()}});
+    holders.erase(QString());
+    EXPECT_GE(holders.size(), 20u) << "the window's keys are found";
+    ASSERT_TRUE(holders.count(QStringLiteral("F3")));
+    for (const auto &[key, list] : holders)
+        for (size_t i = 0; i < list.size(); ++i)
+            for (size_t j = i + 1; j < list.size(); ++j)
+                EXPECT_FALSE(Compete(list[i], list[j]))
+                    << key.toStdString() << " is held by " << list[i].Name.toStdString() << " and by " << list[j].Name.toStdString();
+    // The menus still show the keys beside their entries.
+    const QAction *communication = main.MenuItem("MenuItemInstrumentsCommunication");
+    ASSERT_NE(communication, nullptr);
+    EXPECT_TRUE(communication->text().endsWith(QStringLiteral("\tF3"))) << communication->text().toStdString();
+    shelltest::SaveScreenshot(&main, QStringLiteral("keys-one-holder"));
 }
 
 }  // namespace

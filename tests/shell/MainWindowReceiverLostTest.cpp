@@ -22,10 +22,13 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QPushButton>
+#include <QSerialPort>
+#include <QSocketNotifier>
 #include <QTest>
 
 #include <cmath>
 #include <memory>
+#include <poll.h>
 
 namespace {
 
@@ -211,6 +214,47 @@ TEST_F(MainWindowReceiverLost, NoFigureOfTheLastFixStaysOnScreenOnceTheCommunica
         Receiver.reset();
         Line.reset();
     }
+}
+
+// The event loop hands on a readiness of the receiver's line that its bytes no longer have:
+// they were taken in meanwhile, by the window's one-second pump or by a loop nested in the
+// handling of a key (F3's question, asked while the line had news). The read then finds
+// nothing, which Qt reports as a read error; but the line is whole and the receiver talks on.
+// No box tells of a broken line, the communication goes on and the positions keep coming.
+TEST_F(MainWindowReceiverLost, AReadinessTheLineNoLongerHasIsNoBrokenLine) {
+    SailWithTheReceiver(QStringLiteral("latereadiness"));
+    INavMsgPort *port = Env().Boat->GetGPS()->GetPort();
+    ASSERT_NE(port, nullptr);
+    auto *line = qobject_cast<QSerialPort *>(kv::NavMsgPortLine(port));
+    ASSERT_NE(line, nullptr) << "the receiver's line is open";
+    QSocketNotifier *readable = nullptr;
+    for (QSocketNotifier *notifier : line->findChildren<QSocketNotifier *>())
+        if (notifier->type() == QSocketNotifier::Read) readable = notifier;
+    ASSERT_NE(readable, nullptr) << "the event loop watches the line";
+    // The receiver between two fixes; everything it sent is taken in.
+    Receiver.reset();
+    const auto waiting = [&] {
+        pollfd fd{int(line->handle()), POLLIN, 0};
+        return ::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !waiting(); }, testsupport::PatientWaitMs));
+    QEvent readiness(QEvent::SockAct);
+    QCoreApplication::sendEvent(readable, &readiness);
+    Flush();
+    EXPECT_FALSE(ErrorBox() && ErrorBox()->isVisible())
+        << "told: " << (ErrorBox() ? ErrorBox()->LabelError->text().toStdString() : std::string());
+    EXPECT_NE(Env().Boat->GetNavigationState(), 0) << "the communication goes on";
+    EXPECT_FALSE(PortFailed());
+    // The receiver's next fixes arrive.
+    const uint64_t heard = kv::NavMsgPortInputCount(port);
+    Receiver = std::make_unique<shelltest::TSailingReceiver>(Line->Line);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kv::NavMsgPortInputCount(port) > heard; }, testsupport::PatientWaitMs))
+        << "the positions keep coming";
+    EXPECT_FALSE(ErrorBox() && ErrorBox()->isVisible());
+    shelltest::SaveScreenshot(Main.get(), QStringLiteral("receiver-late-readiness"));
+    Main.reset();
+    Receiver.reset();
+    Line.reset();
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 #include "chartview/FraNavInfoRouteOpen.h"
 #include "chartview/FraNavInfoWW.h"
 #include "chartview/FraNavInfoWWStruct.h"
+#include "chartview/FraNavInfoGPSStatus.h"
+#include "chartview/FrmNavEdit.h"
+#include "base/controls/KvEdits.h"
 #include "navenv/MarivoNavEnv.h"
 #include "routes/FrmRoutePointSelect.h"
 #include "shell/FrmMarivo6Main.h"
@@ -28,6 +31,8 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimeZone>
@@ -296,4 +301,51 @@ TEST_F(MainWindowRouteExplorer, TheStopsAheadAreOneFigureBeforeAndWhileTheShipSa
     EXPECT_EQ(seen.join(QStringLiteral(" | ")).toStdString(), stops.toStdString()) << "while the ship sails";
     shelltest::SaveScreenshot(Main->Panel(QStringLiteral("DockablePanelNavInfo")),
                               QStringLiteral("route-explorer-stops-ahead"));
+}
+
+// The explorer shows two distances over ground, both called "DOG" as the panels name them: the
+// route block's since the route was started, the GPS block's the ship's total, which its DOG
+// button corrects. Set to 1.25 km before the route, the total stays that much ahead of the
+// route's while the ship sails it; each says in its hint which distance it is, in English
+// and in German.
+TEST_F(MainWindowRouteExplorer, TheTwoDistancesOverGroundSayWhichEachIs) {
+    TFrameNavInfo *info = Explorer();
+    ASSERT_NE(info, nullptr);
+    int edits = 0;
+    Prompt<TFormNavEdit>([&](TFormNavEdit &form) {
+        ++edits;
+        form.EditDistance->SetValue(1.25L);
+        for (QPushButton *b : form.findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("OK")) QTest::mouseClick(b, Qt::LeftButton);
+        return form.result();
+    });
+    QTest::mouseClick(info->GPSStatus()->DOGButton(), Qt::LeftButton);
+    Flush();
+    ASSERT_EQ(edits, 1) << "the DOG button opens the distance";
+    const double before = Env().Boat->GetDistanceOverGround();
+    ASSERT_DOUBLE_EQ(before, 1250.0) << "1.25 km";
+
+    info = FollowFromTheHaven();
+    ASSERT_NE(info, nullptr);
+    Sail();
+    TFrameNavInfoRoute *route = info->RouteBlock();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return route->DOG() != QStringLiteral("0 m "); }, testsupport::PatientWaitMs))
+        << route->DOG().toStdString();
+    INavRouteNavigation *navigation = Env().Boat->GetRouteNavigation();
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_GT(navigation->GetRouteDistanceOverGround(), 0.0);
+    EXPECT_NEAR(Env().Boat->GetDistanceOverGround() - navigation->GetRouteDistanceOverGround(), before, 1e-6);
+
+    const QString routeHint = route->DOGValueLabel()->toolTip();
+    const QString totalHint = info->GPSStatus()->DOGValueLabel()->toolTip();
+    EXPECT_EQ(routeHint, QStringLiteral("Distance over ground since the route was started"));
+    EXPECT_EQ(totalHint, QStringLiteral("Total distance over ground; click to correct it"));
+    EXPECT_EQ(info->GPSStatus()->DOGButton()->toolTip(), totalHint);
+    shelltest::SwitchLanguage(*Main, QStringLiteral("Deutsch"));
+    Flush();
+    EXPECT_EQ(route->DOGValueLabel()->toolTip(),
+              QStringLiteral("\u00DCber Grund zur\u00FCckgelegte Strecke seit dem Start der Route"));
+    EXPECT_EQ(info->GPSStatus()->DOGValueLabel()->toolTip(),
+              QStringLiteral("Gesamte \u00FCber Grund zur\u00FCckgelegte Strecke; zum Korrigieren klicken"));
+    shelltest::SaveScreenshot(Main->Panel(QStringLiteral("DockablePanelNavInfo")), QStringLiteral("route-explorer-two-dogs"));
 }

@@ -187,6 +187,13 @@ TEST_F(MainWindowRouteTable, ANewRouteFromMarinaToMarinaPlansWithTheProgramsOwnS
 
     // The table names the points after the marinas they were set on.
     ASSERT_NO_FATAL_FAILURE(ExpectMarinaToMarina(Table(), route));
+    // The plan came after the editing ended, and the route is not followed: the footer names
+    // the arrival the last row shows all the same.
+    Flush();
+    const int last = int(Table().Rows().size()) - 1;
+    EXPECT_NE(Table().CellText(last, 25), QStringLiteral("---"));
+    EXPECT_EQ(Table().StatusText(0), QStringLiteral("ETA: ") + Table().CellText(last, 25));
+    Screenshot(QStringLiteral("route-overview-new-route-planned"));
 }
 
 TEST_F(MainWindowRouteTable, EachKindOfRowCentresTheChartOnWhatItShows) {

@@ -13,6 +13,7 @@
 #include "navenv/FrmLanguage.h"
 #include "shell/FrmMarivo6Main.h"
 #include "shell/FrmMsgCloseError.h"
+#include "shell/FrmMsgDisclaimer.h"
 #include "shell/KvAppInit.h"
 #include "navenv/MarivoNavEnv.h"
 
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -119,6 +121,35 @@ TEST_F(MainWindowStartUp, TerminationRequestOfTheLibraryIsRecorded) {
     EXPECT_EQ(StartUp(21, 3, 2024, Options), 0);
     EXPECT_TRUE(TerminatedByLibrary());
     EXPECT_EQ(StoredExecState(), 2);
+    EXPECT_TRUE(Messages.isEmpty()) << "no close question";
+}
+
+// A termination signal read before the deferred start: the dialogs the start opens after it
+// (the disclaimer, then the wizard of a new user) must not hold the close for ever.
+TEST_F(MainWindowStartUp, ATerminationBeforeTheDeferredStartClosesWithoutWaitingForItsDialogs) {
+    int32_t err = 0;
+    RegWriteString(GetAppReg(), AppRegRoot::Product, QStringLiteral("Services"), RegName(u"BaseURL"),
+                   QStringLiteral("http://127.0.0.1:9/"), err);
+    ASSERT_EQ(err, 0);
+    int wizards = 0;
+    TMainDialogs dialogs = TFormMarivo6Main::SetDialogs({});
+    TMainDialogs hooked = dialogs;
+    hooked.StartupWizard = [&](QWidget *, TMarivoNavEnv &, bool &) { ++wizards; };
+    TFormMarivo6Main::SetDialogs(hooked);
+    int disclaimer = -1;
+    auto oldDisclaimer = TFormMsgDisclaimer::SetPrompter([&](TFormMsgDisclaimer &form) {
+        TFormMarivo6Main::Current()->CloseOnRequest();
+        // Shown as the program shows it, waiting for the user or its own time.
+        disclaimer = form.exec();
+        return disclaimer;
+    });
+    const int result = StartUp(21, 3, 2024, Options);
+    TFormMsgDisclaimer::SetPrompter(std::move(oldDisclaimer));
+    TFormMarivo6Main::SetDialogs(std::move(dialogs));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(disclaimer, int(QDialog::Rejected)) << "the disclaimer gave up";
+    EXPECT_EQ(wizards, 0) << "no wizard for a program that is ending";
+    EXPECT_EQ(StoredExecState(), 0) << "closed in order";
     EXPECT_TRUE(Messages.isEmpty()) << "no close question";
 }
 

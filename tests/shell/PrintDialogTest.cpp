@@ -1,10 +1,11 @@
-// The print dialog on the program's printer, with a PDF printer as the one installed:
-// no printer, the printer list, copies by arrows and by typing, orientation, what to
-// print, the page setup and the help.
+// The print dialog on the program's printer, with a PDF printer as the one installed: no
+// printer (a PDF file instead), the printer list, copies by arrows and by typing, orientation,
+// what to print, the page setup and the help.
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/controls/KvEdits.h"
 #include "base/dialogs/KvMsgBox.h"
+#include "base/dialogs/KvPdfPrinter.h"
 #include "base/help/KvHTMLHelp.h"
 #include "navenv/FrmHelp.h"
 #include "shell/FrmPrint.h"
@@ -83,14 +84,40 @@ private:
 
 }  // namespace
 
-TEST_F(PrintDialog, WithoutPrintersItWarnsAndLeavesTheValues) {
+// Without any printer a PDF file is the one printer: its page setup is the file's paper, and
+// after OK the file is asked for; cancelling that prints nothing.
+TEST_F(PrintDialog, WithoutPrintersAPdfFileIsThePrinter) {
     Printers.clear();
-    int shown = 0;
-    EXPECT_FALSE(Run([&](TFormPrint &) { return ++shown; }));
-    EXPECT_EQ(shown, 0);
-    EXPECT_EQ(Messages, QStringList({"Charts cannot be printed, because no printer is installed."}));
-    EXPECT_EQ(Orientation, 9);
-    EXPECT_EQ(Set, 9);
+    QString chosen = Output;
+    QStringList offered;
+    auto oldFiles = SetPdfFilePrompter([&](QWidget *, const QString &file) {
+        offered << file;
+        return chosen;
+    });
+    int pageSetups = 0;
+    auto oldSetup = TFormPrint::SetPageSetupPrompter([&](QPageSetupDialog &) {
+        ++pageSetups;
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(Run([&](TFormPrint &form) {
+        EXPECT_EQ(form.ComboBoxPrinters->count(), 1);
+        EXPECT_EQ(form.ComboBoxPrinters->currentText(), QStringLiteral("PDF file"));
+        EXPECT_TRUE(form.PrintsToPdfFile());
+        form.ButtonPreferences->click();
+        form.RadioButtonPortrait->click();
+        EXPECT_TRUE(offered.isEmpty()) << "asked only after OK";
+        return ClickOk(form);
+    }));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+    EXPECT_EQ(pageSetups, 1) << "the PDF file's paper";
+    EXPECT_EQ(offered.size(), 1);
+    EXPECT_EQ(Orientation, 1);
+    EXPECT_EQ(Set, 0);
+    chosen.clear();
+    EXPECT_FALSE(Run(ClickOk)) << "no file, no print";
+    EXPECT_EQ(offered.size(), 2);
+    TFormPrint::SetPageSetupPrompter(std::move(oldSetup));
+    SetPdfFilePrompter(std::move(oldFiles));
 }
 
 TEST_F(PrintDialog, OrientationAndPrintSetComeBackFromTheControls) {

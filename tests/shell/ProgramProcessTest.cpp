@@ -1,6 +1,8 @@
 // The program as a process on the demo data: a termination signal ends it in order (also
-// while the disclaimer is up); a kill leaves "ExecState" at running for the next start, and an
-// abort does so too, with its line in the exception log of the data folder.
+// while the disclaimer is up, and before the start-up wizard that would follow it); a kill
+// leaves "ExecState" at running for the next start, and an abort does so too, with its line in
+// the exception log of the data folder.
+#include "ServiceStubProcess.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/registry/KvRegistry.h"
@@ -54,6 +56,8 @@ struct TSignalCase {
     QByteArray step;  // signalled once the program reports it
     int signal;
     TEnd end;
+    // Services configured and nobody logged in: the start-up wizard follows the disclaimer.
+    bool wizardFollows = false;
 };
 
 // One process per case, so that the cases (each waits for the disclaimer) run side by side.
@@ -66,6 +70,12 @@ TEST_P(ProgramProcess, SignalEndsTheProgramInOrderOrAKillIsNoticedNextTime) {
     IAppReg *reg = GetAppReg();
     int32_t err = 0;
     RegWriteInteger(reg, AppRegRoot::Product, QString(), ExecStateName, c.execStateBefore, err);
+    // The services answer, as beside the run script: the wizard stays up, waiting for the user.
+    testsupport::TServiceStubProcess stub;
+    if (c.wizardFollows) {
+        ASSERT_TRUE(stub.Start());
+        RegWriteString(reg, AppRegRoot::Product, QStringLiteral("Services"), RegName(u"BaseURL"), stub.BaseUrl(), err);
+    }
     const QString data = shelltest::FreshDemoData(QStringLiteral("process"));
     ASSERT_FALSE(data.isEmpty());
     const QString ini = data + QStringLiteral("/Cache/S57ChartBaseData.ini");
@@ -128,6 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
         TSignalCase{"SigintWhenReady", 0, "ready", SIGINT, TEnd::ClosedInOrder},
         TSignalCase{"SigtermWhileTheDisclaimerIsOpen", 0, "disclaimer shown", SIGTERM,
                     TEnd::ClosedInOrder},
+        // The signal must also keep the dialogs the start would open next from holding the close.
+        TSignalCase{"SigtermBeforeTheStartUpWizard", 0, "main window created", SIGTERM,
+                    TEnd::ClosedInOrder, true},
         TSignalCase{"SigtermAtTheCloseErrorDialog", 2, "asking about the previous run", SIGTERM,
                     TEnd::EndedBeforeTheWindow},
         TSignalCase{"SigkillWhenReady", 0, "ready", SIGKILL, TEnd::Killed},

@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <algorithm>
 
 bool ReadChartSet(const QString &folder, TChartSetFolder &out, QString &error) {
     QFile file(QDir(folder).filePath(QStringLiteral("chartset.json")));
@@ -40,25 +43,67 @@ std::vector<TChartSetFolder> ListChartSets(const QString &chartsFolder) {
     return sets;
 }
 
+namespace {
+
+QString Canonical(const QString &folder) {
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : canonical;
+}
+
+// The program's list of the sets it installed outside the charts folder and of those the user
+// removed, kept beside the sets ("extra" and "removed", folder names).
+void ReadSetRegistry(const QString &chartsFolder, QStringList &extra, QStringList &removed) {
+    QFile file(QDir(chartsFolder).filePath(QStringLiteral("ChartSets.json")));
+    // The list names folders only: a file far larger is no list of the program's.
+    if (!file.open(QIODevice::ReadOnly) || file.size() > (1 << 20)) return;
+    const QJsonObject registry = QJsonDocument::fromJson(file.readAll()).object();
+    for (const QJsonValue &v : registry.value(QStringLiteral("extra")).toArray()) extra << v.toString();
+    for (const QJsonValue &v : registry.value(QStringLiteral("removed")).toArray()) removed << Canonical(v.toString());
+}
+
+}  // namespace
+
+std::vector<TChartSetFolder> InstalledChartSets(const QString &chartsFolder) {
+    QStringList extra, removed;
+    ReadSetRegistry(chartsFolder, extra, removed);
+    std::vector<TChartSetFolder> sets;
+    for (const TChartSetFolder &set : ListChartSets(chartsFolder))
+        if (!removed.contains(Canonical(set.Folder))) sets.push_back(set);
+    for (const QString &folder : extra) {
+        TChartSetFolder set;
+        QString ignored;
+        if (folder.isEmpty() || removed.contains(Canonical(folder)) || !ReadChartSet(folder, set, ignored)) continue;
+        const bool listed = std::any_of(sets.begin(), sets.end(), [&](const TChartSetFolder &s) {
+            return Canonical(s.Folder) == Canonical(set.Folder);
+        });
+        if (!listed) sets.push_back(set);
+    }
+    return sets;
+}
+
 bool InstallChartSet(const TChartSetFolder &set, const QString &chartsFolder, QString &error) {
     const QString name = QFileInfo(set.Folder).fileName();
-    const QDir charts(chartsFolder);
     if (!QDir().mkpath(chartsFolder)) {
         error = QStringLiteral("cannot create %1").arg(chartsFolder);
         return false;
     }
-    // Hidden names: the program's chart scan passes over both while they exist.
-    const QString partial = charts.filePath(QLatin1Char('.') + name + QStringLiteral(".partial"));
-    const QString old = charts.filePath(QLatin1Char('.') + name + QStringLiteral(".old"));
+    // An installed edition is replaced where it is, also where the program installed it
+    // outside the charts folder: a copy beside it would list the set twice.
+    QString target = QDir(chartsFolder).filePath(name);
+    for (const TChartSetFolder &installed : InstalledChartSets(chartsFolder))
+        if (installed.ProductCode == set.ProductCode && installed.SetCode == set.SetCode)
+            target = installed.Folder;
+    // Beside the target, so that the renames stay on its file system. Hidden names: the
+    // program's chart scan passes over both while they exist.
+    const QDir beside = QFileInfo(target).absoluteDir();
+    const QString targetName = QFileInfo(target).fileName();
+    const QString partial = beside.filePath(QLatin1Char('.') + targetName + QStringLiteral(".partial"));
+    const QString old = beside.filePath(QLatin1Char('.') + targetName + QStringLiteral(".old"));
     QDir(partial).removeRecursively();
     if (!companion::CopyFolder(set.Folder, partial, error)) {
         QDir(partial).removeRecursively();
         return false;
     }
-    QString target = charts.filePath(name);
-    for (const TChartSetFolder &installed : ListChartSets(chartsFolder))
-        if (installed.ProductCode == set.ProductCode && installed.SetCode == set.SetCode)
-            target = installed.Folder;
     const bool replacing = QFileInfo::exists(target);
     if (replacing && !QDir().rename(target, old)) {
         error = QStringLiteral("cannot move %1 aside").arg(target);
@@ -88,7 +133,7 @@ bool InstallWaitingUpdates(const QString &updateFolder, const QString &chartsFol
                            int &installed, QString &error) {
     installed = 0;
     bool ok = true;
-    const std::vector<TChartSetFolder> present = ListChartSets(chartsFolder);
+    const std::vector<TChartSetFolder> present = InstalledChartSets(chartsFolder);
     for (const QString &name : QDir(updateFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         TChartSetFolder update;
         QString problem;

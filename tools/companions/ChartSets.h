@@ -15,9 +15,12 @@ struct TChartSetFolder {
 // False with a message for a missing or damaged manifest.
 bool ReadChartSet(const QString &folder, TChartSetFolder &out, QString &error);
 std::vector<TChartSetFolder> ListChartSets(const QString &chartsFolder);
+// The sets the program uses: those of the charts folder and those it installed elsewhere
+// (its list in the charts folder names them), less those the user removed.
+std::vector<TChartSetFolder> InstalledChartSets(const QString &chartsFolder);
 
 // Copies the set beside its place first and renames it into place, so that a failure
-// leaves the installed edition untouched.
+// leaves the installed edition untouched. An installed edition is replaced where it is.
 bool InstallChartSet(const TChartSetFolder &set, const QString &chartsFolder, QString &error);
 bool RemoveChartSet(const TChartSetFolder &set, QString &error);
 

@@ -279,6 +279,11 @@ int32_t NavMsgPortLastError(INavMsgPort *port) {
     return serial ? serial->LastError() : KvErr::InvalidArgument;
 }
 
+QObject *NavMsgPortLine(INavMsgPort *port) {
+    TSerialPort *serial = PortOf(port);
+    return serial ? serial->Line() : nullptr;
+}
+
 const TNmeaTransferCollector *NavMsgGPSDeviceCollected(INavMsgGPSDevice *device) {
     auto *d = dynamic_cast<TGPSDevice *>(device);
     return d ? &d->Collected() : nullptr;

@@ -44,6 +44,9 @@ KVLIB_TEST_API void NavMsgPortSetProtocol(INavMsgPort *port, int32_t protocol);
 KVLIB_TEST_API const TNmeaStats *NavMsgPortNmeaStats(INavMsgPort *port);
 // 0, or the failure the port is in (it retries on every pump while open).
 KVLIB_TEST_API int32_t NavMsgPortLastError(INavMsgPort *port);
+// The line a serial port has open (a QSerialPort), for a test that acts as the event loop
+// watching it; nullptr for other ports and while closed.
+KVLIB_TEST_API QObject *NavMsgPortLine(INavMsgPort *port);
 // Who hears of port failures and recoveries (the own ship); replaces the previous handlers.
 KVLIB_TEST_API void NavMsgDeviceManagerSetEvents(INavMsgDeviceManager *manager, TPortEvents events);
 

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <poll.h>
 #include <unistd.h>
 
 namespace kv {
@@ -27,6 +28,13 @@ constexpr size_t MaxPending = 64 * 1024;
 // receiver may have been switched off and on, which ends its stream.
 constexpr int PvtRequestEvery = 5;
 constexpr double KnotMps = 1852.0 / 3600.0;
+
+// The line's far end is gone (a receiver unplugged, its pseudo-terminal closed): the
+// descriptor reports a hang-up or an error.
+bool LineHungUp(QSerialPort &port) {
+    pollfd line{int(port.handle()), POLLIN, 0};
+    return ::poll(&line, 1, 0) < 0 || (line.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
 
 int32_t PortError(QSerialPort::SerialPortError e) {
     switch (e) {
@@ -286,6 +294,10 @@ void TSerialPort::ApplyPvt(const std::vector<uint8_t> &data) {
     if (!std::isnan(pvt.TimeUTC)) TimeEngine().SetGPSDateTime(pvt.TimeUTC);
 }
 
+QObject *TSerialPort::Line() const {
+    return FPort.get();
+}
+
 void TSerialPort::Open() {
     FWantOpen = true;
     if (!FPort && !FSuspended) TryOpen();
@@ -337,13 +349,26 @@ bool TSerialPort::TryOpen() {
     }
     QObject::connect(port, &QSerialPort::readyRead, port, [this] { ReadAvailable(); });
     QObject::connect(port, &QSerialPort::errorOccurred, port,
-                     [this](QSerialPort::SerialPortError e) {
-                         // Read and resource errors end the connection; the next pump
-                         // reports it and tries to reopen.
-                         if (e == QSerialPort::ResourceError || e == QSerialPort::ReadError) {
-                             Drop();
-                             Fail(PortError(e), false);
+                     [this, port](QSerialPort::SerialPortError e) {
+                         if (e != QSerialPort::ResourceError && e != QSerialPort::ReadError) return;
+                         // A read woken by a readiness the line no longer has finds nothing,
+                         // and Qt calls that an error: the pump took the bytes in first, or
+                         // the event loop hands on a readiness it noted before a nested loop
+                         // (a question asked from a key) read them. The line is still there:
+                         // nothing broke, and nothing is told. Qt stops watching a line after
+                         // what it takes for a lost resource, so that one is opened anew.
+                         if (!LineHungUp(*port)) {
+                             port->clearError();
+                             if (e == QSerialPort::ResourceError) {
+                                 Drop();
+                                 if (FWantOpen && !FSuspended) TryOpen();
+                             }
+                             return;
                          }
+                         // A line that broke ends the connection; the next pump tries to
+                         // reopen it.
+                         Drop();
+                         Fail(PortError(e), false);
                      });
     if (FError != KvErr::Ok) {
         FError = KvErr::Ok;

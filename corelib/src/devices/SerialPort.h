@@ -70,6 +70,8 @@ public:
     int32_t LastError() const { return FError; }
     bool WantsOpen() const { return FWantOpen; }
     bool IsOpen() const;
+    // The open line (its QSerialPort), nullptr while closed.
+    QObject *Line() const;
     // Lets go of the device for a detection run and takes it again afterwards.
     void Suspend();
     void Resume();

@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
+#include <KvLibNav6/KvDeviceErrors.h>
 #include <KvLibNav6/KvErrorCodes.h>
+#include <KvLibNav6/KvLanguage.h>
 #include <KvLibNav6/KvLib.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -95,6 +98,45 @@ TEST(CoreLibErrors, EveryKnownValueHasItsOwnTextAndUnknownOnesNameTheNumber) {
     }
     // Records stay valid for the run: a second request hands out the same one.
     EXPECT_EQ(ErrorToStr(KvErr::NotFound), ErrorToStr(KvErr::NotFound));
+}
+
+// A message the program builds around the library's reason is read in one language: the
+// reason comes in the interface language, every value in each of the eight. A record handed
+// out before a switch keeps its text.
+TEST(CoreLibErrors, EveryTextIsToldInTheCurrentLanguage) {
+    namespace E = KvErr;
+    const int32_t all[] = {E::Ok, E::Failed, E::Cancelled, E::GPSSilent, E::InvalidArgument, E::NotImplemented,
+                           E::BadFormat, E::BadVersion, E::NotFound, E::AccessDenied, E::AlreadyExists,
+                           E::ReadFailed, E::WriteFailed, E::ImageDecode, E::DiskFull, E::NotDurable,
+                           E::OutOfRange, E::PortNotFound, E::PortBusy, E::PortOpen, E::PortSettings, E::PortRead,
+                           E::PortWrite, E::PortTimeout, E::PortClosed, E::PortRemoved, E::PortChecksum,
+                           E::PortProtocol, E::PortNoData, E::PortUnsupported, E::PortLast, E::ReadOnly,
+                           E::SettingsUnavailable, E::NameTooLong, E::PointAttached, E::NoGPSPort,
+                           E::GPSNotConnected, E::DeviceDataLayout, E::DeviceRecordUnreadable,
+                           E::DeviceRequestRefused, E::DeviceNoIdentity, E::DeviceProtocolUnsupported,
+                           E::ImageFormat, E::ImageSize, E::NetworkFailed, E::NetworkAnswer, E::NetworkInsecure,
+                           E::GeoProjection, E::GeoOutsideProjection, E::GeoCalibrationPoints,
+                           E::GeoCalibrationMirrored, E::WWNetworkDamaged, 0x7123456};
+    SetCurrentLanguage(KvLang::English);
+    const TStrWRec *englishDiskFull = ErrorToStr(E::DiskFull);
+    std::vector<QString> english;
+    for (int32_t e : all) english.push_back(Q(ErrorToStr(e)));
+    for (int32_t language = KvLang::Dutch; language <= KvLang::Last; ++language) {
+        SCOPED_TRACE(language);
+        SetCurrentLanguage(language);
+        for (size_t i = 0; i < std::size(all); ++i) {
+            SCOPED_TRACE(english[i].toStdString());
+            const QString text = Q(ErrorToStr(all[i]));
+            EXPECT_FALSE(text.isEmpty());
+            EXPECT_NE(text, english[i]);
+        }
+    }
+    SetCurrentLanguage(KvLang::German);
+    EXPECT_EQ(Q(ErrorToStr(E::DiskFull)), QStringLiteral("Es ist nicht gen\u00FCgend freier Speicherplatz vorhanden."));
+    EXPECT_EQ(Q(ErrorToStr(0x7123456)), QStringLiteral("Unbekannter Fehler 118633558 ($7123456)."));
+    SetCurrentLanguage(KvLang::English);
+    EXPECT_EQ(Q(englishDiskFull), QStringLiteral("There is not enough free disk space."));
+    EXPECT_EQ(ErrorToStr(E::DiskFull), englishDiskFull);
 }
 
 TEST(CoreLibProgInfo, BuildConstantsAreConsistent) {

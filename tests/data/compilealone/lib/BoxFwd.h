@@ -1,0 +1,4 @@
+#pragma once
+namespace boxes {
+struct TBox;
+}  // namespace boxes

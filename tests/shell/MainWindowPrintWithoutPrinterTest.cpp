@@ -1,0 +1,239 @@
+// Printing on a machine without a printer: File -> Print (Ctrl+P) and the route overview's
+// Options -> "Print overview..." list a PDF file as their printer, ask for the file after OK and
+// write into it the pages a printer would get. Cancelling the file prints nothing.
+#include "MainWindowScope.h"
+#include "ShellTestSupport.h"
+#include "TestSupport.h"
+#include "base/dialogs/KvPdfPrinter.h"
+#include "routes/FraRoutes.h"
+#include "routes/FrmRoutePrint.h"
+#include "shell/FrmPrint.h"
+#include "shell/MarivoPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QImage>
+#include <QMenu>
+#include <QPointer>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+using shelltest::UserAction;
+
+class MainWindowPrintWithoutPrinter : public shelltest::TMainWindowTest {
+protected:
+    MainWindowPrintWithoutPrinter() : TMainWindowTest(QStringLiteral("printnoprinter"), mrOk) {
+        Geometry = QRect(0, 0, 1400, 900);
+        Folder = testsupport::MakeTempDir(QStringLiteral("printnoprinter"));
+        TPrinterSource none;
+        none.Names = [] { return QStringList(); };
+        Hook(&TFormPrint::SetPrinterSource, std::move(none));
+        Hook(&TFormRoutePrint::SetPrinterNames, [] { return QStringList(); });
+        Hook(&SetPdfFilePrompter, [this](QWidget *, const QString &offered) {
+            Offered << offered;
+            return Chosen;
+        });
+    }
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(TMainWindowTest::SetUp());
+        MakeRunning();
+        ASSERT_TRUE(WaitForChart());
+    }
+
+    // What the PDF file holds by pdfinfo: its number of pages and their size.
+    static QString PdfPages(const QString &pdf) {
+        QProcess p;
+        p.start(QStringLiteral("pdfinfo"), {pdf});
+        if (!p.waitForFinished(testsupport::PatientWaitMs)) return {};
+        QStringList lines;
+        for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+            if (line.startsWith(QStringLiteral("Pages:")) || line.startsWith(QStringLiteral("Page size:")))
+                lines << line.simplified();
+        return lines.join(u'|');
+    }
+    static QString PdfText(const QString &pdf) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished(testsupport::PatientWaitMs);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    // The first page as the reader shows it, and a copy among the screenshots.
+    static QImage FirstPage(const QString &pdf, const QString &screenshot) {
+        const QString stem = pdf + QStringLiteral("-page");
+        QProcess p;
+        p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
+                                             QStringLiteral("-singlefile"), pdf, stem});
+        p.waitForFinished(testsupport::PatientWaitMs);
+        QImage page(stem + QStringLiteral(".png"));
+        if (!page.isNull()) shelltest::SaveScreenshot(page, screenshot);
+        return page;
+    }
+    static bool ToolsMissing() {
+        for (const char *tool : {"pdfinfo", "pdftotext", "pdftoppm"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return true;
+        return false;
+    }
+
+    // The route overview's Options menu opened with its button, and its entry chosen.
+    bool ChooseOverviewOption(TFrameRoutes &table, const QString &entry) {
+        QPointer<QMenu> menu = table.OptionsMenu();
+        auto chosen = std::make_shared<bool>(false);
+        // The button opens its menu modally: the entry is chosen from inside that loop.
+        QTimer::singleShot(0, menu, [menu, entry, chosen] {
+            if (!menu || !menu->isVisible()) return;
+            for (QAction *a : menu->actions())
+                if (a->text() == entry && a->isEnabled()) {
+                    *chosen = true;
+                    menu->setActiveAction(a);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            menu->hide();
+        });
+        QTest::mouseClick(table.OptionsButton(), Qt::LeftButton);
+        Flush();
+        return *chosen;
+    }
+
+    QString Folder;
+    QString Chosen;
+    QStringList Offered;
+};
+
+// Ctrl+P: the dialog's one printer is the PDF file; Cancel in the file's dialog prints nothing;
+// a file chosen gets the chart page in the orientation chosen, the same page an installed
+// printer gets; the program's printer does not keep the file for a later print.
+TEST_F(MainWindowPrintWithoutPrinter, CtrlPPrintsTheChartIntoTheChosenPdfFile) {
+    if (ToolsMissing()) GTEST_SKIP() << "pdfinfo, pdftotext or pdftoppm is not installed";
+    int dialogs = 0;
+    QStringList printers;
+    Prompt<TFormPrint>([&](TFormPrint &form) {
+        ++dialogs;
+        form.show();
+        for (int i = 0; i < form.ComboBoxPrinters->count(); ++i) printers << form.ComboBoxPrinters->itemText(i);
+        printers << form.ComboBoxPrinters->currentText();
+        if (form.PrintsToPdfFile()) shelltest::SaveScreenshot(&form, QStringLiteral("print-without-printer-dialog"));
+        form.RadioButtonLandscape->click();
+        QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
+        return form.result();
+    });
+    const auto pressCtrlP = [&] {
+        Main->activateWindow();
+        QTest::keyClick(Main->windowHandle(), Qt::Key_P, Qt::ControlModifier);
+        Flush();
+    };
+
+    Chosen.clear();
+    pressCtrlP();
+    EXPECT_EQ(dialogs, 1) << "the print dialog opens";
+    EXPECT_EQ(printers, QStringList({QStringLiteral("PDF file"), QStringLiteral("PDF file")}))
+        << "the PDF file is the one printer, and chosen";
+    ASSERT_EQ(Offered.size(), 1) << "the file is asked for after OK";
+    EXPECT_TRUE(Offered[0].endsWith(QStringLiteral("/Chart.pdf"))) << Offered[0].toStdString();
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+    EXPECT_TRUE(QDir(Folder).entryList(QDir::Files).isEmpty()) << "cancelled: nothing printed";
+
+    const QString pdf = Folder + QStringLiteral("/chart without printer.pdf");
+    Chosen = pdf;
+    pressCtrlP();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(pdf).size() > 0; }, testsupport::PatientWaitMs));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+    EXPECT_TRUE(ProgramPrinter().outputFileName().isEmpty()) << "a later print does not write over the file";
+    const QString pages = PdfPages(pdf);
+    EXPECT_TRUE(pages.startsWith(QStringLiteral("Pages: 1|"))) << pages.toStdString();
+    const QImage page = FirstPage(pdf, QStringLiteral("print-without-printer-chart-page"));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GT(page.width(), page.height()) << "landscape";
+
+    // The same chart on a printer that is installed (one that writes a PDF file itself).
+    const QString printed = Folder + QStringLiteral("/installed printer.pdf");
+    TPrinterSource installed;
+    installed.Names = [] { return QStringList{QStringLiteral("Deck printer")}; };
+    installed.Current = [] { return QStringLiteral("Deck printer"); };
+    installed.Select = [](const QString &) { return true; };
+    Hook(&TFormPrint::SetPrinterSource, std::move(installed));
+    SetPdfOutput(ProgramPrinter(), printed);
+    pressCtrlP();
+    ProgramPrinter().setOutputFileName(QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(printed).size() > 0; }, testsupport::PatientWaitMs));
+    EXPECT_EQ(Offered.size(), 2) << "an installed printer needs no file";
+    EXPECT_EQ(PdfPages(printed), pages);
+    // All but the footer, which names the minute of the print.
+    const QImage other = FirstPage(printed, QStringLiteral("print-installed-printer-chart-page"));
+    ASSERT_EQ(other.size(), page.size());
+    const QRect chart(0, 0, page.width(), page.height() * 85 / 100);
+    EXPECT_EQ(other.copy(chart), page.copy(chart));
+}
+
+// Options -> "Print overview...": the PDF file as the printer, the file asked after OK, and the
+// overview's pages in it; the same pages an installed printer gets.
+TEST_F(MainWindowPrintWithoutPrinter, PrintOverviewPrintsTheRouteIntoTheChosenPdfFile) {
+    if (ToolsMissing()) GTEST_SKIP() << "pdfinfo, pdftotext or pdftoppm is not installed";
+    IWptRoute *route = MarinaRoute("Saltmere Yacht Haven", "Dunmeer Marina");
+    ASSERT_NE(route, nullptr);
+    Main->SelectRoute(route);
+    UserAction(*Main, "ActionRouteOverview")->trigger();
+    Flush();
+    QDockWidget *panel = Main->Panel(QStringLiteral("DockablePanelRoute"));
+    ASSERT_NE(panel, nullptr);
+    auto *table = panel->findChild<TFrameRoutes *>();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table->OptionsButton()->isEnabled(); }, testsupport::PatientWaitMs));
+
+    QStringList printers;
+    Prompt<TFormRoutePrint>([&](TFormRoutePrint &form) {
+        form.show();
+        printers.clear();
+        for (int i = 0; i < form.PrinterCombo()->count(); ++i) printers << form.PrinterCombo()->itemText(i);
+        if (form.PrintsToPdfFile())
+            shelltest::SaveScreenshot(&form, QStringLiteral("print-overview-without-printer-dialog"));
+        form.PortraitButton()->click();
+        QTest::mouseClick(form.Buttons()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        return form.result();
+    });
+    const QString pdf = Folder + QStringLiteral("/overview.pdf");
+    Chosen = pdf;
+    ASSERT_TRUE(ChooseOverviewOption(*table, QStringLiteral("Print overview...")));
+    EXPECT_EQ(printers, QStringList({QStringLiteral("PDF file")}));
+    ASSERT_EQ(Offered.size(), 1);
+    EXPECT_TRUE(Offered[0].endsWith(QStringLiteral("/Route.pdf"))) << Offered[0].toStdString();
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+    ASSERT_GT(QFileInfo(pdf).size(), 0);
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Saltmere Yacht Haven"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Dunmeer Marina"))) << text.toStdString();
+    // On portrait paper the columns take two parts, 1a and 1b.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Page 1a(\\s|$)")))) << text.toStdString();
+    const QString pages = PdfPages(pdf);
+    const QImage page = FirstPage(pdf, QStringLiteral("print-overview-without-printer-page"));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_LT(page.width(), page.height()) << "portrait";
+
+    // On an installed printer: the same pages.
+    const QString printed = Folder + QStringLiteral("/overview on printer.pdf");
+    Hook(&TFormRoutePrint::SetPrinterNames, [] { return QStringList{QStringLiteral("Deck printer")}; });
+    table->ConfigurePrinter = [printed](QPrinter &printer) { SetPdfOutput(printer, printed); };
+    ASSERT_TRUE(ChooseOverviewOption(*table, QStringLiteral("Print overview...")));
+    table->ConfigurePrinter = nullptr;
+    EXPECT_EQ(Offered.size(), 1) << "an installed printer needs no file";
+    EXPECT_EQ(printers, QStringList({QStringLiteral("Deck printer")}));
+    EXPECT_EQ(PdfPages(printed), pages);
+}
+
+}  // namespace
