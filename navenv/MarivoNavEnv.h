@@ -264,6 +264,10 @@ public:
     void AttachNotificationCenter(IRegisteredViewer *viewer);
     void StartNewTrack();
     void CloseCurrentTrack();
+    // A recording of TrackMaxPoints points goes on in a new track, told to the skipper: called
+    // after every point the own ship may record, so none is recorded past what a track file
+    // takes and every point of a passage of any length is kept.
+    void ContinueFullRecording();
     // Tells the skipper once, with a standing notice, when the track being recorded can no
     // longer be written and why, and again when it is written again (every loop tick).
     void WatchTrackWriting();
@@ -473,6 +477,9 @@ public:
     bool TrackCompression = true;
     uint32_t TrackDefaultColor = 0xFFFF0000u;
     float TrackWidth = -1.0f;
+    // The points after which a recording goes on in a new track: as many as a track file
+    // takes (tests lower it, to reach it in seconds).
+    int32_t TrackMaxPoints = NavTrackMaxPoints;
 
     // ---- Settings and locale ------------------------------------------------------------
     int32_t ActiveBoatDefIndex = 0;

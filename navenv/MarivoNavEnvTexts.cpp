@@ -406,6 +406,39 @@ const TLanguageStrings TrackNotSavedAtEnd = {
     /*sv*/
     "Inspelningen har avslutats, men sp\u00E5ret \"%1\" kunde inte sparas: %2 Punkter som "
     "spelats in sedan sparandet slutade fungera kan g\u00E5 f\u00F6rlorade."};
+const TLanguageStrings TrackFolderGone = {
+    "Its folder \"%1\" is no longer there.",
+    /*nl*/ "De map \"%1\" waarin het wordt opgeslagen, bestaat niet meer.",
+    /*de*/ "Sein Ordner \"%1\" ist nicht mehr da.",
+    /*fr*/ "Son dossier \"%1\" n'existe plus.",
+    /*es*/ "Su carpeta \"%1\" ya no existe.",
+    /*it*/ "La sua cartella \"%1\" non esiste pi\u00F9.",
+    /*da*/ "Dets mappe \"%1\" findes ikke l\u00E6ngere.",
+    /*sv*/ "Dess mapp \"%1\" finns inte l\u00E4ngre."};
+const TLanguageStrings TrackContinued = {
+    "The track \"%1\" holds %2 points, as many as a track file takes; the recording goes on "
+    "in the new track \"%3\".",
+    /*nl*/
+    "Het spoor \"%1\" bevat %2 punten, zoveel als een spoorbestand kan bevatten; de opname "
+    "gaat verder in het nieuwe spoor \"%3\".",
+    /*de*/
+    "Der Track \"%1\" enth\u00E4lt %2 Punkte, so viele, wie eine Trackdatei aufnimmt; die "
+    "Aufzeichnung geht im neuen Track \"%3\" weiter.",
+    /*fr*/
+    "La trace \"%1\" contient %2 points, autant qu'un fichier de trace peut en contenir ; "
+    "l'enregistrement continue dans la nouvelle trace \"%3\".",
+    /*es*/
+    "La traza \"%1\" contiene %2 puntos, tantos como admite un archivo de traza; la "
+    "grabaci\u00F3n contin\u00FAa en la nueva traza \"%3\".",
+    /*it*/
+    "La traccia \"%1\" contiene %2 punti, tanti quanti ne pu\u00F2 contenere un file di "
+    "traccia; la registrazione continua nella nuova traccia \"%3\".",
+    /*da*/
+    "Sporet \"%1\" indeholder %2 punkter, s\u00E5 mange som en sporfil kan rumme; "
+    "optagelsen forts\u00E6tter i det nye spor \"%3\".",
+    /*sv*/
+    "Sp\u00E5ret \"%1\" inneh\u00E5ller %2 punkter, s\u00E5 m\u00E5nga som en sp\u00E5rfil "
+    "rymmer; inspelningen forts\u00E4tter i det nya sp\u00E5ret \"%3\"."};
 const TLanguageStrings OSMTileManagerFailed = {
     "Could not create osm tile manager.", /*nl*/ "Kan de osm-tegelbeheerder niet aanmaken.",
     /*de*/ "Die OSM-Kachelverwaltung konnte nicht erstellt werden.",

@@ -49,6 +49,7 @@ void TMarivoNavEnv::OnLoopTick(void *data, const TLoopRecord *rec) {
         uint32_t flags = 0;
         env->Boat->UpdateSecond(*rec, timeOffset, predicted, calibration, flags);
         env->ChangeFlags |= flags;
+        env->ContinueFullRecording();  // the own ship records a point a tick at most
         env->WatchTrackWriting();
         // Before the start is complete nothing is stored: the stored state is what the start
         // reads back.

@@ -29,6 +29,16 @@ QString Line(const TLanguageStrings &text, const QString &value) {
     return LanguageText(text).arg(value);
 }
 
+// Why the track being recorded cannot be written: a folder gone (a disk pulled, a network
+// share away) by its name, where the library can say only that something was not found.
+QString TrackWriteReason(INavTrack *track, int32_t err) {
+    if (err == KvErr::NotFound) {
+        const QString folder = QFileInfo(NavTrackGetFileName(track)).absolutePath();
+        if (!QFileInfo(folder).isDir()) return Line(NavEnvText::TrackFolderGone, QDir::toNativeSeparators(folder));
+    }
+    return ErrorToStrA(err);
+}
+
 // A recording's file written whole; a failure is logged and the recording goes on (its
 // journal still keeps the points).
 void WriteTrackFile(INavTrack *track) {
@@ -321,11 +331,12 @@ void TMarivoNavEnv::SaveVisibleLists() {
 }
 
 void TMarivoNavEnv::StartNewTrack() {
-    if (Boat->GetTrack()) CloseCurrentTrack();
+    // The new file first: one that cannot be made leaves a recording under way recording.
     QString file;
     int32_t err = 0;
     FileCreateUnique(TracksFolder, QStringLiteral(".trk"), err, file);
     RaiseIfError(err, LanguageText(NavEnvText::FolderMessage).arg(TracksFolder));
+    if (Boat->GetTrack()) CloseCurrentTrack();
     INavTrack *track = NavTrackCreateNew(file, TrackCompression);
     track->SetColor(TrackDefaultColor);
     track->SetWidth(TrackWidth);
@@ -335,6 +346,27 @@ void TMarivoNavEnv::StartNewTrack() {
     Boat->AttachTrack(track);
     WatchTrackWriting();
     Post(NavNotify::TrackStarted, track);
+}
+
+void TMarivoNavEnv::ContinueFullRecording() {
+    INavTrack *full = Boat ? Boat->GetTrack() : nullptr;
+    if (!full || full->GetPointCount() < TrackMaxPoints) return;
+    const QString name = NavTrackGetName(full);
+    const int32_t points = full->GetPointCount();
+    try {
+        StartNewTrack();
+    } catch (const Exception &e) {
+        // No new file (the folder gone, the disk full): the full track goes on recording into
+        // memory, told as not written; the next tick tries again, and the rest of this one
+        // (the notices among it) still runs.
+        qWarning().noquote() << "recording not continued in a new track:" << e.what();
+        return;
+    }
+    INavTrack *next = Boat->GetTrack();
+    PostUserNotification(NavUserNotify::Message,
+                         LanguageText(NavEnvText::TrackContinued)
+                             .arg(name, QString::number(points), next ? NavTrackGetName(next) : QString()),
+                         60, false, 0);
 }
 
 // A recording cut short (the program killed, the power out) before any point reached its
@@ -356,7 +388,7 @@ void TMarivoNavEnv::WatchTrackWriting() {
     if (err != 0) {
         // Standing until it is written again: a skipper away from the chart table still
         // finds it. Another reason replaces the text.
-        PostUserNotification(NavUserNotify::TrackNotSaved, Line(TrackNotSaved, ErrorToStrA(err)));
+        PostUserNotification(NavUserNotify::TrackNotSaved, Line(TrackNotSaved, TrackWriteReason(track, err)));
     } else {
         WithdrawUserNotification(NavUserNotify::TrackNotSaved);
         PostUserNotification(NavUserNotify::Message, LanguageText(TrackSavedAgain), 10, false, 0);
@@ -386,7 +418,7 @@ void TMarivoNavEnv::CloseCurrentTrack() {
         if (recorded && err != 0)
             PostUserNotification(NavUserNotify::Message,
                                  LanguageText(NavEnvText::TrackNotSavedAtEnd)
-                                     .arg(NavTrackGetFileName(track), ErrorToStrA(err)),
+                                     .arg(NavTrackGetFileName(track), TrackWriteReason(track, err)),
                                  60, true, 0);
         else if (recorded)
             PostUserNotification(NavUserNotify::Message, LanguageText(NavEnvText::TrackSavedAgain), 10,

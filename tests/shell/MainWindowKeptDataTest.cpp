@@ -424,9 +424,10 @@ TEST_F(MainWindowKeptData, ARecordingWhoseFileIsTakenAwayGoesOnWritingOrSaysItCa
 
     const QString folder = QFileInfo(file).absolutePath(), away = folder + QStringLiteral(" away");
     ASSERT_TRUE(QDir().rename(folder, away));
-    const QString notSaved = QStringLiteral("The track being recorded can no longer be saved: The file or object was "
-                                            "not found. Its new points are kept in memory and written as soon as "
-                                            "saving works again.");
+    const QString notSaved = QStringLiteral("The track being recorded can no longer be saved: Its folder \"%1\" is no "
+                                            "longer there. Its new points are kept in memory and written as soon as "
+                                            "saving works again.")
+                                 .arg(QDir::toNativeSeparators(folder));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Shown(NavUserNotify::TrackNotSaved).isEmpty(); },
                                 testsupport::PatientWaitMs));
     EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved), notSaved);
@@ -451,6 +452,48 @@ TEST_F(MainWindowKeptData, ARecordingWhoseFileIsTakenAwayGoesOnWritingOrSaysItCa
     EXPECT_EQ(Env().Boat->GetNavigationState(), 0);
     EXPECT_TRUE(Shown(NavUserNotify::TrackNotSaved).isEmpty());
     EXPECT_TRUE(holdsEveryPoint(pointsInFile(), recorded)) << "and as the recording ended";
+}
+
+// A passage as long as a track file takes (lowered here to a few points): the recording goes
+// on in a new track without a gap, the chart says so by both names, and the full track's file
+// reads back with every point it was told to hold.
+TEST_F(MainWindowKeptData, ARecordingAsLongAsATrackFileTakesGoesOnInANewTrack) {
+    INavTrack *track = Record(QStringLiteral("passage"));
+    ASSERT_NE(track, nullptr);
+    TFormMarivo6Main &main = *Main;
+    TMarivoNavEnv &env = Env();
+    const QString file = NavTrackGetFileName(track), name = NavTrackGetName(track);
+    const int32_t most = track->GetPointCount() + 3;
+    env.TrackMaxPoints = most;
+    // The full track is released once closed: only its file's name tells the tracks apart.
+    const auto recordingInto = [&] { return env.Boat->GetTrack() ? NavTrackGetFileName(env.Boat->GetTrack()) : QString(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recordingInto().isEmpty() && recordingInto() != file; },
+                                testsupport::PatientWaitMs));
+    INavTrack *next = env.Boat->GetTrack();
+    EXPECT_NE(env.Boat->GetNavigationState(), 0) << "still recording";
+    const QString told = QStringLiteral("The track \"%1\" holds %2 points, as many as a track file takes; the "
+                                        "recording goes on in the new track \"%3\".")
+                             .arg(name)
+                             .arg(most)
+                             .arg(NavTrackGetName(next));
+    QStringList messages;
+    for (const kv::TNotificationItem &item : kv::NotificationCenterItems(env.NotificationCenter, true))
+        if (item.Kind == NavUserNotify::Message) messages << item.Text;
+    EXPECT_TRUE(messages.contains(told)) << messages.join(u'\n').toStdString();
+    int32_t err = -1;
+    TNavPtr<INavTrack> full(NavTrackCreate3(StrW(file), err));
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(full->GetPointCount(), most);
+    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".journal")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return next->GetPointCount() >= 2; }, testsupport::PatientWaitMs))
+        << "recording on in the new track";
+    main.UpdateActionStates();
+    Flush();
+    shelltest::SaveScreenshot(&main, QStringLiteral("track-continued-notice"));
+
+    Answer = mrYes;
+    UserAction(main, "ActionInstrumentsCommunication")->trigger();
+    EXPECT_EQ(env.Boat->GetNavigationState(), 0);
 }
 
 // A recording stopped on a full disk with points still only in memory: the chart says so

@@ -24,6 +24,12 @@ struct TTrackPoint {
     int32_t Lon = 0;
 };
 inline constexpr double TrackPointUnitsPerRadian = 63781370.0;
+// The points a ".trk" file always holds, 2^22: 48 days of a point a second, 64 MB plain. A
+// track of more is saved only packed, and only while its file stays as small as a reader
+// takes; else it is not saved (OutOfRange, its file left as it was), so every file written
+// reads back. A recording writes no more into its journal: a longer passage goes on in a
+// new track.
+inline constexpr int32_t NavTrackMaxPoints = 4194304;
 
 // A track. From NavTrackCreate1/2/3 (caller-owned until handed to a track list that owns
 // its objects, or attached to the own ship), from INavBoat::GetTrack (the own ship's track
@@ -36,6 +42,7 @@ public:
     virtual const TStrWRec *GetFileName() = 0;                                       // slot 5
     virtual const TStrWRec *GetName() = 0;                                           // slot 9
     virtual int32_t GetPointCount() = 0;                                             // slot 12
+    // OutOfRange: no reader would take the file (see NavTrackMaxPoints); nothing is written.
     virtual void SaveToFile(const TStrWRec &file, int32_t &err) = 0;                 // slot 17
     // $AARRGGBB.
     virtual void SetColor(uint32_t argb) = 0;                                        // slot 18
@@ -46,7 +53,8 @@ public:
     // OutOfRange: the point is refused (not a position). A track recording into its file
     // keeps every other point, also when err is the error of a write to its file or
     // journal that failed in this call (DiskFull, WriteFailed, ...; NotDurable: written,
-    // but the folder not synced); GetWriteError tells whether points wait in memory.
+    // but the folder not synced; OutOfRange: past NavTrackMaxPoints, which no file takes);
+    // GetWriteError tells whether points wait in memory.
     virtual void AddPoint(TDateTime timeOr0, const TGeoPoint3 &pos, int32_t &err) = 0;  // slot —
     // Owned by the track; valid until the track changes. nullptr for an index out of range.
     virtual const TTrackPoint *GetPoint(int32_t i) = 0;                              // slot —

@@ -83,9 +83,12 @@ constexpr std::array<TLanguageTexts, 3> SizeTexts = {{
     {u"%1 bytes", u"%1 bytes", u"%1 Byte", u"%1 octets", u"%1 bytes", u"%1 byte", u"%1 byte", u"%1 byte"},
 }};
 
+// A bound exactly: in the largest unit it is a whole number of. Rounded either way it would
+// be wrong for some file: up, a file above the bound but below the figure is "larger than" a
+// size it is not; down, a file at or below the figure is not refused for being larger.
 QString SizeText(qint64 bytes) {
-    if (bytes >= 1024 * 1024) return InCurrentLanguage(SizeTexts[0]).arg((bytes + (1 << 20) - 1) >> 20);
-    if (bytes >= 1024) return InCurrentLanguage(SizeTexts[1]).arg((bytes + 1023) >> 10);
+    if (bytes > 0 && bytes % (1 << 20) == 0) return InCurrentLanguage(SizeTexts[0]).arg(bytes >> 20);
+    if (bytes > 0 && bytes % 1024 == 0) return InCurrentLanguage(SizeTexts[1]).arg(bytes >> 10);
     return InCurrentLanguage(SizeTexts[2]).arg(bytes);
 }
 

@@ -23,9 +23,10 @@ class QFile;
 
 namespace kv {
 
-// What a reader takes into memory at most of a file it reads whole (a text, a track): no
-// real one comes near it, and beyond it the caller wants a stream, not a string
-// (a text read holds the bytes and their text, twice the size, at once).
+// What a reader takes into memory at most of a file it reads whole (a text, a picture): no
+// real one comes near it, and beyond it the caller wants a stream, not a string (a text read
+// holds the bytes and their text, twice the size, at once). A track file has a bound of its
+// own, from the points it holds.
 inline constexpr qint64 MaxWholeFileBytes = 64 * 1024 * 1024;
 
 // Opens path read-only when it is a regular file of at most maxBytes (-1: any size): judged by

@@ -209,9 +209,19 @@ public:
         speed = 0.0f;
         course = 0.0f;
         if (!FHeader.HasTimes || FPoints.size() < 2) return;
-        int32_t i = IndexAtTime(t);
-        i = std::clamp(i, 0, GetPointCount() - 2);
-        const TTrackPoint &a = FPoints[size_t(i)], &b = FPoints[size_t(i) + 1];
+        // The leg between the timed points around t (the first or the last leg before or
+        // after them): a point without a time (0) is passed over, as a leg to or from it
+        // would last since the calendar's day zero.
+        int32_t from = IndexAtTime(t);
+        while (from >= 0 && FPoints[size_t(from)].Time == 0.0) --from;
+        if (from < 0) from = NextTimed(-1);
+        int32_t to = from < 0 ? -1 : NextTimed(from);
+        if (to < 0) {
+            to = from;
+            from = PreviousTimed(to);
+        }
+        if (from < 0 || to < 0) return;  // fewer than two timed points
+        const TTrackPoint &a = FPoints[size_t(from)], &b = FPoints[size_t(to)];
         const double seconds = (b.Time - a.Time) * SecondsPerDay;
         double s12 = 0.0, azi1 = 0.0, azi2 = 0.0;
         GeographicLib::Geodesic::WGS84().Inverse(ToRad(a.Lat) * Deg, ToRad(a.Lon) * Deg,
@@ -223,17 +233,27 @@ public:
         course = float(c);
     }
 
+    // The index of the first point after (before) i that has a time; -1 when none has.
+    int32_t NextTimed(int32_t i) const {
+        for (++i; i < int32_t(FPoints.size()); ++i)
+            if (FPoints[size_t(i)].Time != 0.0) return i;
+        return -1;
+    }
+    int32_t PreviousTimed(int32_t i) const {
+        for (--i; i >= 0; --i)
+            if (FPoints[size_t(i)].Time != 0.0) return i;
+        return -1;
+    }
+
     // The times of the first and last points that have one: a point without a time in a
     // timed track (0) is no time of the track's.
     TDateTime StartTime() const {
-        for (const TTrackPoint &p : FPoints)
-            if (p.Time != 0.0) return p.Time;
-        return 0.0;
+        const int32_t first = NextTimed(-1);
+        return first < 0 ? 0.0 : FPoints[size_t(first)].Time;
     }
     TDateTime EndTime() const {
-        for (auto it = FPoints.rbegin(); it != FPoints.rend(); ++it)
-            if (it->Time != 0.0) return it->Time;
-        return 0.0;
+        const int32_t last = PreviousTimed(int32_t(FPoints.size()));
+        return last < 0 ? 0.0 : FPoints[size_t(last)].Time;
     }
 
     THeader Header() const {

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -29,6 +30,15 @@ constexpr int FixedHeader = 8 + 4 + 4 + 4 + 8 + 8 + 4 + 8 + 4 + 4 + 4 + 4;
 constexpr uint32_t MaxNameUnits = 4096;
 // A header never claims more than this: a larger size is a damaged file.
 constexpr uint32_t MaxHeaderSize = 1 << 20;
+constexpr qint64 MaxPointBytes = qint64(MaxPoints) * PointSize;
+// The points of a packed file the reader unpacks at most. Earlier versions bounded only the
+// file, so a packed one holds more than MaxPoints; a forged count allocates no more than this.
+constexpr int32_t MaxPackedPoints = 4 * MaxPoints;
+constexpr qint64 MaxPackedPointBytes = qint64(MaxPackedPoints) * PointSize;
+// zlib's compressBound: what deflate makes of bytes it cannot pack at all.
+constexpr qint64 PackedBound(qint64 raw) {
+    return raw + (raw >> 12) + (raw >> 14) + (raw >> 25) + 13;
+}
 
 class TWriter {
 public:
@@ -113,6 +123,8 @@ int32_t ParseHeader(TReader &r, const QByteArray &data, THeader &h, uint32_t &he
 
 }  // namespace
 
+const qint64 MaxFileBytes = qint64(MaxHeaderSize) + 4 + PackedBound(MaxPointBytes) + 4;
+
 bool ValidPoint(const TTrackPoint &p) {
     constexpr double maxLat = M_PI / 2 * TrackPointUnitsPerRadian + 1;
     constexpr double maxLon = M_PI * TrackPointUnitsPerRadian + 1;
@@ -188,14 +200,14 @@ int32_t Parse(const QByteArray &data, THeader &h, std::vector<TTrackPoint> *poin
         if (qsizetype(packed) + 4 > r.Left()) {
             // zlib cannot expand by more than about 1032:1: what is left bounds the output.
             const qsizetype available = std::min<qsizetype>(r.Left(), packed);
-            if (!InflatePrefix(r.Here(), available, std::min(raw, available * 1040 + 64), unpacked))
+            if (!InflatePrefix(r.Here(), available, std::min({raw, available * 1040 + 64, MaxPackedPointBytes}), unpacked))
                 return KvErr::BadFormat;
             TakeCutPoints(unpacked.constData(), unpacked.size(), h, *points);
             return KvErr::Ok;
         }
         // A larger claim than zlib can expand to is not our file, and checking first keeps a
         // forged count from allocating gigabytes.
-        if (raw > qsizetype(packed) * 1040 + 64) return KvErr::BadFormat;
+        if (raw > qsizetype(packed) * 1040 + 64 || raw > MaxPackedPointBytes) return KvErr::BadFormat;
         stored = r.Here();
         storedSize = packed;
         unpacked.resize(raw);
@@ -226,6 +238,8 @@ int32_t Parse(const QByteArray &data, THeader &h, std::vector<TTrackPoint> *poin
 
 int32_t Serialise(const THeader &h, const std::vector<TTrackPoint> &points, QByteArray &out) {
     out.clear();
+    // A file the reader would refuse is not written: a track saved is a track that reads back.
+    if (points.size() > size_t(h.Compressed ? MaxPackedPoints : MaxPoints)) return KvErr::OutOfRange;
     TWriter w;
     w.Bytes(Magic, 8);
     const uint32_t nameLen = uint32_t(std::min<qsizetype>(h.Name.size(), MaxNameUnits));
@@ -266,6 +280,7 @@ int32_t Serialise(const THeader &h, const std::vector<TTrackPoint> &points, QByt
     w.Put(uint32_t(packed.size()));
     w.FData.append(packed);
     w.Put(Crc(packed.constData(), packed.size()));
+    if (w.FData.size() > MaxFileBytes) return KvErr::OutOfRange;
     out = std::move(w.FData);
     return KvErr::Ok;
 }
@@ -274,7 +289,7 @@ namespace {
 
 // A pipe or device under a track's name is no track: never opened, never waited on.
 int32_t OpenTrack(const QString &file, QFile &f) {
-    const int32_t err = kv::OpenRegularFile(file, f, kv::MaxWholeFileBytes);
+    const int32_t err = kv::OpenRegularFile(file, f, MaxFileBytes);
     return err == KvErr::InvalidArgument ? KvErr::BadFormat : err;
 }
 
@@ -302,12 +317,12 @@ int32_t ReadHeader(const QString &file, THeader &h) {
     if (f.size() >= needed) return KvErr::Ok;
     std::vector<TTrackPoint> points;
     f.seek(0);
-    return Parse(f.read(kv::MaxWholeFileBytes), h, &points);
+    return Parse(f.read(MaxFileBytes), h, &points);
 }
 
 int32_t ReadFile(const QString &file, THeader &h, std::vector<TTrackPoint> &points) {
     QByteArray data;
-    const int32_t err = kv::ReadRegularFile(file, data, kv::MaxWholeFileBytes);
+    const int32_t err = kv::ReadRegularFile(file, data, MaxFileBytes);
     if (err != KvErr::Ok) return err == KvErr::InvalidArgument ? KvErr::BadFormat : err;
     return Parse(data, h, &points);
 }

@@ -24,6 +24,15 @@ inline constexpr uint32_t FormatVersion = 1;
 inline constexpr uint32_t FlagTimes = 1;
 inline constexpr uint32_t FlagCompressed = 2;
 
+// The points a track always saves and reads back, plain or packed (the interface's
+// NavTrackMaxPoints): the journal of a recording holds no more, and the reader takes any file
+// of them whole. A packed file holds more while it stays within MaxFileBytes (earlier versions
+// wrote such files); the writer writes no file the reader would refuse.
+inline constexpr int32_t MaxPoints = NavTrackMaxPoints;
+// The largest file a reader takes, read whole: the longest header it accepts, then MaxPoints
+// points as zlib packs them at worst (more than plain), their size and the CRCs.
+extern const qint64 MaxFileBytes;
+
 struct THeader {
     QString Name;
     bool HasTimes = true;
@@ -44,7 +53,9 @@ int32_t ReadHeader(const QString &file, THeader &h);
 int32_t ReadFile(const QString &file, THeader &h, std::vector<TTrackPoint> &points);
 // Parses a file image (the fuzzer's entry); headerOnly skips the points.
 int32_t Parse(const QByteArray &data, THeader &h, std::vector<TTrackPoint> *points);
-// The file image of the track; an error (out empty) when the points cannot be packed.
+// The file image of the track; an error (out empty) when the points cannot be packed, and
+// OutOfRange for a file a reader would refuse (more than MaxPoints points, plain, or more
+// than MaxFileBytes).
 int32_t Serialise(const THeader &h, const std::vector<TTrackPoint> &points, QByteArray &out);
 // A finite time and a position on the globe.
 bool ValidPoint(const TTrackPoint &p);

@@ -95,7 +95,7 @@ int64_t LastLineEnd(int fd, int64_t size) {
 
 }  // namespace
 
-const int64_t MaxJournalPoints = MaxWholeFileBytes / int64_t(sizeof(TTrackPoint));
+const int64_t MaxJournalPoints = MaxPoints;
 const int64_t MaxJournalBytes = MaxJournalPoints * MaxWrittenLineBytes;
 
 QString JournalName(const QString &trackFile) {
@@ -182,6 +182,11 @@ bool TJournalWriter::Append(const QString &trackFile, int32_t index, const TTrac
     const int n = std::snprintf(line, sizeof line, "%d %.17g %d %d\n", int(index), p.Time, int(p.Lat), int(p.Lon));
     if (n <= 0 || n > MaxWrittenLineBytes || index < 0 || !ValidPoint(p)) {
         err = KvErr::InvalidArgument;
+        return false;
+    }
+    // A point past what a track file holds could reach no file: a reader skips its line.
+    if (index >= MaxPoints) {
+        err = KvErr::OutOfRange;
         return false;
     }
     // A reader refuses a journal past the bound: a line there would be lost with all before it.
@@ -322,11 +327,17 @@ TJournal ReadJournal(const QString &trackFile, int32_t have) {
         if (bytes == 0) return;
         int32_t index = 0;
         TTrackPoint p;
-        if (bytes > MaxJournalLineBytes || int64_t(j.Points.size()) >= MaxJournalPoints || !ParseLine(text, index, p)) {
+        if (bytes > MaxJournalLineBytes || !ParseLine(text, index, p)) {
             j.SkippedBytes += bytes + 1;
             return;
         }
         if (index < next) return;  // in the track file already, or a line twice
+        // No more points than a track file holds, those of the file with them: a recording
+        // writes none past them.
+        if (int64_t(have) + int64_t(j.Points.size()) >= MaxJournalPoints) {
+            j.SkippedBytes += bytes + 1;
+            return;
+        }
         // Past a gap (lines the disk lost) the points still belong to this recording.
         if (index > next) j.Gap = true;
         j.Points.push_back(p);

@@ -37,8 +37,9 @@ KVLIB_TEST_API QString JournalName(const QString &trackFile);
 // in "%.17g" (24 characters at most, "-2.2250738585072014e-308"), two 32-bit units (11 each),
 // three spaces and the line end.
 inline constexpr int64_t MaxWrittenLineBytes = 60;
-// The points one journal gives at most, some 64 MB of them: as many as a track file holds,
-// tens of days of a point a second, far beyond any recording between two saves.
+// The points a journal and its track file give at most: as many as a track file holds
+// (MaxPoints), tens of days of a point a second, far beyond any recording between two saves.
+// The writer writes no line of a point past them (OutOfRange), and a reader skips such lines.
 KVLIB_TEST_API extern const int64_t MaxJournalPoints;
 // What a recording writes into its journal at most: that many points in the longest lines.
 // The writer writes no line past it, and a reader refuses a larger journal whole, unread: it
@@ -59,7 +60,7 @@ public:
     // (and locked) with the first point. True when the line is in the journal whole; err is
     // then 0, or the error of a sync that failed (the line stays and a later Sync retries).
     // False with err when the line could not be written: nothing of it is left behind
-    // (OutOfRange: the journal holds MaxJournalBytes).
+    // (OutOfRange: the journal holds MaxJournalBytes, or index is past MaxJournalPoints).
     bool Append(const QString &trackFile, int32_t index, const TTrackPoint &p, int32_t &err);
     // Opens (and locks) the journal before anything of the recording is written: while the
     // file holds no track yet, the empty journal beside it tells it for a recording's.

@@ -301,6 +301,43 @@ TEST(CoreFiles, OutsideFileReasonsAreInTheCurrentLanguage) {
     }
 }
 
+// A file refused as too large is told the bound as it is, never a figure rounded to a unit:
+// a file a byte past a bound of 256 MB and 22 bytes is no file "larger than 257 MB". A bound of
+// whole megabytes or kilobytes is told in them. The files are sparse.
+TEST(CoreFiles, TheBoundOfAFileTooLargeIsToldExactly) {
+    const QString root = testsupport::MakeTempDir(QStringLiteral("outside-bound"));
+    struct Restore {
+        ~Restore() { SetCurrentLanguage(KvLang::English); }
+    } restore;
+    struct Case { int32_t language; int64_t maxBytes; QString reason; };
+    const Case cases[] = {
+        {KvLang::English, (256LL << 20) + 22, QStringLiteral("%1 is not read: it is larger than 268435478 bytes.")},
+        {KvLang::English, 256LL << 20, QStringLiteral("%1 is not read: it is larger than 256 MB.")},
+        {KvLang::English, (1LL << 20) + 1024, QStringLiteral("%1 is not read: it is larger than 1025 KB.")},
+        {KvLang::English, 1025, QStringLiteral("%1 is not read: it is larger than 1025 bytes.")},
+        {KvLang::Dutch, (256LL << 20) + 22, QStringLiteral("%1 wordt niet gelezen: het is groter dan 268435478 bytes.")},
+        {KvLang::German, (64LL << 20) + 1, QStringLiteral("%1 wird nicht gelesen: Die Datei ist gr\u00F6\u00DFer als 67108865 Byte.")},
+        {KvLang::French, (2LL << 20) + 512, QStringLiteral("%1 n'est pas lu : il d\u00E9passe 2097664 octets.")},
+        {KvLang::French, 2LL << 20, QStringLiteral("%1 n'est pas lu : il d\u00E9passe 2 Mo.")},
+        {KvLang::Spanish, (256LL << 20) + 22, QStringLiteral("%1 no se lee: es mayor de 268435478 bytes.")},
+        {KvLang::Italian, (256LL << 20) + 22, QStringLiteral("%1 non viene letto: \u00E8 pi\u00F9 grande di 268435478 byte.")},
+        {KvLang::Danish, (256LL << 20) + 22, QStringLiteral("%1 l\u00E6ses ikke: den er st\u00F8rre end 268435478 byte.")},
+        {KvLang::Swedish, (256LL << 20) + 22, QStringLiteral("%1 l\u00E4ses inte: den \u00E4r st\u00F6rre \u00E4n 268435478 byte.")},
+    };
+    const QString file = root + "/recorder.dat";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reason.toStdString());
+        Touch(file);
+        ASSERT_TRUE(QFile::resize(file, c.maxBytes + 1));
+        SetCurrentLanguage(c.language);
+        TStrWOut reason;
+        int32_t err = KvErr::Ok;
+        EXPECT_EQ(FileOpenOutside(StrW(file), c.maxBytes, reason.get(), err), -1);
+        EXPECT_EQ(err, KvErr::OutOfRange);
+        EXPECT_EQ(reason.Text(), c.reason.arg(QDir::toNativeSeparators(file)));
+    }
+}
+
 TEST(CoreFiles, FindFilesMasksAndRecursion) {
     const QString root = testsupport::MakeTempDir(QStringLiteral("find"));
     for (const char *name : {"b.trk", "A.TRK", "c.png", "d.jpg", "e.txt", "noext",

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "platform/DiskSync.h"
 #include "platform/RegularFile.h"
+#include "tracks/TrackFile.h"
 #include "tracks/TrackJournal.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
@@ -363,13 +364,13 @@ TEST_F(Track, TruncatedDamagedAndForeignFilesAreErrors) {
     EXPECT_EQ(NavTrackCreate3(R(pipe), e), nullptr);
     EXPECT_EQ(e, KvErr::BadFormat);
     EXPECT_EQ(GetInfo(pipe).Err, KvErr::BadFormat);
-    // A track file beyond what a whole-file read takes (sparse: it costs the disk nothing) is
-    // refused before a byte of it is read.
+    // A track file beyond the largest a reader takes (more than the most points a file holds,
+    // plain or packed; sparse: it costs the disk nothing) is refused before a byte of it is read.
     const QString huge = File("huge.trk");
     WriteAll(huge, valid);
     {
         QFile f(huge);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.resize(64LL * 1024 * 1024 + 1));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.resize(128LL * 1024 * 1024));
     }
     EXPECT_EQ(NavTrackCreate3(R(huge), e), nullptr);
     EXPECT_EQ(e, KvErr::OutOfRange);
@@ -1087,9 +1088,13 @@ TEST_F(Track, AJournalWriterWritesNoLinePastTheBound) {
     struct Case {
         const char *name;
         qint64 room;  // bytes left below the bound
+        int32_t index;
         bool written;
     };
-    const Case cases[] = {{"room for a line", kv::trk::MaxWrittenLineBytes + 1, true}, {"no room", 20, false}};
+    const Case cases[] = {{"room for a line", kv::trk::MaxWrittenLineBytes + 1, 7, true},
+                          {"no room", 20, 7, false},
+                          {"a point past what a track file holds", kv::trk::MaxWrittenLineBytes + 1,
+                           kv::trk::MaxPoints, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         WriteAll(journal, QByteArray());
@@ -1100,12 +1105,20 @@ TEST_F(Track, AJournalWriterWritesNoLinePastTheBound) {
         p.Lat = 58040000;
         p.Lon = 5102500;
         int32_t err = -1;
-        EXPECT_EQ(writer.Append(file, 7, p, err), c.written);
+        EXPECT_EQ(writer.Append(file, c.index, p, err), c.written);
         EXPECT_EQ(err, c.written ? KvErr::Ok : KvErr::OutOfRange);
         writer.Close();
         EXPECT_LE(QFileInfo(journal).size(), kv::trk::MaxJournalBytes);
         EXPECT_EQ(QFileInfo(journal).size() > kv::trk::MaxJournalBytes - c.room, c.written);
     }
+    // A reader takes no more points than a track file holds, counting those of the file.
+    const int32_t last = kv::trk::MaxPoints - 1;
+    WriteAll(journal, QByteArray::number(last) + " 45000.5 58040000 5102500\n" + QByteArray::number(last + 1) +
+                          " 45000.6 58040000 5102500\n");
+    const kv::trk::TJournal read = kv::trk::ReadJournal(file, last);
+    ASSERT_EQ(read.Points.size(), 1u);
+    EXPECT_DOUBLE_EQ(read.Points[0].Time, 45000.5);
+    EXPECT_GT(read.SkippedBytes, 0);
 }
 
 // A point a receiver had no time for, in a track with times (0, as in a track without any):
@@ -1142,6 +1155,27 @@ TEST_F(Track, APointWithoutATimeInATimedTrackLeavesItsStartAndDurationToTheTimed
     EXPECT_DOUBLE_EQ(info.Start, kStart);
     EXPECT_DOUBLE_EQ(info.End, kStart + 3 * kSecond);
     EXPECT_EQ(info.Count, 6);
+    // The motion at a time is that of the leg between the timed points around it, the first
+    // or the last leg before or after them: never a leg to day zero (no speed at all).
+    const double metresASecond = 1.2e-6 * 6378137.0 * std::cos(0.91);
+    for (const double at : {kStart - kSecond, kStart + 0.5 * kSecond, kStart + 2.5 * kSecond, kStart + 9 * kSecond}) {
+        SCOPED_TRACE(at);
+        float speed = 0, course = 0;
+        t->GetMotionAt(at, speed, course);
+        EXPECT_NEAR(speed, metresASecond, 0.1);
+        EXPECT_NEAR(course, M_PI / 2, 0.05);
+    }
+    // One timed point gives no motion.
+    TrackPtr single(NavTrackCreate1());
+    single->SetHasTimes(true);
+    for (const double time : {0.0, kStart, 0.0}) {
+        single->AddPoint(time, PointAt(0), err);
+        ASSERT_EQ(err, KvErr::Ok);
+    }
+    float speed = -1, course = -1;
+    single->GetMotionAt(kStart, speed, course);
+    EXPECT_EQ(speed, 0.0f);
+    EXPECT_EQ(course, 0.0f);
 }
 
 TEST_F(Track, ASeasonOfPointsLoads) {
@@ -1155,6 +1189,54 @@ TEST_F(Track, ASeasonOfPointsLoads) {
     TrackPtr back(NavTrackCreate3(R(file), err));
     ASSERT_EQ(err, KvErr::Ok);
     EXPECT_EQ(back->GetPointCount(), 100000);
+}
+
+// A passage of the most points a track file holds saves and reads back whole, plain and
+// packed; one point more is refused plain (the file stays as it was, every point of it read
+// back) and saved packed, where it stays far within what a reader takes.
+TEST_F(Track, TheMostPointsAFileHoldsReadBackAndNoFileIsWrittenThatWouldNot) {
+    const auto add = [](INavTrack &t, int32_t i) {
+        int32_t err = -1;
+        t.AddPoint(kStart + i * kSecond, TGeoPoint3{0.91 + 1e-7 * std::sin(i * 0.01), 0.08 + (i % 1000000) * 1.2e-6, 0.0},
+                   err);
+        return err;
+    };
+    for (const bool packed : {false, true}) {
+        SCOPED_TRACE(packed ? "packed" : "plain");
+        const QString file = File(packed ? "packed.trk" : "plain.trk");
+        TrackPtr t;
+        if (packed) {
+            // Packing is chosen where a recording begins; the file keeps it.
+            WriteAll(file, QByteArray());
+            TrackPtr recording(NavTrackCreate2(R(file), true));
+            recording.reset();
+            int32_t err = -1;
+            t.reset(NavTrackCreate3(R(file), err));
+            ASSERT_EQ(err, KvErr::Ok);
+        } else {
+            t.reset(NavTrackCreate1());
+        }
+        t->SetHasTimes(true);
+        for (int32_t i = 0; i < kv::trk::MaxPoints; ++i)
+            if (const int32_t err = add(*t, i); err != KvErr::Ok) FAIL() << "point " << i << ": " << err;
+        const auto readsBack = [&](int32_t count) {
+            int32_t err = -1;
+            TrackPtr back(NavTrackCreate3(R(file), err));
+            ASSERT_EQ(err, KvErr::Ok);
+            ASSERT_EQ(back->GetPointCount(), count);
+            EXPECT_EQ(std::memcmp(back->GetPoint(count - 1), t->GetPoint(count - 1), sizeof(TTrackPoint)), 0);
+            EXPECT_EQ(GetInfo(file).Count, count);
+        };
+        int32_t err = -1;
+        t->SaveToFile(R(file), err);
+        ASSERT_EQ(err, KvErr::Ok);
+        readsBack(kv::trk::MaxPoints);
+
+        ASSERT_EQ(add(*t, kv::trk::MaxPoints), KvErr::Ok);
+        t->SaveToFile(R(file), err);
+        EXPECT_EQ(err, packed ? KvErr::Ok : KvErr::OutOfRange);
+        readsBack(packed ? kv::trk::MaxPoints + 1 : kv::trk::MaxPoints);
+    }
 }
 
 TEST_F(Track, TimeLookupAndMotion) {
