@@ -210,18 +210,19 @@ QRect TFormMarivo6Main::FreeChartEdgePlace(const QDockWidget *panel, QSize size)
 }
 
 // A place on the chart, else one over the panels docked around it (below the toolbars, above
-// the status bar), that covers no other floating panel and none of the chart's boxes; where
-// the window has no room for the whole panel, the panel lowered as far as it has to and at
-// most to its least height (its lines then scroll); none when even that finds no room.
+// the status bar), that covers no other floating panel and none of the chart's boxes. Where an
+// area has no room for the whole panel, the panel is lowered as far as it has to and at most to
+// its least height (its lines then scroll) before the next area is tried: the route table
+// below the chart stays in sight as long as the chart holds the panel at all. None when even
+// that finds no room.
 std::optional<QRect> TFormMarivo6Main::FreePlace(const QDockWidget *panel, QSize size) const {
     const QRect chart = ChartArea(), client(mapToGlobal(QPoint(0, 0)), this->size());
     const int bottom = statusBar()->isVisible() ? statusBar()->mapToGlobal(QPoint(0, 0)).y() - 1 : client.bottom();
     const QRect areas[] = {chart, QRect(QPoint(client.left(), chart.top()), QPoint(client.right(), bottom))};
-    for (const QRect &area : areas)
-        if (std::optional<QRect> place = FreePlaceIn(panel, size, area)) return place;
     const int least = FrameMinimumHeight(panel);
-    if (least >= size.height()) return std::nullopt;
     for (const QRect &area : areas) {
+        if (std::optional<QRect> place = FreePlaceIn(panel, size, area)) return place;
+        if (least >= size.height()) continue;
         std::optional<QRect> place = FreePlaceIn(panel, QSize(size.width(), least), area);
         if (!place) continue;
         // As tall as the room below the place allows.

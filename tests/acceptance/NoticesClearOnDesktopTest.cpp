@@ -91,10 +91,15 @@ double AlarmInSight(TNavViewerControl &chart, const std::vector<QPoint> &alarm, 
     return double(seen) / double(alarm.size());
 }
 
-// The main window on the screen, and every floating panel wholly on the chart (below the menu
-// bar and the toolbars, above the route table) and clear of the others.
+// The main window on the screen, and every floating panel clear of the others: wholly on the
+// chart (below the menu bar and the toolbars, above the route table), or below the toolbars
+// within the window, over the panels docked around the chart, which is where the window puts a
+// panel for which the chart has no room left that covers neither another panel nor the
+// chart's course and speed box (a low screen with three panels open).
 bool PanelsOnTheChart(TFormMarivo6Main &main, QString *why = nullptr) {
     const QRect chart = GlobalRect(main.centralWidget());
+    const QRect belowToolbars(QPoint(main.mapToGlobal(QPoint(0, 0)).x(), chart.top()),
+                              main.mapToGlobal(QPoint(main.width() - 1, main.height() - 1)));
     const QTreeView *routeTable = acceptance::RouteTable(main);
     const QRect table = routeTable && routeTable->isVisible() ? GlobalRect(routeTable) : QRect();
     if (!main.screen()->availableGeometry().contains(main.frameGeometry())) {
@@ -106,7 +111,9 @@ bool PanelsOnTheChart(TFormMarivo6Main &main, QString *why = nullptr) {
     }
     for (const QDockWidget *panel : FloatingPanels(main)) {
         const QRect frame = panel->frameGeometry();
-        if (chart.contains(frame) && !frame.intersects(table) && main.screen()->availableGeometry().contains(frame))
+        const bool onChart = chart.contains(frame) && !frame.intersects(table);
+        if ((onChart || belowToolbars.contains(frame)) &&
+            main.screen()->availableGeometry().contains(frame))
             continue;
         if (why)
             *why = QStringLiteral("%1 at %2, chart %3, route table %4")

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -45,7 +46,9 @@ TEST(MainWindowMenusScreenshot, EveryMenuInEnglishDutchAndFrench) {
         EXPECT_EQ(print->statusTip(), QString::fromUtf8(l.printHint));
         QAction *printEntry = main->MenuItem("MenuItemFilePrint");
         EXPECT_TRUE(main->Menu("MenuItemFile")->actions().contains(printEntry));
-        EXPECT_EQ(printEntry->text(), print->text());
+        // The entry shows its action's key after a tab, without holding the key itself.
+        EXPECT_EQ(printEntry->text(), print->text() + u'\t' + print->shortcut().toString(QKeySequence::NativeText));
+        EXPECT_TRUE(printEntry->shortcut().isEmpty());
         for (const TMenuRow &row : MenuTable()) {
             QMenu *menu = main->Menu(row.Name);
             if (row.Parent || !menu->menuAction()->isVisible()) continue;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "kernel/ObjectEndWatch.h"
+#include "kernel/PostObject.h"
 
 #include "KvLibNav6/KvNavEnv.h"
 
@@ -45,12 +46,5 @@ private:
     // environment test it before touching the dispatcher again.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
-
-// Queues a notification whose first parameter is a core object: never as its bare address,
-// which whatever runs before the delivery may free. The object is watched while the
-// notification waits, and the subscribers get it while it lives, else 0. On the GUI thread,
-// whose objects' ends the watch hears of; called on another, the object arrives as 0.
-void PostObject(INavMessageDispatcher *dispatcher, int32_t code, NavObject *object, intptr_t p2 = 0,
-                intptr_t p3 = 0, double value = 0.0);
 
 }  // namespace kv

@@ -1,6 +1,6 @@
 #include "online/WebServicesClient.h"
 
-#include "environment/Dispatcher.h"
+#include "kernel/PostObject.h"
 
 namespace kv {
 
