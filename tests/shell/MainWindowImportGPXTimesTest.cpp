@@ -22,6 +22,21 @@ namespace {
 class MainWindowImportGPXTimes : public shelltest::TMainWindowTest {
 protected:
     MainWindowImportGPXTimes() : TMainWindowTest(QStringLiteral("importgpxtimes"), mrOk) {}
+
+    // The GPX file written into a folder of the test's own, then the window started with no
+    // message noted yet; the file's path, empty (and a failure) when it could not be written.
+    QString WrittenAndWindowRunning(const QString &folder, const QString &name, const QByteArray &gpx) {
+        const QString file = testsupport::MakeTempDir(folder) + QLatin1Char('/') + name;
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(gpx) != gpx.size()) {
+            ADD_FAILURE() << "cannot write " << file.toStdString();
+            return QString();
+        }
+        out.close();
+        MakeRunning();
+        Messages.clear();
+        return file;
+    }
 };
 
 }  // namespace
@@ -45,14 +60,8 @@ TEST_F(MainWindowImportGPXTimes, ATrackWithOffsetsWithoutAColonArrivesWhole) {
                    .toUtf8();
     }
     gpx += "</trkseg></trk></gpx>\n";
-    const QString file = testsupport::MakeTempDir(QStringLiteral("gpxtimes")) + QStringLiteral("/row.gpx");
-    {
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        ASSERT_EQ(out.write(gpx), gpx.size());
-    }
-    MakeRunning();
-    Messages.clear();
+    const QString file = WrittenAndWindowRunning(QStringLiteral("gpxtimes"), QStringLiteral("row.gpx"), gpx);
+    ASSERT_FALSE(file.isEmpty());
     const int32_t listedBefore = Env().TrackList->GetCount();
     ASSERT_EQ(ImportGPXTracks(file, {QStringLiteral("Morning row")}), 1);
     EXPECT_EQ(Messages, QStringList{QStringLiteral("Import completed.\n\r\n 1 track files imported.")});
@@ -84,14 +93,8 @@ TEST_F(MainWindowImportGPXTimes, PointsWhoseZoneCannotBeReadAreLeftOutAndCounted
         ++minute;
     }
     gpx += "</trkseg></trk></gpx>\n";
-    const QString file = testsupport::MakeTempDir(QStringLiteral("gpxzones")) + QStringLiteral("/sail.gpx");
-    {
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        ASSERT_EQ(out.write(gpx), gpx.size());
-    }
-    MakeRunning();
-    Messages.clear();
+    const QString file = WrittenAndWindowRunning(QStringLiteral("gpxzones"), QStringLiteral("sail.gpx"), gpx);
+    ASSERT_FALSE(file.isEmpty());
     const int32_t listedBefore = Env().TrackList->GetCount();
     ASSERT_EQ(ImportGPXTracks(file, {QStringLiteral("Evening sail")}), 1);
     EXPECT_EQ(Messages, QStringList{QStringLiteral("Import completed.\n\r\n 1 track files imported.\r\n\r\n"
