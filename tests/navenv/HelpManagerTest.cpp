@@ -3,6 +3,7 @@
 // help context leads to, and the printable keyboard page.
 #include "tests/shell/ShellTestSupport.h"
 #include "TestSupport.h"
+#include "base/dialogs/KvPdfPrinter.h"
 #include "base/dialogs/KvMsgBox.h"
 #include "base/help/KvHTMLHelp.h"
 #include "base/settings/KvRegDesktop.h"
@@ -212,7 +213,10 @@ TEST_F(HelpManager, TheKeyboardPageIsShownAndPrintedWhole) {
         shelltest::SaveScreenshot(&form, QStringLiteral("help-keyboard"));
         form.ButtonPrint->click();
     });
+    // Without a printer installed the page asks for a PDF file: the same file is chosen.
+    TPdfFilePrompter oldPdf = SetPdfFilePrompter([&](QWidget *, const QString &) { return pdf; });
     TFormHelpKeyboard::Execute(QStringLiteral("<table>") + rows + QStringLiteral("</table>"));
+    SetPdfFilePrompter(std::move(oldPdf));
     TFormHelpKeyboard::SetPrompter(std::move(old));
     printer.setOutputFileName(QString());
     EXPECT_EQ(shown, 1);
