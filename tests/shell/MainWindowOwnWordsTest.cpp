@@ -157,10 +157,9 @@ TEST_F(MainWindowOwnWords, ARouteNavigatedToAPositionIsNamedWithoutATrailingBlan
 
     Env().RouteList->Add(route);
     Flush();
-    const TRoutePosition *a = route->GetPoint(0)->GetPosition();
+    // On the route's last point: its legs follow the waterways once planned.
     const TRoutePosition *b = route->GetLastPoint()->GetPosition();
-    const QPoint at = MouseOn(TGeoPoint{(a->Lat + b->Lat) / 2, (a->Lon + b->Lon) / 2},
-                              [&] { return Viewer()->GetRouteAtMouse() == route; });
+    const QPoint at = MouseOn(TGeoPoint{b->Lat, b->Lon}, [&] { return Viewer()->GetRouteAtMouse() == route; });
     Messages.clear();
     ASSERT_TRUE(RunChartMenuItem(at, QStringLiteral("Delete route...")));
     ASSERT_EQ(Messages.size(), 1);

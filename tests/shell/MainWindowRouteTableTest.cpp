@@ -196,6 +196,35 @@ TEST_F(MainWindowRouteTable, ANewRouteFromMarinaToMarinaPlansWithTheProgramsOwnS
     Screenshot(QStringLiteral("route-overview-new-route-planned"));
 }
 
+// "Navigate to mouse position" on the chart while the ship sails: the go-to is planned over
+// the network as soon as it is followed, so the table gives its target a leg and an arrival
+// instead of "Passed" and dashes, and the chart draws it along the waterways.
+TEST_F(MainWindowRouteTable, ARouteNavigatedToFromTheChartsMenuIsPlannedAsItIsFollowed) {
+    IWptWaypoint *haven = DemoWaypoint(QStringLiteral("Saltmere Yacht Haven"), false);
+    IWptWaypoint *dunmeer = DemoWaypoint(QStringLiteral("Dunmeer Marina"), false);
+    ASSERT_TRUE(haven && dunmeer);
+    Env().Boat->SetPosition(*haven->GetPosition());
+    Env().Loop->SetManualClock(true);
+    ASSERT_TRUE(Env().StartNavigation(true));
+    const QPoint target = CentreOn(*dunmeer->GetPosition());
+    QTest::mouseMove(Viewer(), target);
+    ASSERT_TRUE(RunChartMenuItem(target, QStringLiteral("Navigate to mouse position")));
+    Env().Loop->Advance(2.0f);
+    Flush();
+    IWptRoute *route = Env().GetActiveRoute();
+    ASSERT_NE(route, nullptr) << "the ship follows the route to the position";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return RouteCheckAllPoints(route); }, testsupport::PatientWaitMs))
+        << "the go-to is planned as it is followed";
+    ASSERT_EQ(Table().Route(), route);
+    Flush();
+    const int last = int(Table().Rows().size()) - 1;
+    ASSERT_GE(last, 1) << "the plan's legs are listed between the two points";
+    EXPECT_NE(Table().CellText(last, 26), QStringLiteral("Passed")) << "the target lies ahead";
+    EXPECT_NE(Table().CellText(last, 25), QStringLiteral("---")) << "the target has an arrival";
+    Screenshot(QStringLiteral("route-overview-navigated-to"));
+    Env().Loop->SetManualClock(false);
+}
+
 TEST_F(MainWindowRouteTable, EachKindOfRowCentresTheChartOnWhatItShows) {
     LoadDemoObjects();
     IWptRoute *route = DemoRoute(EveningStart());
