@@ -443,6 +443,12 @@ TEST_F(NavEnvRun, PassedRoutePointIsAnnouncedAndLogged) {
     EXPECT_TRUE(QString::fromUtf8(saved.readAll()).contains(text));
     saved.close();
     EXPECT_TRUE(Messages.isEmpty());
+    // A point without a name (the start of a go-to) is told by its number.
+    IWptRoutePoint *unnamed = route->AddPoint({Harbour.Lat + 0.0001, Harbour.Lon, 0.0}, nullptr, nullptr, err);
+    ASSERT_TRUE(unnamed);
+    TMarivoNavEnv::OnRoutePointPassed(Env.get(), 0, unnamed, 0, 71.0f);
+    ASSERT_EQ(Shown.size(), 2u);
+    EXPECT_EQ(Shown[1].Text, QStringLiteral("Route point 2 passed, distance 71 m"));
 
     // A save that fails is told while the loop waits.
     ASSERT_TRUE(QDir(folder).removeRecursively());
