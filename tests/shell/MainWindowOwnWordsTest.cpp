@@ -137,22 +137,13 @@ TEST_F(MainWindowOwnWords, TheTitleBarChartStripAndTrackReplaySpeakTheChosenLang
 TEST_F(MainWindowOwnWords, ARouteNavigatedToAPositionIsNamedWithoutATrailingBlank) {
     MakeRunning();
     ASSERT_TRUE(WaitForChart());
-    IWptWaypoint *haven = DemoWaypoint(QStringLiteral("Saltmere Yacht Haven"), false);
     IWptWaypoint *dunmeer = DemoWaypoint(QStringLiteral("Dunmeer Marina"), false);
-    ASSERT_TRUE(haven && dunmeer);
-    Env().Boat->SetPosition(*haven->GetPosition());
-    Env().Loop->SetManualClock(true);
-    ASSERT_TRUE(Env().StartNavigation(true));
+    ASSERT_NE(dunmeer, nullptr);
     // A place off the water two kilometres north of the marina: neither a waypoint nor a
     // waterway names it.
     const TGeoPoint *marina = dunmeer->GetPosition();
-    const QPoint target = CentreOn(TGeoPoint{marina->Lat + 0.0003, marina->Lon});
-    QTest::mouseMove(Viewer(), target);
-    ASSERT_TRUE(RunChartMenuItem(target, QStringLiteral("Navigate to mouse position")));
-    Env().Loop->Advance(2.0f);
-    Flush();
-    IWptRoute *route = Env().GetActiveRoute();
-    ASSERT_NE(route, nullptr) << "the ship follows the route to the position";
+    IWptRoute *route = NavigateFromTheHavenTo(TGeoPoint{marina->Lat + 0.0003, marina->Lon});
+    ASSERT_NE(route, nullptr);
     EXPECT_EQ(WptObjectGetName(route), QStringLiteral("Destination"));
 
     Env().RouteList->Add(route);

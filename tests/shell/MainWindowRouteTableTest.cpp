@@ -200,19 +200,10 @@ TEST_F(MainWindowRouteTable, ANewRouteFromMarinaToMarinaPlansWithTheProgramsOwnS
 // the network as soon as it is followed, so the table gives its target a leg and an arrival
 // instead of "Passed" and dashes, and the chart draws it along the waterways.
 TEST_F(MainWindowRouteTable, ARouteNavigatedToFromTheChartsMenuIsPlannedAsItIsFollowed) {
-    IWptWaypoint *haven = DemoWaypoint(QStringLiteral("Saltmere Yacht Haven"), false);
     IWptWaypoint *dunmeer = DemoWaypoint(QStringLiteral("Dunmeer Marina"), false);
-    ASSERT_TRUE(haven && dunmeer);
-    Env().Boat->SetPosition(*haven->GetPosition());
-    Env().Loop->SetManualClock(true);
-    ASSERT_TRUE(Env().StartNavigation(true));
-    const QPoint target = CentreOn(*dunmeer->GetPosition());
-    QTest::mouseMove(Viewer(), target);
-    ASSERT_TRUE(RunChartMenuItem(target, QStringLiteral("Navigate to mouse position")));
-    Env().Loop->Advance(2.0f);
-    Flush();
-    IWptRoute *route = Env().GetActiveRoute();
-    ASSERT_NE(route, nullptr) << "the ship follows the route to the position";
+    ASSERT_NE(dunmeer, nullptr);
+    IWptRoute *route = NavigateFromTheHavenTo(*dunmeer->GetPosition());
+    ASSERT_NE(route, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return RouteCheckAllPoints(route); }, testsupport::PatientWaitMs))
         << "the go-to is planned as it is followed";
     ASSERT_EQ(Table().Route(), route);

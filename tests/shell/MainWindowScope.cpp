@@ -348,6 +348,28 @@ void TMainWindowScope::ChooseMenuItem(const char *item) {
     Flush();
 }
 
+IWptRoute *TMainWindowScope::NavigateFromTheHavenTo(const TGeoPoint &place) {
+    IWptWaypoint *haven = DemoWaypoint(QStringLiteral("Saltmere Yacht Haven"), false);
+    if (!haven) {
+        ADD_FAILURE() << "no yacht haven in the demo data";
+        return nullptr;
+    }
+    Env().Boat->SetPosition(*haven->GetPosition());
+    Env().Loop->SetManualClock(true);
+    if (!Env().StartNavigation(true)) {
+        ADD_FAILURE() << "the ship does not sail";
+        return nullptr;
+    }
+    const QPoint at = CentreOn(place);
+    QTest::mouseMove(Viewer(), at);
+    if (!RunChartMenuItem(at, QStringLiteral("Navigate to mouse position"))) return nullptr;
+    Env().Loop->Advance(2.0f);
+    Flush();
+    IWptRoute *route = Env().GetActiveRoute();
+    EXPECT_NE(route, nullptr) << "the ship follows the route to the position";
+    return route;
+}
+
 bool TMainWindowScope::RunChartMenuItem(QPoint at, const QString &text) {
     QTest::mousePress(Viewer(), Qt::RightButton, {}, at);
     QTest::mouseRelease(Viewer(), Qt::RightButton, {}, at);
