@@ -21,6 +21,7 @@
 #include "bench/common/BenchEnv.h"
 #include "bench/common/GridNetwork.h"
 #include "bench/common/PairFigures.h"
+#include "tests/common/CoreTestSupport.h"
 #include "chartview/FraNavRouteObjects.h"
 #include "navenv/MarivoNavEnv.h"
 #include "planner/PlannerSearch.h"
@@ -68,22 +69,8 @@ using benchgrid::SectionGuid;
 using benchgrid::TGrid;
 using benchgrid::WriteGrid;
 
-struct TDeleter {
-    void operator()(NavObject *o) const { ObjectDelete(o); }
-};
-template <class T>
-using Owned = std::unique_ptr<T, TDeleter>;
-
-struct Rec {
-    explicit Rec(QString s) : Text(std::move(s)) {}
-    operator const TStrWRec &() {
-        R.Length = int32_t(Text.size());
-        R.Text = reinterpret_cast<const char16_t *>(Text.utf16());
-        return R;
-    }
-    QString Text;
-    TStrWRec R;
-};
+using testsupport::Owned;
+using testsupport::Rec;
 
 TGUID ToGuid(const QUuid &u) {
     TGUID g;

@@ -5,6 +5,7 @@
 #include "KvLibNav6/KvLib.h"
 #include "KvLibNav6/KvTypes.h"
 #include "bench/common/PairFigures.h"
+#include "tests/common/CoreTestSupport.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -29,15 +30,7 @@ inline QString TestDataRoot() {
     return QStringLiteral(MARIVO_TESTDATA_DIR "/charts/");
 }
 
-struct Rec {
-    explicit Rec(const QString &s) : Text(s) {}
-    operator const TStrWRec &() {
-        R = {int32_t(Text.size()), reinterpret_cast<const char16_t *>(Text.utf16())};
-        return R;
-    }
-    QString Text;
-    TStrWRec R;
-};
+using testsupport::Rec;
 
 // Milliseconds per frame: the median over frames of one pass, after untimed warm-up frames.
 template <class F> double PassMs(F &&frame, int frames, int warmUp = 5) {
