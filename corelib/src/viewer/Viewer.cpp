@@ -9,7 +9,6 @@
 
 #include <QFileInfo>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
@@ -69,12 +68,12 @@ TViewState StripView(const TViewState &view, const QRect &rows) {
 constexpr int MinBandRows = 128;
 constexpr int MinBandPixels = 128 * 512;
 std::atomic<int> GChartDrawThreads{0};
-// Raster tiles a drawing decodes itself, in pixels written and bytes read (TRasterSource::Cost),
-// and for no longer than a part of a frame, whatever the machine's speed: a small chart or a
-// short pan shows at once and the window is never held longer than a frame; more goes to the
-// decoder jobs. A band costs about 30 ns a unit on a slow machine, with a share of its own.
+// Raster tiles a drawing decodes itself, in pixels written and bytes read (TRasterSource::Cost):
+// about 30 ns a unit on a slow machine, so a few milliseconds, in which a small chart or a
+// short pan shows at once and the window is held for well under a frame; more goes to the
+// decoder jobs. A bound in units, not in time, so that a drawing shows the same on any machine
+// and under any load.
 constexpr qint64 RasterDecodeNowBudget = 400'000;
-constexpr qint64 RasterDecodeNowNs = 8'000'000;
 std::atomic<qint64> GRasterDecodeNowBudget{-1};
 
 int ChartDrawThreads() {
@@ -432,11 +431,6 @@ bool TChartViewerCore::RequestRasterTiles(const TViewState &view) {
     });
     const qint64 set = GRasterDecodeNowBudget.load(std::memory_order_relaxed);
     const qint64 budget = set >= 0 ? set : RasterDecodeNowBudget;
-    // A budget set from outside is kept exactly, so that what it decodes does not hang on the
-    // machine's speed.
-    const bool timed = set < 0;
-    QElapsedTimer clock;
-    clock.start();
     qint64 spent = 0;
     bool decodedNow = false, later = false;
     for (const TJob &job : jobs) {
@@ -448,7 +442,7 @@ bool TChartViewerCore::RequestRasterTiles(const TViewState &view) {
                 NoteRasterError(job.Chart, error);
                 continue;
             }
-            if (spent + cost <= budget && (!timed || clock.nsecsElapsed() < RasterDecodeNowNs)) {
+            if (spent + cost <= budget) {
                 spent += cost;
                 std::vector<QImage> tiles;
                 if (job.Source->Decode(job.Band, tiles, error)) {
