@@ -151,9 +151,12 @@ TEST_F(MainWindowLargeChart, ZoomingOutAndPanningDrawsAtOnceAndAgainAsTheTilesAr
         if (framePaint) framePaint();
         paints.push_back({core->IsLoadingCharts(), keys, double(clock.Started.nsecsElapsed()) / 1e6});
     };
-    // Each key waits for the drawing it causes, not for the tiles.
+    // Each key waits for the drawing it causes, not for the tiles. More drawings may follow it
+    // within the same wait, as tiles arrive: the key's own is the first after it.
+    size_t keyPaint = 0;
     auto press = [&](Qt::Key key) {
         const size_t before = paints.size();
+        keyPaint = before;
         QTest::keyClick(Main->windowHandle(), key);
         ++keys;
         return QTest::qWaitFor([&] { return paints.size() > before; }, testsupport::PatientWaitMs);
@@ -184,7 +187,7 @@ TEST_F(MainWindowLargeChart, ZoomingOutAndPanningDrawsAtOnceAndAgainAsTheTilesAr
     // pressed, once they arrive.
     kv::render::ReleaseRasterFile(QString());
     ASSERT_TRUE(press(Qt::Key_Minus)) << "the key is drawn";
-    EXPECT_TRUE(paints.back().TilesPending) << "the drawing returned before its tiles were read";
+    EXPECT_TRUE(paints[keyPaint].TilesPending) << "the drawing returned before its tiles were read";
     ASSERT_TRUE(QTest::qWaitFor(complete, testsupport::PatientWaitMs))
         << "drawn again as the tiles arrived, with no key pressed";
     viewer->OnPaint = framePaint;
