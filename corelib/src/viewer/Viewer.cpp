@@ -69,11 +69,10 @@ constexpr int MinBandRows = 128;
 constexpr int MinBandPixels = 128 * 512;
 std::atomic<int> GChartDrawThreads{0};
 // Raster tiles a drawing decodes itself, in pixels written and bytes read (TRasterSource::Cost):
-// about 30 ns a unit on a slow machine, so a few milliseconds, in which a small chart or a
-// short pan shows at once and the window is held for well under a frame; more goes to the
-// decoder jobs. A bound in units, not in time, so that a drawing shows the same on any machine
-// and under any load.
-constexpr qint64 RasterDecodeNowBudget = 400'000;
+// enough that a small chart or a short pan shows whole at once; more goes to the decoder jobs.
+// A bound in work, not in time, so that what a drawing shows does not depend on the machine's
+// speed or load.
+constexpr qint64 RasterDecodeNowBudget = 1'500'000;
 std::atomic<qint64> GRasterDecodeNowBudget{-1};
 
 int ChartDrawThreads() {
