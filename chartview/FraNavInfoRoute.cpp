@@ -179,10 +179,7 @@ void TFrameNavInfoRoute::UpdateValues() {
     const bool planned = plan && plan->GetStatus() == 0 && plan->GetArrival();
     const TNavRouteData *n = NavigationData(route);
     QString destination = NavRouteText::Dashes;
-    if (route && last && n) {
-        destination = WptRoutePointGetDisplayName(last);
-        if (destination.isEmpty()) destination = QString::number(last->GetIndex() + 1);
-    }
+    if (route && last && n) destination = WptRoutePointShownName(last);
     LabelDestinationValue->setText(destination);
     ShowTotals(route, n, plan, planned);
     ShowTimes(n, plan, planned);

@@ -73,10 +73,7 @@ void TFrameNavRoute::UpdateValues() {
     IWptRoutePoint *target = n ? n->GetTargetPoint() : nullptr;
     const TNavRouteData *nav = n ? n->GetNavData() : nullptr;
     QString destination = Dashes;
-    if (last) {
-        destination = WptRoutePointGetDisplayName(last);
-        if (destination.isEmpty()) destination = QString::number(last->GetIndex() + 1);
-    }
+    if (last) destination = WptRoutePointShownName(last);
     LabelDestinationValue->setText(destination);
     ShowTotals(plan, planned, nav);
     ShowTimes(plan, planned);
@@ -85,10 +82,7 @@ void TFrameNavRoute::UpdateValues() {
     ShowSection(nav);
     ShowNextObject(nav);
     QString previous = LanguageText(NavRouteWindowText::NoWaypoint);
-    if (IWptRoutePoint *p = target ? target->GetPrevious() : nullptr) {
-        previous = WptRoutePointGetDisplayName(p);
-        if (previous.isEmpty()) previous = QString::number(p->GetIndex() + 1);
-    }
+    if (IWptRoutePoint *p = target ? target->GetPrevious() : nullptr) previous = WptRoutePointShownName(p);
     LabelPrevWaypoint->setText(previous + u' ');
     const QColor text = Route ? palette().color(QPalette::WindowText) : TColorToColor(NavPanelHeaderColor);
     for (QLabel *l : {LabelDestinationValue, LabelDestination, LabelTTGt, LabelTTGtValue, LabelDOG, LabelDOGValue})

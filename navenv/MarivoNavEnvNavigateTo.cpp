@@ -181,13 +181,12 @@ IWptRoute *TMarivoNavEnv::NavigateTo(const TGeoPoint &position, const TNavigateT
         StoreFollowed(route, first, 0.0, startTime);
         AddLogbookEntry(LanguageText(NavEnvText::RouteStarted).arg(WptObjectGetName(route)));
         Post(NavNotify::RouteFollowStarted, route, 1);
-        // Planned as any route that starts to be followed: unplanned, its legs would run
-        // straight from point to point, over land, with no timetable until the next start.
-        RequestRouteUpdate(route);
-    } else {
-        if (select) PendingNavigateToRoute = route;
-        RequestRouteUpdate(route);
+    } else if (select) {
+        PendingNavigateToRoute = route;
     }
+    // Planned whether or not it is followed at once: unplanned, a followed go-to's legs would run
+    // straight from point to point, over land, with no timetable until the next start.
+    RequestRouteUpdate(route);
     return route;
 }
 

@@ -232,12 +232,9 @@ void TMarivoNavEnv::OnRoutePointPassed(void *data, intptr_t, IWptRoutePoint *poi
     try {
         TMarivoNavEnv *env = Env(data);
         if (env->State != NavEnvState::Ready) return;
-        // A point without a name is told by its number, as the panels show it.
-        QString name = WptRoutePointGetDisplayName(point);
-        if (name.isEmpty()) name = QString::number(point->GetIndex() + 1);
         // Metres whatever the user's units: the text also goes into the logbook.
         const QString text = LanguageText(NavEnvText::RoutePointPassed)
-                                 .arg(name,
+                                 .arg(WptRoutePointShownName(point),
                                       QString::number(double(distance), 'f', 0) +
                                           QLatin1Char(' ') + UnitToStr(KvUnit::Metre));
         env->PostUserNotification(NavUserNotify::Message, text, 4, false, 0);

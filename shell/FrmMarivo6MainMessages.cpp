@@ -248,10 +248,7 @@ void TFormMarivo6Main::OnCoreQuestion(int kind, intptr_t param, bool &answer) {
         text = Formatted(SDeleteRoute, WptObjectGetName(reinterpret_cast<IWptRoute *>(param)));
         break;
     case 2: {
-        auto *point = reinterpret_cast<IWptRoutePoint *>(param);
-        QString name = WptRoutePointGetDisplayName(point);
-        if (name.isEmpty()) name = QString::number(point->GetIndex() + 1);
-        text = Formatted(SDeleteRoutePoint, name);
+        text = Formatted(SDeleteRoutePoint, WptRoutePointShownName(reinterpret_cast<IWptRoutePoint *>(param)));
         break;
     }
     case 3: text = Formatted(SDeleteRoutePoints, QString::number(param)); break;

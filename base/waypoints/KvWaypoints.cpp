@@ -167,6 +167,11 @@ QString WptRoutePointGetDisplayName(IWptRoutePoint *point) {
     return StrWToWide(point->GetDisplayName());
 }
 
+QString WptRoutePointShownName(IWptRoutePoint *point) {
+    const QString name = WptRoutePointGetDisplayName(point);
+    return name.isEmpty() ? QString::number(point->GetIndex() + 1) : name;
+}
+
 QString WptRoutePointGetName(IWptRoutePoint *point) {
     return StrWToWide(point->GetName());
 }

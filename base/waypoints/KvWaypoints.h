@@ -67,6 +67,8 @@ void WptDatabaseReadHeaderA(const QString &file, TWptDatabaseHeader &header, int
 QString WptObjectGetName(IWptObject *obj);
 void WptObjectSetName(IWptObject *obj, const QString &name, int32_t &err);
 QString WptRoutePointGetDisplayName(IWptRoutePoint *point);
+// The name a point is shown by: its display name, else its number in the route (index + 1).
+QString WptRoutePointShownName(IWptRoutePoint *point);
 QString WptRoutePointGetName(IWptRoutePoint *point);
 void WptRoutePointSetName(IWptRoutePoint *point, const QString &name, int32_t &err);
 QString WptWaypointGetLink(IWptWaypoint *waypoint);
