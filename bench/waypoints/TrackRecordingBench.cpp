@@ -4,6 +4,7 @@
 // the last few seconds of a recording to a power cut. The temporary folder lies on the disk
 // of /tmp, which must be a real disk (not tmpfs) for the figures to mean anything.
 #include "platform/DiskSync.h"
+#include "tracks/TrackFile.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
 #include <KvLibNav6/KvLib.h>
@@ -11,11 +12,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace trackrecordingbench {
 
@@ -62,5 +66,48 @@ void BM_RecordingJournal(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * Points);
 }
 BENCHMARK(BM_RecordingJournal)->Arg(0)->Arg(1)->ArgName("synced")->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// What a recording whose folder is away (a USB stick pulled) costs the window's thread each
+// second: a point added as the own ship adds it, which also looks whether a try of the folder
+// has ended. points: the recording's length when the folder went; a short one against the most
+// points a track file holds. The two figures should match: the whole file is packed and written
+// off that thread, only once the folder is back.
+void BM_RecordingFolderAwaySecond(benchmark::State &state) {
+    QTemporaryDir dir;
+    const int32_t points = int32_t(state.range(0));
+    const QString folder = dir.filePath(QStringLiteral("stick")), away = dir.filePath(QStringLiteral("pulled"));
+    QDir().mkpath(folder);
+    std::vector<TTrackPoint> recorded(static_cast<size_t>(points));
+    for (int32_t i = 0; i < points; ++i)
+        recorded[size_t(i)] = TTrackPoint{45000.0 + i / 86400.0, 60200000 + i % 100000, 11130000 + i / 100000};
+    int32_t err = 0;
+    std::unique_ptr<INavTrack, Deleter> track(
+        kv::trk::RecordingWithPoints(folder + QStringLiteral("/long.trk"), std::move(recorded), err));
+    if (err != KvErr::Ok || !QDir().rename(folder, away)) {
+        state.SkipWithError("recording not written");
+        return;
+    }
+    int32_t i = points;
+    const auto second = [&] {
+        track->AddPoint(45000.0 + i / 86400.0, TGeoPoint3{(54.0 + i % 100000 * 1e-5) * M_PI / 180, 10.0 * M_PI / 180, 0.0}, err);
+        ++i;
+    };
+    second();  // finds the folder away (and gives the points room for the seconds below)
+    for (auto _ : state) {
+        second();
+        if (err != KvErr::NotFound) {
+            state.SkipWithError(("the folder away not told: " + std::to_string(err)).c_str());
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RecordingFolderAwaySecond)
+    ->Arg(100)
+    ->Arg(1 << 22)
+    ->ArgName("points")
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace trackrecordingbench

@@ -2,6 +2,7 @@
 #include "kernel/KvInternal.h"
 #include "KvLibNav6/KvErrorCodes.h"
 #include "KvLibNav6/KvTracks.h"
+#include "tracks/TrackAwayWrite.h"
 #include "tracks/TrackFile.h"
 #include "tracks/TrackJournal.h"
 #include "waypoints/WptLists.h"
@@ -73,18 +74,16 @@ public:
             err = KvErr::Ok;
             return;
         }
+        // Not two writers of one file at once.
+        if (target == own) FAway.WaitForWrite();
         QByteArray image;
         err = Serialise(Header(), FPoints, image);
         // A track that cannot be packed leaves its file as it was.
         if (err == KvErr::Ok) err = WriteFileAtomic(target, image);
         if (err != KvErr::Ok && err != KvErr::NotDurable) return;
         if (FRecording) {
-            // A file that may not be on disk yet keeps the journal beside it: after a power
-            // cut the previous file and the journal still hold every point.
-            if (err == KvErr::Ok) FJournal.Discard(own);
-            FJournaled = GetPointCount();
-            FFileWritten = true;
-            FWriteError = KvErr::Ok;
+            FAway.End();
+            RecordingWritten(err, GetPointCount());
         } else if (FJournalPending) {
             // The journal's points are in a file now. Only a journal that continues its own
             // file exactly may stay while the save is not on disk: the next reader takes none
@@ -96,6 +95,15 @@ public:
         FFileName.Set(target);
         FFileSeen = true;
         FDirty = false;
+    }
+    // The recording's file holds its first `points` points now.
+    void RecordingWritten(int32_t err, int32_t points) {
+        // A file that may not be on disk yet keeps the journal beside it: after a power cut
+        // the previous file and the journal still hold every point.
+        if (err == KvErr::Ok) FJournal.Discard(kv::ToQString(*FFileName.Get()));
+        FJournaled = points;
+        FFileWritten = true;
+        FWriteError = KvErr::Ok;
     }
     void SetColor(uint32_t argb) override {
         FHeader.ColorArgb = argb;
@@ -126,7 +134,8 @@ public:
         FDirty = true;
         if (!FRecording) return;
         err = WritePending();
-        if (GetPointCount() < FNextSave) return;
+        // While its folder is away the file is written whole by the tries of FAway alone.
+        if (GetPointCount() < FNextSave || FAway.Away()) return;
         // Written whole every so many points; the journal holds those in between.
         int32_t saved = KvErr::Ok;
         SaveToFile(TStrWRec{}, saved);
@@ -146,9 +155,18 @@ public:
     // and the sync that failed. The error of the write that failed, else 0.
     int32_t WritePending() {
         if (!FRecording || FileDeletedByUser()) return KvErr::Ok;
-        RestoreVanishedFile();
+        if (!FAway.Away()) RestoreVanishedFile();
         int32_t err = KvErr::Ok;
-        if (!FFileWritten) {
+        if (FAway.Away()) {
+            int32_t written = -1;
+            err = FAway.Step([this] { return TAwayWrite::TSnapshot{Header(), FPoints}; }, written);
+            if (written < 0) return Told(err);
+            RecordingWritten(err, written);
+            FHeader.Cut = false;
+            FFileSeen = true;
+            FDirty = GetPointCount() > written;
+            err = KvErr::Ok;  // every point is in the file or goes to the journal below
+        } else if (!FFileWritten) {
             int32_t saved = KvErr::Ok;
             SaveToFile(TStrWRec{}, saved);
             if (!FFileWritten) err = saved;
@@ -163,9 +181,13 @@ public:
             ++FJournaled;
         }
         if (err == KvErr::Ok && FJournal.SyncError() != KvErr::Ok) err = FJournal.Sync();
+        return Told(err);
+    }
+    // The error of a write of the recording, logged when it changes; err itself back.
+    int32_t Told(int32_t err) {
         const int32_t waiting = err == KvErr::NotDurable ? KvErr::Ok : err;
         if (waiting != FWriteError)
-            qCWarning(LogTrack, "%s: %s (%#x)", qUtf8Printable(file),
+            qCWarning(LogTrack, "%s: %s (%#x)", qUtf8Printable(kv::ToQString(*FFileName.Get())),
                       waiting ? "points kept in memory only" : "every point written again", unsigned(waiting));
         FWriteError = waiting;
         return err;
@@ -318,6 +340,8 @@ public:
         FJournal.Discard(own);
         FFileWritten = false;
         FJournaled = 0;
+        // A folder that is away is waited for off this thread (see TAwayWrite).
+        if (!QFileInfo(QFileInfo(own).absolutePath()).isDir()) FAway.Begin(own, KvErr::NotFound);
     }
 
     // The distance of a loaded track is not taken from its file but computed from its
@@ -360,6 +384,8 @@ public:
     bool FJournalGap = false;
     int64_t FSkippedJournalBytes = 0;
     int64_t FRefusedJournalBytes = 0;
+    // The tries of a recording whose folder is away.
+    TAwayWrite FAway;
 };
 
 // The track of a ".trk" file with the points of its journal, if a recording was cut short.
@@ -402,6 +428,25 @@ std::unique_ptr<TNavTrack> Load(const QString &path, int32_t &err, bool takeJour
 int32_t WritePending(INavTrack &track) {
     auto *own = dynamic_cast<TNavTrack *>(&track);
     return own ? own->WritePending() : KvErr::Ok;
+}
+
+TAwayWriteTries AwayWriteTries(INavTrack &track) {
+    auto *own = dynamic_cast<TNavTrack *>(&track);
+    if (!own) return {};
+    return {own->FAway.TriesBegun(), own->FAway.TriesEnded()};
+}
+
+INavTrack *RecordingWithPoints(const QString &file, std::vector<TTrackPoint> points, int32_t &err) {
+    auto t = std::make_unique<TNavTrack>();
+    t->FFileName.Set(file);
+    t->FName.Set(QFileInfo(file).completeBaseName());
+    t->FPoints = std::move(points);
+    t->FDistanceKnown = false;
+    t->FRecording = true;
+    t->FJournal.Begin(file);
+    t->SaveToFile(TStrWRec{}, err);
+    t->FNextSave = t->GetPointCount() + FlushEvery;
+    return t.release();
 }
 
 void EndRecording(INavTrack &track) {

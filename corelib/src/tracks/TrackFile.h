@@ -13,6 +13,7 @@
 #pragma once
 
 #include "KvLibNav6/KvTracks.h"
+#include "kernel/TestApi.h"
 
 #include <QByteArray>
 #include <QString>
@@ -69,8 +70,21 @@ float TrackWidth(INavTrack &track);
 // For the one who records into track: writes what earlier writes that failed left in memory
 // (see INavTrack::GetWriteError), for a track of this library; 0 or the error of the write
 // that failed again. Called every second, so the points reach the disk as soon as there is
-// room again, whether new points come or not.
-int32_t WritePending(INavTrack &track);
+// room again, whether new points come or not. A recording whose folder is away is written
+// whole again by tries on a pool thread, after growing pauses (TAwayWrite); a call then only
+// looks whether a try has ended.
+KVLIB_TEST_API int32_t WritePending(INavTrack &track);
+// The tries of a recording whose folder is away (looks at the folder and writes) begun and
+// ended so far, for tests.
+struct TAwayWriteTries {
+    int32_t Begun = 0, Ended = 0;
+};
+KVLIB_TEST_API TAwayWriteTries AwayWriteTries(INavTrack &track);
+// A recording into file that holds points already, its file written whole: a long recording
+// for tests and benchmarks without recording every point (a new recording's file is written
+// whole every so many points). The caller releases it (ObjectDelete).
+KVLIB_TEST_API INavTrack *RecordingWithPoints(const QString &file, std::vector<TTrackPoint> points,
+                                              int32_t &err);
 // For the own ship, as it hands a recording back: the file is the user's now, whose delete
 // (the file gone) ends its writing; while the recording ran, a file gone from its folder was
 // written again from memory.

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "platform/DiskSync.h"
 #include "platform/RegularFile.h"
+#include "tracks/TrackAwayWrite.h"
 #include "tracks/TrackFile.h"
 #include "tracks/TrackJournal.h"
 
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -21,6 +24,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -170,6 +174,70 @@ TEST_F(Track, NamesStartingWithAByteOrderMarkCharacterSurvive) {
 // The point a recording gets as its i-th, as MakeTrack makes them.
 TGeoPoint3 PointAt(int i) {
     return TGeoPoint3{0.91 + 1e-7 * std::sin(i * 0.01), 0.08 + i * 1.2e-6, 0.0};
+}
+
+// The clock of the pauses between the tries of a recording whose folder is away, moved by the
+// test alone.
+class TAwayClock {
+public:
+    TAwayClock() : FPrevious(kv::trk::SetAwayWriteClock([this] { return Now; })) {}
+    ~TAwayClock() { kv::trk::SetAwayWriteClock(std::move(FPrevious)); }
+    TAwayClock(const TAwayClock &) = delete;
+    TAwayClock &operator=(const TAwayClock &) = delete;
+    qint64 Now = 1000000;
+
+private:
+    std::function<qint64()> FPrevious;
+};
+
+// Lets the recording look, as its tick does, until `ended` tries of its folder have ended.
+bool WaitForAwayTries(INavTrack &t, int32_t ended) {
+    QDeadlineTimer deadline(testsupport::PatientWaitMs);
+    while (kv::trk::AwayWriteTries(t).Ended < ended) {
+        if (deadline.hasExpired()) return false;
+        kv::trk::WritePending(t);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+// The folder syncs of the library's writes, and whether each ran on the test's own thread
+// (which stands for the window's).
+class TSyncThreads {
+public:
+    TSyncThreads()
+        : FOwn(QThread::currentThread()),
+          FPrevious(kv::SetDiskSync({{}, [this](const QString &) {
+                                         std::lock_guard<std::mutex> hold(FLock);
+                                         (QThread::currentThread() == FOwn ? FOnOwn : FElsewhere)++;
+                                         return true;
+                                     }})) {}
+    ~TSyncThreads() { kv::SetDiskSync(std::move(FPrevious)); }
+    TSyncThreads(const TSyncThreads &) = delete;
+    TSyncThreads &operator=(const TSyncThreads &) = delete;
+    int OnOwn() {
+        std::lock_guard<std::mutex> hold(FLock);
+        return FOnOwn;
+    }
+    int Elsewhere() {
+        std::lock_guard<std::mutex> hold(FLock);
+        return FElsewhere;
+    }
+
+private:
+    QThread *FOwn;
+    std::mutex FLock;
+    int FOnOwn = 0, FElsewhere = 0;
+    kv::TDiskSync FPrevious;
+};
+
+// The file of a recording that ended reads back its `count` points, one a second from kStart.
+void ExpectEveryRecordedPoint(const QString &file, int32_t count) {
+    int32_t err = -1;
+    TrackPtr back(NavTrackCreate3(R(file), err));
+    ASSERT_EQ(err, KvErr::Ok);
+    ASSERT_EQ(back->GetPointCount(), count);
+    for (int32_t k = 0; k < count; ++k) EXPECT_DOUBLE_EQ(back->GetPoint(k)->Time, kStart + k * kSecond) << k;
 }
 
 TEST_F(Track, ACutFileKeepsThePointsBeforeTheCutAndCountsThem) {
@@ -791,7 +859,7 @@ TEST_F(Track, AJournalLargerThanAWholeFileReadGivesBackEveryPoint) {
 
 TEST_F(Track, AJournalCutShortIsCutBeforeItsNextLine) {
     const QByteArray whole = "0 45000.5 58040000 5102500\n";
-    for (const QByteArray cut : {QByteArray("1 45000.50001"), QByteArray("1 45000.5000115 58040001 51025")}) {
+    for (const QByteArray &cut : {QByteArray("1 45000.50001"), QByteArray("1 45000.5000115 58040001 51025")}) {
         SCOPED_TRACE(cut.constData());
         const QString file = File("ended.trk");
         WriteAll(kv::trk::JournalName(file), whole + cut);
@@ -991,17 +1059,27 @@ TEST_F(Track, ARecordingWhoseFileIsTakenFromOutsideWritesItAgainWithEveryPoint) 
         };
         for (int k = 0; k < 5; ++k) add(KvErr::Ok);
         ASSERT_TRUE(QFileInfo::exists(journal));
-        if (c.taken == File || c.taken == FileAndJournal) ASSERT_TRUE(QFile::remove(file));
-        if (c.taken == Journal || c.taken == FileAndJournal) ASSERT_TRUE(QFile::remove(journal));
+        if (c.taken == File || c.taken == FileAndJournal) {
+            ASSERT_TRUE(QFile::remove(file));
+        }
+        if (c.taken == Journal || c.taken == FileAndJournal) {
+            ASSERT_TRUE(QFile::remove(journal));
+        }
         const QString away = folder + QStringLiteral(".away");
         if (c.taken == Folder) {
+            TAwayClock clock;
             ASSERT_TRUE(QDir().rename(folder, away));
             // Told with each point, which waits in memory.
             for (int k = 0; k < 3; ++k) add(KvErr::NotFound);
             EXPECT_FALSE(QFileInfo::exists(file));
             ASSERT_TRUE(QDir().rename(away, folder));
+            // Back, the folder is found at the next try, which writes the file.
+            clock.Now += kv::trk::TAwayWrite::FirstPauseMs;
+            ASSERT_TRUE(WaitForAwayTries(*t, 2));
+            EXPECT_EQ(t->GetWriteError(), KvErr::Ok);
+        } else {
+            add(KvErr::Ok);
         }
-        add(KvErr::Ok);
         // Written whole again: the file alone holds every point so far.
         const QString copy = folder + QStringLiteral("/copy.trk");
         ASSERT_TRUE(QFile::copy(file, copy));
@@ -1010,11 +1088,120 @@ TEST_F(Track, ARecordingWhoseFileIsTakenFromOutsideWritesItAgainWithEveryPoint) 
         for (int k = 0; k < 3; ++k) add(KvErr::Ok);
         EXPECT_EQ(GetInfo(file).Count, i);
         t.reset();
+        ExpectEveryRecordedPoint(file, i);
+    }
+}
+
+// A recording whose folder is away is not written whole with every point: the folder is looked
+// at after a pause that doubles with each try, and both the look and the write of the whole
+// file run off the recording's thread. Once the folder is back, every point is in its file.
+TEST_F(Track, ARecordingWhoseFolderIsAwayIsTriedAfterGrowingPausesOffItsThread) {
+    TAwayClock clock;
+    const QString folder = File("stick"), away = File("stick-pulled");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/recording.trk");
+    TrackPtr t(NavTrackCreate2(R(file), false));
+    int i = 0;
+    const auto add = [&] {
         int32_t err = -1;
+        t->AddPoint(kStart + i * kSecond, PointAt(i), err);
+        ++i;
+        return err;
+    };
+    for (int k = 0; k < 5; ++k) ASSERT_EQ(add(), KvErr::Ok);
+    ASSERT_TRUE(QDir().rename(folder, away));
+    const auto tries = [&] { return kv::trk::AwayWriteTries(*t); };
+
+    EXPECT_EQ(add(), KvErr::NotFound);
+    clock.Now += kv::trk::TAwayWrite::FirstPauseMs - 1;
+    EXPECT_EQ(add(), KvErr::NotFound);
+    EXPECT_EQ(tries().Begun, 0) << "no try before the first pause is over";
+    clock.Now += 1;
+    EXPECT_EQ(kv::trk::WritePending(*t), KvErr::NotFound);
+    EXPECT_EQ(tries().Begun, 1);
+    ASSERT_TRUE(WaitForAwayTries(*t, 1));
+    EXPECT_EQ(t->GetWriteError(), KvErr::NotFound) << "still away";
+
+    ASSERT_TRUE(QDir().rename(away, folder));
+    TSyncThreads syncs;
+    clock.Now += 2 * kv::trk::TAwayWrite::FirstPauseMs - 1;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(kv::trk::WritePending(*t), KvErr::NotFound);
+    EXPECT_EQ(tries().Begun, 1) << "the second pause is twice the first";
+    EXPECT_EQ(GetInfo(file).Count, 5) << "the file as it was when its folder went";
+    clock.Now += 1;
+    // The look that finds the folder back, then the write.
+    ASSERT_TRUE(WaitForAwayTries(*t, 3));
+    EXPECT_EQ(tries().Begun, 3);
+    EXPECT_EQ(kv::trk::WritePending(*t), KvErr::Ok);
+    EXPECT_EQ(t->GetWriteError(), KvErr::Ok);
+    EXPECT_EQ(GetInfo(file).Count, i) << "written whole with the points of its time away";
+    EXPECT_GE(syncs.Elsewhere(), 1);
+    EXPECT_EQ(syncs.OnOwn(), 0) << "the whole file written on the recording's thread";
+
+    // The recording goes on into its journal, and nothing is lost.
+    for (int k = 0; k < 2; ++k) ASSERT_EQ(add(), KvErr::Ok);
+    t.reset();
+    ExpectEveryRecordedPoint(file, i);
+}
+
+// What a recording whose folder is away costs the thread that records (the window's) each
+// second: a point and a look, the same for a recording of the most points a file holds as for a
+// short one; the longest second is printed for both. Once the folder is back the file holds
+// every point.
+TEST_F(Track, ALongRecordingWhoseFolderIsAwayTakesItsThreadNoLongerThanAShortOne) {
+    constexpr int Seconds = 40;
+    for (const int32_t points : {100, kv::trk::MaxPoints - Seconds}) {
+        SCOPED_TRACE(points);
+        TAwayClock clock;
+        const QString folder = File("share") + QString::number(points), away = folder + QStringLiteral("-lost");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/long.trk");
+        std::vector<TTrackPoint> recorded(static_cast<size_t>(points));
+        // Room for the seconds below: the points' growth (a copy of them all now and then) is
+        // the recording's whether its folder is there or not.
+        recorded.reserve(size_t(points + Seconds));
+        for (int32_t k = 0; k < points; ++k)
+            recorded[size_t(k)] = TTrackPoint{kStart + k * kSecond, 58040000 + k % 100000, 5102500 + k / 100000};
+        int32_t err = -1;
+        TrackPtr t(kv::trk::RecordingWithPoints(file, std::move(recorded), err));
+        ASSERT_EQ(err, KvErr::Ok);
+        ASSERT_TRUE(QDir().rename(folder, away));
+        qint64 longestNs = 0;
+        {
+            TSyncThreads syncs;
+            for (int s = 0; s < Seconds; ++s) {
+                clock.Now += 1000;
+                QElapsedTimer second;
+                second.start();
+                t->AddPoint(kStart + (points + s) * kSecond, PointAt(s), err);
+                EXPECT_EQ(err, KvErr::NotFound);
+                kv::trk::WritePending(*t);
+                longestNs = std::max(longestNs, second.nsecsElapsed());
+            }
+            EXPECT_EQ(syncs.OnOwn(), 0);
+        }
+        std::printf("recording of %d points, folder away: longest second on its thread %.3f ms\n", points,
+                    double(longestNs) / 1e6);
+        // Pauses of 2, 4, 8 and 16 s: at most four looks in 40 s, not forty (fewer when a look
+        // outlasts the seconds of this quick loop).
+        const kv::trk::TAwayWriteTries looked = kv::trk::AwayWriteTries(*t);
+        EXPECT_GE(looked.Begun, 1);
+        EXPECT_LE(looked.Begun, 4);
+
+        ASSERT_TRUE(QDir().rename(away, folder));
+        QDeadlineTimer deadline(testsupport::PatientWaitMs);
+        while (t->GetWriteError() != KvErr::Ok && !deadline.hasExpired()) {
+            // A look under way may have seen the folder still away: the clock runs on.
+            clock.Now += kv::trk::TAwayWrite::LongestPauseMs;
+            kv::trk::WritePending(*t);
+            QThread::msleep(1);
+        }
+        ASSERT_EQ(t->GetWriteError(), KvErr::Ok);
+        t.reset();
         TrackPtr back(NavTrackCreate3(R(file), err));
         ASSERT_EQ(err, KvErr::Ok);
-        ASSERT_EQ(back->GetPointCount(), i);
-        for (int32_t k = 0; k < i; ++k) EXPECT_DOUBLE_EQ(back->GetPoint(k)->Time, kStart + k * kSecond) << k;
+        ASSERT_EQ(back->GetPointCount(), points + Seconds);
+        EXPECT_DOUBLE_EQ(back->GetPoint(points + Seconds - 1)->Time, kStart + (points + Seconds - 1) * kSecond);
     }
 }
 

@@ -1,0 +1,70 @@
+// A recording's file written whole again while its folder is away (a removable or network
+// folder gone for a while). Packing and writing the whole track takes time in proportion to its
+// points, and looking at a folder that is away may hang: both happen on a pool thread, and
+// they are tried again after a pause that doubles up to a bound. The recording's own thread
+// (the window's, through the navigation tick) only looks whether a try has ended, whatever the
+// track's length; the points are copied for a write once a try found the folder back.
+#pragma once
+
+#include "kernel/TestApi.h"
+#include "tracks/TrackFile.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kv::trk {
+
+class TAwayWrite {
+public:
+    static constexpr qint64 FirstPauseMs = 2000;
+    static constexpr qint64 LongestPauseMs = 64000;
+
+    // What a write puts into the file: the header and the points at the time it began.
+    struct TSnapshot {
+        THeader Header;
+        std::vector<TTrackPoint> Points;
+    };
+
+    TAwayWrite() = default;
+    TAwayWrite(const TAwayWrite &) = delete;
+    TAwayWrite &operator=(const TAwayWrite &) = delete;
+    ~TAwayWrite();
+
+    bool Away() const { return FAway; }
+    // The folder of file was found away; err is told until a write succeeds. The first try
+    // follows after FirstPauseMs.
+    void Begin(const QString &file, int32_t err);
+    // On the recording's thread, each time it would write. Starts a try when its pause is
+    // over, and takes in one that ended. Gives the error to tell; `written` is the number of
+    // points in the file when a write succeeded now (Away is false then), else -1.
+    int32_t Step(const std::function<TSnapshot()> &take, int32_t &written);
+    // The file was written from elsewhere: no more tries (a write under way ends first).
+    void End();
+    // Returns when no write of the file is under way (a look at the folder is not waited for:
+    // it writes nothing).
+    void WaitForWrite();
+    // Tries begun and ended (looks at the folder and writes).
+    int32_t TriesBegun() const { return FBegun; }
+    int32_t TriesEnded() const { return FEnded; }
+
+    struct TJob;
+
+private:
+    bool FAway = false;
+    QString FFile;
+    int32_t FError = 0;
+    qint64 FPauseMs = FirstPauseMs;
+    qint64 FNextTryMs = 0;
+    std::shared_ptr<TJob> FJob;
+    bool FWriting = false;     // FJob writes the file (else it looks at the folder)
+    int32_t FJobPoints = 0;    // the points FJob writes
+    int32_t FBegun = 0, FEnded = 0;
+};
+
+// The monotonic clock of the pauses, in milliseconds; tests put their own in place. Returns
+// the one it replaces; an empty one brings back the steady clock.
+KVLIB_TEST_API std::function<qint64()> SetAwayWriteClock(std::function<qint64()> clock);
+
+}  // namespace kv::trk
