@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -201,8 +202,11 @@ struct TGdalPeer {
         Sets.clear();
     }
     bool Ok() const { return !Sets.empty() && std::all_of(Sets.begin(), Sets.end(), [](GDALDatasetH d) { return d; }); }
+    // A read that failed is not a figure: the pass that made it is not taken (ReadFailed).
+    bool ReadFailed = false;
     void Read(const TWindow &w) {
         Index.resize(size_t(w.Columns) * size_t(w.Rows));
+        std::atomic<bool> failed{false};
         auto slice = [&](int k) {
             const int r0 = w.Rows * k / Threads, r1 = w.Rows * (k + 1) / Threads;
             if (r1 <= r0) return;
@@ -218,8 +222,12 @@ struct TGdalPeer {
             const int x0 = int(std::floor(arg.dfXOff)), y0 = int(std::floor(arg.dfYOff));
             const int x1 = std::min(GDALGetRasterXSize(Sets[size_t(k)]), int(std::ceil(arg.dfXOff + arg.dfXSize)));
             const int y1 = std::min(GDALGetRasterYSize(Sets[size_t(k)]), int(std::ceil(arg.dfYOff + arg.dfYSize)));
-            GDALRasterIOEx(GDALGetRasterBand(Sets[size_t(k)], 1), GF_Read, x0, y0, x1 - x0, y1 - y0,
-                           Index.data() + size_t(r0) * size_t(w.Columns), w.Columns, r1 - r0, GDT_Byte, 0, 0, &arg);
+            if (GDALRasterIOEx(GDALGetRasterBand(Sets[size_t(k)], 1), GF_Read, x0, y0, x1 - x0, y1 - y0,
+                               Index.data() + size_t(r0) * size_t(w.Columns), w.Columns, r1 - r0, GDT_Byte, 0, 0,
+                               &arg) != CE_None) {
+                failed = true;
+                return;
+            }
             for (int y = r0; y < r1; ++y) {
                 auto *row = reinterpret_cast<uint32_t *>(Picture.scanLine(y));
                 const uint8_t *src = Index.data() + size_t(y) * size_t(w.Columns);
@@ -228,11 +236,12 @@ struct TGdalPeer {
         };
         if (Threads == 1) {
             slice(0);
-            return;
+        } else {
+            std::vector<std::thread> workers;
+            for (int k = 0; k < Threads; ++k) workers.emplace_back(slice, k);
+            for (std::thread &t : workers) t.join();
         }
-        std::vector<std::thread> workers;
-        for (int k = 0; k < Threads; ++k) workers.emplace_back(slice, k);
-        for (std::thread &t : workers) t.join();
+        if (failed) ReadFailed = true;
     }
     void Cold(const TWindow &w) {
         Close();
@@ -240,6 +249,11 @@ struct TGdalPeer {
         Read(w);
     }
 };
+
+bool PeerFailed(const QString &file) {
+    std::fprintf(stderr, "GDAL could not read a window of %s: the pair is not measured\n", qUtf8Printable(file));
+    return false;
+}
 
 template <class F> double TimedMs(F &&f) {
     QElapsedTimer t;
@@ -284,6 +298,7 @@ bool CompareLargeCharts(int passes, int threads, std::vector<TFigure> &figures) 
                 cold.Peer.push_back(PassMs([&] { gdal.Cold(window); }, 5, 1));
                 warm.Ours.push_back(PassMs([&] { ours.Warm(); }, 20, 3));
                 warm.Peer.push_back(PassMs([&] { gdal.Read(window); }, 20, 3));
+                if (gdal.ReadFailed) return PeerFailed(c.File);
             }
             figures.push_back(cold);
             figures.push_back(warm);
@@ -338,6 +353,7 @@ bool CompareLargeCharts(int passes, int threads, std::vector<TFigure> &figures) 
                 5, 1));
             held.Ours.push_back(benchpair::Median(longest));
             done.Peer.push_back(PassMs([&] { gdal.Cold(after); }, 5, 1));
+            if (gdal.ReadFailed) return PeerFailed(large.File);
         }
         figures.push_back(done);
         figures.push_back(held);
