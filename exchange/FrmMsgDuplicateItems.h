@@ -44,7 +44,8 @@ enum TDuplicateAction : int32_t {
 // profiles, tide stations; a polar diagram may come either way).
 struct TDuplicateItem {
     NavObject *Object = nullptr;
-    QString Name;
+    // Empty for an item of an object ({object}): its name is the object's.
+    QString Name{};
     bool ByName = false;
 };
 

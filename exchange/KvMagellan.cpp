@@ -28,6 +28,9 @@ Q_LOGGING_CATEGORY(LogMagellan, "marivo.magellan")
 // What a read of one drive collects besides the database: its tracks, read through track
 // files in a folder of its own, and the files that did not read with the reason.
 struct TStorageRead {
+    TStorageRead(INavTrackList *tracks, const QString &folder, const QString &drive)
+        : Tracks(tracks), Folder(folder), Drive(drive) {}
+
     INavTrackList *Tracks = nullptr;
     QString Folder;
     QString Drive;
@@ -162,7 +165,7 @@ int32_t MagellanReadData(const QString &drive, IWptDatabase *db, uint32_t reques
     rec.Root = TStrWRec{int32_t(text.size()), text.c_str()};
     const QTemporaryDir folder;
     if (!folder.isValid()) return KvErr::WriteFailed;
-    TStorageRead read{tracks, folder.path(), drive};
+    TStorageRead read(tracks, folder.path(), drive);
     MglSetFileReader(ReadStorageFile, &read);
     const int32_t err = MglReadData(rec, db, requestFlags);
     MglSetFileReader(nullptr, nullptr);

@@ -91,6 +91,12 @@ TDateTime FromUnix(int64_t seconds) {
     return double(seconds) / 86400.0 + 25569.0;
 }
 
+// An item of the page: most have no extra part and no size.
+TNewsItem NewsItem(int32_t number, bool message, int32_t linkKind, const QString &title, const QString &content,
+                   const QString &extra = QString(), int64_t size = 0) {
+    return TNewsItem{number, message, linkKind, title, content, extra, size};
+}
+
 }  // namespace
 
 QString NewsHelpFolder(const QString &commonAppData, int32_t language) {
@@ -221,8 +227,8 @@ void TNewsCheck::AddPurchaseItem(QList<TNewsItem> &items) const {
     for (const TNewsPurchase &p : FPurchases)
         if (!p.Installed && Settings.Now - p.PurchaseDate < 7) ++count;
     if (count == 0) return;
-    items << TNewsItem{3, false, NewsLinkKind::None, LanguageText(TextPurchaseTitle),
-                       count == 1 ? LanguageText(TextPurchaseOne) : LanguageText(TextPurchaseMany).arg(count)};
+    items << NewsItem(3, false, NewsLinkKind::None, LanguageText(TextPurchaseTitle),
+                       count == 1 ? LanguageText(TextPurchaseOne) : LanguageText(TextPurchaseMany).arg(count));
 }
 
 void TNewsCheck::AddChartItem(QList<TNewsItem> &items) const {
@@ -260,32 +266,32 @@ void TNewsCheck::AddChartItem(QList<TNewsItem> &items) const {
                                              .toString(Qt::ISODate) +
                  QStringLiteral("</li>");
     }
-    items << TNewsItem{4, false, NewsLinkKind::ChartUpdate, LanguageText(TextChartTitle), content,
-                       extra + QStringLiteral("</ul>")};
+    items << NewsItem(4, false, NewsLinkKind::ChartUpdate, LanguageText(TextChartTitle), content,
+                       extra + QStringLiteral("</ul>"));
 }
 
 QList<TNewsItem> TNewsCheck::Items(const TNewsReadSet &read, bool &attention) const {
     QList<TNewsItem> items;
     if (!FProblems.isEmpty())
-        items << TNewsItem{0, false, FLoginFailed ? NewsLinkKind::UserUpdate : NewsLinkKind::None,
+        items << NewsItem(0, false, FLoginFailed ? NewsLinkKind::UserUpdate : NewsLinkKind::None,
                            LanguageText(TextProblemTitle),
-                           LanguageText(TextProblemIntro) + QStringLiteral("<ul>") + FProblems + QStringLiteral("</ul>")};
+                           LanguageText(TextProblemIntro) + QStringLiteral("<ul>") + FProblems + QStringLiteral("</ul>"));
     if (FProgramUpdate)
-        items << TNewsItem{1, false, NewsLinkKind::ProgramUpdate, LanguageText(TextProgramTitle),
-                           LanguageText(TextNewVersion).arg(VersionToStr(FNewVersion, 4), HTMLEncode(Settings.ProgramTitle))};
+        items << NewsItem(1, false, NewsLinkKind::ProgramUpdate, LanguageText(TextProgramTitle),
+                           LanguageText(TextNewVersion).arg(VersionToStr(FNewVersion, 4), HTMLEncode(Settings.ProgramTitle)));
     if (FChartManagerUpdate)
-        items << TNewsItem{2, false, NewsLinkKind::MRCManagerUpdate, LanguageText(TextMRCTitle),
-                           LanguageText(TextNewVersion).arg(VersionToStr(FNewChartManagerVersion, 4), QStringLiteral("MRC Manager"))};
+        items << NewsItem(2, false, NewsLinkKind::MRCManagerUpdate, LanguageText(TextMRCTitle),
+                           LanguageText(TextNewVersion).arg(VersionToStr(FNewChartManagerVersion, 4), QStringLiteral("MRC Manager")));
     AddPurchaseItem(items);
     if (FChartUpdates) AddChartItem(items);
     if (FNewerEditions)
-        items << TNewsItem{5, false, NewsLinkKind::None, LanguageText(TextEditionsTitle), LanguageText(TextEditions)};
+        items << NewsItem(5, false, NewsLinkKind::None, LanguageText(TextEditionsTitle), LanguageText(TextEditions));
     if (FHelpCount > 0)
-        items << TNewsItem{9, false, NewsLinkKind::HelpUpdate, LanguageText(TextHelpTitle), LanguageText(TextHelp),
-                           QString(), FHelpSize};
+        items << NewsItem(9, false, NewsLinkKind::HelpUpdate, LanguageText(TextHelpTitle), LanguageText(TextHelp),
+                           QString(), FHelpSize);
     attention = !items.isEmpty();
     for (const TNewsMessage &m : FNews) {
-        items << TNewsItem{m.Number, true, NewsLinkKind::None, m.Title, m.Text};
+        items << NewsItem(m.Number, true, NewsLinkKind::None, m.Title, m.Text);
         if (!read.Contains(m.Number)) attention = true;
     }
     return items;

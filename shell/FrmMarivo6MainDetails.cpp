@@ -131,7 +131,7 @@ void TFormMarivo6Main::OnViewerEvent(const TViewerEvent &ev) {
 }
 
 void TFormMarivo6Main::OnViewerObjectEvent(TNavViewerControl *sender, const TViewerEvent &ev) {
-    if (!sender || !ev.Object && ev.Kind != ObjectEventKind::ReportPosition) return;
+    if (!sender || (!ev.Object && ev.Kind != ObjectEventKind::ReportPosition)) return;
     const TPoint *mouse = sender->GetMousePoint();
     const TPoint at = mouse ? *mouse : TPoint{};
     // A click on a route selects it; on the selected route it opens the section below it.

@@ -85,7 +85,8 @@ public:
     uint64_t SkippedBytes() const { return FSkipped; }
 
 private:
-    enum class TState : uint8_t { Idle, StartDLE, Id, Size, Data, Checksum, EndDLE, EndETX };
+    // The frame's id comes with the byte after its first DLE (StartDLE).
+    enum class TState : uint8_t { Idle, StartDLE, Size, Data, Checksum, EndDLE, EndETX };
     // Takes one unstuffed byte of the frame body; false when the frame is broken.
     void Body(uint8_t b, const TSink &sink);
     void Broken(const TSink &sink);
