@@ -175,8 +175,9 @@ TEST_F(ViewerSettings, OutOfRangeValuesAreClampedAndWrittenBack) {
     }
     MakeFrame();
     for (const Case &c : cases)
-        if (&c.value != &VS::CursorScale || c.stored == 0.1)
+        if (&c.value != &VS::CursorScale || c.stored == 0.1) {
             EXPECT_EQ(VS::ReadValue(Key, c.value), c.expected) << QString::fromUtf16(c.value.Name).toStdString();
+        }
     EXPECT_FLOAT_EQ(Frame->GetCursorScale(), 0.8f);
     EXPECT_EQ(Frame->GetChartVisibility(), 10);
     EXPECT_EQ(Frame->GetTrackPointInterval(), 1);

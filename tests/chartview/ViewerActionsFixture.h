@@ -38,7 +38,7 @@ public:
         FReal->SetResources(env, off, on, time);
     }
     void Withdraw(int32_t kind) override {
-        FLog.push_back({QStringLiteral("withdraw"), kind});
+        FLog.push_back({QStringLiteral("withdraw"), kind, {}});
         FReal->Withdraw(kind);
     }
     void SetExploreMode(bool explore) override { FReal->SetExploreMode(explore); }

@@ -213,7 +213,9 @@ TEST_F(GPSDownloadPty, WaypointsAndARouteFromTheReceiverEndInTheUserDatabase) {
             EXPECT_NEAR(w->GetLatitude(), 52.2 * M_PI / 180, 1e-9);
             EXPECT_NEAR(w->GetLongitude(), 5.2 * M_PI / 180, 1e-9);
         }
-        if (name == "FRESH" || name == "LOCK") EXPECT_EQ(WptObjectGetName(w->GetType()), "Downloaded");
+        if (name == "FRESH" || name == "LOCK") {
+            EXPECT_EQ(WptObjectGetName(w->GetType()), "Downloaded");
+        }
     }
     EXPECT_EQ(copies.value(existing), 2) << "the answer was to keep both";
     EXPECT_EQ(copies.value("FRESH"), 1);

@@ -118,7 +118,9 @@ TEST(GPXTime, AcceptsAndRefusesAsTheFormSays) {
     for (const Case &c : cases) {
         double t = -1.0;
         EXPECT_EQ(ParseISODateTime(QString::fromLatin1(c.Text), t), c.Ok) << c.Text;
-        if (c.Ok) EXPECT_NEAR(t, c.Expected, 1e-9) << c.Text;
+        if (c.Ok) {
+            EXPECT_NEAR(t, c.Expected, 1e-9) << c.Text;
+        }
     }
 }
 

@@ -152,9 +152,11 @@ TEST_F(ImportSelect, RoutesNeedTwoCheckedPoints) {
         Answers.assign(c.answers.begin(), c.answers.end());
         EXPECT_EQ(Page->Validate(), c.result);
         EXPECT_EQ(Messages.size(), c.messages);
-        if (c.messages == 1 && !c.answers.empty())
+        if (c.messages == 1 && !c.answers.empty()) {
             EXPECT_TRUE(Messages[0].contains("Do you want to continue without importing"));
-        if (c.messages == 1 && c.answers.empty())
+        }
+        if (c.messages == 1 && c.answers.empty()) {
             EXPECT_TRUE(Messages[0].startsWith("No routes can be imported."));
+        }
     }
 }

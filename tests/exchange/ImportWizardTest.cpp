@@ -694,7 +694,7 @@ TEST_F(ImportDataFileWizard, ADataFileOfTheDemoDataComesBackIntoAnEmptyUserDatab
     for (const char *line : {"\n\r 2 route profile(s) imported.", "\n\r 1 waypoint profile(s) imported.",
                              "\n\r 2 track(s) imported."})
         EXPECT_TRUE(report.contains(QLatin1String(line))) << line << " in " << report.toStdString();
-    for (const QString line : {QStringLiteral("\n\r %1 waypoint(s) imported.").arg(demo[0].count(u',') + 1),
+    for (const QString &line : {QStringLiteral("\n\r %1 waypoint(s) imported.").arg(demo[0].count(u',') + 1),
                                QStringLiteral("\n\r %1 waypointgroup(s) imported.").arg(demo[1].count(u',') + 1),
                                QStringLiteral("\n\r 1 waypoint type(s) imported."),
                                QStringLiteral("\n\r 1 route(s) imported."),

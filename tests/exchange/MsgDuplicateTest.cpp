@@ -218,7 +218,9 @@ TEST_F(MsgDuplicate, EveryKindHasItsTextsAnswersAndIconBoxes) {
         QRadioButton *second = form.RadioButtonActionOverwrite->isVisible() ? form.RadioButtonActionOverwrite
                                                                             : form.RadioButtonActionDuplicate;
         steps[c.kind] = second->y() - form.RadioButtonActionKeep->y();
-        if (!c.icons) EXPECT_EQ(form.LabelExistingLine01->width(), 240) << "lines widened without icon boxes";
+        if (!c.icons) {
+            EXPECT_EQ(form.LabelExistingLine01->width(), 240) << "lines widened without icon boxes";
+        }
     }
     // The group's duplicate answer sits in the overwrite answer's place, right under keep.
     EXPECT_GT(steps[dkRoute], 0);
@@ -314,8 +316,12 @@ TEST_F(MsgDuplicate, ItemLinesShowTheValuesOfEachKind) {
         const QStringList left = Texts({form.LabelExistingLine01, form.LabelExistingLine02, form.LabelExistingLine03});
         const QStringList right = Texts({form.LabelNewLine01, form.LabelNewLine02, form.LabelNewLine03});
         for (int i = 0; i < 3; ++i) {
-            if (c.left[i] != "*") EXPECT_EQ(left[i], c.left[i]) << i;
-            if (c.right[i] != "*") EXPECT_EQ(right[i], c.right[i]) << i;
+            if (c.left[i] != "*") {
+                EXPECT_EQ(left[i], c.left[i]) << i;
+            }
+            if (c.right[i] != "*") {
+                EXPECT_EQ(right[i], c.right[i]) << i;
+            }
         }
         if (c.kind == dkPolarDiagram) {
             EXPECT_EQ(right[0], "Name: Sloop");
@@ -326,10 +332,12 @@ TEST_F(MsgDuplicate, ItemLinesShowTheValuesOfEachKind) {
                 << speed.toStdString();
             EXPECT_TRUE(right[2].startsWith("Waterline length: ")) << right[2].toStdString();
         }
-        if (c.kind == dkWaypointGroup)
+        if (c.kind == dkWaypointGroup) {
             EXPECT_EQ(left[1], QString("Waypoints: %1").arg(m->GetUngroupedGroup()->GetWaypointCount()));
-        if (c.kind == dkTrack && c.right[1] == "*")
+        }
+        if (c.kind == dkTrack && c.right[1] == "*") {
             EXPECT_TRUE(right[1].startsWith("Start time: 2025") || right[1].contains("2025")) << right[1].toStdString();
+        }
     }
     // The existing track of an hour, two minutes and five seconds.
     TFormMsgDuplicate track(dkTrack, {Track(QStringLiteral("A"), 3725)}, {Track(QStringLiteral("A"), 42)}, Env.get());

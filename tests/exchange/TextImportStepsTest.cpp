@@ -30,7 +30,7 @@ protected:
         ImportManager = NewWptManager();
         User = WptManagerNewDatabase(UserManager.get(), QStringLiteral("User"));
         Steps = std::make_unique<TTextImportSteps>(
-            &Owner, TTextImportSteps::TContext{nullptr, [this] { return User; }, ImportManager.get(), Waypoints.get(), Routes.get()});
+            &Owner, TTextImportSteps::TContext{nullptr, [this] { return User; }, ImportManager.get(), Waypoints.get(), Routes.get(), {}});
         TFormMsgDuplicate::SetPrompter([this](TFormMsgDuplicate &form) {
             Asked.push_back(form.Kind());
             return QuestionAnswer;

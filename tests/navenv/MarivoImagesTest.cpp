@@ -127,8 +127,11 @@ TEST(Bitmaps, LoadByExtension) {
         LoadBmp32FromFile(c.file, bmp32.get(), bits, err);
         EXPECT_EQ(err, c.err);
         EXPECT_EQ(QSize(bmp32->GetWidth(), bmp32->GetHeight()), c.size);
-        if (c.bits >= 0) EXPECT_EQ(bits, c.bits);
-        else EXPECT_GT(bits, 0);
+        if (c.bits >= 0) {
+            EXPECT_EQ(bits, c.bits);
+        } else {
+            EXPECT_GT(bits, 0);
+        }
     }
     auto bmp32 = NewBmp();
     int32_t bits = 0, err = 0;

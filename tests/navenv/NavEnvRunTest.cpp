@@ -540,7 +540,9 @@ TEST_F(NavEnvRun, ARecordingThatCannotBeWrittenIsToldOnceAndAgainWhenItEnds) {
         ASSERT_EQ(Shown.size(), 1u);
         EXPECT_EQ(Shown[0].Kind, NavUserNotify::TrackNotSaved);
         EXPECT_EQ(Shown[0].Text, notSaved);
-        if (roomAtEnd) ASSERT_TRUE(disk.Free());
+        if (roomAtEnd) {
+            ASSERT_TRUE(disk.Free());
+        }
         Env->CloseCurrentTrack();
         ASSERT_EQ(Shown.size(), 2u);
         EXPECT_EQ(Shown[1].Kind, NavUserNotify::Message);

@@ -93,7 +93,8 @@ protected:
         Main->show();
         Main->WMDeferredStart();
         // The wizard, when it comes, runs from the event loop after the deferred start.
-        QTest::qWaitFor([&] { return runs > 0; }, wizardExpected ? testsupport::PatientWaitMs : 5000);
+        const bool came = QTest::qWaitFor([&] { return runs > 0; }, wizardExpected ? testsupport::PatientWaitMs : 5000);
+        EXPECT_EQ(came, wizardExpected) << (wizardExpected ? "no wizard came" : "a wizard came");
         return runs;
     }
 

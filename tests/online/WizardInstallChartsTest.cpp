@@ -264,8 +264,12 @@ TEST_F(WizardInstallCharts, BadAnswersFailTheirRecordWithoutHangingOrWritingOuts
         SCOPED_TRACE(c.Name);
         Messages.clear();
         ASSERT_TRUE(FStub.Script(QStringLiteral("account/downloads"), 200, RecordsAnswer(c.Files)));
-        if (c.DownloadStatus == 200) ASSERT_TRUE(FStub.ScriptText(QStringLiteral("account/download"), 200, QString()));
-        if (c.DownloadStatus == 500) ASSERT_TRUE(FStub.ScriptText(QStringLiteral("account/download"), 500, "broken"));
+        if (c.DownloadStatus == 200) {
+            ASSERT_TRUE(FStub.ScriptText(QStringLiteral("account/download"), 200, QString()));
+        }
+        if (c.DownloadStatus == 500) {
+            ASSERT_TRUE(FStub.ScriptText(QStringLiteral("account/download"), 500, "broken"));
+        }
         const qsizetype before = Downloaded().size();
         Item(1)->SetSelected(false);
         Install({"Vecht"});

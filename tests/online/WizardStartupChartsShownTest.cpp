@@ -124,8 +124,9 @@ TEST_F(WizardStartupChartsShown, TheSetInstalledAtTheFirstStartIsDrawnInTheMainV
     Main->show();
     Main->WMDeferredStart();
     // The wizard runs from the event loop, after the deferred start.
-    QTest::qWaitFor([&] { return runs > 0; }, testsupport::PatientWaitMs);
+    const bool came = QTest::qWaitFor([&] { return runs > 0; }, testsupport::PatientWaitMs);
     TFormWizardStartup::SetPrompter(old);
+    ASSERT_TRUE(came) << "no wizard after the deferred start";
     ASSERT_EQ(runs, 1) << "a new user of the online services gets the wizard";
     EXPECT_EQ(messages.Texts, QStringList({"The selected charts have been installed successfully!"}));
     EXPECT_TRUE(QFileInfo::exists(Folder + QStringLiteral("MRC2/DemoCharts/NZ/NZ61401.KAP")));

@@ -34,7 +34,7 @@ const char *CutName(TCut cut) {
 // on the disk itself. Every change is one step; a budget of steps ends the run with a cut.
 class TMemoryDisk final : public IFileSystem {
 public:
-    TMemoryDisk() { FNodes.push_back({true}); }
+    TMemoryDisk() { FNodes.push_back(NewNode(true)); }
 
     // Steps allowed before the cut; -1 for no cut.
     void CutAfter(int steps) { FBudget = steps; }
@@ -156,6 +156,11 @@ private:
         QByteArray Data, DurableData;
         std::map<QString, int> Entries, DurableEntries;
     };
+    static TNode NewNode(bool folder) {
+        TNode node;
+        node.Folder = folder;
+        return node;
+    }
 
     void Step() {
         if (FBudget == 0) throw TPowerCut();
@@ -186,7 +191,7 @@ private:
             Fail("no such folder");
             return -1;
         }
-        FNodes.push_back({folder});
+        FNodes.push_back(NewNode(folder));
         FNodes[size_t(parent)].Entries[name] = int(FNodes.size()) - 1;
         return int(FNodes.size()) - 1;
     }

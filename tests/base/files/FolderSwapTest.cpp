@@ -69,14 +69,18 @@ TEST(FolderSwap, EveryStateAKillLeavesBecomesTheOldOrTheNewFolder) {
         ASSERT_TRUE(folderswap::BeginFolderSwap(folder, error)) << error.toStdString();
         ASSERT_TRUE(Write(staged + QStringLiteral("/a.txt"), "new"));
         // A staging under way holds only part of the new files.
-        if (*c.killAt) ASSERT_TRUE(Write(staged + QStringLiteral("/sub/b.txt"), "new"));
+        if (*c.killAt) {
+            ASSERT_TRUE(Write(staged + QStringLiteral("/sub/b.txt"), "new"));
+        }
         KillAt = c.killAt;
         try {
             if (*c.killAt) folderswap::CommitFolderSwap(folder, error, KillHook);
         } catch (const TKilled &) {
         }
         KillAt = nullptr;
-        if (!c.journal.isEmpty()) ASSERT_TRUE(Write(folder + QStringLiteral(".swap"), c.journal));
+        if (!c.journal.isEmpty()) {
+            ASSERT_TRUE(Write(folder + QStringLiteral(".swap"), c.journal));
+        }
 
         ASSERT_TRUE(folderswap::RecoverFolderSwap(folder, error)) << error.toStdString();
         EXPECT_EQ(Contents(folder), QLatin1String(c.result));

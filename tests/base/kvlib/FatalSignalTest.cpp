@@ -89,7 +89,9 @@ TEST(FatalSignal, ACrashEndsTheProgramAndLeavesItsLineAlsoWhileTheLogsLockIsHeld
         SCOPED_TRACE(c.where);
         const QString dir = testsupport::MakeTempDir(QStringLiteral("fatal"));
         const QString log = dir + QStringLiteral("/exceptions.log");
-        if (!c.logLine) ASSERT_EQ(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+        if (!c.logLine) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+        }
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("MARIVO_FATAL_LOG"), log);

@@ -333,7 +333,9 @@ TEST_F(WebTransport, TransferFailuresAreToldInTheProgramsWords) {
                 r.UploadField = QStringLiteral("ship");
                 r.UploadFile = upload;
             }
-            if (c.hang) ASSERT_TRUE(FStub.ScriptReply({{"path", r.Service + u'/' + r.Operation}, {"hang", true}}));
+            if (c.hang) {
+                ASSERT_TRUE(FStub.ScriptReply({{"path", r.Service + u'/' + r.Operation}, {"hang", true}}));
+            }
             const TWebAnswer a = Run(r);
             EXPECT_EQ(a.Error, c.error) << a.StatusText.toStdString();
             const QString expected = QString::fromUtf8(language == KvLang::English ? c.english : c.german);

@@ -434,7 +434,9 @@ TEST_F(PlannerDemo, StaysAndScheduleFollowThePlan) {
     // A power boat's plan is motored throughout: arrivals, departures and the legs between.
     for (IWptPlanPoint *pp : {r->GetPoint(0)->GetPlanPoint(), vp, r->GetLastPoint()->GetPlanPoint()}) {
         for (IWptRouteTimePoint *tp : {pp->GetArrival(), pp->GetDeparture()}) {
-            if (tp) EXPECT_EQ(tp->GetLegInfo()->LegKind, 0);
+            if (tp) {
+                EXPECT_EQ(tp->GetLegInfo()->LegKind, 0);
+            }
         }
     }
     for (IWptRouteObjectList *list = r->GetPoint(0)->GetPlanPoint()->GetNextObjects(); list;
@@ -1283,7 +1285,9 @@ TEST(PlannerRandomNetworks, ChangedRulesGiveTheNewAnswerWithOrWithoutAReset) {
                 ++changed;
         }
         // Each change of rules changes some answers, so a plan kept from before would show.
-        if (!before.empty()) EXPECT_GT(changed, 0);
+        if (!before.empty()) {
+            EXPECT_GT(changed, 0);
+        }
         before = std::move(answers);
     }
 }
