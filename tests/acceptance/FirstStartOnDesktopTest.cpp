@@ -173,13 +173,12 @@ void FirstStartOnTheDesktop() {
             EXPECT_EQ(acceptance::TransientFor(panel->winId()), main.winId()) << "a tool window of the main window";
             // Exposed is not yet placed: on a loaded machine the window manager's placement of
             // the panel, and of the main window's frame, comes later.
-            QTest::qWaitFor(
+            EXPECT_TRUE(QTest::qWaitFor(
                 [&] {
                     return panel->width() > 1 && panel->height() > 1 &&
                            main.frameGeometry().contains(panel->frameGeometry());
                 },
-                testsupport::PatientWaitMs);
-            EXPECT_TRUE(main.frameGeometry().contains(panel->frameGeometry()))
+                testsupport::PatientWaitMs))
                 << "inside the main window: panel " << panel->frameGeometry().x() << ',' << panel->frameGeometry().y()
                 << ' ' << panel->frameGeometry().width() << 'x' << panel->frameGeometry().height();
             std::vector<quint64> order = StackingOrder();

@@ -100,7 +100,9 @@ void TScenarioRun::Poll() {
 QAction *UserAction(TFormMarivo6Main &main, const char *name) {
     QAction *a = main.Action(name);
     EXPECT_TRUE(a) << name;
-    if (a) EXPECT_TRUE(a->isEnabled()) << name << " is not enabled";
+    if (a) {
+        EXPECT_TRUE(a->isEnabled()) << name << " is not enabled";
+    }
     return a;
 }
 

@@ -173,7 +173,8 @@ void RouteExplorerThroughARoutePlan() {
             return GlobalRect(main.centralWidget()).right() - panel->frameGeometry().right() <= first.width() / 4;
         };
         // The layout's docks settle first; the panel is placed once they have.
-        QTest::qWaitFor([&] { return main.LayoutReady() && Exposed(panel) && atTheEdge(); }, WaitMs);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return main.LayoutReady() && Exposed(panel) && atTheEdge(); }, WaitMs))
+            << "the Route explorer placed again once the layout settled";
         EXPECT_FALSE(main.Panel(QStringLiteral("DockablePanelRouteSettings"))->isVisible());
         const QRect now = panel->frameGeometry();
         DesktopScreenShot(QStringLiteral("2-route-explorer-after-reset-windows"));
@@ -204,8 +205,9 @@ void HelpFromTheMainWindow() {
         main.raise();
         main.activateWindow();
         // The window manager raises the main window (with what it owns) before it tells the
-        // window it is active; a manager that refuses the activation has still had the raise.
-        QTest::qWaitFor([&] { return QApplication::activeWindow() == &main; }, WaitMs);
+        // window it is active: the stacking is read once it has.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &main; }, WaitMs))
+            << "the main window active again after the click";
         const std::vector<quint64> order = StackingOrder();
         ASSERT_GE(StackPosition(order, main.winId()), 0);
         EXPECT_GT(StackPosition(order, help->winId()), StackPosition(order, main.winId()))

@@ -132,7 +132,9 @@ TEST(ActionTable, MenuEntriesGoIntoKnownMenusAndRowsWithoutEffectHaveNone) {
     QSet<QString> menus;
     for (const TMenuRow &m : MenuTable()) menus.insert(QString::fromLatin1(m.Name));
     for (const TActionRow &r : ActionTable())
-        if (r.Menu) EXPECT_TRUE(menus.contains(QString::fromLatin1(r.Menu))) << r.Name;
+        if (r.Menu) {
+            EXPECT_TRUE(menus.contains(QString::fromLatin1(r.Menu))) << r.Name;
+        }
     for (const char *quiet : {"ActionFileExport", "ActionViewNightScreenDarker", "ActionDbgNavMsgDeviceStatus",
                               "ActionInstrumentsSimulation", "ActionViewStructureNames", "ActionRouteEditVectors"})
         EXPECT_EQ(Row(quiet).Menu, nullptr) << quiet;

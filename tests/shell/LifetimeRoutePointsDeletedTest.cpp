@@ -89,7 +89,9 @@ TEST_F(LifetimeRoutePointsDeleted, EndingTheEditThatEmptiedTheRouteBeforeTheNoti
 
     ASSERT_GE(heard.Count(NavNotify::RoutePointsDeleted), 1) << "the notice was delivered";
     for (const auto &n : heard.Heard)
-        if (n.Code == NavNotify::RoutePointsDeleted) EXPECT_EQ(n.P2, 0) << "the deleted route is not named";
+        if (n.Code == NavNotify::RoutePointsDeleted) {
+            EXPECT_EQ(n.P2, 0) << "the deleted route is not named";
+        }
     EXPECT_LT(block->RouteCombo()->findText(QStringLiteral("Emptied")), 0) << "the block no longer lists the route";
 
     // The skipper's next step on the block: each entry of its list chosen, the block painted.

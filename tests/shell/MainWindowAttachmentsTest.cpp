@@ -85,14 +85,15 @@ protected:
         Viewer()->GetCalibration()->GeoToPixel(px, at);
         const QPoint click(qRound(px.X), qRound(px.Y));
         QString page;
-        QTest::qWaitFor(
+        EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 QTest::mouseClick(Viewer(), Qt::LeftButton, {}, click);
                 Flush();
                 page = Details()->CurrentPage();
                 return page.contains(QLatin1String(demo::DemoAttachedLock));
             },
-            testsupport::PatientWaitMs);
+            testsupport::PatientWaitMs))
+            << "no details of the lock after clicks on it";
         return page;
     }
 };
@@ -188,7 +189,9 @@ TEST_F(MainWindowAttachments, HugeFilesAndPipesAreRefusedInThePanelAndTheChartGo
         const QString href = LinkTo(report, c.File);
         ASSERT_FALSE(href.isEmpty()) << report.toStdString();
         const bool isRecord = qstrcmp(c.File, demo::DemoAttachedRecord) == 0;
-        if (isRecord) ASSERT_TRUE(pipe()) << std::strerror(errno);
+        if (isRecord) {
+            ASSERT_TRUE(pipe()) << std::strerror(errno);
+        }
         const QString notice = QLatin1String(c.File) + QStringLiteral(" is not shown: ") + c.Reason;
         {
             const testsupport::TWatchdog watchdog("the click on an attachment's link",

@@ -195,7 +195,9 @@ TEST_F(MainWindowDeletedStays, ARouteDeletedJustBeforeTheEndIsSavedThenOrTheFail
         ASSERT_TRUE(DeleteFromTheChart(route, route->GetLastPoint()));
         ASSERT_EQ(RouteNamed(name), nullptr);
         const QFileDevice::Permissions was = QFile::permissions(folder);
-        if (!writable) ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        if (!writable) {
+            ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
         Messages.clear();
         Main.reset();
         ASSERT_TRUE(QFile::setPermissions(folder, was));

@@ -156,10 +156,13 @@ TEST_F(MainWindowJobs, NewsCenterReadyOffersTheNetworkUpdateOnlyForAnotherEditio
         main.OnNewsCenterReady(c.offer, c.news);
         Settle();
         EXPECT_EQ(!Messages.isEmpty(), c.asked) << Messages.join('\n').toStdString();
-        if (c.asked && !Messages.isEmpty())
+        if (c.asked && !Messages.isEmpty()) {
             EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Before using Marivo 6 updates of the route network")));
+        }
         EXPECT_EQ(Runs.size(), c.updated ? 1 : 0);
-        if (c.updated && !Runs.isEmpty()) EXPECT_TRUE(Runs[0].startsWith(QStringLiteral("-hp -wwi -ww -wv "))) << "all three updates";
+        if (c.updated && !Runs.isEmpty()) {
+            EXPECT_TRUE(Runs[0].startsWith(QStringLiteral("-hp -wwi -ww -wv "))) << "all three updates";
+        }
         EXPECT_FALSE(main.NewsUpdateRequested()) << "the request ends with the update job";
         EXPECT_EQ(Log.Count(QStringLiteral("NewsCenter.ShowModal")), c.shown ? 1 : 0);
         const double lastShown = RegReadDateTimeDef(GetAppReg(), Root, QStringLiteral("Desktop\\NewsCenter"),

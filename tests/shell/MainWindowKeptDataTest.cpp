@@ -645,7 +645,9 @@ TEST_F(MainWindowKeptData, ARecordingThatNeverReachedTheDiskIsNeitherListedAsDam
         }
         const int bad = RowOf(form, junk);
         EXPECT_GE(bad, 0);
-        if (bad >= 0) EXPECT_EQ(startText(form, bad), damaged) << "a file with bytes but no track is damaged";
+        if (bad >= 0) {
+            EXPECT_EQ(startText(form, bad), damaged) << "a file with bytes but no track is damaged";
+        }
         return int(QDialog::Rejected);
     });
     UserAction(*Main, "ActionTrackManager")->trigger();
@@ -661,7 +663,9 @@ TEST_F(MainWindowKeptData, ARecordingThatNeverReachedTheDiskIsNeitherListedAsDam
         EXPECT_LT(RowOf(form, file), 0) << "not listed after a restart";
         const int bad = RowOf(form, junk);
         EXPECT_GE(bad, 0);
-        if (bad >= 0) EXPECT_EQ(startText(form, bad), damaged);
+        if (bad >= 0) {
+            EXPECT_EQ(startText(form, bad), damaged);
+        }
         return int(QDialog::Rejected);
     });
     TFormMarivo6Main &again = MakeRunning();
@@ -710,7 +714,9 @@ TEST_F(MainWindowKeptData, AKilledRecordingThatNeverReachedItsFileIsGoneAtTheNex
     };
     for (const TKept &k : kept) {
         ASSERT_TRUE(write(k.File, k.Bytes));
-        if (k.Journal) ASSERT_TRUE(write(k.File + QStringLiteral(".journal"), *k.Journal));
+        if (k.Journal) {
+            ASSERT_TRUE(write(k.File + QStringLiteral(".journal"), *k.Journal));
+        }
     }
     // Another instance records into its file: it holds its journal's lock.
     QFile held(kept[2].File + QStringLiteral(".journal"));
@@ -727,9 +733,10 @@ TEST_F(MainWindowKeptData, AKilledRecordingThatNeverReachedItsFileIsGoneAtTheNex
         for (const TKept &k : kept) {
             const int row = RowOf(form, k.File);
             EXPECT_GE(row, 0) << k.File.toStdString();
-            if (row >= 0)
+            if (row >= 0) {
                 EXPECT_EQ(form.Model()->index(row, TrackColumn::StartTime).data().toString(), damaged)
                     << k.File.toStdString();
+            }
         }
         return int(QDialog::Rejected);
     });

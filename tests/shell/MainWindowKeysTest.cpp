@@ -177,10 +177,12 @@ TEST_F(MainWindowKeys, EveryKeyOfTheWindowHasOneHolderWhereverTheFocusIs) {
         for (const QKeySequence &key : action->shortcuts())
             holders[key.toString()].push_back({name, action->shortcutContext(), widgets});
     }
-    for (QShortcut *shortcut : main.findChildren<QShortcut *>())
-        if (inWindow(shortcut->parentWidget()))
+    for (QShortcut *shortcut : main.findChildren<QShortcut *>()) {
+        auto *owner = qobject_cast<QWidget *>(shortcut->parent());
+        if (inWindow(owner))
             holders[shortcut->key().toString()].push_back(
-                {QStringLiteral("shortcut of ") + shortcut->parentWidget()->objectName(), shortcut->context(), {shortcut->parentWidget()}});
+                {QStringLiteral("shortcut of ") + owner->objectName(), shortcut->context(), {owner}});
+    }
     holders.erase(QString());
     EXPECT_GE(holders.size(), 20u) << "the window's keys are found";
     ASSERT_TRUE(holders.count(QStringLiteral("F3")));

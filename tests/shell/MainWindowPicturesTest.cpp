@@ -192,7 +192,9 @@ TEST_F(MainWindowPictures, MenusAndToolbarsShowTheirPicturesByDayAndByNight) {
     for (int y = 0; y < disabled.height(); ++y)
         for (int x = 0; x < disabled.width(); ++x) {
             const QRgb p = disabled.pixel(x, y);
-            if (qAlpha(p) > 0) EXPECT_LE(qGreen(p), qRed(p) / 4 + 2) << x << "," << y;
+            if (qAlpha(p) > 0) {
+                EXPECT_LE(qGreen(p), qRed(p) / 4 + 2) << x << "," << y;
+            }
         }
     ns->SetActive(false);
     for (size_t i = 0; i < shown.size(); ++i)

@@ -221,8 +221,9 @@ TEST_F(MainWindowRouteExplorer, TheVHFBadgeOfABridgeAheadIsWholeBesideItsTextsAn
     EXPECT_TRUE(QRect(QPoint(), QSize(scroll->viewport()->width(), INT_MAX / 2)).contains(badge))
         << "the badge is cut at the panel's edge: " << badge.right() << " against " << scroll->viewport()->width();
     for (QLabel *label : bridge->findChildren<QLabel *>())
-        if (label->isVisible() && !label->text().isEmpty() && label->text() != bridge->DistanceText())
+        if (label->isVisible() && !label->text().isEmpty() && label->text() != bridge->DistanceText()) {
             EXPECT_FALSE(inViewport(label).intersects(badge)) << label->text().toStdString();
+        }
     EXPECT_EQ(TextOffTheBadge(bridge->VHFBox()->grab().toImage()), 0);
     shelltest::SaveScreenshot(Main->Panel(QStringLiteral("DockablePanelNavInfo")),
                               QStringLiteral("route-explorer-vhf-badge"));

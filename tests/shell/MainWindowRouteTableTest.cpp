@@ -466,8 +466,9 @@ void PressEachPoint(TFormRoutePointSelect &f) {
         for (int i = 0; i < 3; ++i) EXPECT_EQ(buttons[i]->isChecked(), i == step.pressed) << "button " << i;
         EXPECT_EQ(f.Tree1->isEnabled(), step.pressed >= 0);
         EXPECT_EQ(f.ComboSearch1->isEnabled(), step.pressed >= 0);
-        if (step.pressed >= 0)
+        if (step.pressed >= 0) {
             EXPECT_EQ(f.LabelSelectRoutePoint->palette().color(QPalette::WindowText), prompt[step.pressed]);
+        }
         if (step.pressed == F::SlotFrom && step.middle)
             shelltest::SaveScreenshot(&f, QStringLiteral("route-planner-start-pressed"));
     }

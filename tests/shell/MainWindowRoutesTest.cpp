@@ -595,8 +595,9 @@ TEST_F(MainWindowRoutes, TheUserDatabaseGetsItsFirstWaypointTypeOnce) {
     IWptDatabase *db = Env().UserDatabase;
     ASSERT_GE(db->GetWaypointTypeCount(), 1);
     int32_t index = -1;
-    if (db->GetWaypointTypeCount() == 1)
+    if (db->GetWaypointTypeCount() == 1) {
         EXPECT_TRUE(WptDatabaseFindType(db, ProgInfoGetTitle() + QStringLiteral(" Type"), index));
+    }
     const int32_t count = db->GetWaypointTypeCount();
     main.InitInterface(true);
     EXPECT_EQ(db->GetWaypointTypeCount(), count);
