@@ -313,6 +313,8 @@ public:
     bool FileDeletedByUser() {
         if (FFileGone) return true;
         if (FRecording && !FRecordingEnded) return false;
+        // A write of the file begun while its folder was away lands before the look.
+        FAway.WaitForWrite();
         const QString own = kv::ToQString(*FFileName.Get());
         if (!FFileSeen || own.isEmpty() || QFileInfo::exists(own)) return false;
         qCInfo(LogTrack, "%s: deleted, no longer written", qUtf8Printable(own));
