@@ -106,7 +106,8 @@ endfunction()
 # CTest runs a test program once per suite: every process starts Qt and loads the core
 # library, which costs more than most tests. Suites listed in tests/per-case-suites.txt need
 # a fresh process for every case and keep one test per case; MARIVO_TESTS_PER_CASE gives
-# every case its own test again.
+# every case its own test again. Suites that a test of their own runs (in another environment)
+# are named in the program's property MARIVO_SUITES_RUN_ELSEWHERE and get no test here.
 option(MARIVO_TESTS_PER_CASE "One CTest test per test case instead of per suite" OFF)
 set(MARIVO_SUITE_TIMEOUT 1500 CACHE STRING "Seconds a whole suite may run under CTest")
 set(marivo_suite_script ${CMAKE_CURRENT_LIST_DIR}/MarivoSuiteTests.cmake)
@@ -132,6 +133,7 @@ function(marivo_add_suite_tests name)
     COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${name}> -DPREFIX=${name}
             -DOUT=${ctest_file} "-DPER_CASE=${entries}" -DENVIRONMENT=${environment}
             -DTIMEOUT=${MARIVO_SUITE_TIMEOUT} -DWORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}
+            "-DELSEWHERE=$<JOIN:$<TARGET_PROPERTY:${name},MARIVO_SUITES_RUN_ELSEWHERE>,$<COMMA>>"
             -P ${marivo_suite_script}
     BYPRODUCTS ${ctest_file} VERBATIM)
   # A program that was not built shows as a failing test, not as fewer tests.
