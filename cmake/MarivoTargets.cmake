@@ -162,7 +162,7 @@ set(marivo_unity_exclusions ${CMAKE_CURRENT_LIST_DIR}/unity-exclusions.txt)
 set(marivo_unity_header_names ${CMAKE_BINARY_DIR}/unity/header-names.txt)
 if(MARIVO_UNITY_BUILD)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
-  # Made again on every configuration, by the first target packed.
+  # Made again on every configuration, when the targets are packed.
   file(REMOVE ${marivo_unity_header_names})
 endif()
 function(marivo_unity target)
@@ -204,6 +204,25 @@ function(marivo_unity target)
   string(REPLACE ";" "\n" listing "${candidates}")
   set(list_file ${CMAKE_BINARY_DIR}/unity/${target}.sources)
   file(WRITE ${list_file} "${listing}\n")
+  # Packed with every other target's at the end of the configuration (marivo_unity_pack).
+  set_property(GLOBAL APPEND PROPERTY MARIVO_UNITY_TARGETS ${target})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # A class of a header defined with a member of a file-local type warns once its source is
+  # no longer the main file of the unit; the type is still used by that source alone.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+endfunction()
+
+# Packs the sources of every target that marivo_unity was called for, in one run of the
+# script (an interpreter's start costs more than packing a target), once all are defined.
+function(marivo_unity_pack)
+  get_property(targets GLOBAL PROPERTY MARIVO_UNITY_TARGETS)
+  if(NOT targets)
+    return()
+  endif()
+  set(list_files)
+  foreach(target IN LISTS targets)
+    list(APPEND list_files ${CMAKE_BINARY_DIR}/unity/${target}.sources)
+  endforeach()
   set(header_folders)
   foreach(folder corelib base navenv app shell chartview routes objectinfo exchange online tools tests
                  bench)
@@ -212,21 +231,28 @@ function(marivo_unity target)
     endif()
   endforeach()
   execute_process(COMMAND ${Python3_EXECUTABLE} ${marivo_unity_script} ${MARIVO_UNITY_BATCH_SIZE}
-                          ${list_file} ${marivo_unity_header_names} ${header_folders}
+                          ${marivo_unity_header_names} ${list_files} -- ${header_folders}
                   OUTPUT_VARIABLE groups RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "Packing the unity groups of ${target} failed")
+    message(FATAL_ERROR "Packing the unity groups failed")
   endif()
-  file(WRITE ${CMAKE_BINARY_DIR}/unity/${target}.groups "${groups}")
+  foreach(target IN LISTS targets)
+    set(listing_${target})
+  endforeach()
   string(REPLACE "\n" ";" groups "${groups}")
   foreach(line IN LISTS groups)
-    if(line MATCHES "^([0-9]+)\t(.*)$")
-      set_source_files_properties(${CMAKE_MATCH_2} TARGET_DIRECTORY ${target}
-                                  PROPERTIES UNITY_GROUP ${target}_${CMAKE_MATCH_1})
+    if(line MATCHES "/unity/([^/\t]+)\\.sources\t([0-9]+)\t(.*)$")
+      set(target ${CMAKE_MATCH_1})
+      string(APPEND listing_${target} "${CMAKE_MATCH_2}\t${CMAKE_MATCH_3}\n")
+      set_source_files_properties(${CMAKE_MATCH_3} TARGET_DIRECTORY ${target}
+                                  PROPERTIES UNITY_GROUP ${target}_${CMAKE_MATCH_2})
     endif()
   endforeach()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
-  # A class of a header defined with a member of a file-local type warns once its source is
-  # no longer the main file of the unit; the type is still used by that source alone.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  # What was packed, per target, for a look when a unit does not compile.
+  foreach(target IN LISTS targets)
+    file(WRITE ${CMAKE_BINARY_DIR}/unity/${target}.groups "${listing_${target}}")
+  endforeach()
 endfunction()
+if(MARIVO_UNITY_BUILD)
+  cmake_language(DEFER CALL marivo_unity_pack)
+endif()
