@@ -2,8 +2,10 @@
 # Set-up, build, run and test on Debian 12.
 #   ./marivo.sh run    install what is missing, build, and start the program on the demo data,
 #                      with the online services' loopback stand-in while it runs
-#   ./marivo.sh test   install what is missing, build, and run every test
-#   ./marivo.sh sanitize   the same in build-asan/ under AddressSanitizer and UBSan; fails on
+#   ./marivo.sh test   install what is missing, build, and run every test: the suites named
+#                      Lifetime* as the lifetime run below does, the others in the plain build,
+#                      then the fuzzers as the fuzz run does; fails when any of them fails
+#   ./marivo.sh sanitize   every test in build-asan/ under AddressSanitizer and UBSan; fails on
 #                      any test failure and on any UBSan report (they do not stop a test)
 #   ./marivo.sh lifetime   only the test files holding suites named Lifetime*, built as one
 #                      program in build-asan/ under AddressSanitizer, and only those suites
@@ -97,6 +99,45 @@ stop_services() {
   STUB_PID=""
 }
 
+# The suites named Lifetime*: under the sanitizers in the lifetime run, not in the plain one.
+LIFETIME_TESTS='[:/]Lifetime'
+
+# The lifetime run in build-asan/: one test program, test_lifetime, of the test files that
+# declare such a suite and the support they need; the configuration finds them, so a new suite
+# is run without an edit here, and fails when there is none. A subshell keeps its folder and
+# settings to itself; every step is checked, since a caller's || turns off set -e inside.
+lifetime_run() (
+  BUILD=${MARIVO_ASAN_BUILD_DIR:-$ROOT/build-asan}
+  export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+  # shellcheck disable=SC2086  # the options are words
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARIVO_SANITIZE=ON \
+        -DMARIVO_UNITY_BUILD=ON -DMARIVO_LIFETIME_ONLY=ON ${MARIVO_CMAKE_ARGS:-} >/dev/null || exit 1
+  cmake --build "$BUILD" -j"$(nproc)" --target test_lifetime || exit 1
+  reports="$BUILD/lifetime-reports"
+  rm -rf "$reports" && mkdir -p "$reports" || exit 1
+  export QT_QPA_PLATFORM=offscreen
+  # Every process writes its reports to a file of its own: a program the tests start reports
+  # there too, where its output would not reach the test log. Leaks are not judged.
+  export ASAN_OPTIONS="detect_leaks=0:log_path=$reports/report"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=0"
+  status=0
+  ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" --timeout 900 \
+        --no-tests=error -R "$LIFETIME_TESTS" || status=$?
+  found=$(find "$reports" -type f -size +0 | wc -l)
+  echo "Sanitizer reports from the lifetime suites: $found (in $reports)"
+  if [ "$found" -ne 0 ]; then
+    find "$reports" -type f -size +0 -exec cat {} +
+    status=1
+  fi
+  exit "$status"
+)
+
+# The fuzzers of the build in $BUILD, built (clang) and run on their seeds.
+fuzz_run() {
+  cmake --build "$BUILD" --target fuzzers -j"$(nproc)" || return 1
+  "$ROOT/tools/fuzz/run-seeds.sh" "$BUILD" "$(testdata_dir)" "${MARIVO_FUZZ_SECONDS:-10}"
+}
+
 case "${1:-}" in
   run)
     install_missing
@@ -121,8 +162,13 @@ case "${1:-}" in
   test)
     install_missing
     build
-    export QT_QPA_PLATFORM=offscreen
-    ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" --timeout 300
+    status=0
+    # The suites named Lifetime* run under the sanitizers below rather than here as well.
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" \
+          --timeout 300 -E "$LIFETIME_TESTS" || status=$?
+    lifetime_run || status=1
+    fuzz_run || status=1
+    exit "$status"
     ;;
   sanitize)
     install_missing
@@ -151,38 +197,12 @@ case "${1:-}" in
     ;;
   lifetime)
     install_missing
-    BUILD=${MARIVO_ASAN_BUILD_DIR:-$ROOT/build-asan}
-    # One test program, test_lifetime, of the test files that declare such a suite and the
-    # support they need: the configuration finds them, so a new suite is run without an edit
-    # here, and fails when there is none.
-    MARIVO_CMAKE_ARGS="-DMARIVO_SANITIZE=ON -DMARIVO_UNITY_BUILD=ON -DMARIVO_LIFETIME_ONLY=ON ${MARIVO_CMAKE_ARGS:-}"
-    export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
-    # shellcheck disable=SC2086  # the options are words
-    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug ${MARIVO_CMAKE_ARGS} >/dev/null
-    cmake --build "$BUILD" -j"$(nproc)" --target test_lifetime
-    reports="$BUILD/lifetime-reports"
-    rm -rf "$reports" && mkdir -p "$reports"
-    export QT_QPA_PLATFORM=offscreen
-    # Every process writes its reports to a file of its own: a program the tests start reports
-    # there too, where its output would not reach the test log. Leaks are not judged.
-    export ASAN_OPTIONS="detect_leaks=0:log_path=$reports/report"
-    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=0"
-    status=0
-    ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" --timeout 900 \
-          --no-tests=error -R '[:/]Lifetime' || status=$?
-    found=$(find "$reports" -type f -size +0 | wc -l)
-    echo "Sanitizer reports from the lifetime suites: $found (in $reports)"
-    if [ "$found" -ne 0 ]; then
-      find "$reports" -type f -size +0 -exec cat {} +
-      status=1
-    fi
-    exit "$status"
+    lifetime_run
     ;;
   fuzz)
     install_missing
     build
-    cmake --build "$BUILD" --target fuzzers -j"$(nproc)"
-    "$ROOT/tools/fuzz/run-seeds.sh" "$BUILD" "$(testdata_dir)" "${MARIVO_FUZZ_SECONDS:-10}"
+    fuzz_run
     ;;
   *)
     echo "usage: $0 run|test|sanitize|lifetime|fuzz" >&2

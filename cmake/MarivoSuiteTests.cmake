@@ -3,7 +3,8 @@
 # PER_CASE, which need a fresh process for every case.
 #   -DEXE=<test program> -DPREFIX=<test name prefix> -DOUT=<CTest file>
 #   -DPER_CASE=<suite,suite> -DENVIRONMENT=<VAR=value> -DTIMEOUT=<seconds per suite>
-#   -DWORKING_DIRECTORY=<folder>
+#   -DWORKING_DIRECTORY=<folder> -DELSEWHERE=<suite,suite>
+# The suites in ELSEWHERE get no test here: another test runs them.
 execute_process(COMMAND "${EXE}" --gtest_list_tests
                 WORKING_DIRECTORY "${WORKING_DIRECTORY}"
                 OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE rc TIMEOUT 120)
@@ -36,6 +37,7 @@ foreach(line IN LISTS lines)
 endforeach()
 
 string(REPLACE "," ";" PER_CASE "${PER_CASE}")
+string(REPLACE "," ";" ELSEWHERE "${ELSEWHERE}")
 set(script "# Generated from ${EXE} --gtest_list_tests\n")
 # A case that skips itself shows as skipped; a suite that ran shows its failures or passes.
 function(add_one name filter properties)
@@ -48,7 +50,8 @@ function(add_one name filter properties)
 endfunction()
 set(count 0)
 foreach(suite IN LISTS suites)
-  if(NOT cases_${suite})
+  list(FIND ELSEWHERE "${suite}" run_elsewhere)
+  if(NOT cases_${suite} OR run_elsewhere GREATER -1)
     continue()
   endif()
   set(whole_suite ON)

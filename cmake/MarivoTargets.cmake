@@ -106,7 +106,8 @@ endfunction()
 # CTest runs a test program once per suite: every process starts Qt and loads the core
 # library, which costs more than most tests. Suites listed in tests/per-case-suites.txt need
 # a fresh process for every case and keep one test per case; MARIVO_TESTS_PER_CASE gives
-# every case its own test again.
+# every case its own test again. Suites that a test of their own runs (in another environment)
+# are named in the program's property MARIVO_SUITES_RUN_ELSEWHERE and get no test here.
 option(MARIVO_TESTS_PER_CASE "One CTest test per test case instead of per suite" OFF)
 set(MARIVO_SUITE_TIMEOUT 1500 CACHE STRING "Seconds a whole suite may run under CTest")
 set(marivo_suite_script ${CMAKE_CURRENT_LIST_DIR}/MarivoSuiteTests.cmake)
@@ -132,6 +133,7 @@ function(marivo_add_suite_tests name)
     COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${name}> -DPREFIX=${name}
             -DOUT=${ctest_file} "-DPER_CASE=${entries}" -DENVIRONMENT=${environment}
             -DTIMEOUT=${MARIVO_SUITE_TIMEOUT} -DWORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}
+            "-DELSEWHERE=$<JOIN:$<TARGET_PROPERTY:${name},MARIVO_SUITES_RUN_ELSEWHERE>,$<COMMA>>"
             -P ${marivo_suite_script}
     BYPRODUCTS ${ctest_file} VERBATIM)
   # A program that was not built shows as a failing test, not as fewer tests.
@@ -160,7 +162,7 @@ set(marivo_unity_exclusions ${CMAKE_CURRENT_LIST_DIR}/unity-exclusions.txt)
 set(marivo_unity_header_names ${CMAKE_BINARY_DIR}/unity/header-names.txt)
 if(MARIVO_UNITY_BUILD)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
-  # Made again on every configuration, by the first target packed.
+  # Made again on every configuration, when the targets are packed.
   file(REMOVE ${marivo_unity_header_names})
 endif()
 function(marivo_unity target)
@@ -202,6 +204,25 @@ function(marivo_unity target)
   string(REPLACE ";" "\n" listing "${candidates}")
   set(list_file ${CMAKE_BINARY_DIR}/unity/${target}.sources)
   file(WRITE ${list_file} "${listing}\n")
+  # Packed with every other target's at the end of the configuration (marivo_unity_pack).
+  set_property(GLOBAL APPEND PROPERTY MARIVO_UNITY_TARGETS ${target})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # A class of a header defined with a member of a file-local type warns once its source is
+  # no longer the main file of the unit; the type is still used by that source alone.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+endfunction()
+
+# Packs the sources of every target that marivo_unity was called for, in one run of the
+# script (an interpreter's start costs more than packing a target), once all are defined.
+function(marivo_unity_pack)
+  get_property(targets GLOBAL PROPERTY MARIVO_UNITY_TARGETS)
+  if(NOT targets)
+    return()
+  endif()
+  set(list_files)
+  foreach(target IN LISTS targets)
+    list(APPEND list_files ${CMAKE_BINARY_DIR}/unity/${target}.sources)
+  endforeach()
   set(header_folders)
   foreach(folder corelib base navenv app shell chartview routes objectinfo exchange online tools tests
                  bench)
@@ -210,21 +231,28 @@ function(marivo_unity target)
     endif()
   endforeach()
   execute_process(COMMAND ${Python3_EXECUTABLE} ${marivo_unity_script} ${MARIVO_UNITY_BATCH_SIZE}
-                          ${list_file} ${marivo_unity_header_names} ${header_folders}
+                          ${marivo_unity_header_names} ${list_files} -- ${header_folders}
                   OUTPUT_VARIABLE groups RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "Packing the unity groups of ${target} failed")
+    message(FATAL_ERROR "Packing the unity groups failed")
   endif()
-  file(WRITE ${CMAKE_BINARY_DIR}/unity/${target}.groups "${groups}")
+  foreach(target IN LISTS targets)
+    set(listing_${target})
+  endforeach()
   string(REPLACE "\n" ";" groups "${groups}")
   foreach(line IN LISTS groups)
-    if(line MATCHES "^([0-9]+)\t(.*)$")
-      set_source_files_properties(${CMAKE_MATCH_2} TARGET_DIRECTORY ${target}
-                                  PROPERTIES UNITY_GROUP ${target}_${CMAKE_MATCH_1})
+    if(line MATCHES "/unity/([^/\t]+)\\.sources\t([0-9]+)\t(.*)$")
+      set(target ${CMAKE_MATCH_1})
+      string(APPEND listing_${target} "${CMAKE_MATCH_2}\t${CMAKE_MATCH_3}\n")
+      set_source_files_properties(${CMAKE_MATCH_3} TARGET_DIRECTORY ${target}
+                                  PROPERTIES UNITY_GROUP ${target}_${CMAKE_MATCH_2})
     endif()
   endforeach()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
-  # A class of a header defined with a member of a file-local type warns once its source is
-  # no longer the main file of the unit; the type is still used by that source alone.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  # What was packed, per target, for a look when a unit does not compile.
+  foreach(target IN LISTS targets)
+    file(WRITE ${CMAKE_BINARY_DIR}/unity/${target}.groups "${listing_${target}}")
+  endforeach()
 endfunction()
+if(MARIVO_UNITY_BUILD)
+  cmake_language(DEFER CALL marivo_unity_pack)
+endif()

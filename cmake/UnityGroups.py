@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Packs the sources of one target into unity groups whose files can share a translation unit.
+"""Packs the sources of each target into unity groups whose files can share a translation unit.
 
-Usage: UnityGroups.py <batch size> <file listing the target's .cpp files> <header names file>
-                     <header folder>...
-The names declared in the project's headers are kept in the header names file, made on the
-first call.
+Usage: UnityGroups.py <batch size> <header names file> <listing>... -- <header folder>...
+A listing is a file naming one target's .cpp files, one a line; the configuration packs every
+target in one call, since starting the interpreter costs more than the packing. The names
+declared in the project's headers are kept in the header names file, made when it is missing.
 
-Prints "<group>\t<source>" per source that joins a group; a source left out is compiled alone.
+Prints "<listing>\t<group>\t<source>" per source that joins a group; a source left out is
+compiled alone.
 Two sources share a group only when they declare no name at namespace scope in common, pull in
 the same namespaces with using-directives, and define no macros. A source whose file-local
 name is also declared in the same namespace (or one it pulls in) by a header of the project
@@ -285,15 +286,15 @@ def clashing_usings(group_usings, group_keys, usings, keys):
 
 def main():
     batch = int(sys.argv[1])
-    with open(sys.argv[2], encoding='utf-8') as f:
-        sources = [line.strip() for line in f if line.strip()]
-    cache = sys.argv[3]
+    cache = sys.argv[2]
+    split = sys.argv.index('--')
+    listings, folders = sys.argv[3:split], sys.argv[split + 1:]
     if os.path.exists(cache):
         with open(cache, encoding='utf-8') as f:
             header_names = {tuple(line.rstrip('\n').split('\t')) for line in f if '\t' in line}
     else:
         header_names = set()
-        for folder in sys.argv[4:]:
+        for folder in folders:
             for root, _, files in os.walk(folder):
                 for name in files:
                     if name.endswith('.h'):
@@ -301,6 +302,15 @@ def main():
                             header_names.add((ns.replace('<extern>', ''), n))
         with open(cache, 'w', encoding='utf-8') as f:
             f.write(''.join(f'{ns}\t{n}\n' for ns, n in sorted(header_names)))
+    for listing in listings:
+        with open(listing, encoding='utf-8') as f:
+            sources = [line.strip() for line in f if line.strip()]
+        for index, source in pack(sources, batch, header_names):
+            print(f'{listing}\t{index}\t{source}')
+
+
+def pack(sources, batch, header_names):
+    """(group, source) of each source that shares a unit with others."""
     groups = []  # (directives, keys, members, using-declarations)
     for source in sorted(sources):
         names, usings, directives, macros = scan(source)
@@ -326,7 +336,7 @@ def main():
         if len(members) < 2:
             continue
         for source in members:
-            print(f'{index}\t{source}')
+            yield index, source
 
 
 if __name__ == '__main__':
