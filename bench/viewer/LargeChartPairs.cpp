@@ -284,8 +284,10 @@ struct TGdalPeer {
             const int x0 = int(std::floor(arg.dfXOff)), y0 = int(std::floor(arg.dfYOff));
             const int x1 = std::min(GDALGetRasterXSize(Sets[size_t(k)]), int(std::ceil(arg.dfXOff + arg.dfXSize)));
             const int y1 = std::min(GDALGetRasterYSize(Sets[size_t(k)]), int(std::ceil(arg.dfYOff + arg.dfYSize)));
-            GDALRasterIOEx(GDALGetRasterBand(Sets[size_t(k)], 1), GF_Read, x0, y0, x1 - x0, y1 - y0,
-                           Index.data() + size_t(r0) * size_t(w.Columns), w.Columns, r1 - r0, GDT_Byte, 0, 0, &arg);
+            if (GDALRasterIOEx(GDALGetRasterBand(Sets[size_t(k)], 1), GF_Read, x0, y0, x1 - x0, y1 - y0,
+                               Index.data() + size_t(r0) * size_t(w.Columns), w.Columns, r1 - r0, GDT_Byte, 0, 0,
+                               &arg) != CE_None)
+                std::fprintf(stderr, "GDAL could not read the window: the peer's figure is void\n");
             for (int y = r0; y < r1; ++y) {
                 auto *row = reinterpret_cast<uint32_t *>(Picture.scanLine(y));
                 const uint8_t *src = Index.data() + size_t(y) * size_t(w.Columns);
