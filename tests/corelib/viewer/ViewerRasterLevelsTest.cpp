@@ -1,7 +1,8 @@
 // Raster charts below 1:1: the reduced levels decoded from a chart's file hold GDAL's pixels
 // at their sample points, the views show GDAL's nearest-pixel reduction of their window, a
-// drawing whose tiles are not at hand returns at once and is drawn again as they arrive, and
-// the tile cache keeps within its bound.
+// drawing whose tiles are not at hand returns at once and is drawn again as they arrive, the
+// tile cache keeps within its bound beyond what a standing view needs, every view settles
+// once its tiles have arrived, and no drawing waits for a band a decoder job is reading.
 #include "ViewerRig.h"
 #include "viewer/DrawThreads.h"
 #include "viewer/RasterTiles.h"
