@@ -92,8 +92,11 @@ QString LargeGeoTiffFile(const QString &kap) {
     if (!source || !gtiff) return QString();
     const char *options[] = {"COMPRESS=LZW", nullptr};
     const QString part = file + ".part";
+    // GDAL notes that the calibration points replace the default transform.
+    CPLPushErrorHandler(CPLQuietErrorHandler);
     GDALDatasetUniquePtr out(gtiff->CreateCopy(QFile::encodeName(part).constData(), source.get(), FALSE,
                                                const_cast<char **>(options), nullptr, nullptr));
+    CPLPopErrorHandler();
     if (!out) return QString();
     out.reset();
     return QFile::rename(part, file) ? file : QString();
@@ -194,14 +197,16 @@ struct TOurs {
     // three seconds. The drawings after the first second (the invalidations: LateInvalidations).
     int Settle() {
         constexpr int RunMs = 3000;
-        QTimer end;  // wakes the wait at the end
+        // Ends the run, waking the wait; the run's clock decides no more, as a timer may fire
+        // a little early.
+        QTimer end;
         end.setSingleShot(true);
         end.start(RunMs);
         Clock.start();
         LateInvalidations = 0;
         Invalid = true;
         int late = 0;
-        while (Clock.elapsed() < RunMs) {
+        while (end.isActive()) {
             if (!Invalid) {
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
                 continue;
