@@ -18,10 +18,11 @@
 // whole: both figures are printed, no ratio. The longest single drawing of ours is printed as
 // well: how long the window's thread was held.
 //
-// Settling: the whole-chart view, the steps and a view at 53 % (four screens of tiles at full
-// resolution) drawn as the window draws them, again on every invalidation, for three seconds
-// under the tile cache's bound for a 1920 × 1080 screen: the drawings and invalidations after
-// the first second, 0 where the view settles. And the large chart as a GeoTIFF (GDAL's copy,
+// Settling: the whole-chart view, the steps, and views just above 1:2 (about four screens of
+// tiles at full resolution) on a 1920 × 1080 and a 1366 × 768 screen, drawn as the window
+// draws them, again on every invalidation, for three seconds under the tile cache's bound the
+// program sets for the screen: the drawings and invalidations after the first second, 0 where
+// the view settles. And the large chart as a GeoTIFF (GDAL's copy,
 // LZW as such charts come) beside the KAP: the longest drawing while the view is completed,
 // both read cold.
 #include "bench/viewer/ViewerBenchSupport.h"
@@ -147,7 +148,8 @@ struct TWindow {
 
 // Our viewer on one chart.
 struct TOurs {
-    Ptr<IBmp32> Bmp{Bmp32Create(W, H, 1)};
+    int Width, Height;  // the view's
+    Ptr<IBmp32> Bmp;
     Ptr<INavViewer> Viewer{NavViewerCreate(nullptr, nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr)};
     IRasterChart *Chart;
     QString File;
@@ -157,8 +159,9 @@ struct TOurs {
     bool Invalid = false;
     int LateInvalidations = 0;
     QElapsedTimer Clock;
-    TOurs(IRasterChart *chart, const QString &file) : Chart(chart), File(file) {
-        Viewer->SetViewRect(0, 0, W, H);
+    TOurs(IRasterChart *chart, const QString &file, int width = W, int height = H)
+        : Width(width), Height(height), Bmp(Bmp32Create(width, height, 1)), Chart(chart), File(file) {
+        Viewer->SetViewRect(0, 0, Width, Height);
         Viewer->SetInvalidateCallback(
             [](void *data) {
                 auto *ours = static_cast<TOurs *>(data);
@@ -178,7 +181,7 @@ struct TOurs {
         IGeodeticCalibration *cal = Chart->GetGeodeticReference();
         TGeoPoint centre;
         cal->PixelToGeo(centre, TDouble2{cal->GetWidth() / 2.0, cal->GetHeight() / 2.0});
-        const TDouble2 at{W / 2.0, H / 2.0};
+        const TDouble2 at{Width / 2.0, Height / 2.0};
         Viewer->Zoom100At(&centre, &at);
         if (zoom != 1.0) Viewer->ZoomAt(zoom, &at);
     }
@@ -423,33 +426,42 @@ bool PrintSettling(int passes, int threads) {
     TCharts charts;
     if (!charts.Make()) return false;
     kv::render::SetChartDrawThreads(threads);
-    // What the program sets for a 1920 × 1080 screen: the screen four times over.
-    kv::render::SetRasterTileCacheBytes(qint64(W) * H * 4 * 4);
     IRasterChart *large = charts.Chart(charts.Large);
     struct TView {
         const char *Name;
         double Zoom;  // 0: the whole chart
         int Step;     // 0 none, 1 a pan of a quarter view, 2 a zoom-out key step
+        int Width = W, Height = H;
+        int ScreenWidth = 1920, ScreenHeight = 1080;
     };
-    const TView views[] = {{"whole chart", 0, 0},           {"53 %", 0.53, 0},
-                           {"25 %, pan a quarter view", 0.25, 1}, {"25 %, zoom out a step", 0.25, 2},
-                           {"6 %, pan a quarter view", 0.06, 1},  {"6 %, zoom out a step", 0.06, 2}};
-    std::printf("\nLarge chart drawn as the window draws it for 3 s, tile cache bound of a 1920x1080 screen (%lld "
-                "bytes):\ndrawings and invalidations after the first second (0: the view settled), medians of %d "
-                "runs with their range\n",
-                qint64(W) * H * 16, passes);
-    std::printf("%-40s %22s %22s\n", "view", "drawings", "invalidations");
+    const TView views[] = {{"whole chart", 0, 0},
+                           {"25 %, pan a quarter view", 0.25, 1},
+                           {"25 %, zoom out a step", 0.25, 2},
+                           {"6 %, pan a quarter view", 0.06, 1},
+                           {"6 %, zoom out a step", 0.06, 2},
+                           {"53 %, 1920x1000 view", 0.53, 0, 1920, 1000},
+                           {"54 %, 1920x1000 view", 0.54, 0, 1920, 1000},
+                           {"53 %, 1366x700 view, 1366x768 screen", 0.53, 0, 1366, 700, 1366, 768},
+                           {"55 %, 1920x1000 view, 1366x768 screen", 0.55, 0, 1920, 1000, 1366, 768},
+                           {"70 %, 1920x1000 view, 1366x768 screen", 0.70, 0, 1920, 1000, 1366, 768}};
+    std::printf("\nLarge chart drawn as the window draws it for 3 s, under the tile cache bound the program sets for "
+                "the screen\n(1920x1080 unless named: the screen's pixels four times over, 16 to 64 MB): drawings and "
+                "invalidations\nafter the first second (0: the view settled), medians of %d runs with their range\n",
+                passes);
+    std::printf("%-40s %22s %22s\n", "view (1920x1080 unless named)", "drawings", "invalidations");
     for (const TView &v : views) {
+        kv::render::SetRasterTileCacheBytes(
+            std::clamp<qint64>(qint64(v.ScreenWidth) * v.ScreenHeight * 4 * 4, 0x1000000, 0x4000000));
         std::vector<double> drawings, invalidations;
         for (int k = 0; k < passes; ++k) {
-            TOurs ours(large, charts.Large);
+            TOurs ours(large, charts.Large, v.Width, v.Height);
             kv::render::ReleaseRasterFile(QString());
             if (v.Zoom > 0) ours.At(v.Zoom);
             else ours.Fit();
             if (v.Step != 0) {
                 ours.Complete();
-                const TDouble2 centre{W / 2.0, H / 2.0};
-                if (v.Step == 1) ours.Viewer->Pan(-W / 4, 0);
+                const TDouble2 centre{v.Width / 2.0, v.Height / 2.0};
+                if (v.Step == 1) ours.Viewer->Pan(-v.Width / 4, 0);
                 else ours.Viewer->ZoomAt(ZoomOutStep, &centre);
             }
             drawings.push_back(ours.Settle());
@@ -462,6 +474,7 @@ bool PrintSettling(int passes, int threads) {
             return std::string(text);
         };
         std::printf("%-40s %22s %22s\n", v.Name, range(drawings).c_str(), range(invalidations).c_str());
+        std::fflush(stdout);
     }
     kv::render::SetRasterTileCacheBytes(64 * 1024 * 1024);
     // The same chart read through GDAL from a GeoTIFF beside its KAP: how long the window's
@@ -471,6 +484,7 @@ bool PrintSettling(int passes, int threads) {
                 passes);
     std::printf("%-40s %22s %22s\n", "view", "KAP", "GeoTIFF");
     const TView cold[] = {{"whole chart", 0, 0}, {"30 %", 0.3, 0}, {"30 %, pan a quarter view", 0.3, 1}, {"100 %", 1.0, 0}};
+    std::fflush(stdout);
     for (const TView &v : cold) {
         std::vector<double> longest[2];
         for (int k = 0; k < passes; ++k)
