@@ -165,6 +165,7 @@ struct TRasterSource::TState {
     bool DatasetOk = false;
     QString DatasetError;
     int Bands = 0;
+    int BlockWidth = 1;  // of GDAL's blocks, which it decodes whole
     std::array<QRgb, 256> Palette{};
     // Datasets no decode is using. The lock is held to take or give one back, never across
     // a band: the window's thread decodes beside the decoder jobs.
@@ -226,6 +227,9 @@ bool TRasterSource::Open(QString &error) {
             if (ds) {
                 FState->DatasetOk = true;
                 FState->Bands = ds->GetRasterCount();
+                int blockWidth = 1, blockHeight = 1;
+                ds->GetRasterBand(1)->GetBlockSize(&blockWidth, &blockHeight);
+                FState->BlockWidth = std::max(1, blockWidth);
                 GDALColorTable *ct = ds->GetRasterBand(1)->GetColorTable();
                 for (int i = 0; i < 256; ++i) {
                     const GDALColorEntry *e = ct && i < ct->GetColorEntryCount() ? ct->GetColorEntry(i) : nullptr;
@@ -257,8 +261,12 @@ qint64 TRasterSource::Cost(const TTileBand &band) {
             cost += FState->Bsb->RowEnd(y) - FState->Bsb->RowStart(y);
         }
     } else {
-        // GDAL decodes the span of every row it reads.
-        cost += rows * (px.ChartColumn(px.Col1 - 1) - px.ChartColumn(px.Col0) + 1);
+        // GDAL decodes whole every block the span of a row it reads touches: a strip of a
+        // GeoTIFF, or a row of a KAP, is the chart's width, whatever part of it a band wants.
+        const int block = std::max(1, FState->BlockWidth);
+        const int x0 = px.ChartColumn(px.Col0) / block * block;
+        const int x1 = std::min(FWidth, (px.ChartColumn(px.Col1 - 1) / block + 1) * block);
+        cost += rows * (x1 - x0);
     }
     return cost;
 }

@@ -744,7 +744,7 @@ TEST(ViewerRaster, NoDrawingWaitsForABandADecoderJobIsReading) {
     };
     const TCase cases[] = {{"KAP read by rows", kap}, {"GeoTIFF", tif}, {"KAP the reader refuses", refused}};
     // A drawing decodes about a band itself; the rest goes to the decoder jobs.
-    TDecodeNowBudget aBand(400'000);
+    TDecodeNowBudget aBand(1'000'000);
     std::vector<double> longest;
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);
