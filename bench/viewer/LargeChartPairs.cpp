@@ -17,6 +17,14 @@
 // for the new parts are decoded then. Ours reuses what it drew, GDAL reads the new window
 // whole: both figures are printed, no ratio. The longest single drawing of ours is printed as
 // well: how long the window's thread was held.
+//
+// Settling: the whole-chart view, the steps, and views just above 1:2 (about four screens of
+// tiles at full resolution) on a 1920 × 1080 and a 1366 × 768 screen, drawn as the window
+// draws them, again on every invalidation, for three seconds under the tile cache's bound the
+// program sets for the screen: the drawings and invalidations after the first second, 0 where
+// the view settles. And the large chart as a GeoTIFF (GDAL's copy,
+// LZW as such charts come) beside the KAP: the longest drawing while the view is completed,
+// both read cold.
 #include "bench/viewer/ViewerBenchSupport.h"
 #include "viewer/DrawThreads.h"
 #include "viewer/RasterTiles.h"
@@ -29,6 +37,7 @@
 #include "KvLibNav6/KvViewer.h"
 
 #include <gdal.h>
+#include <gdal_priv.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,6 +49,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -72,11 +82,33 @@ QString LargeChartFile() {
     return file;
 }
 
-// The two charts in chart sets of a chart manager of their own.
+// The large chart as GDAL copies it into a GeoTIFF, made once beside it.
+QString LargeGeoTiffFile(const QString &kap) {
+    if (kap.isEmpty()) return QString();
+    const QString file = QFileInfo(kap).absolutePath() + "/" + QFileInfo(kap).completeBaseName() + ".tif";
+    if (QFileInfo::exists(file)) return file;
+    std::fprintf(stderr, "making the large chart's GeoTIFF %s\n", qPrintable(file));
+    GDALAllRegister();
+    GDALDatasetUniquePtr source(GDALDataset::Open(QFile::encodeName(kap).constData(), GDAL_OF_RASTER | GDAL_OF_READONLY));
+    GDALDriver *gtiff = GetGDALDriverManager()->GetDriverByName("GTiff");
+    if (!source || !gtiff) return QString();
+    const char *options[] = {"COMPRESS=LZW", nullptr};
+    const QString part = file + ".part";
+    // GDAL notes that the calibration points replace the default transform.
+    CPLPushErrorHandler(CPLQuietErrorHandler);
+    GDALDatasetUniquePtr out(gtiff->CreateCopy(QFile::encodeName(part).constData(), source.get(), FALSE,
+                                               const_cast<char **>(options), nullptr, nullptr));
+    CPLPopErrorHandler();
+    if (!out) return QString();
+    out.reset();
+    return QFile::rename(part, file) ? file : QString();
+}
+
+// The charts in chart sets of a chart manager of their own.
 struct TCharts {
     QTemporaryDir Dir;
     Ptr<IChartManager> Manager;
-    QString Large, Nz;
+    QString Large, Nz, LargeTif;
     bool Install(const QString &set, const QString &source, QString &placed) {
         const QString folder = Dir.path() + "/Charts/" + set;
         QDir().mkpath(folder);
@@ -91,12 +123,13 @@ struct TCharts {
                            .toJson()) > 0;
     }
     bool Make() {
-        const QString large = LargeChartFile();
-        if (large.isEmpty() || !Install("large", large, Large) || !Install("nz", TestDataRoot() + "bsb/NZ61401.KAP", Nz))
+        const QString large = LargeChartFile(), tif = LargeGeoTiffFile(large);
+        if (large.isEmpty() || tif.isEmpty() || !Install("large", large, Large) ||
+            !Install("nz", TestDataRoot() + "bsb/NZ61401.KAP", Nz) || !Install("tif", tif, LargeTif))
             return false;
         Manager.reset(ChartManagerCreate(Rec(Dir.path() + "/ci.cif"), Rec(Dir.path() + "/sel"), Rec(Dir.path() + "/Charts"),
                                          nullptr, 1, nullptr, nullptr, nullptr, nullptr));
-        return Chart(Large) && Chart(Nz);
+        return Chart(Large) && Chart(Nz) && Chart(LargeTif);
     }
     IRasterChart *Chart(const QString &file) {
         for (int i = 0; Manager && i < Manager->GetCatalogueCount(); ++i) {
@@ -116,13 +149,27 @@ struct TWindow {
 
 // Our viewer on one chart.
 struct TOurs {
-    Ptr<IBmp32> Bmp{Bmp32Create(W, H, 1)};
+    int Width, Height;  // the view's
+    Ptr<IBmp32> Bmp;
     Ptr<INavViewer> Viewer{NavViewerCreate(nullptr, nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr)};
     IRasterChart *Chart;
     QString File;
     double LongestDrawingMs = 0;
-    TOurs(IRasterChart *chart, const QString &file) : Chart(chart), File(file) {
-        Viewer->SetViewRect(0, 0, W, H);
+    // Invalidations asked for and not drawn yet, and those after the first second of a
+    // settling run (Settle()).
+    bool Invalid = false;
+    int LateInvalidations = 0;
+    QElapsedTimer Clock;
+    TOurs(IRasterChart *chart, const QString &file, int width = W, int height = H)
+        : Width(width), Height(height), Bmp(Bmp32Create(width, height, 1)), Chart(chart), File(file) {
+        Viewer->SetViewRect(0, 0, Width, Height);
+        Viewer->SetInvalidateCallback(
+            [](void *data) {
+                auto *ours = static_cast<TOurs *>(data);
+                ours->Invalid = true;
+                if (ours->Clock.isValid() && ours->Clock.elapsed() >= 1000) ++ours->LateInvalidations;
+            },
+            this);
         Viewer->SetShowScaleBar(false);
         Viewer->SetShowCompassNeedle(false);
         NavObject *one = chart;
@@ -135,7 +182,7 @@ struct TOurs {
         IGeodeticCalibration *cal = Chart->GetGeodeticReference();
         TGeoPoint centre;
         cal->PixelToGeo(centre, TDouble2{cal->GetWidth() / 2.0, cal->GetHeight() / 2.0});
-        const TDouble2 at{W / 2.0, H / 2.0};
+        const TDouble2 at{Width / 2.0, Height / 2.0};
         Viewer->Zoom100At(&centre, &at);
         if (zoom != 1.0) Viewer->ZoomAt(zoom, &at);
     }
@@ -149,6 +196,33 @@ struct TOurs {
             if (!Viewer->IsLoadingCharts()) return;
             while (Viewer->IsLoadingCharts()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
+    }
+    // Drawn as the window draws: at once, then again whenever an invalidation asks, for
+    // three seconds. The drawings after the first second (the invalidations: LateInvalidations).
+    int Settle() {
+        constexpr int RunMs = 3000;
+        // Ends the run, waking the wait; the run's clock decides no more, as a timer may fire
+        // a little early.
+        QTimer end;
+        end.setSingleShot(true);
+        end.start(RunMs);
+        Clock.start();
+        LateInvalidations = 0;
+        Invalid = true;
+        int late = 0;
+        while (end.isActive()) {
+            if (!Invalid) {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                continue;
+            }
+            Invalid = false;
+            if (Clock.elapsed() >= 1000) ++late;
+            Viewer->Render(Bmp.get());
+        }
+        Clock.invalidate();
+        // What was still under way drains before the next run.
+        while (Viewer->IsLoadingCharts()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return late;
     }
     void Cold() {
         kv::render::ReleaseRasterFile(File);
@@ -359,6 +433,97 @@ bool CompareLargeCharts(int passes, int threads, std::vector<TFigure> &figures) 
         figures.push_back(held);
     }
     kv::render::SetChartDrawThreads(threads);
+    return true;
+}
+
+bool PrintSettling(int passes, int threads) {
+    TCharts charts;
+    if (!charts.Make()) return false;
+    kv::render::SetChartDrawThreads(threads);
+    IRasterChart *large = charts.Chart(charts.Large);
+    struct TView {
+        const char *Name;
+        double Zoom;  // 0: the whole chart
+        int Step;     // 0 none, 1 a pan of a quarter view, 2 a zoom-out key step
+        int Width = W, Height = H;
+        int ScreenWidth = 1920, ScreenHeight = 1080;
+    };
+    const TView views[] = {{"whole chart", 0, 0},
+                           {"25 %, pan a quarter view", 0.25, 1},
+                           {"25 %, zoom out a step", 0.25, 2},
+                           {"6 %, pan a quarter view", 0.06, 1},
+                           {"6 %, zoom out a step", 0.06, 2},
+                           {"53 %, 1920x1000 view", 0.53, 0, 1920, 1000},
+                           {"54 %, 1920x1000 view", 0.54, 0, 1920, 1000},
+                           {"53 %, 1366x700 view, 1366x768 screen", 0.53, 0, 1366, 700, 1366, 768},
+                           {"55 %, 1920x1000 view, 1366x768 screen", 0.55, 0, 1920, 1000, 1366, 768},
+                           {"70 %, 1920x1000 view, 1366x768 screen", 0.70, 0, 1920, 1000, 1366, 768}};
+    std::printf("\nLarge chart drawn as the window draws it for 3 s, under the tile cache bound the program sets for "
+                "the screen\n(1920x1080 unless named: the screen's pixels four times over, 16 to 64 MB): drawings and "
+                "invalidations\nafter the first second (0: the view settled), medians of %d runs with their range\n",
+                passes);
+    std::printf("%-40s %22s %22s\n", "view (1920x1080 unless named)", "drawings", "invalidations");
+    for (const TView &v : views) {
+        kv::render::SetRasterTileCacheBytes(
+            std::clamp<qint64>(qint64(v.ScreenWidth) * v.ScreenHeight * 4 * 4, 0x1000000, 0x4000000));
+        std::vector<double> drawings, invalidations;
+        for (int k = 0; k < passes; ++k) {
+            TOurs ours(large, charts.Large, v.Width, v.Height);
+            kv::render::ReleaseRasterFile(QString());
+            if (v.Zoom > 0) ours.At(v.Zoom);
+            else ours.Fit();
+            if (v.Step != 0) {
+                ours.Complete();
+                const TDouble2 centre{v.Width / 2.0, v.Height / 2.0};
+                if (v.Step == 1) ours.Viewer->Pan(-v.Width / 4, 0);
+                else ours.Viewer->ZoomAt(ZoomOutStep, &centre);
+            }
+            drawings.push_back(ours.Settle());
+            invalidations.push_back(ours.LateInvalidations);
+        }
+        auto range = [](const std::vector<double> &x) {
+            const auto [lo, hi] = std::minmax_element(x.begin(), x.end());
+            char text[64];
+            std::snprintf(text, sizeof text, "%.0f (%.0f-%.0f)", benchpair::Median(x), *lo, *hi);
+            return std::string(text);
+        };
+        std::printf("%-40s %22s %22s\n", v.Name, range(drawings).c_str(), range(invalidations).c_str());
+        std::fflush(stdout);
+    }
+    kv::render::SetRasterTileCacheBytes(64 * 1024 * 1024);
+    // The same chart read through GDAL from a GeoTIFF beside its KAP: how long the window's
+    // thread is held by a drawing while decoder jobs read the rest.
+    std::printf("\nLarge chart, KAP and GeoTIFF: longest drawing (ms) while the view is drawn complete from cold, "
+                "medians of %d passes\n",
+                passes);
+    std::printf("%-40s %22s %22s\n", "view", "KAP", "GeoTIFF");
+    const TView cold[] = {{"whole chart", 0, 0}, {"30 %", 0.3, 0}, {"30 %, pan a quarter view", 0.3, 1}, {"100 %", 1.0, 0}};
+    std::fflush(stdout);
+    for (const TView &v : cold) {
+        std::vector<double> longest[2];
+        for (int k = 0; k < passes; ++k)
+            for (int f = 0; f < 2; ++f) {
+                const QString &file = f == 0 ? charts.Large : charts.LargeTif;
+                TOurs ours(charts.Chart(file), file);
+                kv::render::ReleaseRasterFile(QString());
+                if (v.Zoom > 0) ours.At(v.Zoom);
+                else ours.Fit();
+                if (v.Step == 1) {
+                    ours.Complete();
+                    ours.Viewer->Pan(-W / 4, 0);
+                }
+                ours.LongestDrawingMs = 0;
+                ours.Complete();
+                longest[f].push_back(ours.LongestDrawingMs);
+            }
+        auto range = [](const std::vector<double> &x) {
+            const auto [lo, hi] = std::minmax_element(x.begin(), x.end());
+            char text[64];
+            std::snprintf(text, sizeof text, "%.1f (%.1f-%.1f)", benchpair::Median(x), *lo, *hi);
+            return std::string(text);
+        };
+        std::printf("%-40s %22s %22s\n", v.Name, range(longest[0]).c_str(), range(longest[1]).c_str());
+    }
     return true;
 }
 

@@ -11,7 +11,8 @@
 // and latitude, where ours draws the S-52 presentation in Mercator): both times are printed,
 // no ratio. Below that table come the whole of a large chart and of the real one, cold and
 // warm, and a pan and a zoom step at 25 % and 6 %, each beside GDAL reading the same window
-// into a buffer of the view's size (LargeChartPairs.cpp).
+// into a buffer of the view's size (LargeChartPairs.cpp), then whether its views settle and its
+// longest drawing as a KAP and as a GeoTIFF.
 #include "KvLibNav6/KvCharts.h"
 #include "KvLibNav6/KvGeodesy.h"
 #include "KvLibNav6/KvGraphics.h"
@@ -416,6 +417,11 @@ int Compare(int passes, int frames, int threads) {
         return 1;
     }
     for (const TFigure &f : large) PrintFigure(f);
+    std::fflush(stdout);
+    if (!PrintSettling(passes, threads)) {
+        std::fprintf(stderr, "the large chart could not be made or read\n");
+        return 1;
+    }
     return 0;
 }
 

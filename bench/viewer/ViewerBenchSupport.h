@@ -89,5 +89,9 @@ inline void PrintFigure(const TFigure &f) {
 // The rows of the whole-chart and step pairs (LargeChartPairs.cpp), passes times over, both
 // sides on threads threads; false when a chart is missing or unreadable.
 bool CompareLargeCharts(int passes, int threads, std::vector<TFigure> &figures);
+// Prints whether the large chart's views settle under the bound the program sets for their screen, and
+// its longest drawings as a KAP and as a GeoTIFF (LargeChartPairs.cpp); false when a chart is
+// missing or unreadable.
+bool PrintSettling(int passes, int threads);
 
 }  // namespace viewerbench

@@ -136,18 +136,72 @@ void PutRow(std::vector<QImage> &tiles, const TBandPixels &px, int levelRow, Col
     }
 }
 
+// The test's hook at the start of every band's rows (SetRasterDecodeHook).
+std::mutex GDecodeHookMutex;
+std::function<void(const QString &, const TTileBand &)> GDecodeHook;
+
+void CallDecodeHook(const QString &file, const TTileBand &band) {
+    std::function<void(const QString &, const TTileBand &)> hook;
+    {
+        std::lock_guard lock(GDecodeHookMutex);
+        hook = GDecodeHook;
+    }
+    if (hook) hook(file, band);
+}
+
 }  // namespace
+
+void SetRasterDecodeHook(std::function<void(const QString &file, const TTileBand &band)> hook) {
+    std::lock_guard lock(GDecodeHookMutex);
+    GDecodeHook = std::move(hook);
+}
 
 struct TRasterSource::TState {
     std::unique_ptr<charts::TBsbRows> Bsb;
     // Set once a row turns out not to be as the format writes it: GDAL reads the file from then on.
     std::atomic<bool> UseGdal{false};
-    std::mutex GdalMutex;
-    GDALDatasetUniquePtr Dataset;
-    QString DatasetError;
+    // GDAL's first open of the file, made under the open mutex: its answer and the colours.
     bool DatasetTried = false;
+    bool DatasetOk = false;
+    QString DatasetError;
+    int Bands = 0;
+    int BlockWidth = 1;  // of GDAL's blocks, which it decodes whole
     std::array<QRgb, 256> Palette{};
+    // Datasets no decode is using. The lock is held to take or give one back, never across
+    // a band: the window's thread decodes beside the decoder jobs.
+    std::mutex FreeMutex;
+    std::vector<GDALDatasetUniquePtr> Free;
 };
+
+namespace {
+
+// GDAL's dataset of file, error set when it cannot be opened.
+GDALDatasetUniquePtr OpenChartDataset(const QString &file, QString &error) {
+    kv::EnsureGdal();
+    CPLPushErrorHandler(CPLQuietErrorHandler);
+    CPLErrorReset();
+    const char *const drivers[] = {"BSB", "GTiff", nullptr};
+    GDALDatasetUniquePtr ds;
+    // A pipe put there since the scan would hold the drawing: the chart, and each companion
+    // GDAL looks for, goes through the one open of outside files.
+    if (kv::CheckRegularFile(file) == KvErr::Ok)
+        ds.reset(kv::OpenGdalDataset(file, GDAL_OF_RASTER | GDAL_OF_READONLY, drivers, nullptr));
+    if (!ds) {
+        const char *msg = CPLGetLastErrorMsg();
+        error = msg && *msg ? kv::GdalText(msg) : QStringLiteral("The chart file cannot be read.");
+    } else if (ds->GetRasterCount() < 1) {
+        error = QStringLiteral("The chart file holds no image.");
+        ds.reset();
+    }
+    CPLPopErrorHandler();
+    return ds;
+}
+
+// Datasets beyond this many, all given back at once, are closed: there are not more decoding
+// threads than that.
+constexpr size_t MostFreeDatasets = 8;
+
+}  // namespace
 
 TRasterSource::TRasterSource(const QString &file, int width, int height)
     : FFile(file), FWidth(width), FHeight(height) {}
@@ -155,6 +209,7 @@ TRasterSource::TRasterSource(const QString &file, int width, int height)
 TRasterSource::~TRasterSource() = default;
 
 bool TRasterSource::Open(QString &error) {
+    // Held while the file is first opened, by rows or by GDAL, never across a band.
     std::lock_guard lock(FOpenMutex);
     if (!FState) {
         auto state = std::make_unique<TState>();
@@ -166,34 +221,26 @@ bool TRasterSource::Open(QString &error) {
     }
     if (FState->UseGdal) {
         // The chart is read through GDAL: it must open now, or the chart is not drawn.
-        std::lock_guard gdal(FState->GdalMutex);
         if (!FState->DatasetTried) {
             FState->DatasetTried = true;
-            kv::EnsureGdal();
-            CPLPushErrorHandler(CPLQuietErrorHandler);
-            CPLErrorReset();
-            const char *const drivers[] = {"BSB", "GTiff", nullptr};
-            // A pipe put there since the scan would hold the drawing: the chart, and each
-            // companion GDAL looks for, goes through the one open of outside files.
-            if (kv::CheckRegularFile(FFile) == KvErr::Ok)
-                FState->Dataset.reset(kv::OpenGdalDataset(FFile, GDAL_OF_RASTER | GDAL_OF_READONLY, drivers, nullptr));
-            if (!FState->Dataset) {
-                const char *msg = CPLGetLastErrorMsg();
-                FState->DatasetError = msg && *msg ? kv::GdalText(msg) : QStringLiteral("The chart file cannot be read.");
-            } else if (FState->Dataset->GetRasterCount() < 1) {
-                FState->DatasetError = QStringLiteral("The chart file holds no image.");
-                FState->Dataset.reset();
-            } else {
-                GDALColorTable *ct = FState->Dataset->GetRasterBand(1)->GetColorTable();
+            GDALDatasetUniquePtr ds = OpenChartDataset(FFile, FState->DatasetError);
+            if (ds) {
+                FState->DatasetOk = true;
+                FState->Bands = ds->GetRasterCount();
+                int blockWidth = 1, blockHeight = 1;
+                ds->GetRasterBand(1)->GetBlockSize(&blockWidth, &blockHeight);
+                FState->BlockWidth = std::max(1, blockWidth);
+                GDALColorTable *ct = ds->GetRasterBand(1)->GetColorTable();
                 for (int i = 0; i < 256; ++i) {
                     const GDALColorEntry *e = ct && i < ct->GetColorEntryCount() ? ct->GetColorEntry(i) : nullptr;
                     FState->Palette[size_t(i)] = e ? qRgb(e->c1, e->c2, e->c3) : qRgb(i, i, i);
                 }
+                std::lock_guard free(FState->FreeMutex);
+                FState->Free.push_back(std::move(ds));
             }
-            CPLPopErrorHandler();
         }
         error = FState->DatasetError;
-        return FState->Dataset != nullptr;
+        return FState->DatasetOk;
     }
     error.clear();
     return true;
@@ -214,8 +261,12 @@ qint64 TRasterSource::Cost(const TTileBand &band) {
             cost += FState->Bsb->RowEnd(y) - FState->Bsb->RowStart(y);
         }
     } else {
-        // GDAL decodes the span of every row it reads.
-        cost += rows * (px.ChartColumn(px.Col1 - 1) - px.ChartColumn(px.Col0) + 1);
+        // GDAL decodes whole every block the span of a row it reads touches: a strip of a
+        // GeoTIFF, or a row of a KAP, is the chart's width, whatever part of it a band wants.
+        const int block = std::max(1, FState->BlockWidth);
+        const int x0 = px.ChartColumn(px.Col0) / block * block;
+        const int x1 = std::min(FWidth, (px.ChartColumn(px.Col1 - 1) / block + 1) * block);
+        cost += rows * (x1 - x0);
     }
     return cost;
 }
@@ -235,6 +286,7 @@ bool TRasterSource::Decode(const TTileBand &band, std::vector<QImage> &tiles, QS
         reader.Plan(rows);
         std::vector<uint8_t> values(size_t(px.Count()));
         const std::array<QRgb, 128> &colours = FState->Bsb->Colours();
+        CallDecodeHook(FFile, band);
         bool refused = false;
         for (int j = px.Row0; j < px.Row1 && !refused; ++j) {
             if (cancelled && (j - px.Row0) % 16 == 0 && cancelled()) return false;
@@ -248,29 +300,45 @@ bool TRasterSource::Decode(const TTileBand &band, std::vector<QImage> &tiles, QS
         if (!refused) return true;
         // GDAL knows the variants of the format: it reads this file from now on.
         FState->UseGdal = true;
-        if (!Open(error)) return false;
     }
+    // Asked again whoever turned to GDAL: another thread may have set it after this one's open,
+    // and GDAL's dataset is opened (or its failure known) only once that thread is through.
+    if (!Open(error)) return false;
     return DecodeGdal(band, tiles, error, cancelled);
 }
 
 bool TRasterSource::DecodeGdal(const TTileBand &band, std::vector<QImage> &tiles, QString &error,
                                const std::function<bool()> &cancelled) {
     const TBandPixels px(band, FWidth, FHeight);
-    std::lock_guard lock(FState->GdalMutex);
-    GDALDataset *ds = FState->Dataset.get();
-    if (!ds) {
-        error = FState->DatasetError;
-        return false;
+    TState &state = *FState;
+    GDALDatasetUniquePtr ds;
+    {
+        std::lock_guard lock(state.FreeMutex);
+        if (!state.Free.empty()) {
+            ds = std::move(state.Free.back());
+            state.Free.pop_back();
+        }
     }
-    const int bands = ds->GetRasterCount();
+    // Every other dataset is busy with a band: one more of the file, rather than a wait.
+    if (!ds) ds = OpenChartDataset(FFile, error);
+    if (!ds) return false;
+    struct TGiveBack {
+        TState &State;
+        GDALDatasetUniquePtr &Dataset;
+        ~TGiveBack() {
+            std::lock_guard lock(State.FreeMutex);
+            if (State.Free.size() < MostFreeDatasets) State.Free.push_back(std::move(Dataset));
+        }
+    } giveBack{state, ds};
     const int first = px.ChartColumn(px.Col0), span = px.ChartColumn(px.Col1 - 1) - first + 1;
     if (first + span > ds->GetRasterXSize() || px.ChartRow(px.Row1 - 1) >= ds->GetRasterYSize()) {
         error = QStringLiteral("The chart file's image is smaller than its header says.");
         return false;
     }
-    const int channels = bands >= 3 ? 3 : 1;
+    const int channels = state.Bands >= 3 ? 3 : 1;
     std::vector<uint8_t> buf(size_t(span) * size_t(channels));
     GDALRasterBand *b1 = ds->GetRasterBand(1);
+    CallDecodeHook(FFile, band);
     for (int j = px.Row0; j < px.Row1; ++j) {
         if (cancelled && (j - px.Row0) % 16 == 0 && cancelled()) return false;
         const int y = px.ChartRow(j);
@@ -288,7 +356,7 @@ bool TRasterSource::DecodeGdal(const TTileBand &band, std::vector<QImage> &tiles
             error = QStringLiteral("The chart image is damaged near pixel %1, %2.").arg(first).arg(y);
             return false;
         }
-        const std::array<QRgb, 256> &palette = FState->Palette;
+        const std::array<QRgb, 256> &palette = state.Palette;
         PutRow(tiles, px, j, [&](int i) {
             const size_t at = size_t(px.ChartColumn(px.Col0 + i) - first);
             return channels == 3 ? qRgb(buf[3 * at], buf[3 * at + 1], buf[3 * at + 2]) : palette[buf[at]];
@@ -380,10 +448,26 @@ qint64 TRasterTileCache::Bytes() {
     return FBytes;
 }
 
+void TRasterTileCache::Keep(const void *owner, const std::set<TTileKey> &keys) {
+    std::lock_guard lock(FMutex);
+    std::set<TTileKey> &kept = FKept[owner];
+    // A view drawn again as it stands keeps the same.
+    if (kept == keys && !keys.empty()) return;
+    for (const TTileKey &key : kept)
+        if (--FKeptCount[key] == 0) FKeptCount.remove(key);
+    kept = keys;
+    for (const TTileKey &key : kept) ++FKeptCount[key];
+    if (kept.empty()) FKept.erase(owner);
+    // What the owner no longer keeps may be over the bound.
+    Trim();
+}
+
 void TRasterTileCache::Trim() {
-    while (FBytes > FLimit && !FLru.empty()) {
-        FTiles.remove(FLru.back());
-        FLru.pop_back();
+    for (auto it = FLru.end(); FBytes > FLimit && it != FLru.begin();) {
+        --it;
+        if (FKeptCount.contains(*it)) continue;
+        FTiles.remove(*it);
+        it = FLru.erase(it);
         FBytes -= TileBytes;
     }
 }

@@ -9,9 +9,10 @@
 // calibration places every level.
 //
 // Tiles are kept in one process-wide cache (every viewer and print shares it) within a bound
-// of memory, least recently used dropped first. Decoding runs on any thread; a band of tiles
-// (one tile row of a level, some columns) is the unit of work, since a chart row is read
-// from its start whichever columns are wanted.
+// of memory, least recently used dropped first; what a standing view shows is kept beyond it
+// (TRasterTileCache::Keep). Decoding runs on any thread; a band of tiles (one tile row of a
+// level, some columns) is the unit of work, since a chart row is read from its start
+// whichever columns are wanted.
 #pragma once
 
 #include "kernel/TestApi.h"
@@ -24,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace kv::render {
@@ -54,7 +56,9 @@ struct TTileBand {
 };
 
 // One chart file as the decoders read it: through the chart's own row index where the file
-// allows (charts/BsbRows.h), otherwise through GDAL (one thread at a time per file).
+// allows (charts/BsbRows.h), otherwise through GDAL. A GDAL dataset is for one thread at a
+// time: each decode takes one of the file's own, opening another when all are busy, so no
+// thread waits for another's band.
 class KVLIB_TEST_API TRasterSource {
 public:
     TRasterSource(const QString &file, int width, int height);
@@ -65,7 +69,8 @@ public:
     const QString &File() const { return FFile; }
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
-    // Opens the file once (later calls give the first answer); false with error.
+    // Opens the file once (later calls give the first answer; the rows refused later, GDAL's
+    // answer); false with GDAL's or the reader's reason in error.
     bool Open(QString &error);
     // Whether the rows are read through the chart's own index (else through GDAL); once open.
     bool ReadsRowsItself() const;
@@ -73,7 +78,8 @@ public:
     // draw may decode it itself. Opens the file; 0 when it cannot be opened.
     qint64 Cost(const TTileBand &band);
     // The band's tiles, one per column (transparent beyond the chart). cancelled is asked
-    // between rows; a cancelled decode returns false with an empty error. Any thread.
+    // between rows; a cancelled decode returns false with an empty error, any other failure
+    // gives the reason. Any thread.
     bool Decode(const TTileBand &band, std::vector<QImage> &tiles, QString &error,
                 const std::function<bool()> &cancelled = {});
 
@@ -98,6 +104,12 @@ public:
     QImage Find(const TTileKey &key);
     // The file's source, made on first use and kept until it is released.
     std::shared_ptr<TRasterSource> Source(const QString &file, int width, int height);
+    // Keeps keys from being dropped for the bound's sake while owner's view stands: a view
+    // needing more than the bound holds would otherwise drop its own tiles as the last ones
+    // arrive and ask for them again for ever. Replaces what owner kept before; owner keeps
+    // nothing once it passes an empty set (a viewer does so as it goes). Tiles kept count
+    // against the bound, so the cache exceeds it only by what standing views show.
+    void Keep(const void *owner, const std::set<TTileKey> &keys);
     // Keeps a decoded band, unless its source was released since (the file changed).
     void Store(const TRasterSource &source, const TTileBand &band, const std::vector<QImage> &tiles);
     qint64 Bytes();
@@ -112,6 +124,8 @@ private:
     std::list<TTileKey> FLru;
     QHash<TTileKey, std::pair<QImage, std::list<TTileKey>::iterator>> FTiles;
     std::map<QString, std::shared_ptr<TRasterSource>> FSources;
+    std::map<const void *, std::set<TTileKey>> FKept;
+    QHash<TTileKey, int> FKeptCount;  // how many owners keep each key
     qint64 FBytes = 0;
     qint64 FLimit = 64 * 1024 * 1024;
 };
@@ -121,5 +135,9 @@ KVLIB_TEST_API void SetRasterTileCacheBytes(qint64 bytes);
 KVLIB_TEST_API qint64 RasterTileCacheBytes();
 // Drops every tile and open file of chart (before the file is replaced); all when empty.
 KVLIB_TEST_API void ReleaseRasterFile(const QString &file);
+// Called with the file and band as every decode of a band starts its rows, on the decoding
+// thread, with whatever the decode holds of the file held: a test holds a decoder job there.
+// Empty to stop.
+KVLIB_TEST_API void SetRasterDecodeHook(std::function<void(const QString &file, const TTileBand &band)> hook);
 
 }  // namespace kv::render

@@ -158,6 +158,7 @@ TChartViewerCore::~TChartViewerCore() {
     CancelChartLoading();
     FPool.waitForDone();
     FRasterPool.waitForDone();
+    TRasterTileCache::Instance().Keep(this, {});
     FReceiver.reset();  // queued results addressed to it are dropped
     ClearS57Pick();
 }
@@ -421,6 +422,9 @@ bool TChartViewerCore::RequestRasterTiles(const TViewState &view) {
         const int overview = OverviewRasterLevel(w, h);
         if (collect(mask, false) && level < overview) collect(mask.AtLevel(overview), true);
     }
+    // What this view needs stays while it stands, whatever the bound: else a view needing
+    // more than the bound holds drops its own tiles as the last arrive, and asks again.
+    cache.Keep(this, wanted);
     {
         std::lock_guard lock(FRasterWanted->Mutex);
         FRasterWanted->Keys = std::move(wanted);
@@ -447,9 +451,12 @@ bool TChartViewerCore::RequestRasterTiles(const TViewState &view) {
                 if (job.Source->Decode(job.Band, tiles, error)) {
                     cache.Store(*job.Source, job.Band, tiles);
                     decodedNow = true;
-                } else {
-                    NoteRasterError(job.Chart, error);
+                    continue;
                 }
+                // A chart fails only for a reason the reader or GDAL gave; without one the
+                // band is left to a decoder job.
+                if (!error.isEmpty()) NoteRasterError(job.Chart, error);
+                else StartRasterDecode(job.Source, job.Band, job.Overview ? 1 : 0);
                 continue;
             }
             // The order stays: what is nearer the middle is not left behind what is not.

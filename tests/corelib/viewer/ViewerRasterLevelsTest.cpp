@@ -1,7 +1,8 @@
 // Raster charts below 1:1: the reduced levels decoded from a chart's file hold GDAL's pixels
 // at their sample points, the views show GDAL's nearest-pixel reduction of their window, a
-// drawing whose tiles are not at hand returns at once and is drawn again as they arrive, and
-// the tile cache keeps within its bound.
+// drawing whose tiles are not at hand returns at once and is drawn again as they arrive, the
+// tile cache keeps within its bound beyond what a standing view needs, every view settles
+// once its tiles have arrived, and no drawing waits for a band a decoder job is reading.
 #include "ViewerRig.h"
 #include "viewer/DrawThreads.h"
 #include "viewer/RasterTiles.h"
@@ -18,16 +19,25 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <gdal_priv.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <functional>
+#include <latch>
 #include <limits>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -253,26 +263,78 @@ TEST(RasterLevels, VariantsOfTheFormatAreDecodedAsGdalReadsThem) {
     }
 }
 
+// Threads decoding one chart at once whose rows the reader refuses part way (a row one pixel
+// short): whichever refuses first, every decode turns to GDAL and gives its pixels; none
+// fails, least of all with no reason, on its way there.
+TEST(RasterLevels, ThreadsDecodingAChartWhoseRowsAreRefusedAllGiveGdalsPixels) {
+    const QString file = testsupport::MakeTempDir("raster-refused-threads") + "/SHORT.KAP";
+    const int w = 600, h = 40;
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        TVariant shortRow{"a row one pixel short"};
+        shortRow.ShortRow = 9;
+        out.write(VariantKap(shortRow, w, h));
+    }
+    TGdalChart gdal(file);
+    ASSERT_TRUE(gdal.Dataset);
+    const kv::render::TTileBand bands[] = {{0, 0, 0, 1}, {0, 0, 1, 3}, {1, 0, 0, 2}, {0, 0, 0, 3}};
+    constexpr int Threads = int(std::size(bands));
+    for (int round = 0; round < 16; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        kv::render::TRasterSource source(file, w, h);
+        std::latch start(Threads);
+        std::array<std::vector<QImage>, Threads> tiles;
+        std::array<QString, Threads> errors;
+        std::array<bool, Threads> decoded{};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < Threads; ++t)
+            threads.emplace_back([&, t] {
+                start.arrive_and_wait();
+                decoded[size_t(t)] = source.Decode(bands[t], tiles[size_t(t)], errors[size_t(t)]);
+            });
+        for (std::thread &t : threads) t.join();
+        for (int t = 0; t < Threads; ++t) {
+            ASSERT_TRUE(decoded[size_t(t)]) << "band " << t << ": \"" << errors[size_t(t)].toStdString() << '"';
+            EXPECT_EQ(DifferencesFromGdal(gdal, bands[t], tiles[size_t(t)]), 0) << "band " << t;
+        }
+        EXPECT_FALSE(source.ReadsRowsItself());
+    }
+}
+
 // Where no chart is drawn.
 constexpr uint32_t Clear = 0xFF102030u;
 
-// A raster chart of the catalogue in a viewer of its own.
+// Raster charts of the catalogue in a viewer of their own (the first drawn lowest).
 struct TChartView {
     TCharts Charts;
     TViewerRig Rig;
-    IRasterChart *Chart = nullptr;
-    QString File;
-    TChartView(const char *name, const QString &kap, int w, int h) : Charts(name), Rig(w, h) {
-        if (!InstallRasterCharts(Charts, "large", {kap})) return;
+    std::vector<IRasterChart *> All;
+    IRasterChart *Chart = nullptr;  // the first
+    QString File;                   // the first's, as installed
+    TChartView(const char *name, const QStringList &kaps, int w, int h) : Charts(name), Rig(w, h) {
+        if (!InstallRasterCharts(Charts, "large", kaps)) return;
         Charts.Create();
-        if (Charts.Manager->GetCatalogueCount() != 1) return;
-        Chart = Charts.Manager->GetCatalogueEntry(0)->GetCatalogueObject()->GetRasterChart();
-        File = Charts.Root + "/Charts/large/" + QFileInfo(kap).fileName();
-        NavObject *one = Chart;
+        if (Charts.Manager->GetCatalogueCount() != int(kaps.size())) return;
+        std::vector<NavObject *> shown;
+        for (const QString &kap : kaps)
+            for (int i = 0; i < Charts.Manager->GetCatalogueCount(); ++i) {
+                IRasterChart *c = Charts.Manager->GetCatalogueEntry(i)->GetCatalogueObject()->GetRasterChart();
+                if (QFileInfo(Text(c->GetFileName())).fileName() != QFileInfo(kap).fileName()) continue;
+                All.push_back(c);
+                shown.push_back(c);
+            }
+        if (All.size() != size_t(kaps.size())) {
+            All.clear();
+            return;
+        }
+        Chart = All.front();
+        File = Charts.Root + "/Charts/large/" + QFileInfo(kaps.front()).fileName();
         int32_t err = 0;
-        Rig.Viewer->SetCharts(&one, 1, err);
+        Rig.Viewer->SetCharts(shown.data(), int32_t(shown.size()), err);
         Rig.Viewer->SetClearColor(Clear);
     }
+    TChartView(const char *name, const QString &kap, int w, int h) : TChartView(name, QStringList{kap}, w, h) {}
     // The view at 100 % with the corner of chart pixel (x, y) at the view's middle.
     void At100(double x, double y) {
         TGeoPoint pos;
@@ -492,6 +554,239 @@ TEST(ViewerRaster, QuickZoomsAndPansEndInTheCompletePictureWithinTheCacheBound) 
     v.RenderAll();
     EXPECT_EQ(v.Rig.Image(), arrived) << "the walk's picture is the one drawn afresh";
     EXPECT_GT(DrawnPixels(v.Rig, QRect(0, 0, 400, 300)), 400 * 300 / 2) << "the chart fills most of the view";
+}
+
+// Draws as the window does, again as soon as something asks for it, until a drawing leaves
+// nothing to read. The drawings it took; 0 when the view was still asking after limit.
+int DrawUntilSettled(TViewerRig &rig, int limit) {
+    for (int drawings = 1; drawings <= limit; ++drawings) {
+        const int before = rig.Events.Invalidated;
+        rig.Viewer->Render(rig.Bitmap.get());
+        if (!rig.Viewer->IsLoadingCharts()) return drawings;
+        // Tiles arriving ask for the next drawing; the jobs of a view left behind end without.
+        while (rig.Events.Invalidated == before && rig.Viewer->IsLoadingCharts())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return 0;
+}
+
+// The tile cache's bound set for a test and given back.
+struct TCacheBound {
+    explicit TCacheBound(qint64 bytes) { kv::render::SetRasterTileCacheBytes(bytes); }
+    ~TCacheBound() { kv::render::SetRasterTileCacheBytes(64 * 1024 * 1024); }
+};
+
+// Every ratio of view to chart pixels from 0.30 to 1.00, each view panned as well, under a
+// bound of fewer tiles than the views just above 1:2 need of one chart (and far fewer than
+// three charts need): each view ends with everything it needs at hand, and then nothing more
+// is read or drawn again for it. The views follow each other, so each starts from what the
+// one before left in the cache, as a skipper's zooms and pans do.
+TEST(ViewerRaster, EveryRatioAndPanSettlesOnceTheTilesItNeedsHaveArrived) {
+    struct TCase {
+        const char *Name;
+        QStringList Kaps;
+        qint64 DecodeNow;  // what a drawing decodes itself; -1 the viewer's own budget
+    };
+    const QStringList three{SmallLargeChart(), GeneratedChart(3000, 2400), GeneratedChart(2000, 2000)};
+    // With all left to the decoder jobs, as most of a screen-sized view is.
+    const TCase cases[] = {{"one chart, tiles read by the jobs", {SmallLargeChart()}, 0},
+                           {"three overlapping charts, tiles read by the jobs", three, 0},
+                           {"three overlapping charts", three, -1}};
+    constexpr qint64 Bound = 16 * qint64(TileSize) * TileSize * 4;
+    // A view that settles has drawn once per band of tiles it waited for at the most.
+    constexpr int Limit = 100;
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        kv::render::ReleaseRasterFile(QString());
+        TCacheBound bound(Bound);
+        TDecodeNowBudget budget(c.DecodeNow);
+        {
+            TChartView v(c.Name, c.Kaps, 400, 300);
+            ASSERT_EQ(v.All.size(), size_t(c.Kaps.size()));
+            int unsettled = 0, most = 0;
+            for (int step = 0; step <= 70 && unsettled < 5; ++step) {
+                const double ratio = 0.30 + 0.01 * step;
+                v.At100(1200, 1500);
+                v.Zoom(ratio);
+                for (const bool pan : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << "ratio " << ratio << (pan ? ", panned" : ""));
+                    if (pan) v.Rig.Viewer->Pan((step * 97) % 201 - 100, (step * 61) % 151 - 75);
+                    const int drawings = DrawUntilSettled(v.Rig, Limit);
+                    most = std::max(most, drawings);
+                    if (drawings == 0) {
+                        ++unsettled;
+                        ADD_FAILURE() << "still reading tiles after " << Limit << " drawings";
+                        continue;
+                    }
+                    // Nothing is on its way: no drawing is asked for, and one more reads nothing.
+                    const int settled = v.Rig.Events.Invalidated;
+                    QCoreApplication::processEvents();
+                    v.Rig.Viewer->Render(v.Rig.Bitmap.get());
+                    EXPECT_FALSE(v.Rig.Viewer->IsLoadingCharts());
+                    QCoreApplication::processEvents();
+                    EXPECT_EQ(v.Rig.Events.Invalidated, settled);
+                }
+            }
+            std::printf("[ %s ] at most %d drawings until a view settled; %d views did not\n", c.Name, most, unsettled);
+        }
+        EXPECT_LE(kv::render::RasterTileCacheBytes(), Bound) << "a viewer gone keeps no tile beyond the bound";
+    }
+}
+
+// The large chart as GDAL writes it into a GeoTIFF (its calibration points and colours kept).
+QString GeoTiffOf(const QString &kap) {
+    GDALAllRegister();
+    const QString file = QFileInfo(kap).absolutePath() + "/" + QFileInfo(kap).completeBaseName() + ".tif";
+    GDALDatasetUniquePtr source(GDALDataset::Open(QFile::encodeName(kap).constData(), GDAL_OF_RASTER | GDAL_OF_READONLY));
+    GDALDriver *gtiff = GetGDALDriverManager()->GetDriverByName("GTiff");
+    if (!source || !gtiff) return QString();
+    // GDAL notes that the calibration points replace the default transform.
+    CPLPushErrorHandler(CPLQuietErrorHandler);
+    GDALDatasetUniquePtr out(gtiff->CreateCopy(QFile::encodeName(file).constData(), source.get(), FALSE, nullptr,
+                                               nullptr, nullptr));
+    CPLPopErrorHandler();
+    return out ? file : QString();
+}
+
+// The chart with two entries of its row index swapped: the chart's own reader refuses such an
+// index, GDAL finds the rows all the same.
+QString RefusedKapOf(const QString &kap) {
+    const QString file = QFileInfo(kap).absolutePath() + "/ROWSWAP.KAP";
+    QFile in(kap), out(file);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) return QString();
+    QByteArray all = in.readAll();
+    if (all.size() < 4) return QString();
+    const auto *end = reinterpret_cast<const uchar *>(all.constData() + all.size() - 4);
+    const qsizetype index = qsizetype((uint32_t(end[0]) << 24) | (uint32_t(end[1]) << 16) | (uint32_t(end[2]) << 8) | end[3]);
+    if (index <= 0 || index + 48 > all.size()) return QString();
+    const QByteArray row10 = all.mid(index + 40, 4);
+    all.replace(index + 40, 4, all.mid(index + 44, 4));
+    all.replace(index + 44, 4, row10);
+    return out.write(all) == all.size() ? file : QString();
+}
+
+// Decoder jobs of one file held at the start of their band's rows until let go; the window's
+// thread, which must never wait for them, is only counted. The state is shared with the hook,
+// so a job still leaving it finds it after the test is done.
+class THeldJobs {
+public:
+    explicit THeldJobs(const QString &file) : FState(std::make_shared<TState>()) {
+        FState->Name = QFileInfo(file).fileName();
+        kv::render::SetRasterDecodeHook([state = FState](const QString &f, const kv::render::TTileBand &) {
+            if (QFileInfo(f).fileName() != state->Name) return;
+            std::unique_lock lock(state->Mutex);
+            if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+                ++state->WindowDecodes;
+                return;
+            }
+            ++state->Held;
+            state->Changed.notify_all();
+            // Let go in the end whatever the window does: a window waiting for this band
+            // would otherwise never return.
+            if (!state->Changed.wait_for(lock, std::chrono::milliseconds(testsupport::PatientWaitMs / 4),
+                                         [&] { return state->Let; }))
+                state->TimedOut = true;
+            --state->Held;
+        });
+    }
+    ~THeldJobs() {
+        LetGo();
+        kv::render::SetRasterDecodeHook({});
+    }
+    bool WaitHeld() {
+        std::unique_lock lock(FState->Mutex);
+        return FState->Changed.wait_for(lock, std::chrono::milliseconds(testsupport::PatientWaitMs),
+                                        [&] { return FState->Held > 0; });
+    }
+    void LetGo() {
+        std::lock_guard lock(FState->Mutex);
+        FState->Let = true;
+        FState->Changed.notify_all();
+    }
+    int Held() { return Read(&TState::Held); }
+    int WindowDecodes() { return Read(&TState::WindowDecodes); }
+    bool TimedOut() { return Read(&TState::TimedOut); }
+
+private:
+    struct TState {
+        QString Name;  // the file's, wherever the catalogue placed it
+        std::mutex Mutex;
+        std::condition_variable Changed;
+        int Held = 0, WindowDecodes = 0;
+        bool Let = false, TimedOut = false;
+    };
+    template <class T> T Read(T TState::*field) {
+        std::lock_guard lock(FState->Mutex);
+        return (*FState).*field;
+    }
+    std::shared_ptr<TState> FState;
+};
+
+// The same chart as a KAP read by its own rows, as a GeoTIFF and as a KAP whose rows the
+// reader refuses (both read through GDAL), zoomed out and panned while decoder jobs hold
+// bands of it: every drawing returns with the jobs still held, having decoded its share
+// itself, and the chart ends whole with no problem noted.
+TEST(ViewerRaster, NoDrawingWaitsForABandADecoderJobIsReading) {
+    const QString kap = SmallLargeChart();
+    const QString tif = GeoTiffOf(kap), refused = RefusedKapOf(kap);
+    ASSERT_FALSE(tif.isEmpty());
+    ASSERT_FALSE(refused.isEmpty());
+    {
+        kv::render::TRasterSource source(refused, 2400, 3000);
+        std::vector<QImage> tiles;
+        QString error;
+        ASSERT_TRUE(source.Decode({0, 0, 0, 1}, tiles, error)) << error.toStdString();
+        ASSERT_FALSE(source.ReadsRowsItself()) << "the reader refuses the chart's index";
+    }
+    struct TCase {
+        const char *Name;
+        QString File;
+    };
+    const TCase cases[] = {{"KAP read by rows", kap}, {"GeoTIFF", tif}, {"KAP the reader refuses", refused}};
+    // A drawing decodes about a band itself; the rest goes to the decoder jobs.
+    TDecodeNowBudget aBand(1'000'000);
+    std::vector<double> longest;
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        kv::render::ReleaseRasterFile(QString());
+        TChartView v(c.Name, c.File, 640, 480);
+        ASSERT_NE(v.Chart, nullptr);
+        THeldJobs jobs(v.File);
+        double ms = 0;
+        auto draw = [&] {
+            QElapsedTimer t;
+            t.start();
+            v.Rig.Viewer->Render(v.Rig.Bitmap.get());
+            ms = std::max(ms, double(t.nsecsElapsed()) / 1e6);
+        };
+        v.At100(1200, 1500);
+        v.Zoom(0.5);
+        draw();
+        ASSERT_TRUE(jobs.WaitHeld()) << "a decoder job reads a band";
+        const int ownBefore = jobs.WindowDecodes();
+        const std::function<void()> moves[] = {[&] { v.Zoom(0.5); }, [&] { v.Rig.Viewer->Pan(-160, 90); },
+                                               [&] { v.Zoom(0.7); }, [&] { v.Rig.Viewer->Pan(120, -70); }};
+        for (const auto &move : moves) {
+            move();
+            draw();
+            EXPECT_GT(jobs.Held(), 0) << "the drawing returned while a job held its band";
+        }
+        EXPECT_GT(jobs.WindowDecodes(), ownBefore) << "the drawings decoded their share beside the held jobs";
+        jobs.LetGo();
+        for (;;) {
+            draw();
+            if (!v.Rig.Viewer->IsLoadingCharts()) break;
+            chartrig::WaitWhileCellsAreRead(v.Rig.Viewer.get());
+        }
+        EXPECT_FALSE(jobs.TimedOut()) << "the jobs were let go by the test, not by a drawing's long wait";
+        EXPECT_TRUE(v.Charts.Problems().filter("could not be drawn").isEmpty())
+            << v.Charts.Problems().join('\n').toStdString();
+        EXPECT_GT(DrawnPixels(v.Rig, QRect(0, 0, 640, 480)), 640 * 480 / 4) << "the chart is drawn";
+        longest.push_back(ms);
+    }
+    for (size_t i = 0; i < longest.size(); ++i)
+        std::printf("[ %s ] longest drawing %.1f ms, the KAP read by rows %.1f ms\n", cases[i].Name, longest[i],
+                    longest[0]);
 }
 
 }  // namespace
