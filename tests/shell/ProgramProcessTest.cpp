@@ -1,7 +1,8 @@
 // The program as a process on the demo data: a termination signal ends it in order (also
 // while the disclaimer is up, and before the start-up wizard that would follow it); a kill
 // leaves "ExecState" at running for the next start, and an abort does so too, with its line in
-// the exception log of the data folder.
+// the exception log of the data folder. A second start on the data folder of a running program
+// ends, saying so, and brings the running one to the front.
 #include "ServiceStubProcess.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
