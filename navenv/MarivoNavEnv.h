@@ -126,6 +126,10 @@ struct TNavEnvSeams {
 // The main window's handlers the environment is created with; each may be empty.
 struct TNavEnvEvents {
     std::function<void(int32_t viewerIndex, intptr_t reloadData)> OnChartSetsChanged;
+    // The files the chart scan refused as they are, as one text for the user (the chart
+    // manager lists them among its problems). Told at every scan, also the first, inside the
+    // environment's construction: the receiver shows it without holding the start up.
+    std::function<void(const QString &text)> OnRefusedChartFiles;
     // Asked for a position when an operation needs one and the own ship has none; True
     // with the position filled to use it.
     std::function<bool(TGeoPoint &position)> OnPositionRequest;
@@ -237,7 +241,8 @@ public:
     void Shutdown();
     // Chart manager and chart data cache, with splash texts and progress.
     void CreateCharts();
-    // A warning naming the files the chart manager's last scan refused as they are.
+    // A warning naming the files the chart manager's last scan refused as they are, handed
+    // to Events.OnRefusedChartFiles; nothing without refused files.
     void TellRefusedChartFiles();
     void DeleteChartObjects();
 

@@ -421,8 +421,9 @@ void TMarivoNavEnv::TellRefusedChartFiles() {
     }
     if (refused.isEmpty()) return;
     if (more > 0) refused << LanguageText(NavEnvText::RefusedChartFilesMore).arg(more);
-    MsgBox(LanguageText(NavEnvText::RefusedChartFiles) + QStringLiteral("\n\n") + refused.join(u'\n'), mtWarning,
-           MsgButtons({mbOK}));
+    if (Events.OnRefusedChartFiles)
+        Events.OnRefusedChartFiles(LanguageText(NavEnvText::RefusedChartFiles) + QStringLiteral("\n\n") +
+                                   refused.join(u'\n'));
 }
 
 void TMarivoNavEnv::DeleteChartObjects() {

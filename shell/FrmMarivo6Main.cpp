@@ -156,6 +156,7 @@ TFormMarivo6Main::TFormMarivo6Main(const TStartOptions &options, QWidget *owner)
     events.OnChartSetsChanged = [this](int32_t index, intptr_t data) {
         OnChartSetsChanged(index, data);
     };
+    events.OnRefusedChartFiles = [this](const QString &text) { TellRefusedChartFiles(text); };
     events.OnMergeDatabase = [this](IWptDatabase *target, IWptDatabase *source, QString &report) {
         return MergeDatabaseObjects(target, source, FNavEnv.get(), report);
     };
@@ -412,6 +413,7 @@ void TFormMarivo6Main::WMDeferredStart() {
     }
     FDeferredStartDone = true;
     qCInfo(lcStartup) << "ready";
+    if (!FRefusedChartFiles.isEmpty()) TellRefusedChartFiles(FRefusedChartFiles);
     // A new user (no login stored) is taken through the start-up wizard, once the online
     // services are configured at all: without them it could not log in.
     QString email, serviceUrl;

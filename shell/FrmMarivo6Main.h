@@ -52,6 +52,7 @@ enum class TObjectOwnerKind : uint8_t;
 class TPortWatcher;
 class TClockWatcher;
 class TFormMsgWaiting;
+class TMessageForm;
 class TMenuItem;
 enum class TWebLink;
 enum class TDeviceChange;
@@ -214,6 +215,10 @@ public:
     void OnRoutePointReached(int32_t value);
     void OnEnvEvent(int32_t number);
     bool GetViewerCenter(TGeoPoint &centre);
+    // The files a chart scan refused: told in a notice that waits for nobody, replacing one
+    // still open. The first scan runs inside the constructor, where a box would hold the start
+    // (and an unattended start for ever): its notice comes once the window is up.
+    void TellRefusedChartFiles(const QString &text);
 
     // ---- desktop messages ---------------------------------------------------------------
     // A serial port appeared or went (a port is device type 3).
@@ -484,6 +489,8 @@ private:
     bool FCloseRequested = false;        // termination signal
     bool FDeferredStartDone = false;
     bool FClosed = false;
+    QString FRefusedChartFiles;  // told before the window was up, not shown yet
+    QPointer<TMessageForm> FRefusedChartFilesNotice;
     bool FPainted = false;
     // Where the first start put the window, before the window system framed it; null when
     // the place was stored.

@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -404,4 +405,11 @@ bool TFormMarivo6Main::event(QEvent *event) {
     // order when there is none.
     if (event->type() == QEvent::WindowActivate) FocusChartUnlessHeld();
     return TMainFormScaled::event(event);
+}
+
+void TFormMarivo6Main::TellRefusedChartFiles(const QString &text) {
+    FRefusedChartFiles = text;
+    if (!FDeferredStartDone || FClosed) return;
+    if (FRefusedChartFilesNotice) FRefusedChartFilesNotice->close();
+    FRefusedChartFilesNotice = MsgBoxNotice(this, std::exchange(FRefusedChartFiles, QString()), mtWarning);
 }

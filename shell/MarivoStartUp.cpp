@@ -9,6 +9,7 @@
 #include "base/kvlib/KvProgInfo.h"
 #include "base/kvlib/KvStrings.h"
 #include "base/platform/KvShell.h"
+#include "base/platform/KvSingleRun.h"
 #include "base/registry/KvRegistry.h"
 #include "base/texts/KvLanguage.h"
 #include "base/web/KvWBContainer.h"
@@ -39,6 +40,29 @@ namespace {
 constexpr int32_t CommonAppData = 35;
 // The help topic of the main window (its F1).
 constexpr int32_t MainWindowHelpContext = 7006;
+// How long a second start waits for the running program to answer; a frozen one does not.
+constexpr int ComeForwardWaitMs = 5000;
+
+// "%1" the program's title.
+const TLanguageStrings SAlreadyRunning = {
+    "%1 is already running on this data folder.",
+    /*nl*/ "%1 is al actief met deze gegevensmap.",
+    /*de*/ "%1 l\u00E4uft bereits mit diesem Datenordner.",
+    /*fr*/ "%1 est d\u00E9j\u00E0 en cours d'ex\u00E9cution sur ce dossier de donn\u00E9es.",
+    /*es*/ "",
+    /*it*/ "%1 \u00E8 gi\u00E0 in esecuzione su questa cartella dei dati.",
+    /*da*/ "%1 k\u00F8rer allerede med denne datamappe.",
+    /*sv*/ "%1 k\u00F6rs redan med den h\u00E4r datamappen."};
+// Follows SAlreadyRunning when the running program answered.
+const TLanguageStrings SBroughtForward = {
+    "Its window has been brought to the front.",
+    /*nl*/ "Het venster ervan is naar voren gehaald.",
+    /*de*/ "Sein Fenster wurde in den Vordergrund geholt.",
+    /*fr*/ "Sa fen\u00EAtre a \u00E9t\u00E9 mise au premier plan.",
+    /*es*/ "",
+    /*it*/ "La sua finestra \u00E8 stata portata in primo piano.",
+    /*da*/ "Vinduet er hentet frem.",
+    /*sv*/ "F\u00F6nstret har h\u00E4mtats fram."};
 
 QString WithDelimiter(const QString &folder) {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
@@ -101,6 +125,21 @@ void OnTerminationSignal() {
 bool CheckForUpdate(QString &updateFile, bool option, bool noStart) {
     const TMainDialogs dialogs = ProgramDialogs();
     return dialogs.CheckUpdates && dialogs.CheckUpdates(nullptr, updateFile, option ? 1 : 0, noStart);
+}
+
+// A later start on the same data folder asks for this run's window: the main window comes
+// to the front, and the question in front of it, if one is open, stays in front of it.
+void ComeForward() {
+    QWidget *main = TFormMarivo6Main::Current();
+    bool mainForward = false;
+    for (QWidget *window : {main, QApplication::activeModalWidget()}) {
+        if (!window || !window->isVisible()) continue;
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        window->raise();
+        window->activateWindow();
+        mainForward = mainForward || window == main;
+    }
+    if (mainForward) qCInfo(lcStartup) << "brought to the front for a second start";
 }
 
 QIcon ApplicationIcon() {
@@ -221,6 +260,18 @@ int StartUp(uint16_t day, uint16_t month, uint16_t year, const TStartOptions &op
             MsgBox(settingsNotice.Text(), mtWarning, MsgButtons({mbOK}));
         QCoreApplication::setApplicationName(ProgInfoGetTitle());
         LoadQtTranslations(GetCurrentLanguage());
+        // Before anything reads or writes the data folder, and before the state of the last
+        // run is read: a run still working on the folder has "running" stored, which is no crash.
+        TSingleRun singleRun(StartDataFolder(options));
+        if (!singleRun.Take()) {
+            QString text = LanguageText(SAlreadyRunning).arg(ProgInfoGetTitle());
+            if (singleRun.AskHolderToComeForward(ComeForwardWaitMs))
+                text += QLatin1Char(' ') + LanguageText(SBroughtForward);
+            qCInfo(lcStartup).noquote() << "already running:" << text;
+            MsgBox(text, mtInformation, MsgButtons({mbOK}));
+            return 0;
+        }
+        singleRun.OnComeForward = ComeForward;
         // An update killed midway is completed or undone before anything reads the help.
         CompleteInterruptedUpdates(StartDataFolder(options));
         ChooseHelpFile(GetCurrentLanguage(), StartDataFolder(options));

@@ -84,8 +84,8 @@ QString MsgDlgTypeTitle(TMsgDlgType type) {
 }
 
 TMessageForm::TMessageForm(const QString &caption, const QString &message, TMsgDlgType type,
-                           TMsgDlgButtons buttons, int helpContext, bool shieldOnYes)
-    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                           TMsgDlgButtons buttons, int helpContext, bool shieldOnYes, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint),
       FHelpContext(helpContext) {
     setLayoutDirection(QGuiApplication::layoutDirection());
@@ -201,6 +201,14 @@ int MsgBoxCaption(const QString &caption, const QString &message, TMsgDlgType ty
 int MsgBox(const QString &message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext,
            bool shieldOnYes) {
     return MsgBoxCaption(QString(), message, type, buttons, helpContext, shieldOnYes);
+}
+
+TMessageForm *MsgBoxNotice(QWidget *owner, const QString &message, TMsgDlgType type) {
+    auto *form = new TMessageForm(QString(), message, type, MsgButtons({mbOK}), 0, false, owner);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->setModal(false);
+    form->show();
+    return form;
 }
 
 TMsgBoxPrompter SetMsgBoxPrompter(TMsgBoxPrompter prompter) {

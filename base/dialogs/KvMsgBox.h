@@ -42,7 +42,7 @@ class TMessageForm : public QDialog {
     Q_OBJECT
 public:
     TMessageForm(const QString &caption, const QString &message, TMsgDlgType type,
-                 TMsgDlgButtons buttons, int helpContext, bool shieldOnYes);
+                 TMsgDlgButtons buttons, int helpContext, bool shieldOnYes, QWidget *parent = nullptr);
 
     // In the order they appear, left to right.
     const std::vector<TMsgDlgBtn> &ButtonKinds() const { return FKinds; }
@@ -73,6 +73,11 @@ int MsgBox(const QString &message, TMsgDlgType type, TMsgDlgButtons buttons,
 // An empty caption gives the type's title; a custom dialog without caption has none.
 int MsgBoxCaption(const QString &caption, const QString &message, TMsgDlgType type,
                   TMsgDlgButtons buttons, int helpContext = 0, bool shieldOnYes = false);
+
+// The same box as a notice that holds nothing up: shown over owner's window without waiting
+// for an answer, gone (deleted) once closed. For what the user must know but need not answer
+// before the program goes on, such as a problem found while the program starts unattended.
+TMessageForm *MsgBoxNotice(QWidget *owner, const QString &message, TMsgDlgType type);
 
 // Who answers a message box: by default the user (exec). Tests install one that inspects
 // the form and returns a modal result. Returns the previous prompter.

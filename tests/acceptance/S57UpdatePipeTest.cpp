@@ -2,8 +2,8 @@
 // first update file belongs, as a copied folder may hold one. The chart library opens a cell's
 // updates itself, and its wait on the pipe held the start for ever: no window, and a
 // termination signal did not end it. Now the window comes up with the chart drawn, the start
-// names the refused file, the chart manager lists it against the cell, and a termination
-// signal ends the program in order.
+// names the refused file in a notice that waits for nobody, the chart manager lists it against
+// the cell, and a termination signal ends the program in order.
 #include "FirstStart.h"
 #include "ScenarioRun.h"
 
@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 
 #include <algorithm>
 #include <cerrno>
@@ -70,16 +71,24 @@ TEST(StartUpWithOutsideFiles, APipeForAnS57UpdateIsNamedTheWindowComesUpAndATerm
     TScenarioRun run;
     QElapsedTimer clock;
     qint64 drawnMs = -1;
-    run.When(QStringLiteral("the chart is drawn"), ChartsDrawn, [&](TFormMarivo6Main &main) {
+    run.When(QStringLiteral("the chart is drawn and the refused file told"), [](TFormMarivo6Main &main) {
+        return ChartsDrawn(main) && !main.findChildren<TMessageForm *>().isEmpty();
+    }, [&](TFormMarivo6Main &main) {
         drawnMs = clock.elapsed();
-        // Told once at the start, naming the file and why.
-        const QStringList told = run.Messages.filter(QStringLiteral("These files in the chart folders are not read"));
-        ASSERT_EQ(told.size(), 1) << run.Messages.join(u'|').toStdString();
-        EXPECT_TRUE(told.front().contains(QDir::toNativeSeparators(update) +
+        // Told once the window is up, naming the file and why, in a notice: a box waiting for
+        // an answer held an unattended start before any window showed.
+        EXPECT_TRUE(run.Messages.filter(QStringLiteral("These files in the chart folders are not read")).isEmpty())
+            << "a box held the start: " << run.Messages.join(u'|').toStdString();
+        const QList<TMessageForm *> notices = main.findChildren<TMessageForm *>();
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_FALSE(notices.front()->isModal());
+        const QString told = notices.front()->MessageLabel()->text();
+        EXPECT_TRUE(told.startsWith(QStringLiteral("These files in the chart folders are not read"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QDir::toNativeSeparators(update) +
                                           QStringLiteral(" is not read: it is not a file but a pipe, a device or a "
                                                          "folder. The cell is shown without this update and those "
                                                          "after it.")))
-            << told.front().toStdString();
+            << told.toStdString();
         // The chart manager lists it against the cell, as a refused file; the cell is there.
         IChartManager *manager = main.NavEnv()->ChartManager;
         const std::vector<TProblem> problems = ChartProblems(manager);

@@ -21,6 +21,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <sys/stat.h>
 
@@ -348,6 +350,55 @@ TEST_F(NavEnvCharts, PipesInChartSetsWaitingForTheChartManagerAreRefused) {
     EXPECT_FALSE(QFileInfo::exists(FData + QStringLiteral("/Charts/PipedChart")));
     EXPECT_TRUE(QFileInfo::exists(FUpdates + QStringLiteral("/PipedChart/chartset.json"))) << "the refused set stays";
     EXPECT_TRUE(QFileInfo::exists(FUpdates + QStringLiteral("/PipedList")));
+}
+
+// The chart manager copies a waiting set into the charts folder. A file of it that is sparse
+// (holes that read as zeros: a gigabyte of them took most of a minute and was written out in
+// full) or larger than any chart set's file is refused before a byte of the set is copied: the
+// chart manager names the file and why, the set stays where it waits and installs nothing, and
+// a sound set beside it is installed.
+TEST_F(NavEnvCharts, SparseOrOversizedFilesInAWaitingChartSetAreRefusedBeforeTheCopy) {
+    struct TRefused {
+        const char *set;
+        const char *file;  // made sparse, of bytes
+        qint64 bytes;
+        const char *why;
+    };
+    const TRefused refused[] = {
+        {"Sparse", "VELM0001.KAP", qint64(64) << 20, "parts of it were never written (a sparse file)."},
+        {"Oversized", "VELM0002.KAP", (qint64(2) << 30) + 1, "it is larger than a file of its kind can be."}};
+    WriteChartSet(FUpdates + QStringLiteral("/Sound"), FData, QStringLiteral("SND"), QStringLiteral("SD"), 1, 1);
+    for (const TRefused &r : refused) {
+        const QString set = QString::fromLatin1(r.set);
+        WriteChartSet(FUpdates + QLatin1Char('/') + set, FData, set.toUpper(), set.left(2), 1, 1);
+        QFile file(FUpdates + QLatin1Char('/') + set + QLatin1Char('/') + QLatin1String(r.file));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(file.resize(r.bytes));
+    }
+
+    QProcess manager;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KORVANE_SHARED_DIR"), FData);
+    manager.setProcessEnvironment(env);
+    testsupport::EndWithThisProcess(manager);
+    manager.start(BuiltChartManagerFolder() + QStringLiteral("/MRCManager"),
+                  {QStringLiteral("-update"), QStringLiteral("-EN"), QStringLiteral("-lang"), QStringLiteral("en-GB")});
+    ASSERT_TRUE(manager.waitForFinished(testsupport::PatientWaitMs));
+    const QString out = QString::fromUtf8(manager.readAllStandardOutput());
+    const QString err = QString::fromUtf8(manager.readAllStandardError());
+    EXPECT_EQ(manager.exitCode(), 1) << err.toStdString();
+    EXPECT_EQ(out.trimmed(), QStringLiteral("1 chart set(s) installed"));
+    EXPECT_TRUE(QFileInfo::exists(FData + QStringLiteral("/Charts/Sound/chartset.json"))) << "the sound set is installed";
+    for (const TRefused &r : refused) {
+        SCOPED_TRACE(r.set);
+        const QString set = QString::fromLatin1(r.set);
+        const QString file = FUpdates + QLatin1Char('/') + set + QLatin1Char('/') + QLatin1String(r.file);
+        EXPECT_TRUE(err.contains(QStringLiteral("cannot copy %1: %2").arg(file, QLatin1String(r.why)))) << err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(FData + QStringLiteral("/Charts/") + set));
+        EXPECT_FALSE(QFileInfo::exists(FData + QStringLiteral("/Charts/.") + set + QStringLiteral(".partial")));
+        EXPECT_TRUE(QFileInfo::exists(FUpdates + QLatin1Char('/') + set + QStringLiteral("/chartset.json")))
+            << "the refused set stays";
+    }
 }
 
 TEST_F(NavEnvCharts, TheUpdateProgramAppliesCheckedPackagesOnly) {

@@ -32,7 +32,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -110,24 +112,37 @@ TEST_F(MainWindowOutsideFiles, StartUpWithPipesInTheChartFoldersNamesTheRefusedF
     std::printf("start-up to the drawn chart with three pipes in place: %lld ms\n", qint64(clock.elapsed()));
 
     const QStringList problems = ChartProblems();
-    // The skipper is told at start-up, once, in one warning that names each refused file.
-    const QStringList told = Messages.filter(QStringLiteral("These files in the chart folders are not read"));
-    ASSERT_EQ(told.size(), 1) << Messages.join(u'|').toStdString();
+    // The skipper is told once the window is up, in one warning that names each refused file:
+    // a notice beside the window, as a box waiting for an answer would hold an unattended
+    // start before any window showed.
+    EXPECT_TRUE(Messages.filter(QStringLiteral("These files in the chart folders are not read")).isEmpty())
+        << "a box held the start: " << Messages.join(u'|').toStdString();
+    const QList<TMessageForm *> notices = Main->findChildren<TMessageForm *>();
+    ASSERT_EQ(notices.size(), 1);
+    QPointer<TMessageForm> notice = notices.front();
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_FALSE(notice->isModal());
+    const QString told = notice->MessageLabel()->text();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("These files in the chart folders are not read"))) << told.toStdString();
     for (const QString &pipe : {manifest, identity}) {
         SCOPED_TRACE(pipe.toStdString());
         EXPECT_EQ(problems.filter(pipe).filter(QStringLiteral("not a file but a pipe")).size(), 1)
             << problems.join(u'\n').toStdString();
-        EXPECT_EQ(told.front().split(u'\n').filter(QDir::toNativeSeparators(pipe)).filter(
+        EXPECT_EQ(told.split(u'\n').filter(QDir::toNativeSeparators(pipe)).filter(
                       QStringLiteral("not a file but a pipe")).size(),
                   1)
-            << told.front().toStdString();
+            << told.toStdString();
     }
     // The product's waypoints are there; only its point database stays shut.
     ASSERT_FALSE(Env().WptDBInfos.empty());
     EXPECT_NE(Env().WptDBInfos.front()->Database, nullptr);
     EXPECT_EQ(Env().WptDBInfos.front()->PointDatabase, nullptr);
+    // The window answers the skipper while the notice is open, and OK puts the notice away.
     EXPECT_TRUE(Usable());
     shelltest::SaveScreenshot(Main.get(), QStringLiteral("outside-files-start-with-pipes"));
+    shelltest::SaveScreenshot(notice, QStringLiteral("outside-files-start-with-pipes-notice"));
+    QTest::mouseClick(notice->Button(mbOK), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !notice; }, testsupport::PatientWaitMs));
 }
 
 TEST_F(MainWindowOutsideFiles, APipeInABrowsedFolderOrAsAStructuresPhotoIsPassedOver) {

@@ -1,7 +1,8 @@
 // The program as a process on the demo data: a termination signal ends it in order (also
 // while the disclaimer is up, and before the start-up wizard that would follow it); a kill
 // leaves "ExecState" at running for the next start, and an abort does so too, with its line in
-// the exception log of the data folder.
+// the exception log of the data folder. A second start on the data folder of a running program
+// ends, saying so, and brings the running one to the front.
 #include "ServiceStubProcess.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
@@ -146,3 +147,82 @@ INSTANTIATE_TEST_SUITE_P(
         TSignalCase{"SigkillWhenReady", 0, "ready", SIGKILL, TEnd::Killed},
         TSignalCase{"SigabrtWhenReady", 0, "ready", SIGABRT, TEnd::Crashed}),
     [](const ::testing::TestParamInfo<TSignalCase> &info) { return std::string(info.param.name); });
+
+namespace {
+
+QByteArray TextOf(const QByteArray &log, const QByteArray &step) {
+    const qsizetype at = log.indexOf("marivo.startup: " + step);
+    return at < 0 ? QByteArray() : log.mid(at).split('\n').front();
+}
+
+}  // namespace
+
+// Two programs on one data folder would both write the user's database, routes and tracks. A
+// second start on the folder of a running program says so, brings the running window to the
+// front and ends, without asking about the previous run (whose "running" is the first
+// program's own) and without a window of its own. A first program that was killed holds the
+// folder no longer: the next start asks about the unclean end as after any crash.
+TEST(ProgramProcessSecondStart, SaysTheProgramRunsAndBringsItForwardOrAsksAfterAKill) {
+    struct Case {
+        const char *name;
+        bool killFirst;
+    };
+    for (const Case c : {Case{"the first runs", false}, Case{"the first was killed", true}}) {
+        SCOPED_TRACE(c.name);
+        testsupport::TPrivateSettingsStore store;
+        shelltest::TShellScope shell;
+        int32_t err = 0;
+        RegWriteInteger(GetAppReg(), AppRegRoot::Product, QString(), ExecStateName, 0, err);
+        const QString data = shelltest::FreshDemoData(QStringLiteral("second-start"));
+        ASSERT_FALSE(data.isEmpty());
+
+        auto first = StartProgram(data);
+        ASSERT_TRUE(first->waitForStarted(testsupport::PatientWaitMs));
+        QByteArray firstSeen;
+        ASSERT_TRUE(WaitForStep(*first, "ready", firstSeen)) << firstSeen.toStdString();
+        if (c.killFirst) {
+            ASSERT_EQ(::kill(pid_t(first->processId()), SIGKILL), 0);
+            ASSERT_TRUE(first->waitForFinished(testsupport::PatientWaitMs));
+        }
+
+        // The second start, on the same folder written another way.
+        auto second = StartProgram(data + QStringLiteral("/./"));
+        ASSERT_TRUE(second->waitForStarted(testsupport::PatientWaitMs));
+        QByteArray secondSeen;
+        if (c.killFirst) {
+            ASSERT_TRUE(WaitForStep(*second, "asking about the previous run", secondSeen))
+                << secondSeen.toStdString();
+            EXPECT_FALSE(secondSeen.contains("already running")) << secondSeen.toStdString();
+        } else {
+            ASSERT_TRUE(WaitForStep(*second, "already running", secondSeen)) << secondSeen.toStdString();
+            EXPECT_EQ(TextOf(secondSeen, "already running"),
+                      "marivo.startup: already running: Marivo Ostrel is already running on this data folder. "
+                      "Its window has been brought to the front.");
+            EXPECT_TRUE(WaitForStep(*first, "brought to the front for a second start", firstSeen))
+                << firstSeen.toStdString();
+        }
+        // The second ends once its message is answered (here by the signal, as a box
+        // nobody answers is ended at a termination).
+        ASSERT_EQ(::kill(pid_t(second->processId()), SIGTERM), 0);
+        ASSERT_TRUE(second->waitForFinished(testsupport::PatientWaitMs)) << "still running long after the signal";
+        secondSeen += second->readAllStandardError();
+        EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second->exitCode(), 0) << secondSeen.toStdString();
+        EXPECT_FALSE(secondSeen.contains("main window created")) << secondSeen.toStdString();
+        EXPECT_EQ(secondSeen.contains("asking about the previous run"), c.killFirst) << secondSeen.toStdString();
+
+        if (!c.killFirst) {
+            // The first goes on undisturbed and ends as always.
+            EXPECT_EQ(first->state(), QProcess::Running);
+            ASSERT_EQ(::kill(pid_t(first->processId()), SIGTERM), 0);
+            ASSERT_TRUE(first->waitForFinished(testsupport::PatientWaitMs));
+            firstSeen += first->readAllStandardError();
+            EXPECT_EQ(first->exitCode(), 0) << firstSeen.toStdString();
+            EXPECT_TRUE(firstSeen.contains("marivo.startup: closed")) << firstSeen.toStdString();
+        }
+        // Killed, the first left "running"; the second's start was called off at the
+        // question, which therefore comes again.
+        EXPECT_EQ(RegReadIntegerDef(GetAppReg(), AppRegRoot::Product, QString(), ExecStateName, -1),
+                  c.killFirst ? 1 : 0);
+    }
+}

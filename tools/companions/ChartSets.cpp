@@ -18,6 +18,9 @@ namespace {
 // A manifest names a product, a set and an edition, and the program's list of sets names
 // folders; a file larger than this is neither.
 constexpr qint64 MaxManifestBytes = 1024 * 1024;
+// A chart set holds charts of tens of megabytes, a few hundred at most; a file beyond this is
+// no part of one, and copying it would keep the program that waits for the install waiting.
+constexpr qint64 MaxChartSetFileBytes = qint64(2) << 30;
 
 }  // namespace
 
@@ -116,7 +119,7 @@ bool InstallChartSet(const TChartSetFolder &set, const QString &chartsFolder, QS
     const QString partial = beside.filePath(QLatin1Char('.') + targetName + QStringLiteral(".partial"));
     const QString old = beside.filePath(QLatin1Char('.') + targetName + QStringLiteral(".old"));
     QDir(partial).removeRecursively();
-    if (!companion::CopyFolder(set.Folder, partial, error)) {
+    if (!companion::CopyFolder(set.Folder, partial, MaxChartSetFileBytes, error)) {
         QDir(partial).removeRecursively();
         return false;
     }

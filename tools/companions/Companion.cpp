@@ -61,7 +61,7 @@ QString RefusalText(int32_t err) {
     }
 }
 
-bool CopyFolder(const QString &source, const QString &target, QString &error) {
+bool CopyFolder(const QString &source, const QString &target, qint64 maxBytes, QString &error) {
     // Pipes, devices and sockets are listed too: left out, the copy would lack a file unsaid.
     QDirIterator it(source, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -69,8 +69,19 @@ bool CopyFolder(const QString &source, const QString &target, QString &error) {
         const QString copy = QDir(target).filePath(QDir(source).relativeFilePath(file));
         QFile in;
         int32_t err = KvErr::Ok;
-        if (!OpenOutside(file, in, -1, err)) {
+        if (!OpenOutside(file, in, maxBytes, err)) {
             error = QStringLiteral("cannot copy %1: it %2").arg(file, RefusalText(err));
+            return false;
+        }
+        switch (kv::JudgeFill(in.handle())) {
+        case kv::TFileFill::Filled:
+        case kv::TFileFill::Empty:
+            break;
+        case kv::TFileFill::Sparse:
+            error = QStringLiteral("cannot copy %1: parts of it were never written (a sparse file).").arg(file);
+            return false;
+        case kv::TFileFill::Unknown:
+            error = QStringLiteral("cannot copy %1: it %2").arg(file, RefusalText(KvErr::ReadFailed));
             return false;
         }
         QSaveFile out(copy);

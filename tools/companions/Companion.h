@@ -30,8 +30,10 @@ bool OpenOutside(const QString &name, QFile &file, qint64 maxBytes, int32_t &err
 // Why such a file was not opened, to follow its name ("is missing.", "is not a file but …").
 QString RefusalText(int32_t err);
 
-// Copies a folder's files (recursively) into target, each opened by OpenOutside; False with a
-// message on failure, also for a pipe, device or socket among them.
-bool CopyFolder(const QString &source, const QString &target, QString &error);
+// Copies a folder's files (recursively) into target, each opened by OpenOutside with at most
+// maxBytes (-1: any size); False with a message on failure, also for a pipe, device or socket
+// among them, a larger file, or a sparse one (holes that read as zeros: a copy would write them
+// out in full).
+bool CopyFolder(const QString &source, const QString &target, qint64 maxBytes, QString &error);
 
 }  // namespace companion

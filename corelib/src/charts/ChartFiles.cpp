@@ -576,6 +576,17 @@ TS57Header ReadS57Header(const QString &file) {
     std::vector<TGdalRefusal> refused;
     ++GOpenCount;
     TDatasetPtr ds(OpenS57Cell(file, HeaderOptions, updatesLeftOut, &refused));
+    // GDAL passes over an update that stands as a folder without opening it, so without a
+    // word: the updates end there as at a refused one. It is refused here, unless an update
+    // GDAL opened was refused before it and ended them already.
+    if (refused.empty()) {
+        for (const QString &update : updates) {
+            QString reason;
+            if (StatRegularFile(update, MaxS57UpdateBytes, &reason) != KvErr::InvalidArgument) continue;
+            refused.push_back({update, KvErr::InvalidArgument, reason});
+            break;
+        }
+    }
     // Only an update file can be refused here: the cell itself was judged above.
     for (const TGdalRefusal &r : refused)
         h.RefusedCompanions << r.Reason + u' ' + InCurrentLanguage(UpdateRefusedTexts);

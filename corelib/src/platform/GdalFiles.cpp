@@ -26,6 +26,16 @@ constexpr char Prefix[] = "/vsimarivo/";
 
 thread_local TGdalOpenScope *GCurrent = nullptr;
 
+// GDAL reads a raster's ".aux.xml" (the statistics and keys it keeps beside the file) whole
+// and parses it as one document, at several times its size in memory: kilobytes for any
+// chart. Beyond this bound it is refused wherever GDAL opens it, and the chart is read
+// without it.
+constexpr qint64 MaxAuxXmlBytes = 4 * 1024 * 1024;
+
+bool IsAuxXml(const QByteArray &native) {
+    return native.toLower().endsWith(".aux.xml");
+}
+
 QByteArray NativeOf(const char *name) {
     return QByteArray("/") + name;
 }
@@ -52,11 +62,13 @@ struct TGdalFileHooks {
         const QByteArray native = NativeOf(name);
         const QString path = QFile::decodeName(native);
         TGdalOpenScope *scope = GCurrent;
+        const bool companion = scope && native != scope->FFile;
+        qint64 maxBytes = companion ? scope->FCompanionMaxBytes : -1;
+        if (IsAuxXml(native)) maxBytes = maxBytes < 0 ? MaxAuxXmlBytes : qMin(maxBytes, MaxAuxXmlBytes);
         int32_t err = KvErr::Ok;
         QString reason;
-        const int fd = scope && native != scope->FFile
-                           ? OpenFilledDescriptor(path, scope->FCompanionMaxBytes, err, &reason)
-                           : OpenRegularDescriptor(path, -1, err, &reason);
+        const int fd = companion ? OpenFilledDescriptor(path, maxBytes, err, &reason)
+                                 : OpenRegularDescriptor(path, maxBytes, err, &reason);
         if (fd < 0) {
             if (scope && err != KvErr::NotFound) {
                 bool known = false;

@@ -30,8 +30,9 @@ struct TGdalRefusal {
 // The rule for the files GDAL opens on this thread while the scope lives: the named file as
 // any outside file (a regular file of any size), and every other file (its companions) as a
 // file that must hold data throughout (OpenFilledDescriptor) of at most companionMaxBytes.
-// Opens outside any scope (a tile read later) are judged as outside files. Scopes nest; the
-// innermost rules.
+// Opens outside any scope (a tile read later) are judged as outside files. A raster's
+// ".aux.xml", which GDAL reads whole, has a bound of its own (a few megabytes) in or out of a
+// scope. Scopes nest; the innermost rules.
 class TGdalOpenScope {
 public:
     TGdalOpenScope(const QString &file, qint64 companionMaxBytes);

@@ -50,4 +50,15 @@ int32_t StatRegularNative(const char *native, int64_t maxBytes) {
     return Judge(st, maxBytes);
 }
 
+TFileFill JudgeFill(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return TFileFill::Unknown;
+    if (st.st_size == 0) return TFileFill::Empty;
+    // The first hole at or after the start: the end of the file when there is none, an error
+    // where the file system cannot tell. It moves the offset.
+    const off_t hole = ::lseek(fd, 0, SEEK_HOLE);
+    const TFileFill fill = hole >= 0 && hole < st.st_size ? TFileFill::Sparse : TFileFill::Filled;
+    return ::lseek(fd, 0, SEEK_SET) == 0 ? fill : TFileFill::Unknown;
+}
+
 }  // namespace kv

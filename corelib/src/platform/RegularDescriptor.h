@@ -17,4 +17,11 @@ int OpenRegularNative(const char *native, int64_t maxBytes, int32_t &err);
 // The same judgement by stat alone, nothing opened.
 int32_t StatRegularNative(const char *native, int64_t maxBytes);
 
+// How much of a regular file, open as fd, holds data. A sparse file has holes, parts never
+// written that read as zeros: a file made that way is no file of ours however it is named.
+// Unknown where the file cannot be looked at; a file system that cannot tell holes counts as
+// filled. The offset goes back to the start (Unknown when it cannot).
+enum class TFileFill { Filled, Empty, Sparse, Unknown };
+TFileFill JudgeFill(int fd);
+
 }  // namespace kv

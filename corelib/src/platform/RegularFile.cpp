@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kv {
@@ -103,18 +102,11 @@ int OpenRegularDescriptor(const QString &path, qint64 maxBytes, int32_t &err, QS
 int OpenFilledDescriptor(const QString &path, qint64 maxBytes, int32_t &err, QString *reason) {
     int fd = OpenRegularDescriptor(path, maxBytes, err, reason);
     if (fd < 0) return fd;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        err = KvErr::ReadFailed;
-    } else if (st.st_size == 0) {
-        err = EmptyFileErr;
-    } else {
-        // The first hole at or after the start; the end of the file when there is none, and
-        // an error where the file system cannot tell (taken as no hole). It moves the
-        // offset, which goes back to the start.
-        const off_t hole = ::lseek(fd, 0, SEEK_HOLE);
-        if (hole >= 0 && hole < st.st_size) err = SparseFileErr;
-        if (::lseek(fd, 0, SEEK_SET) != 0) err = KvErr::ReadFailed;
+    switch (JudgeFill(fd)) {
+    case TFileFill::Filled: break;
+    case TFileFill::Empty: err = EmptyFileErr; break;
+    case TFileFill::Sparse: err = SparseFileErr; break;
+    case TFileFill::Unknown: err = KvErr::ReadFailed; break;
     }
     if (err != KvErr::Ok) {
         ::close(fd);

@@ -528,6 +528,50 @@ TEST(RasterChart, APipeWhereGdalLooksForACompanionIsPassedOverOrRefusedAndNamed)
     }
 }
 
+// GDAL reads a raster's ".aux.xml" whole and parses it as one document: one of hundreds of
+// megabytes made the scan take most of a minute and a gigabyte of memory without a word. One
+// of a few keys is read; one beyond the bound (written to the last byte, or a sparse one far
+// larger) is refused and named, and the chart is listed without it, from the files and again
+// from the catalogue cache.
+TEST(RasterChart, AnAuxXmlBeyondItsBoundIsRefusedAndNamedAndTheChartListed) {
+    constexpr qint64 Bound = 4 * 1024 * 1024;
+    struct Case {
+        const char *name;
+        qint64 bytes;
+        bool written;  // every byte written, else a sparse file of that size
+        const char *problems;
+    };
+    const char *const refused = "G001.tif: <set>/G001.tif.aux.xml is not read: it is larger than 4 MB.";
+    const Case cases[] = {{"a few keys", 0, true, ""},
+                          {"written to a byte beyond the bound", Bound + 1, true, refused},
+                          {"sparse, far beyond the bound", qint64(300) << 20, false, refused}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TManagerFiles files("geotiff-aux");
+        const QString set = files.Charts + "/set";
+        WriteGeoTiff(set + "/G001.tif", 4326, 16, 12, 4.0, 52.5, 0.01, "With statistics beside");
+        WriteManifest(set, {"G001.tif"});
+        QFile aux(set + "/G001.tif.aux.xml");
+        ASSERT_TRUE(aux.open(QIODevice::WriteOnly));
+        const QByteArray head = "<PAMDataset><Metadata><MDI key=\"NOTE\">kept</MDI></Metadata>", tail = "</PAMDataset>\n";
+        if (c.written) {
+            // A document GDAL reads without complaint, whatever its size.
+            const qint64 padding = qMax<qint64>(0, c.bytes - head.size() - tail.size());
+            ASSERT_EQ(aux.write(head + QByteArray(padding, ' ') + tail), qMax<qint64>(c.bytes, head.size() + tail.size()));
+        } else {
+            ASSERT_TRUE(aux.resize(c.bytes));
+        }
+        aux.close();
+        for (const char *run : {"read", "cached"}) {
+            SCOPED_TRACE(run);
+            Ptr<IChartManager> cm(files.Create());
+            EXPECT_EQ(cm->GetCatalogueCount(), 1);
+            EXPECT_EQ(Problems(cm.get()).join("\n").replace(set, "<set>").toStdString(), c.problems);
+            EXPECT_EQ(cm->GetProblemCount() == 1 && cm->IsRefusedFileProblem(0), *c.problems != 0);
+        }
+    }
+}
+
 TEST(RasterChart, GeoTiffInAChartSetIsListedAndItsCornersMapToTheirPositions) {
     struct Case {
         const char *name;

@@ -74,6 +74,9 @@ TEST(S57UpdateFiles, AnUpdateThatIsNoFileIsRefusedWithItsReasonAndTheCellKeepsTh
              return QFile::remove(u) && QDir().mkpath(QFileInfo(n).path()) && ::mkfifo(QFile::encodeName(n), 0644) == 0;
          },
          "it is not a file but a pipe, a device or a folder.", "1"},
+        {"a folder in the numbered folder",
+         [](const QString &u, const QString &n) { return QFile::remove(u) && QDir().mkpath(n); },
+         "it is not a file but a pipe, a device or a folder.", "1"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
