@@ -520,12 +520,18 @@ void TFormRoutePointSelect::UpdateLabels() {
 void TFormRoutePointSelect::UpdateControls() {
     const int active = ActiveSlot();
     const bool any = FSingle || active >= 0;
-    auto hide = [this](TNodeData *row, bool hidden) {
+    // The special rows keep their place whatever the search or the active point; the home
+    // row is there only once a home location was set.
+    auto offer = [this](TNodeData *row, bool shown, bool offered) {
         const QModelIndex i = FModel1->IndexOf(row);
-        if (i.isValid()) Tree1->setRowHidden(i.row(), {}, hidden);
+        if (!i.isValid()) return;
+        Tree1->setRowHidden(i.row(), {}, !shown);
+        if (row->Offered == offered) return;
+        row->Offered = offered;
+        FModel1->RowChanged(row);
     };
-    hide(FCandidates.CurrentRow, active != SlotFrom);
-    hide(FCandidates.HomeRow, !((active == SlotFrom || active == SlotTo) && FHome.Lat != 10.0));
+    offer(FCandidates.CurrentRow, true, active == SlotFrom);
+    offer(FCandidates.HomeRow, FHome.Lat != 10.0, active == SlotFrom || active == SlotTo);
     LabelSelectRoutePoint->setEnabled(any);
     LabelSearch1->setEnabled(any);
     ComboSearch1->setEnabled(any);
@@ -583,6 +589,8 @@ void TFormRoutePointSelect::BuildCandidateList() {
     FModel1->EndReset();
     FUpdating = false;
     UpdateControls();
+    // A filter ticked while a text stands narrows the new list by it as well.
+    if (!ComboSearch1->currentText().trimmed().isEmpty()) SearchChanged();
 }
 
 // ---- the active point ----
@@ -668,13 +676,14 @@ void TFormRoutePointSelect::SearchChanged() {
                 Tree1->setRowHidden(int(c), FModel1->index(int(r), 0), false);
     }
     UpdateControls();  // the special rows follow the active point, not the search
+    auto takeable = [this](int r) { return !Tree1->isRowHidden(r, {}) && FCandidates.Rows[size_t(r)]->Offered; };
     int focus = found.Focus;
     if (found.Empty) {
         Tree1->collapseAll();
         focus = -1;
         for (size_t r = 0; r < FCandidates.Rows.size() && focus < 0; ++r)
-            if (!Tree1->isRowHidden(int(r), {})) focus = int(r);
-    } else if (focus >= 0 && Tree1->isRowHidden(focus, {})) {
+            if (takeable(int(r))) focus = int(r);
+    } else if (focus >= 0 && !takeable(focus)) {
         focus = -1;
     }
     if (focus < 0) return;

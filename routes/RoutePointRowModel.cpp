@@ -29,6 +29,11 @@ QModelIndex TRoutePointRowModel::IndexOf(const TNodeData *row) const {
     return {};
 }
 
+void TRoutePointRowModel::RowChanged(const TNodeData *row) {
+    const QModelIndex first = IndexOf(row);
+    if (first.isValid()) emit dataChanged(first, first.siblingAtColumn(columnCount(first.parent()) - 1));
+}
+
 QModelIndex TRoutePointRowModel::index(int row, int column, const QModelIndex &parent) const {
     const TNodeList *list = Children(parent);
     if (!list || row < 0 || row >= int(list->size()) || column < 0 || column >= columnCount(parent)) return {};
@@ -68,6 +73,12 @@ QVariant TRoutePointRowModel::data(const QModelIndex &index, int role) const {
     if (role == Qt::TextAlignmentRole && !FSecond && index.column() == ColDistance)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};
+}
+
+Qt::ItemFlags TRoutePointRowModel::flags(const QModelIndex &index) const {
+    const TNodeData *row = Row(index);
+    if (!row) return Qt::NoItemFlags;
+    return row->Offered ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
 QVariant TRoutePointRowModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -23,12 +23,15 @@ public:
 
     TNodeData *Row(const QModelIndex &index) const;
     QModelIndex IndexOf(const TNodeData *row) const;
+    // Tells the views that the row's flags or texts changed.
+    void RowChanged(const TNodeData *row);
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:

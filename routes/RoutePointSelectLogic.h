@@ -60,6 +60,9 @@ struct TNodeData {
     double Position = 0.0;   // second list: along the row's section
     int Order = 0;           // second list: 3 Start, 2 Center, 1 End, 0 crossing fairway
     QString TypeName;        // waypoint rows: the waypoint type's name
+    // A special row the active point cannot take stays in its place, greyed: rows that came
+    // and went with the active point would move the others under a click aimed at them.
+    bool Offered = true;
     // Kept from the build so that a search keystroke needs no library call per row.
     QString LowerName;
     bool HasPosition = false;

@@ -57,6 +57,14 @@ protected:
     static void Type(TFormRoutePointSelect &f, const QString &text) {
         f.ComboSearch1->setEditText(text);
     }
+    // The search typed, then its row picked among those it shows: a text that names a town
+    // focuses the town, not the row the skipper is after.
+    static void TypeAndPick(TFormRoutePointSelect &f, const QString &text) {
+        Type(f, text);
+        for (size_t r = 0; r < f.FirstRows().size(); ++r)
+            if (f.FirstRows()[r]->Name == text && !f.Tree1->isRowHidden(int(r), {}))
+                f.Tree1->setCurrentIndex(f.Model1()->index(int(r), 0));
+    }
     static bool Hidden(TFormRoutePointSelect &f, const TNodeData *row) {
         return f.Tree1->isRowHidden(f.Model1()->IndexOf(row).row(), {});
     }
@@ -80,7 +88,7 @@ protected:
         EXPECT_FALSE(f.SecondPageActive());
         EXPECT_FALSE(f.ButtonOk->isEnabled()) << "no destination yet";
         f.LabelLocationValueClick(TFormRoutePointSelect::SlotTo);
-        Type(f, QStringLiteral("Dunmeer Marina Channel"));
+        TypeAndPick(f, QStringLiteral("Dunmeer Marina Channel"));
         EXPECT_EQ(RowText(f), QStringLiteral("Dunmeer Marina Channel"));
         f.ButtonOk->click();
         EXPECT_TRUE(f.FocusSecondRow(QStringLiteral("End")));
@@ -196,22 +204,37 @@ TEST_F(RoutePointSelect, SpecialRowsFollowTheActivePointAndTheHomeLocation) {
     const TNodeData *current = Special(*f, RouteRowKind::CurrentPosition);
     const TNodeData *home = Special(*f, RouteRowKind::Home);
     ASSERT_TRUE(current && home);
-    EXPECT_TRUE(Hidden(*f, current)) << "destination active";
+    // A special row the active point cannot take keeps its place, greyed, so that no row
+    // moves when the active point changes.
+    auto offered = [](TFormRoutePointSelect &form, const TNodeData *row) {
+        return bool(form.Model1()->flags(form.Model1()->IndexOf(row)) & Qt::ItemIsEnabled);
+    };
+    EXPECT_FALSE(Hidden(*f, current));
+    EXPECT_FALSE(offered(*f, current)) << "destination active";
     EXPECT_TRUE(Hidden(*f, home)) << "home never set";
     f->LabelLocationValueClick(TFormRoutePointSelect::SlotFrom);
     EXPECT_FALSE(Hidden(*f, current));
+    EXPECT_TRUE(offered(*f, current));
     EXPECT_EQ(f->LabelSelectRoutePoint->text(), QStringLiteral("Search and select the point you want to depart from"));
+    Type(*f, QStringLiteral("x"));
     Type(*f, QString());  // an empty search shows every row but the special rules still hold
     EXPECT_TRUE(Hidden(*f, home));
+    EXPECT_EQ(RowText(*f), current->Name) << "the first row the start can take";
 
     Env->SetHomeLocation(routetest::OnSection(Section(2), 5.0));
     auto g = Planner();
     home = Special(*g, RouteRowKind::Home);
     EXPECT_FALSE(Hidden(*g, home)) << "destination active, home set";
+    EXPECT_TRUE(offered(*g, home));
     g->LabelLocationValueClick(TFormRoutePointSelect::SlotTo);
     g->CheckUseVia->click();
     EXPECT_EQ(g->ActiveSlot(), TFormRoutePointSelect::SlotVia);
-    EXPECT_TRUE(Hidden(*g, home)) << "not for the via point";
+    EXPECT_FALSE(Hidden(*g, home));
+    EXPECT_FALSE(offered(*g, home)) << "not for the via point";
+    Type(*g, QStringLiteral("x"));
+    Type(*g, QString());
+    EXPECT_NE(RowText(*g), home->Name) << "the via point starts at a row it can take";
+    EXPECT_NE(RowText(*g), Special(*g, RouteRowKind::CurrentPosition)->Name);
     g->ButtonLocationVia->click();
     EXPECT_EQ(g->ActiveSlot(), -1) << "the active point's button goes up: none active";
     EXPECT_FALSE(g->ComboSearch1->isEnabled());
@@ -327,7 +350,7 @@ TEST_F(RoutePointSelect, CancelAndNowLeaveTheCallersValues) {
         f.ButtonStartTimeCustom->click();
         f.ButtonStartTimeNow->click();
         f.CheckListBoxSearchTypes->item(7)->setCheckState(Qt::Checked);
-        Type(f, QStringLiteral("Dunmeer Marina Channel"));
+        TypeAndPick(f, QStringLiteral("Dunmeer Marina Channel"));
         f.ButtonOk->click();
         f.ButtonOk->click();  // the centre
         f.ButtonOk->click();

@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "base/dialogs/KvMsgBox.h"
 #include "base/files/KvFiles.h"
+#include "base/geodesy/KvGeodetic.h"
 #include "chartview/NavViewerControl.h"
 #include "base/controls/KvCalendarEx.h"
 #include "base/units/KvUnitsTime.h"
@@ -213,6 +214,54 @@ TEST_F(MainWindowRouteTable, ARouteNavigatedToFromTheChartsMenuIsPlannedAsItIsFo
     EXPECT_NE(Table().CellText(last, 26), QStringLiteral("Passed")) << "the target lies ahead";
     EXPECT_NE(Table().CellText(last, 25), QStringLiteral("---")) << "the target has an arrival";
     Screenshot(QStringLiteral("route-overview-navigated-to"));
+    Env().Loop->SetManualClock(false);
+}
+
+namespace {
+// Metres between two positions, straight through the earth: within a few kilometres the
+// same as along its surface.
+double Metres(const TGeoPoint &a, const TGeoPoint &b) {
+    TDouble3 ga{}, gb{};
+    GeoToGlobal2(ga, a, GeodeticGlobals().StandardEllipsoid);
+    GeoToGlobal2(gb, b, GeodeticGlobals().StandardEllipsoid);
+    return std::hypot(ga.X - gb.X, ga.Y - gb.Y, ga.Z - gb.Z);
+}
+}  // namespace
+
+// The ship sails on while the go-to is made: the go-to's first point, where the ship was,
+// lies behind it by its first second. The ship heads for the destination, not back.
+TEST_F(MainWindowRouteTable, AGoToMadeUnderWayLeadsOnToTheDestinationNotBackToWhereTheShipWas) {
+    IWptWaypoint *dunmeer = DemoWaypoint(QStringLiteral("Dunmeer Marina"), false);
+    ASSERT_NE(dunmeer, nullptr);
+    TGeoPoint madeAt{}, ahead{};
+    IWptRoute *route = NavigateFromTheHavenTo(*dunmeer->GetPosition(), [&] {
+        // 250 m on along the haven's waterway: beyond the reach of a point.
+        ASSERT_TRUE(Env().Boat->GetPosition(madeAt));
+        IWWSection *section = nullptr;
+        double position = 0.0, off = 0.0;
+        Env().WaterwayNetwork->FindNearestSection(section, position, off, madeAt);
+        ASSERT_NE(section, nullptr);
+        // The haven lies at an end of its waterway: the way out runs to the other.
+        const double along = position + 250.0 <= section->GetLength() ? position + 250.0 : position - 250.0;
+        ahead = SectionGeoPosition(section, std::clamp(along, 0.0, section->GetLength()));
+        ASSERT_GT(Metres(madeAt, ahead), 200.0);
+        Env().Boat->SetPosition(ahead);
+    });
+    ASSERT_NE(route, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RouteCheckAllPoints(route); }, testsupport::PatientWaitMs));
+    Env().Loop->Advance(1.0f);
+    Flush();
+    INavRouteNavigation *following = Env().Boat->GetRouteNavigation();
+    ASSERT_NE(following, nullptr);
+    IWptRoutePoint *first = route->GetPoint(0);
+    ASSERT_GT(Metres(TGeoPoint{first->GetPosition()->Lat, first->GetPosition()->Lon}, ahead), 100.0)
+        << "the first point lies behind the ship, out of its reach";
+    EXPECT_EQ(following->GetTargetPoint(), route->GetLastPoint()) << "the next point is the destination";
+    float dtg = 0.0f;
+    ASSERT_TRUE(following->GetDTG(dtg));
+    EXPECT_GT(dtg, 1000.0f) << "the way still to sail is the way to Dunmeer";
+    ASSERT_EQ(Table().Route(), route);
+    Screenshot(QStringLiteral("route-overview-go-to-under-way"));
     Env().Loop->SetManualClock(false);
 }
 

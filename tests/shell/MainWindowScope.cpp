@@ -348,7 +348,7 @@ void TMainWindowScope::ChooseMenuItem(const char *item) {
     Flush();
 }
 
-IWptRoute *TMainWindowScope::NavigateFromTheHavenTo(const TGeoPoint &place) {
+IWptRoute *TMainWindowScope::NavigateFromTheHavenTo(const TGeoPoint &place, const std::function<void()> &meanwhile) {
     IWptWaypoint *haven = DemoWaypoint(QStringLiteral("Saltmere Yacht Haven"), false);
     if (!haven) {
         ADD_FAILURE() << "no yacht haven in the demo data";
@@ -363,6 +363,7 @@ IWptRoute *TMainWindowScope::NavigateFromTheHavenTo(const TGeoPoint &place) {
     const QPoint at = CentreOn(place);
     QTest::mouseMove(Viewer(), at);
     if (!RunChartMenuItem(at, QStringLiteral("Navigate to mouse position"))) return nullptr;
+    if (meanwhile) meanwhile();
     Env().Loop->Advance(2.0f);
     Flush();
     IWptRoute *route = Env().GetActiveRoute();

@@ -136,8 +136,9 @@ public:
     bool RunChartMenuItem(QPoint at, const QString &text);
     // The ship sailing (simulated, on the manual clock) from the yacht haven at Saltmere, and
     // "Navigate to mouse position" chosen on the chart at a place: the route it follows then
-    // (nullptr, with a failure, when none).
-    IWptRoute *NavigateFromTheHavenTo(const TGeoPoint &place);
+    // (nullptr, with a failure, when none). meanwhile runs between the choice and the go-to's
+    // first second (where the receiver puts the ship by then).
+    IWptRoute *NavigateFromTheHavenTo(const TGeoPoint &place, const std::function<void()> &meanwhile = {});
     // File -> Import of route text files, one per name (<name>.txt, the same three points
     // each), the wizard answered as the user does: text, routes, the files, Next to the end;
     // midway runs while the wizard shows its format page.

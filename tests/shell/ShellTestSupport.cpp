@@ -209,6 +209,11 @@ int AnswerRoutePlanner(TFormRoutePointSelect &f, const QString &from, const QStr
         search->setFocus();
         search->selectAll();
         QTest::keyClicks(search, name);
+        // A name with a town in it focuses the town: the row is picked among those shown.
+        for (size_t r = 0; r < f.FirstRows().size(); ++r)
+            if (f.FirstRows()[r]->Name == name && !f.Tree1->isRowHidden(int(r), {}) &&
+                f.Model1()->Row(f.Tree1->currentIndex()) != f.FirstRows()[r].get())
+                f.Tree1->setCurrentIndex(f.Model1()->index(int(r), 0));
         TNodeData *row = f.Model1()->Row(f.Tree1->currentIndex());
         EXPECT_TRUE(row && row->Name == name) << name.toStdString() << " is not the row chosen";
         found = found && row && row->Name == name;

@@ -120,6 +120,14 @@ OGRRawPoint StructureAxis(const TChartScene &scene, const TStructure &st, double
 void BuildSea(TChartScene &scene);        // coastline, piers, the sea
 void BuildWaters(TChartScene &scene);     // canals, river, harbour, lake, locks, marinas
 void BuildSeabed(TChartScene &scene);     // depth areas, contours and soundings of the sea
+// The towns and villages the structures and marinas are named after, largest first.
+struct TTown {
+    QString Name;
+    TLonLat Centre;
+    double RadiusM = 0.0;  // of its built-up area
+};
+std::vector<TTown> Towns(const TNetwork &net, const TPlane &plane);
+
 void BuildLand(TChartScene &scene);       // land, banks, towns and regions
 void BuildStructures(TChartScene &scene); // bridges, gates, weir, power line, marinas
 void BuildAidsToNavigation(TChartScene &scene);

@@ -10,12 +10,12 @@ namespace demo {
 
 namespace {
 
-struct TTown {
+struct TTownSize {
     const char *Name;
     double RadiusM;
     const char *Heart;  // the structure the town grew around; none: amid its structures
 };
-const TTown Towns[] = {{"Saltmere", 1500.0, "Harbour Bridge"}, {"Orlebury", 950.0, nullptr},
+const TTownSize TownSizes[] = {{"Saltmere", 1500.0, "Harbour Bridge"}, {"Orlebury", 950.0, nullptr},
                        {"Kesselham", 650.0, nullptr},          {"Dunmeer", 600.0, nullptr},
                        {"Millbrook", 420.0, nullptr},          {"Ashgate", 380.0, nullptr},
                        {"Brisk", 420.0, nullptr},              {"Tollmere", 360.0, nullptr},
@@ -37,6 +37,30 @@ const TRegion Regions[] = {
 
 }  // namespace
 
+std::vector<TTown> Towns(const TNetwork &net, const TPlane &plane) {
+    // A town lies amid the structures and marinas that carry its name.
+    std::map<QString, std::pair<OGRRawPoint, int>> places;
+    auto note = [&](const QString &place, const TLonLat &pos) {
+        if (place.isEmpty()) return;
+        auto &[sum, n] = places[place];
+        const OGRRawPoint p = plane.ToXY(pos);
+        sum.x += p.x;
+        sum.y += p.y;
+        ++n;
+    };
+    for (const TStructure &st : net.Structures) note(st.Place, st.Pos);
+    for (const TMarina &m : net.Marinas) note(m.Place, m.Pos);
+    std::vector<TTown> towns;
+    for (const TTownSize &t : TownSizes) {
+        auto it = places.find(QString::fromLatin1(t.Name));
+        if (it == places.end()) continue;
+        const OGRRawPoint c(it->second.first.x / it->second.second, it->second.first.y / it->second.second);
+        const TLonLat centre = t.Heart ? net.FindStructureByName(QString::fromLatin1(t.Heart))->Pos : plane.ToLonLat(c.x, c.y);
+        towns.push_back({QString::fromLatin1(t.Name), centre, t.RadiusM});
+    }
+    return towns;
+}
+
 void BuildLand(TChartScene &scene) {
     const TPlane &plane = scene.Plane;
     TGeometryPtr water = Union(*scene.Sea, *scene.InlandWater);
@@ -48,24 +72,10 @@ void BuildLand(TChartScene &scene) {
     TGeometryPtr inside = Intersection(*outline, *plane.Box(-2.0));
     for (auto &l : Lines(*inside, 20.0)) scene.Add("COALNE", *l);
 
-    // Built-up areas around the places the structures name, never over water.
-    std::map<QString, std::pair<OGRRawPoint, int>> places;
-    auto note = [&](const QString &place, const TLonLat &pos) {
-        if (place.isEmpty()) return;
-        auto &[sum, n] = places[place];
-        const OGRRawPoint p = plane.ToXY(pos);
-        sum.x += p.x;
-        sum.y += p.y;
-        ++n;
-    };
-    for (const TStructure &st : scene.Net.Structures) note(st.Place, st.Pos);
-    for (const TMarina &m : scene.Net.Marinas) note(m.Place, m.Pos);
+    // Built-up areas around the towns, never over water.
     uint32_t seed = 50;
-    for (const TTown &t : Towns) {
-        auto it = places.find(QString::fromLatin1(t.Name));
-        if (it == places.end()) continue;
-        OGRRawPoint c(it->second.first.x / it->second.second, it->second.first.y / it->second.second);
-        if (t.Heart) c = plane.ToXY(scene.Net.FindStructureByName(QString::fromLatin1(t.Heart))->Pos);
+    for (const TTown &t : Towns(scene.Net, plane)) {
+        const OGRRawPoint c = plane.ToXY(t.Centre);
         auto blob = Blob(c, t.RadiusM * 1.15, t.RadiusM * 0.9, 0.4 * Noise1(seed, 51), 0.22, seed);
         ++seed;
         TGeometryPtr town = Difference(*blob, *water);

@@ -35,8 +35,10 @@ const TKey Keys[] = {
 struct TChain {
     const char *Fairway;
     int Kind;        // 1 canal, 2 river, 3 lake, 4 coastal route, 5 harbour channel
-    // 8 open sea, 5 inland waterways: both inside the water bodies a new route may use by
-    // default, so that the demo's first route plans without touching its settings.
+    // 8 open sea ("Baltic Sea"), 5 inland waterways ("Inland waterways Germany"): the
+    // program's interface set-up limits the planner to exactly these two water bodies on every
+    // start, so waters of any other body would never be planned over, whatever the area's
+    // invented place on the globe.
     int WaterBody;
     std::vector<const char *> Nodes;
     std::vector<const char *> Parts;  // one name per edge between nodes

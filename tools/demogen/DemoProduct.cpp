@@ -2,6 +2,7 @@
 #include "DemoProduct.h"
 #include "ChartInfoWriters.h"
 
+#include "DemoChart.h"
 #include "DemoData.h"
 #include "DemoMarinaGuide.h"
 
@@ -34,9 +35,11 @@ struct TObjectDeleter {
     void operator()(NavObject *o) const { ObjectDelete(o); }
 };
 
-// The marinas as a group of waypoints, saved with the product's identifier.
-bool WriteMarinasDatabase(const std::vector<TPointOfInterest> &marinas, const QString &file,
-                          QString &error) {
+// The product's waypoint database: the marinas as a group of waypoints, and the towns of
+// the chart as waypoints of the place types by which the route planner finds places (no
+// group: the chart names them already), saved with the product's identifier.
+bool WriteWaypointDatabase(const std::vector<TPointOfInterest> &marinas, const std::vector<TTown> &towns,
+                           const QString &file, QString &error) {
     int32_t err = KvErr::Ok;
     std::unique_ptr<IWptManager, TObjectDeleter> manager(CreateDemoWptManager(err));
     if (!manager || err != KvErr::Ok) {
@@ -47,14 +50,26 @@ bool WriteMarinasDatabase(const std::vector<TPointOfInterest> &marinas, const QS
     IWptDatabase *db = manager->NewDatabase(Rec(identifier));
     IWptWaypointGroup *group = db ? db->NewWaypointGroup(nullptr) : nullptr;
     if (group) group->SetName(Rec(QString::fromLatin1(DemoMarinasGroup)), err);
-    for (const TPointOfInterest &m : marinas) {
-        if (!group || err != KvErr::Ok) break;
-        const TGeoPoint3 pos{m.Lat * M_PI / 180.0, m.Lon * M_PI / 180.0, 0.0};
-        IWptWaypoint *waypoint = db->NewWaypoint(nullptr, pos, manager->GetDefaultWaypointType());
+    auto add = [&](double lat, double lon, const QString &name, IWptWaypointType *type) {
+        if (!group || err != KvErr::Ok) return static_cast<IWptWaypoint *>(nullptr);
+        const TGeoPoint3 pos{lat * M_PI / 180.0, lon * M_PI / 180.0, 0.0};
+        IWptWaypoint *waypoint = db->NewWaypoint(nullptr, pos, type);
         if (!waypoint) err = KvErr::Failed;
-        if (waypoint) waypoint->SetName(Rec(m.Name), err);
-        if (err == KvErr::Ok) group->AddWaypoint(waypoint, err);
-    }
+        if (waypoint) waypoint->SetName(Rec(name), err);
+        return err == KvErr::Ok ? waypoint : nullptr;
+    };
+    for (const TPointOfInterest &m : marinas)
+        if (IWptWaypoint *waypoint = add(m.Lat, m.Lon, m.Name, manager->GetDefaultWaypointType()))
+            group->AddWaypoint(waypoint, err);
+    auto placeType = [&](const char *name) {
+        IWptWaypointType *type = group && err == KvErr::Ok ? db->NewType(TWptTypeDef{}, err) : nullptr;
+        if (type) type->SetName(Rec(QString::fromLatin1(name)), err);
+        return type;
+    };
+    IWptWaypointType *city = placeType(DemoTownType);
+    IWptWaypointType *village = placeType(DemoVillageType);
+    for (const TTown &t : towns)
+        add(t.Centre.Lat, t.Centre.Lon, t.Name, t.RadiusM >= DemoTownRadiusM ? city : village);
     if (group && err == KvErr::Ok) {
         WptDatabaseSetIdentifier(db, Rec(identifier));
         db->SaveToFile(Rec(file), err);
@@ -150,7 +165,8 @@ bool WriteDemoProduct(const TNetwork &net, const QString &folder, const QString 
         marinas.push_back({m.Guid, m.Name, m.Pos.Lat, m.Pos.Lon, m.Place, m.Phone, m.Website});
     const QDir dir(folder);
     const QString base = QString::fromLatin1(DemoMarinasIdentifier);
-    if (!WriteMarinasDatabase(marinas, dir.filePath(base + QStringLiteral(".wdb")), error))
+    if (!WriteWaypointDatabase(marinas, Towns(net, TPlane(DemoArea())), dir.filePath(base + QStringLiteral(".wdb")),
+                               error))
         return false;
     if (!WriteBytes(dir.filePath(base + QStringLiteral(".content")),
                     PointOfInterestFile(NameGuid(QStringLiteral("content:") + base), marinas,

@@ -59,9 +59,15 @@ inline const char *DemoMarinasIdentifier = "VELM_Marinas";
 // The group name the product data of the waterways' own country gives its marinas; the
 // route planner's "Marinas" filter knows marinas by it.
 inline const char *DemoMarinasGroup = "Jachthavens";
+// The waypoint types of the product's towns and villages, by which the route planner's
+// "Places" and "Neighborhoods, hamlets" filters know them; a town's built-up area reaches
+// at least DemoTownRadiusM from its centre.
+inline const char *DemoTownType = "Name of city";
+inline const char *DemoVillageType = "Name of locality";
+inline constexpr double DemoTownRadiusM = 600.0;
 
-// Writes the manifest beside the raster chart (folder = the chart's folder), the marinas'
-// waypoint database "VELM_Marinas.wdb" and its "VELM_Marinas.content"; chartEntry is the
+// Writes the manifest beside the raster chart (folder = the chart's folder), the product's
+// waypoint database "VELM_Marinas.wdb" (marinas, towns and villages) and its "VELM_Marinas.content"; chartEntry is the
 // chart's whole manifest entry (its file and what goes with it).
 bool WriteDemoProduct(const TNetwork &net, const QString &folder, const QString &chartFile,
                       const QJsonObject &chartEntry, QString &error);

@@ -30,6 +30,9 @@ constexpr double LookAheadM = 100.0;
 constexpr double LookAheadSec = 30.0;
 // Turns smaller than this (radians, either way) are not worth an indication.
 constexpr double SmallTurn = std::numbers::pi / 8;
+// How far past the start line of its leg a first point counts as left behind: a fix
+// jittering on the line itself passes nothing.
+constexpr double StartLineToleranceM = 1.0;
 
 const GeographicLib::Geodesic &Wgs84() {
     return GeographicLib::Geodesic::WGS84();
@@ -390,6 +393,7 @@ void TRouteNavigation::CheckSwitch(const TRouteFix &fix) {
                  AngleBetween(toShip, toNext) < AngleBetween(toShip, toPrev);
     }
     if (!FOnNetwork && FLeg.LegM > 1.0 && FLeg.AlongM >= FLeg.LegM) passed = true;  // abeam passed
+    if (!FTarget->GetPrevious() && next && LeftBehindOnItsLeg(fix, next)) passed = true;
     if (!passed) return;
     if (next) {
         MoveTarget(next, true);
@@ -400,6 +404,24 @@ void TRouteNavigation::CheckSwitch(const TRouteFix &fix) {
         FEvents.PointPassed(FEvents.PointPassedData, 0, FTarget, 0, float(FClosest));
     FEnded = true;
     if (FEvents.RouteEnded) FEvents.RouteEnded();
+}
+
+// A first point has no leg leading to it but the one from wherever the ship began, which
+// says nothing when the ship began at the point (a go-to from the ship's position): the point
+// is behind the ship once the ship is past the line through it square to the leg it begins,
+// measured along the planned way where the planner laid that leg over the network.
+bool TRouteNavigation::LeftBehindOnItsLeg(const TRouteFix &fix, IWptRoutePoint *next) const {
+    IWptPlanPoint *pp = next->GetPlanPoint();
+    IWptRouteObjectList *list = pp ? pp->GetObjects() : nullptr;
+    if (list && !list->IsOpenLeg() &&
+        std::any_of(FStretches.begin(), FStretches.end(), [list](const TPlanStretch &s) { return s.List == list; })) {
+        TDouble3 ship;
+        GeoToGlobal2(ship, fix.Position, nullptr);
+        const TPlanMatch m = MatchOnPlan(FStretches, list, ship, 0.0);
+        const double start = PlanDistanceOf(FTarget->GetPlanPoint(), true);
+        return m.Ok && m.RouteDistance > std::max(start, 0.0) + StartLineToleranceM;
+    }
+    return LegPositionOf(PointOf(FTarget), PointOf(next), fix.Position).AlongM > StartLineToleranceM;
 }
 
 void TRouteNavigation::MoveTarget(IWptRoutePoint *next, bool passed) {

@@ -66,7 +66,9 @@ struct TRouteContext {
 // defaults'), and the target then moves on. With the bisector rule it also moves on as soon
 // as the ship crosses the bisector of the angle between the two legs at the point, so a
 // ship cutting the corner outside the circle switches in time. Either way a target whose perpendicular the ship has passed is passed too, so
-// a ship that misses the circle does not keep steering back to it.
+// a ship that misses the circle does not keep steering back to it. A first point, which has
+// no leg of the route before it, is passed once the ship is past the line through it square
+// to the leg it begins (a go-to starts at the ship's own position, behind it a moment later).
 class TRouteNavigation final : public INavRouteNavigation {
 public:
     TRouteNavigation(IWptRoutePoint *fromPoint, double dogRoute, TDateTime startTime,
@@ -134,6 +136,8 @@ private:
     void Compute(const TRouteFix &fix);
     void CheckSwitch(const TRouteFix &fix);
     void MoveTarget(IWptRoutePoint *next, bool passed);
+    // The target, the route's first point, lies behind the ship on the leg to next.
+    bool LeftBehindOnItsLeg(const TRouteFix &fix, IWptRoutePoint *next) const;
     double RadiusOf(IWptRoutePoint *p) const;
     // Sum of the legs from the first point up to p.
     double RouteLengthTo(IWptRoutePoint *p) const;

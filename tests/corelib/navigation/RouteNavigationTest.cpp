@@ -240,6 +240,37 @@ TEST_F(RouteNavigation, ScriptedTrackGivesReachedPassedAndTargetEventsByTheSwitc
     }
 }
 
+// Following from the first point A of the leg A→B, the ship first seen out of A's reach:
+// A is left behind once the ship is past the line through A square to that leg, as a go-to
+// made from the ship's position finds it a moment later.
+TEST_F(RouteNavigation, AFirstPointTheShipIsPastOnItsLegIsPassed) {
+    struct Case {
+        const char *name;
+        TGeoPoint at;
+        bool passed;
+    };
+    const TGeoPoint abeam = Direct(FA, 135.0, 300.0);  // on the start line, to starboard
+    const Case cases[] = {{"on along the leg", Direct(FA, 45.0, 250.0), true},
+                          {"before A, on the leg's line", Direct(FA, 225.0, 250.0), false},
+                          {"abeam, short of the start line", Direct(abeam, 225.0, 20.0), false},
+                          {"abeam, over the start line", Direct(abeam, 45.0, 20.0), true},
+                          {"far off to port, ahead of A", Direct(Direct(FA, 45.0, 600.0), 315.0, 1500.0), true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FEvents = TEvents();
+        StartAt(c.at);
+        Follow(0);
+        Tick();
+        Tick();
+        const std::vector<std::string> expected =
+            c.passed ? std::vector<std::string>{"passed 0", "target 1"} : std::vector<std::string>();
+        EXPECT_EQ(FEvents.Log, expected);
+        EXPECT_EQ(FBoat->GetRouteNavigation()->GetTargetPoint(), FRoute->GetPoint(c.passed ? 1 : 0));
+        FBoat->StopRouteNavigation();
+        FBoat->Stop();
+    }
+}
+
 TEST_F(RouteNavigation, TimeToGoAndArrivalTimesFollowTheSpeedMadeGood) {
     const float speed = 4.0f;
     const TGeoPoint start = Direct(FA, 45.0, 500.0);

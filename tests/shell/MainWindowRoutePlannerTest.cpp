@@ -1,0 +1,141 @@
+// Routes -> "Route planner" on the demo data, driven as a skipper drives it: the search text
+// narrows whatever the ticked filters list, the chart's towns are the places it finds, and
+// choosing the starting point moves no row under the mouse.
+#include "MainWindowScope.h"
+#include "ShellTestSupport.h"
+#include "TestSupport.h"
+#include "routes/FrmRoutePointSelect.h"
+#include "routes/RoutePointRowModel.h"
+#include "routes/RoutePointSelectTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+
+namespace T = RoutePointSelectText;
+
+class MainWindowRoutePlanner : public shelltest::TMainWindowTest {
+protected:
+    MainWindowRoutePlanner() : TMainWindowTest(QStringLiteral("routeplanner"), mrNo) {}
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(TMainWindowTest::SetUp());
+        MakeRunning();
+        ASSERT_TRUE(WaitForChart());
+    }
+    // Routes -> "Route planner", the dialog handed to walk and then cancelled.
+    void InThePlanner(const std::function<void(TFormRoutePointSelect &)> &walk) {
+        bool opened = false;
+        Prompt<TFormRoutePointSelect>([&](TFormRoutePointSelect &f) {
+            opened = true;
+            f.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+            walk(f);
+            return int(QDialog::Rejected);
+        });
+        shelltest::UserAction(*Main, "ActionRouteNavigateTo")->trigger();
+        Flush();
+        EXPECT_TRUE(opened);
+    }
+    // The filters ticked by a click on their check boxes, the others unticked.
+    static void TickFilters(TFormRoutePointSelect &f, std::initializer_list<int> ticked) {
+        QListWidget *list = f.CheckListBoxSearchTypes;
+        for (int i = 0; i < list->count(); ++i) {
+            const bool want = std::find(ticked.begin(), ticked.end(), i) != ticked.end();
+            if ((list->item(i)->checkState() == Qt::Checked) != want)
+                list->item(i)->setCheckState(want ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    static void Type(TFormRoutePointSelect &f, const QString &text) {
+        QLineEdit *search = f.ComboSearch1->lineEdit();
+        search->setFocus();
+        search->selectAll();
+        if (text.isEmpty()) QTest::keyClick(search, Qt::Key_Delete);
+        else QTest::keyClicks(search, text);
+    }
+    // The names of the rows the list shows, top to bottom.
+    static QStringList Shown(TFormRoutePointSelect &f) {
+        QStringList names;
+        for (size_t r = 0; r < f.FirstRows().size(); ++r)
+            if (!f.Tree1->isRowHidden(int(r), {})) names << f.FirstRows()[r]->Name;
+        return names;
+    }
+};
+
+// Filter positions in the list.
+constexpr int User = 0, Places = 1, Hamlets = 2, Marinas = 3;
+
+TEST_F(MainWindowRoutePlanner, TheSearchNarrowsWhateverIsTickedAndFindsTheChartsTowns) {
+    InThePlanner([&](TFormRoutePointSelect &f) {
+        TickFilters(f, {Places});
+        const QStringList places = Shown(f);
+        for (const char *town : {"Saltmere", "Dunmeer", "Orlebury"})
+            EXPECT_TRUE(places.contains(QLatin1String(town))) << town << " is a place on the chart";
+        EXPECT_FALSE(places.contains(QStringLiteral("Dunmeer Marina"))) << "a marina is no place";
+        TickFilters(f, {Hamlets});
+        EXPECT_TRUE(Shown(f).contains(QStringLiteral("Millbrook"))) << "a village is a hamlet";
+        EXPECT_FALSE(Shown(f).contains(QStringLiteral("Saltmere")));
+
+        TickFilters(f, {User, Places});
+        Type(f, QStringLiteral("Dunmeer"));
+        const QStringList dunmeer = Shown(f);
+        EXPECT_TRUE(dunmeer.contains(QStringLiteral("Dunmeer"))) << dunmeer.join(u", ").toStdString();
+        TNodeData *focused = f.Model1()->Row(f.Tree1->currentIndex());
+        EXPECT_TRUE(focused && focused->Name == QStringLiteral("Dunmeer")) << "the place the text names is chosen";
+
+        // Ticking a filter lists its rows by the text that stands: the marina near the town,
+        // not the haven at Saltmere.
+        TickFilters(f, {User, Places, Marinas});
+        EXPECT_EQ(f.ComboSearch1->currentText(), QStringLiteral("Dunmeer"));
+        const QStringList withMarinas = Shown(f);
+        EXPECT_TRUE(withMarinas.contains(QStringLiteral("Dunmeer Marina"))) << withMarinas.join(u", ").toStdString();
+        EXPECT_FALSE(withMarinas.contains(QStringLiteral("Saltmere Yacht Haven"))) << withMarinas.join(u", ").toStdString();
+        EXPECT_FALSE(withMarinas.contains(QStringLiteral("Saltmere")));
+        shelltest::SaveScreenshot(&f, QStringLiteral("route-planner-dunmeer-with-marinas"));
+
+        Type(f, QString());
+        EXPECT_TRUE(Shown(f).contains(QStringLiteral("Saltmere Yacht Haven"))) << "no text: every row ticked";
+    });
+}
+
+TEST_F(MainWindowRoutePlanner, ChoosingTheStartingPointMovesNoRowUnderTheMouse) {
+    InThePlanner([&](TFormRoutePointSelect &f) {
+        TickFilters(f, {User, Places, Marinas});
+        EXPECT_EQ(f.ActiveSlot(), TFormRoutePointSelect::SlotTo);
+        // The skipper reads the third row of the list, then makes the start the active point
+        // and clicks where that row was.
+        const QModelIndex third = f.Model1()->index(2, 0);
+        ASSERT_TRUE(third.isValid());
+        const QPoint at = f.Tree1->visualRect(third).center();
+        const QString aimed = f.Model1()->Row(third)->Name;
+        ASSERT_NE(f.Tree1->indexAt(at), QModelIndex());
+        QTest::mouseClick(f.LabelLocationFromValue, Qt::LeftButton);
+        ASSERT_EQ(f.ActiveSlot(), TFormRoutePointSelect::SlotFrom);
+        QTest::mouseClick(f.Tree1->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(f.Slot(TFormRoutePointSelect::SlotFrom).Name, aimed);
+        shelltest::SaveScreenshot(&f, QStringLiteral("route-planner-start-chosen"));
+
+        // The own position is a start only: for the destination its row stays, greyed, and a
+        // click on it chooses nothing. (Turning to the destination after a new start measures
+        // the distances from it, so the rows are sorted anew.)
+        QTest::mouseClick(f.LabelLocationToValue, Qt::LeftButton);
+        ASSERT_EQ(f.ActiveSlot(), TFormRoutePointSelect::SlotTo);
+        const QModelIndex current = f.Model1()->index(0, 0);
+        ASSERT_EQ(f.Model1()->Row(current)->Kind, RouteRowKind::CurrentPosition);
+        EXPECT_FALSE(f.Tree1->isRowHidden(0, {}));
+        EXPECT_FALSE(current.flags() & Qt::ItemIsEnabled);
+        QTest::mouseClick(f.Tree1->viewport(), Qt::LeftButton, {}, f.Tree1->visualRect(current).center());
+        EXPECT_NE(f.Slot(TFormRoutePointSelect::SlotTo).Kind, RouteSlotKind::CurrentPosition);
+        QTest::mouseClick(f.LabelLocationFromValue, Qt::LeftButton);
+        EXPECT_TRUE(current.flags() & Qt::ItemIsEnabled);
+        QTest::mouseClick(f.Tree1->viewport(), Qt::LeftButton, {}, f.Tree1->visualRect(current).center());
+        EXPECT_EQ(f.Slot(TFormRoutePointSelect::SlotFrom).Kind, RouteSlotKind::CurrentPosition);
+    });
+}
+
+}  // namespace
