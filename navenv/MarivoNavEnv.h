@@ -635,7 +635,20 @@ private:
     void AddLogbookEntry(const QString &text);
     IWptRoute *BuildNavigateToRoute(const TGeoPoint &position, const TNavigateToTarget &target,
                                     TDateTime departure);
-    void DeletePointsOfRoute(IWptRoute *route, const std::vector<IWptRoutePoint *> &points);
+    // Points chosen for deletion, kept from the choice on: a question or a stop between the
+    // choice and the deletion may free them, and the route with them when the own ship made
+    // it for a following that ends. Name and Followed are the route's when it was chosen.
+    struct TPointsToDelete {
+        TKeptObject<IWptRoute> Route;
+        QString Name;
+        bool Followed = false;
+        std::vector<TKeptObject<IWptRoutePoint>> Points;
+    };
+    TPointsToDelete PointsToDelete(IWptRoute *route, const std::vector<IWptRoutePoint *> &points);
+    // Deletes the chosen points that are left, each once; tells the skipper when the route
+    // went with its following instead.
+    void DeletePointsOfRoute(const TPointsToDelete &chosen);
+    void TellRouteWentWithFollowing(const QString &name);
     void RestoreSelectedRoute();
     // Runs one companion program around a release and reload of the charts; its exit code,
     // or -1 when it did not run or did not end by itself. ended, when given, is what the user

@@ -153,18 +153,20 @@ IWptRoute *TMarivoNavEnv::NavigateTo(const TGeoPoint &position, const TNavigateT
     const QString routes = QStringLiteral("Routes");
     TGUID previousGuid;
     RegReadGUIDDef(reg, AppRegRoot::Product, routes, RegName(u"NavigateTo"), TGUID{}, previousGuid);
-    IWptRoute *previous = nullptr;
+    // Kept, as every route held across a call that can stop the following: the own ship frees
+    // its go-to or default route as its following stops.
+    TKeptObject<IWptRoute> previous;
     int32_t index = -1;
     if (!(previousGuid == TGUID{}) && WaypointManager->FindRoute(previousGuid, index))
         previous = WaypointManager->GetRoute(index);
 
     const TDateTime departure = departureTime > -1 ? departureTime : GPSNow();
     // The previous route goes only once the new one is complete: a failure keeps it.
-    IWptRoute *route = BuildNavigateToRoute(position, target, departure);
+    TKeptObject<IWptRoute> route = BuildNavigateToRoute(position, target, departure);
     if (previous) {
         if (!keepPrevious)
             DeleteRoute(previous, false);
-        else if (previous != EditedRoute && previous != FollowedRoute())
+        else if (previous.get() != EditedRoute.get() && previous.get() != FollowedRoute())
             RouteList->Remove(previous);
     }
     RouteList->Add(route);
@@ -175,12 +177,12 @@ IWptRoute *TMarivoNavEnv::NavigateTo(const TGeoPoint &position, const TNavigateT
     RegWriteGUID(reg, AppRegRoot::Product, routes, RegName(u"NavigateTo"), *route->GetGUID(), err);
     if (activate) {
         if (Boat->GetRouteNavigation()) DeactivateRoute();
-        IWptRoutePoint *first = route->GetPoint(0);
+        TKeptObject<IWptRoutePoint> first = route->GetPoint(0);
         const TDateTime startTime = GPSNow();
         StartFollowing(first, false, 0.0, startTime);
         StoreFollowed(route, first, 0.0, startTime);
         AddLogbookEntry(LanguageText(NavEnvText::RouteStarted).arg(WptObjectGetName(route)));
-        Post(NavNotify::RouteFollowStarted, route, 1);
+        Post(NavNotify::RouteFollowStarted, route.get(), 1);
     } else if (select) {
         PendingNavigateToRoute = route;
     }

@@ -93,17 +93,25 @@ void TMarivoNavEnv::AddLogbookEntry(const QString &text) {
 void TMarivoNavEnv::ActivateRoute(IWptRoutePoint *point, bool flag, double dogRoute,
                                   TDateTime startTime) {
     if (!point || !EnsureBoatPosition()) return;
-    IWptRoute *route = point->GetRoute();
-    if (route == FollowedRoute()) return;
-    const bool wasEdited = route == EditedRoute;
+    // Kept across the stop below: a route the own ship made for a following that just ended
+    // goes with that following.
+    TKeptObject<IWptRoutePoint> from = point;
+    TKeptObject<IWptRoute> route = point->GetRoute();
+    const QString name = WptObjectGetName(route);
+    if (route.get() == FollowedRoute()) return;
+    const bool wasEdited = route.get() == EditedRoute.get();
     if (wasEdited) EndRouteEdit(false);
     if (Boat->GetRouteNavigation()) DeactivateRoute();
+    if (!from) {
+        TellRouteWentWithFollowing(name);
+        return;
+    }
     SelectRoute(route);
     route->SetStartTime(GPSNow());
-    StartFollowing(point, flag, dogRoute, startTime);
-    StoreFollowed(route, point, dogRoute, startTime);
-    AddLogbookEntry(LanguageText(NavEnvText::RouteStarted).arg(WptObjectGetName(route)));
-    Post(NavNotify::RouteFollowStarted, route);
+    StartFollowing(from, flag, dogRoute, startTime);
+    StoreFollowed(route, from, dogRoute, startTime);
+    AddLogbookEntry(LanguageText(NavEnvText::RouteStarted).arg(name));
+    Post(NavNotify::RouteFollowStarted, route.get());
     // Following the edited route keeps it in edit mode, which asks for the route anew itself.
     // Either way the plan is made again: its timetable still starts at the old start time.
     if (wasEdited)
@@ -113,20 +121,25 @@ void TMarivoNavEnv::ActivateRoute(IWptRoutePoint *point, bool flag, double dogRo
 }
 
 void TMarivoNavEnv::DeactivateRoute() {
-    IWptRoute *route = FollowedRoute();
     if (!Boat->GetRouteNavigation()) return;
-    const bool wasEdited = route && route == EditedRoute;
+    // Kept, not bare: the own ship frees its go-to or default route as its following stops,
+    // and the kept route is null from then on, so nobody hands it on, edits or plans it.
+    TKeptObject<IWptRoute> route = FollowedRoute();
+    const bool wasEdited = route && route.get() == EditedRoute.get();
     if (wasEdited) EndRouteEdit(false);
-    IWptRoute *announced = route && !route->IsReadOnly() ? route : nullptr;
+    const bool announce = route && !route->IsReadOnly();
     Boat->StopRouteNavigation();
-    // A go-to or default route goes with its following: nobody may be handed it afterwards.
-    if (announced && !WaypointManager->HoldsRoute(announced)) announced = nullptr;
     RegWriteActiveRouteGUID(TGUID{});
-    Post(NavNotify::RouteFollowStopped, announced);
+    Post(NavNotify::RouteFollowStopped, announce ? route.get() : nullptr);
+    if (!route) return;
     if (wasEdited)
         BeginRouteEdit(route, nullptr, nullptr, 0.0, false);
     else
-        RequestRouteUpdate(announced);
+        RequestRouteUpdate(route);
+}
+
+void TMarivoNavEnv::TellRouteWentWithFollowing(const QString &name) {
+    MsgBox(LanguageText(NavEnvText::RouteWentWithFollowing).arg(name), mtInformation, MsgButtons({mbOK}));
 }
 
 void TMarivoNavEnv::SetActiveRoutePoint(IWptRoutePoint *point) {
@@ -252,25 +265,35 @@ void TMarivoNavEnv::EndRouteEdit(bool deleteIfEmpty) {
     }
 }
 
-void TMarivoNavEnv::DeleteRoute(IWptRoute *route, bool ask) {
-    if (!route) return;
-    if (ask && !Ask(NavQuestion::DeleteRoute, intptr_t(route))) return;
+void TMarivoNavEnv::DeleteRoute(IWptRoute *chosen, bool ask) {
+    if (!chosen) return;
+    // Kept across the question, whose event loop runs the navigation loop: the own ship's
+    // go-to or default route may end with its following there.
+    TKeptObject<IWptRoute> route = chosen;
+    const QString name = WptObjectGetName(chosen);
+    const bool followed = chosen == FollowedRoute();
+    if (ask && !Ask(NavQuestion::DeleteRoute, intptr_t(chosen))) return;
+    if (!route) {
+        if (followed) TellRouteWentWithFollowing(name);
+        return;
+    }
     LetGoOfRoute(route);
     // The own ship's go-to or default route went with its following: nothing is left to remove.
-    if (WaypointManager->HoldsRoute(route)) RemoveRoute(route);
+    if (route) RemoveRoute(route);
     // The route is gone: no address of it is handed on.
     Post(NavNotify::RouteDeleted);
     CheckWaypointDatabase();
 }
 
-void TMarivoNavEnv::LetGoOfRoute(IWptRoute *route) {
-    if (!route) return;
-    Post(NavNotify::RouteDeleting, route);
-    if (route == EditedRoute) EndRouteEdit(false);
+void TMarivoNavEnv::LetGoOfRoute(IWptRoute *going) {
+    if (!going) return;
+    Post(NavNotify::RouteDeleting, going);
+    TKeptObject<IWptRoute> route = going;
+    if (route && route.get() == EditedRoute.get()) EndRouteEdit(false);
     // The own ship reads its route on every tick: it must stop before the route is freed.
-    if (route == FollowedRoute()) DeactivateRoute();
-    if (route == SelectedRoute) SelectRoute(nullptr);
-    if (route == PendingNavigateToRoute) PendingNavigateToRoute = nullptr;
+    if (route && route.get() == FollowedRoute()) DeactivateRoute();
+    if (route && route.get() == SelectedRoute.get()) SelectRoute(nullptr);
+    if (route && route.get() == PendingNavigateToRoute.get()) PendingNavigateToRoute = nullptr;
 }
 
 void TMarivoNavEnv::RemoveRoute(IWptRoute *route) {
@@ -290,37 +313,53 @@ void TMarivoNavEnv::RemoveRoute(IWptRoute *route) {
     RaiseIfError(err);
 }
 
-bool TMarivoNavEnv::DeleteRoutePoint(IWptRoutePoint *point) {
-    if (!point) return false;
-    IWptRoute *route = point->GetRoute();
+bool TMarivoNavEnv::DeleteRoutePoint(IWptRoutePoint *chosen) {
+    if (!chosen) return false;
+    TPointsToDelete points = PointsToDelete(chosen->GetRoute(), {chosen});
     // Refused before anything changes: the following must not lose its target for nothing.
-    if (route->IsReadOnly()) RaiseIfError(KvErr::ReadOnly);
-    if (!Ask(NavQuestion::DeletePoint, intptr_t(point))) return false;
+    if (points.Route->IsReadOnly()) RaiseIfError(KvErr::ReadOnly);
+    if (!Ask(NavQuestion::DeletePoint, intptr_t(chosen))) return false;
+    const TKeptObject<IWptRoute> &route = points.Route;
+    const TKeptObject<IWptRoutePoint> &point = points.Points.front();
     INavRouteNavigation *rn = Boat->GetRouteNavigation();
-    if (rn && rn->GetRoute() == route && rn->GetTargetPoint() == point) {
-        if (point == route->GetLastPoint())
+    if (point && rn && rn->GetRoute() == route.get() && rn->GetTargetPoint() == point.get()) {
+        if (point.get() == route->GetLastPoint())
             DeactivateRoute();
         else
             SetActiveRoutePoint(point->GetNext());
     }
-    int32_t err = 0;
-    route->DeletePoint(point, err);
-    RaiseIfError(err);
-    Post(NavNotify::RoutePointsDeleted, 0, route);  // the point is gone: only its route is named
+    DeletePointsOfRoute(points);
     rn = Boat->GetRouteNavigation();
-    if (rn && rn->GetRoute() == route) RegWriteActiveRoutePoint(rn->GetTargetPoint());
+    if (route && rn && rn->GetRoute() == route.get()) RegWriteActiveRoutePoint(rn->GetTargetPoint());
     return true;
 }
 
-void TMarivoNavEnv::DeletePointsOfRoute(IWptRoute *route,
-                                        const std::vector<IWptRoutePoint *> &points) {
-    if (route == FollowedRoute()) DeactivateRoute();
-    for (IWptRoutePoint *point : points) {
+TMarivoNavEnv::TPointsToDelete TMarivoNavEnv::PointsToDelete(IWptRoute *route,
+                                                             const std::vector<IWptRoutePoint *> &points) {
+    TPointsToDelete chosen;
+    chosen.Route = route;
+    chosen.Name = WptObjectGetName(route);
+    chosen.Followed = route == FollowedRoute();
+    chosen.Points.reserve(points.size());
+    for (IWptRoutePoint *point : points) chosen.Points.emplace_back(point);
+    return chosen;
+}
+
+void TMarivoNavEnv::DeletePointsOfRoute(const TPointsToDelete &chosen) {
+    // A route the own ship made for its following went with it (stopped by the caller, or
+    // ended by the ship's arrival while the question was open), and its points with it.
+    if (!chosen.Route) {
+        if (chosen.Followed) TellRouteWentWithFollowing(chosen.Name);
+        return;
+    }
+    for (const TKeptObject<IWptRoutePoint> &point : chosen.Points) {
+        if (!point) continue;  // gone meanwhile: nothing is deleted twice
         int32_t err = 0;
-        route->DeletePoint(point, err);
+        chosen.Route->DeletePoint(point, err);
         RaiseIfError(err);
     }
-    Post(NavNotify::RoutePointsDeleted, 0, route);  // the points are gone: only their route is named
+    // The points are gone: only their route is named.
+    Post(NavNotify::RoutePointsDeleted, 0, chosen.Route.get());
 }
 
 bool TMarivoNavEnv::DeleteRoutePoints(const std::vector<IWptRoutePoint *> &points) {
@@ -337,9 +376,16 @@ bool TMarivoNavEnv::DeleteRoutePoints(const std::vector<IWptRoutePoint *> &point
         }
         it->second.push_back(point);
     }
+    // Kept across the question, whose event loop runs the navigation loop.
+    std::vector<TPointsToDelete> chosen;
+    for (const auto &[route, ofRoute] : byRoute) chosen.push_back(PointsToDelete(route, ofRoute));
+    byRoute.clear();
     if (!Ask(NavQuestion::DeletePoints, intptr_t(points.size()))) return false;
     // Each route is stopped and announced for itself, also in a list that spans several.
-    for (const auto &[route, ofRoute] : byRoute) DeletePointsOfRoute(route, ofRoute);
+    for (const TPointsToDelete &ofRoute : chosen) {
+        if (ofRoute.Route && ofRoute.Route.get() == FollowedRoute()) DeactivateRoute();
+        DeletePointsOfRoute(ofRoute);
+    }
     return true;
 }
 
@@ -496,12 +542,12 @@ void TMarivoNavEnv::ResumeFollowedAfterReload() {
     const TFollowedAcrossReload kept = std::move(*FFollowedAcrossReload);
     FFollowedAcrossReload.reset();
     int32_t index = -1;
-    IWptRoute *route = kept.Resumable && WaypointManager->FindRoute(kept.Guid, index)
-                           ? WaypointManager->GetRoute(index)
-                           : nullptr;
+    TKeptObject<IWptRoute> route = kept.Resumable && WaypointManager->FindRoute(kept.Guid, index)
+                                       ? WaypointManager->GetRoute(index)
+                                       : nullptr;
     if (route && kept.Point >= 0 && kept.Point < route->GetPointCount()) {
         ActivateRoute(route->GetPoint(kept.Point), true, kept.DOGRoute, kept.StartTime);
-        if (FollowedRoute() == route) return;
+        if (route && FollowedRoute() == route.get()) return;
     }
     // A skipper under way must not lose the route without a word.
     MsgBox(LanguageText(NavEnvText::FollowingEndedByReload).arg(kept.Name), mtWarning, MsgButtons({mbOK}));

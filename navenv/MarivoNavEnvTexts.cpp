@@ -596,4 +596,14 @@ const TLanguageStrings FollowingEndedByReload = {
     /*da*/ "S\u00F8kortene er indl\u00E6st igen, men ruten \"%1\" kunne ikke f\u00F8lges videre. Rutef\u00F8lgningen er stoppet.",
     /*sv*/ "Sj\u00F6korten har l\u00E4sts in igen, men rutten \"%1\" kunde inte f\u00F6ljas vidare. Ruttf\u00F6ljningen har stoppats."};
 
+const TLanguageStrings RouteWentWithFollowing = {
+    "Route following has stopped. Route \"%1\" was made only to be followed and has been removed with its points.",
+    /*nl*/ "Het volgen van de route is gestopt. Route \"%1\" was alleen gemaakt om te volgen en is met haar punten verwijderd.",
+    /*de*/ "Die Routenf\u00FChrung wurde beendet. Die Route \"%1\" war nur zum Folgen angelegt und wurde mit ihren Punkten entfernt.",
+    /*fr*/ "Le suivi de route est arr\u00EAt\u00E9. La route \"%1\" n'avait \u00E9t\u00E9 cr\u00E9\u00E9e que pour \u00EAtre suivie et a \u00E9t\u00E9 supprim\u00E9e avec ses points.",
+    /*es*/ "El seguimiento de la ruta se ha detenido. La ruta \"%1\" se cre\u00F3 solo para seguirla y se ha eliminado con sus puntos.",
+    /*it*/ "Il seguimento della rotta \u00E8 terminato. La rotta \"%1\" era stata creata solo per essere seguita ed \u00E8 stata eliminata con i suoi punti.",
+    /*da*/ "Rutef\u00F8lgningen er stoppet. Ruten \"%1\" var kun oprettet for at blive fulgt og er fjernet med sine punkter.",
+    /*sv*/ "Ruttf\u00F6ljningen har stoppats. Rutten \"%1\" skapades bara f\u00F6r att f\u00F6ljas och har tagits bort med sina punkter."};
+
 }  // namespace NavEnvText

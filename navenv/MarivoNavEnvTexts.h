@@ -93,5 +93,6 @@ extern const TLanguageStrings UpdateServiceEnded;
 extern const TLanguageStrings OutdatedCharts;
 // %1 the route's name.
 extern const TLanguageStrings FollowingEndedByReload;
+extern const TLanguageStrings RouteWentWithFollowing;
 
 }  // namespace NavEnvText

@@ -213,7 +213,9 @@ void TFormMarivo6Main::StartOrStopRoute() {
 
 void TFormMarivo6Main::AddRoutePoint() {
     TNavViewerControl *viewer = MainViewerControl();
-    IWptRoute *route = FNavEnv->EditedRoute;
+    // Kept across the dialog, whose event loop runs the navigation loop: an edited go-to ends
+    // there with its following when the ship arrives.
+    TKeptObject<IWptRoute> route = FNavEnv->EditedRoute.get();
     TRoutePointSelection location;
     // The search covers the water bodies the edited route may use.
     TWptRouteDefaults defaults;

@@ -10,8 +10,12 @@
 // of release (a chart update, the user database reopened, the network reloaded, an import
 // that overwrites) followed by an edit mode of the chart and a click on an empty place, a
 // drag and Delete in it, a default route followed, re-planned where it cannot be made anew
-// and stopped), chosen step by step from a seed. Under the sanitizer build any read of a
-// freed object is reported, whichever path led to it.
+// and stopped, any route of the manager chosen in the route table, the followed route edited
+// there, its target or its points deleted, an edit mode entered before a release as well as
+// after), chosen step by step from a seed; the navigation clock also advances while a message
+// box is open, as the loop's timers run inside it. Under the sanitizer build any read of a
+// freed object is reported, whichever path led to it, and after every step whatever the
+// window holds is a live object and the chart adds to the environment's user database.
 //
 // Every walk prints its seed and its steps. To replay or to walk longer:
 //   MARIVO_WALK_SEEDS=17,42   the seeds walked instead of the fixed ones
@@ -66,6 +70,7 @@
 #include "routes/FrmWaypointEdit.h"
 #include "routes/FrmWaypointTypeEdit.h"
 #include "routes/RouteManagerModel.h"
+#include "routes/RteNodeRows.h"
 #include "routes/TrackManagerModel.h"
 #include "shell/FrmMarivo6Main.h"
 #include "shell/FrmPrint.h"
@@ -94,6 +99,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -152,6 +158,16 @@ public:
         // The update the news centre's check offers is accepted; every other question Yes.
         UseMessageBoxes([this](TMessageForm &form) {
             Messages << form.MessageLabel()->text();
+            // The skipper reads the box a while: the loop's timers run inside it, and the ship
+            // may reach its target meanwhile.
+            if (ClockInBoxes && Chance(50)) {
+                const int seconds = 1 + Pick(5);
+                Say(QStringLiteral("  (%1 s pass while a box is open)").arg(seconds));
+                for (int i = 0; i < seconds; ++i) {
+                    Env().Loop->Advance(1.0f);
+                    QCoreApplication::processEvents();
+                }
+            }
             return form.MessageLabel()->text().startsWith(QStringLiteral("Before using Marivo 6 updates")) ? int(mrOk)
                                                                                                           : Answer;
         });
@@ -478,15 +494,25 @@ public:
         QTest::keyClick(Viewer(), Qt::Key_Delete);
         Flush();
     }
+    // The edit mode entered before the release (which frees what it edits) or after it.
     bool ReleaseThenEdit(int kind) {
-        if (!Release(kind)) return false;
         const int mode = Pick(EditModeCount);
+        const bool before = Chance(50);
         static const char *const modes[] = {"waypoint editing", "route editing", "zone editing"};
-        Say(QStringLiteral("  then %1").arg(QString::fromLatin1(modes[mode])));
-        if (!Viewer() || !EnterEditMode(mode)) return true;
-        ActInEditMode();
-        LeaveEditMode(mode);
-        return true;
+        const QString modeName = QString::fromLatin1(modes[mode]);
+        bool entered = false;
+        if (before) {
+            Say(QStringLiteral("  %1 first").arg(modeName));
+            entered = Viewer() && EnterEditMode(mode);
+        }
+        const bool released = Release(kind);
+        if (released && !before) {
+            Say(QStringLiteral("  then %1").arg(modeName));
+            entered = Viewer() && EnterEditMode(mode);
+        }
+        if (released && entered && Viewer()) ActInEditMode();
+        if (entered && Viewer()) LeaveEditMode(mode);
+        return released;
     }
     // The own ship follows its default route and leaves the waterway network; Ship... OK then
     // cannot make the route anew from where the ship is. The following goes on, and is
@@ -682,6 +708,65 @@ public:
         return *chosen;
     }
 
+    // The route table shown; nullptr when the window has none.
+    TFrameRoutes *RouteTable() {
+        Main->SetPanelVisible(QStringLiteral("DockablePanelRoute"), true);
+        Flush();
+        QDockWidget *panel = Main->Panel(QStringLiteral("DockablePanelRoute"));
+        return panel ? panel->findChild<TFrameRoutes *>() : nullptr;
+    }
+    // Any route of the route table's list (it lists every route of the waypoint manager, the
+    // go-to and the default route among them) chosen as the user chooses it.
+    bool ChooseInRouteTable() {
+        TFrameRoutes *table = RouteTable();
+        if (!table) return false;
+        QComboBox *routes = table->RouteCombo();
+        if (!routes->isEnabled() || routes->count() == 0) return false;
+        const int index = Pick(routes->count());
+        Say(QStringLiteral("  %1").arg(routes->itemText(index)));
+        routes->setCurrentIndex(index);
+        emit routes->activated(index);
+        Flush();
+        Paint();
+        return true;
+    }
+    // The followed route selected and opened with Routes -> Edit route.
+    bool EditFollowedRoute() {
+        IWptRoute *followed = Env().GetActiveRoute();
+        if (!followed) return false;
+        if (Env().EditedRoute.get() == followed) return true;
+        if (QAction *edit = Main->Action("ActionRouteEdit"); edit && edit->isChecked()) Trigger("ActionRouteEdit");
+        Main->SelectRoute(followed);
+        Flush();
+        return Trigger("ActionRouteEdit") && Env().EditedRoute;
+    }
+    // The followed route edited in the route table, and its target, all its points or some
+    // of them selected there and deleted with the Delete key (the question answered Yes).
+    bool DeleteFollowedPoints() {
+        if (!EditFollowedRoute()) return false;
+        TFrameRoutes *table = RouteTable();
+        if (!table || table->RouteChoiceVisible() || !table->Route()) return false;
+        IWptRoutePoint *target = nullptr;
+        if (INavRouteNavigation *rn = Env().Boat->GetRouteNavigation()) target = rn->GetTargetPoint();
+        const int how = Pick(3);
+        static const char *const hows[] = {"the target", "every point", "some points"};
+        Say(QStringLiteral("  %1").arg(QString::fromLatin1(hows[how])));
+        QTreeView *tree = table->Tree();
+        tree->setFocus();
+        tree->clearSelection();
+        for (int i = 0; i < int(table->Rows().size()); ++i) {
+            const TRteNodeData &row = table->Rows()[size_t(i)];
+            if (row.Kind != RteNodeKind::RoutePoint || !row.Point) continue;
+            if ((how == 0 && row.Point.get() == target) || how == 1 || (how == 2 && Chance(50)))
+                tree->selectionModel()->select(tree->model()->index(i, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        QTest::keyClick(tree, Qt::Key_Delete);
+        Flush();
+        Paint();
+        return true;
+    }
+
     // A place on the chart whose click opens a details panel: a bridge of the network or a
     // marina of the chart product.
     bool DetailsPlace(TGeoPoint &geo) {
@@ -747,9 +832,15 @@ public:
         EXPECT_TRUE(!selected || isRoute(selected)) << "the selected route after " << step;
         EXPECT_TRUE(!edited || isRoute(edited)) << "the edited route after " << step;
         EXPECT_TRUE(!point || isPoint(point)) << "the chart's selected route point after " << step;
+        // The chart adds waypoints and zones to the database the environment keeps open.
+        if (Viewer() && Viewer()->NavViewer()) {
+            EXPECT_EQ(Viewer()->NavViewer()->GetUserDatabase(), Env().UserDatabase)
+                << "the chart's user database after " << step;
+        }
     }
 
     std::mt19937 Rng;
+    bool ClockInBoxes = false;  // set once the loop runs on the walk's clock
     QTimer FCloser;
     QPointer<QWidget> FWaiting;
     QString Folder;
@@ -1142,6 +1233,21 @@ std::vector<TStep> Steps() {
                  if (!rows.empty()) TWalk::ToggleRow(tree, tree->indexFromItem(rows[size_t(pick) % rows.size()]));
              });
          }},
+        {"choose a route in the route table's list (the go-to and the default route too)",
+         [](TWalk &w) { return w.ChooseInRouteTable(); }},
+        {"edit the followed route (Routes -> Edit route)", [](TWalk &w) { return w.EditFollowedRoute(); }},
+        {"route table: delete the followed route's target, all its points or some",
+         [](TWalk &w) { return w.DeleteFollowedPoints(); }},
+        {"the ship put on the followed route's target, time passes",
+         [](TWalk &w) {
+             INavRouteNavigation *rn = w.Env().Boat->GetRouteNavigation();
+             IWptRoutePoint *target = rn ? rn->GetTargetPoint() : nullptr;
+             const TRoutePosition *p = target ? target->GetPosition() : nullptr;
+             if (!p) return false;
+             w.Env().Boat->SetPosition(TGeoPoint{p->Lat, p->Lon});
+             w.Tick(1 + w.Pick(4));
+             return true;
+         }},
         {"a click on the chart",
          [](TWalk &w) {
              const QPoint at(w.Pick(std::max(1, w.Viewer()->width())), w.Pick(std::max(1, w.Viewer()->height())));
@@ -1179,6 +1285,7 @@ TEST_P(LifetimeRandomWalk, NoFreedObjectIsReadWhateverTheSkipperDoes) {
         w.MakeRunning();
         ASSERT_TRUE(w.StartReceiver()) << "the receiver stand-in starts";
         w.Env().Loop->SetManualClock(true);
+        w.ClockInBoxes = true;
         ASSERT_TRUE(w.PlanMarinaRoute()) << "a first route to work on";
         int acted = 0;
         for (int i = 0; i < count; ++i) {
@@ -1202,6 +1309,7 @@ TEST_P(LifetimeRandomWalk, NoFreedObjectIsReadWhateverTheSkipperDoes) {
         }
         // A walk whose steps mostly found nothing to do proves nothing.
         EXPECT_GE(acted, count / 2) << "steps that acted, seed " << seed;
+        w.ClockInBoxes = false;
         w.Env().StopNavigation(QString(), false);
         w.Main.reset();
         w.StopReceiver();

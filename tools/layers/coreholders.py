@@ -31,6 +31,11 @@ object type (a class of the core library's public headers that derives from NavO
               TKeptObject) holds nothing
     signal    a Qt signal with a parameter of such a type: a receiver connected queued
               reads the object when the event loop delivers it
+    across    a local or a parameter of a function that keeps a route or a route point (or
+              what belongs to one) by address across a call that can free it, and reads it
+              afterwards without having found it again: a call that can stop the own ship's
+              following (which frees the ship's go-to or default route, points and all)
+              or a modal question (whose event loop runs the navigation loop's timers)
 
 An address reaches these places also through the unit's own helpers: a function that casts a
 parameter of an untyped or template pointer type to an integer (its result carries the
@@ -52,6 +57,7 @@ The allow-list names each exception with its reason, one a line:
                                               one function (or Class::field for a field's
                                               initializer)
     <file> signal <Class::signal>:<Type> <why>  a signal with a parameter of one type
+    <file> across <Function>:<name> <why>     one local or parameter in one function
 Exit status 1 when a place is found that the list does not name, when an entry names nothing
 any more, or when the program cannot be parsed (libclang missing, a unit with errors).
 --list prints every place found, allowed or not.
@@ -91,6 +97,16 @@ CONTAINER_CALLS = {"push_back", "emplace_back", "push_front", "emplace_front", "
                    "insert", "emplace", "operator[]"}
 # Calls whose parameters wait in the event queue for their delivery.
 QUEUEING_CALLS = {"Post", "postEvent", "invokeMethod"}
+# Calls that can free the own ship's go-to or default route with its points: each can stop
+# the following, or runs a modal question's event loop, in which the navigation loop's timers
+# run (the ship reaching its target ends the following there). Named as the program calls them.
+FREEING_CALLS = {"DeactivateRoute", "StopRouteNavigation", "StartRouteNavigation", "ActivateRoute",
+                 "GotoWaypoint", "StartDefaultRoute", "DefaultRouteStep", "LetGoOfRoute",
+                 "DeleteRoute", "NavigateTo", "NavigateToObject", "StartOrStopRoute", "StartFollowing",
+                 "Ask", "MsgBox", "exec"}
+# What the own ship frees with its route: the route and what belongs to it.
+ROUTE_TYPES = {"IWptRoute", "IWptRoutePoint", "IWptPlanPoint", "IWptRouteObject",
+               "IWptRouteTimePoint", "IWptRouteStructPassage"}
 # Types that keep a core object made into them: a parameter of one holds no address, and the
 # address one keeps as a number beside the object is given out only while the object lives.
 KEEPING_TYPES = {"TPostArg", "TKeptObject"}
@@ -121,7 +137,8 @@ class Finding:
                 "variant": f"variant {self.name}: item data keeps a core-library object",
                 "queued": f"queued {self.name}: a queued notification keeps a core-library object",
                 "address": f"address {self.name}: an integer keeps a core-library object's address",
-                "signal": f"signal {self.name}: a signal's parameter is a core-library object"}
+                "signal": f"signal {self.name}: a signal's parameter is a core-library object",
+                "across": f"across {self.name}: a bare route kept across a call that can free it"}
         return f"{self.path}:{self.line}: {what[self.kind]} ({self.held})"
 
 
@@ -258,6 +275,8 @@ class Parser:
         if kind in FUNCTION_KINDS:
             function = self.scope_name(cursor)
             deferring = None
+            if cursor.is_definition():
+                self.consider_across(cursor, function)
         elif kind == K.COMPOUND_STMT:
             deferring = None
         elif kind == K.CALL_EXPR:
@@ -368,6 +387,124 @@ class Parser:
                 walk(child)
 
         walk(body[-1])
+
+    def consider_across(self, definition, function):
+        """Locals and parameters that keep a route by address, read after a call that can free
+        it. Statements are followed in order, and the branches of an if each from the state
+        before it (a branch that returns ends there); within any other statement the reads
+        and calls are taken in the order of the source: a call whose arguments read the
+        variable counts after them, and an assignment to the variable finds it again."""
+        body = [c for c in definition.get_children() if c.kind == K.COMPOUND_STMT]
+        if not body:
+            return
+        variables, reported = {}, set()
+
+        def keeps_route(decl):
+            held = self.held(decl.type)
+            return held if held in ROUTE_TYPES else None
+
+        def key_of(decl):
+            return decl.get_usr() or decl.hash
+
+        live = set()
+        for parameter in definition.get_children():
+            if parameter.kind == K.PARM_DECL:
+                held = keeps_route(parameter)
+                if held:
+                    variables[key_of(parameter)] = (parameter, held)
+                    live.add(key_of(parameter))
+
+        def linear(statement, state):
+            events, assigned = [], set()
+
+            def walk(c):
+                if c.kind == K.LAMBDA_EXPR:
+                    return  # its body runs when it is called, not here
+                if c.kind == K.VAR_DECL and c.storage_class != ci.StorageClass.STATIC:
+                    held = keeps_route(c)
+                    if held:
+                        variables[key_of(c)] = (c, held)
+                        # after a call that gives it its value
+                        events.append((c.extent.end.offset, 3, "live", c))
+                elif c.kind == K.CALL_EXPR and c.referenced is not None and \
+                        c.referenced.spelling in FREEING_CALLS:
+                    events.append((c.extent.end.offset, 1, "call", c))
+                elif c.kind == K.BINARY_OPERATOR:
+                    target = self.assigned_variable(c, list(c.get_children()))
+                    if target is not None:
+                        events.append((c.extent.end.offset, 2, "live", target))
+                        assigned.add(target.extent.start.offset)
+                elif c.kind == K.DECL_REF_EXPR and c.referenced is not None and \
+                        c.referenced.kind in (K.VAR_DECL, K.PARM_DECL) and \
+                        c.extent.start.offset not in assigned:
+                    events.append((c.extent.start.offset, 0, "read", c))
+                for child in c.get_children():
+                    walk(child)
+
+            walk(statement)
+            live_now, stale = state
+            live_now, stale = set(live_now), set(stale)
+            for _, _, what, c in sorted(events, key=lambda e: (e[0], e[1])):
+                if what == "call":
+                    stale |= live_now
+                    live_now = set()
+                    continue
+                decl = c.referenced if c.kind == K.DECL_REF_EXPR else c
+                key = key_of(decl) if decl is not None else None
+                if key not in variables:
+                    continue
+                if what == "live":
+                    live_now.add(key)
+                    stale.discard(key)
+                elif key in stale and key not in reported:
+                    reported.add(key)
+                    self.report(c, "across", f"{function}:{decl.spelling}", variables[key][1])
+            return live_now, stale
+
+        def flow(statement, state):
+            """The state after the statement, or None when it returns."""
+            if statement.kind == K.COMPOUND_STMT:
+                for child in statement.get_children():
+                    state = flow(child, state)
+                    if state is None:
+                        return None
+                return state
+            if statement.kind == K.RETURN_STMT:
+                linear(statement, state)
+                return None
+            if statement.kind == K.IF_STMT:
+                children = list(statement.get_children())
+                has_else = len(children) >= 3 and any(
+                    t.spelling == "else" and
+                    children[-2].extent.end.offset <= t.extent.start.offset <
+                    children[-1].extent.start.offset
+                    for t in statement.get_tokens())
+                branches = children[-2:] if has_else else children[-1:]
+                for condition in children[:len(children) - len(branches)]:
+                    state = linear(condition, state)
+                ends = [flow(b, state) for b in branches]
+                if not has_else:
+                    ends.append(state)
+                ends = [e for e in ends if e is not None]
+                if not ends:
+                    return None
+                stale = set().union(*(e[1] for e in ends))
+                return set().union(*(e[0] for e in ends)) - stale, stale
+            return linear(statement, state)
+
+        flow(body[-1], (live, set()))
+
+    def assigned_variable(self, operator, children):
+        """The variable a plain assignment gives a value anew, or None."""
+        if len(children) != 2 or not self.is_assignment(operator, children[0]):
+            return None
+        left = children[0]
+        while left.kind in PEELED_KINDS and len(list(left.get_children())) == 1:
+            left = next(left.get_children())
+        if left.kind == K.DECL_REF_EXPR and left.referenced is not None and \
+                left.referenced.kind in (K.VAR_DECL, K.PARM_DECL):
+            return left
+        return None
 
     def consider_signal(self, method):
         if not any(c.kind == K.ANNOTATE_ATTR and c.spelling == SIGNAL
@@ -697,7 +834,7 @@ def read_allow_list(path):
                 owners[parts[1]] = (number, parts[2])
                 continue
             if len(parts) == 3 and parts[1] in ("capture", "variant", "queued", "address",
-                                                 "signal"):
+                                                 "signal", "across"):
                 parts = [parts[0]] + text.split(None, 3)[1:]
                 if len(parts) < 4 or ":" not in parts[2]:
                     errors.append(f"{path}:{number}: expected '<file> {parts[1]} "

@@ -15,7 +15,8 @@ ROOT = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else
 SCRIPT = os.path.join(ROOT, "tools", "layers", "coreholders.py")
 FIXTURE = os.path.join(ROOT, "tests", "data", "coreholders")
 FIXTURE_ALLOW = os.path.join(FIXTURE, "allowed.txt")
-SOURCES = ["chartview/FraHolder.cpp", "routes/Rows.cpp", "navenv/Notices.cpp", "chartview/FraMenu.cpp"]
+SOURCES = ["chartview/FraHolder.cpp", "routes/Rows.cpp", "navenv/Notices.cpp", "chartview/FraMenu.cpp",
+           "navenv/Following.cpp"]
 
 # What the fixture keeps past its call, as the check names it, one of each form.
 NEW = ["chartview/FraHolder.h:43: TFrameHolder::FNewRoute",
@@ -49,7 +50,10 @@ NEW = ["chartview/FraHolder.h:43: TFrameHolder::FNewRoute",
        "chartview/FraMenu.cpp:32: capture BuildMenu:entry",
        "chartview/FraMenu.cpp:33: capture BuildMenu:copy",
        "chartview/FraMenu.cpp:34: capture BuildMenu:named",
-       "chartview/FraMenu.cpp:35: capture BuildMenu:entries"]
+       "chartview/FraMenu.cpp:35: capture BuildMenu:entries",
+       "navenv/Following.cpp:28: across TEnv::StopThenEdit:stopped",
+       "navenv/Following.cpp:32: across TEnv::AskThenDelete:asked",
+       "navenv/Following.cpp:37: across TEnv::MaybeStopThenEdit:maybe"]
 # Names the check must not report: parameters, locals, callbacks, comments, text, a kept
 # object, an owner, plain records (also copied into a lambda, when they keep their objects),
 # non-objects, lambdas run within their call, copies, numbers
@@ -61,7 +65,7 @@ NOT_REPORTED = ["route\b(?!:)", "local", "LoadSection", "OnPoint", "FInComment",
                 "Addresses:int", "AddRow:int", "Counted", "PointerCode", "FAddress\\b",
                 "FAddresses", "TPostArg", "FValue", "BuildMenu:kept", "BuildMenu:tree",
                 "TKeptEntry::Section", "TEntryTree::Entry", "TEntryTree::Children",
-                "TNamedEntry::Name"]
+                "TNamedEntry::Name", "KeptOrFoundAgain", "StopOrEdit", "StopElseEdit"]
 
 
 RUNS = {}
@@ -82,8 +86,8 @@ def run(allow, compile_commands):
 
 def reported(output):
     return {m.group(1) for m in re.finditer(
-        r"^(\S+:\d+: (?:capture |variant |queued |address |signal )?\S+?):? "
-        r"(?:holds|a deferred|item data|a queued|an integer keeps|a signal's)"
+        r"^(\S+:\d+: (?:capture |variant |queued |address |signal |across )?\S+?):? "
+        r"(?:holds|a deferred|item data|a queued|an integer keeps|a signal's|a bare route)"
         r".*not allowed$",
         output, re.M)}
 
@@ -133,7 +137,7 @@ class CoreHolders(unittest.TestCase):
             "".join(dict.fromkeys(lines)))
         rc, out = run(allow, self.commands)
         self.assertEqual(rc, 0, out)
-        self.assertIn("33 holders found, 33 allowed, 0 not allowed, 0 stale entries", out)
+        self.assertIn("36 holders found, 36 allowed, 0 not allowed, 0 stale entries", out)
 
     def test_allow_list_mistakes_are_told(self):
         cases = [("an entry without its reason",

@@ -456,6 +456,9 @@ public:
                                NavObject *reserved6, void *context, NavObject *reserved8,
                                INavPredictedTime *predictedTime, INavBoat *boat,
                                IWptDatabase *userDatabase) = 0;                      // slot —
+    // The user database a click in waypoint or zone editing adds to, as last handed over;
+    // nullptr once it ended. Owned by the waypoint manager.
+    virtual IWptDatabase *GetUserDatabase() = 0;                                     // slot —
     // ev->Kind: ViewerEventKind.
     virtual void SetViewerEventHandler(ViewerEventProc cb, void *data) = 0;          // slot —
     // ev->Kind: ObjectEventKind.

@@ -856,7 +856,19 @@ void TNavBoat::StartRouteNavigation(IWptPlanner *planner, IWptRoutePoint *fromPo
                                     TargetChangedProc targetChanged, void *targetChangedData,
                                     PointPassedProc pointPassed, void *pointPassedData,
                                     PointReachedProc pointReached, void *pointReachedData) {
+    // The ship's own route chosen again after its following ended, before the next tick let
+    // go of it: it is followed again, not freed under fromPoint.
+    IWptRoute *const own = FGotoRoute;
+    const bool ownAgain = own && fromPoint && fromPoint->GetRoute() == own;
+    const bool ownDefault = FGotoIsDefault;
+    IWWSection *const ownTargetSection = FDefaultTargetSection;
+    if (ownAgain) FGotoRoute = nullptr;
     StopRouteNavigation();
+    if (ownAgain) {
+        FGotoRoute = own;
+        FGotoIsDefault = ownDefault;
+        FDefaultTargetSection = ownTargetSection;
+    }
     if (!fromPoint || !fromPoint->GetRoute()) return;
     FRouteEvents.TargetChanged = targetChanged;
     FRouteEvents.TargetChangedData = targetChangedData;

@@ -93,6 +93,7 @@ public:
         FActiveSource.Boat = boat;
         FUserDatabase = userDatabase;
     }
+    IWptDatabase *GetUserDatabase() override { return FUserDatabase; }
     void SetViewerEventHandler(ViewerEventProc cb, void *data) override {
         FViewerEventCb = cb;
         FViewerEventData = data;
