@@ -17,6 +17,8 @@ class QPrinter;
 // The keyboard zoom steps: a quarter of a doubling in and out.
 inline constexpr double ViewerZoomInFactor = 1.189207115;
 inline constexpr double ViewerZoomOutFactor = 0.8408964152556386;
+// The print's result when its PDF file could not be written whole, which the print told.
+inline constexpr int32_t PrintFileNotWritten = 3;
 
 class TNavViewerControl : public TS3DChartViewerControl {
 public:
@@ -351,7 +353,8 @@ public:
     // Prints the current view on a printer the print dialog has set up: widthMM × heightMM
     // centred on the page, or the whole page when either is 0. flags: PrintFlags bits;
     // orientation 0 automatic (landscape for a wide view), 1 portrait, 2 landscape.
-    // result: 0 printed, 2 cancelled through OnPrintProgress, 90 the printer failed. A
+    // result: 0 printed, 2 cancelled through OnPrintProgress, 90 the printer failed,
+    // PrintFileNotWritten when the PDF file it printed into is not whole (told already). A
     // calibration failure raises "TChartViewer.Print(n): ..." with the job aborted.
     void Print(QPrinter &printer, int32_t widthMM, int32_t heightMM, uint8_t flags,
                uint8_t orientation, int32_t &result);

@@ -3,6 +3,7 @@
 #include "chartview/NavViewerControl.h"
 
 #include "base/geodesy/KvGeodetic.h"
+#include "base/dialogs/KvPdfPrinter.h"
 #include "base/kvlib/KvErrors.h"
 #include "base/texts/KvLanguage.h"
 #include "base/waypoints/KvWaypoints.h"
@@ -129,8 +130,9 @@ void TNavViewerControl::PrintView(QPrinter &printer, int32_t widthMM, int32_t he
                       {g.Right - 0.5, g.Bottom - 0.5}, a, b, c, g.Width(), g.Height(), projection,
                       err);
         Check(pageCal.get(), err, 2);
-        const double paperWidthMM = printer.pageLayout().fullRect(QPageLayout::Millimeter).width();
-        const double resolution = std::max(size.width(), size.height()) / (paperWidthMM / 1000.0);
+        // Printer pixels per metre of paper, whichever way the page is turned: the viewer sizes
+        // the chart's symbols and texts by it.
+        const double resolution = printer.logicalDpiX() / 0.0254;
         const TRect all{0, 0, PrintTileSize, PrintTileSize};
         for (const QRect &tile : PrintTiles(g.Rect())) {
             TGeoPoint t1{}, t2{}, t3{};
@@ -168,8 +170,10 @@ void TNavViewerControl::PrintView(QPrinter &printer, int32_t widthMM, int32_t he
         FPrintPainter = nullptr;
         throw;
     }
-    painter.end();
+    const bool ended = painter.end();
     FPrintPainter = nullptr;
+    // A PDF file's failure is told with the file; a printer's is left to the caller.
+    if (!PdfPrintWritten(printer, ended)) result = printer.outputFileName().isEmpty() ? 90 : PrintFileNotWritten;
 }
 
 void TNavViewerControl::PrintProgress(IBmp32 *bitmap, IGeodeticCalibration *cal, bool &abort) {

@@ -157,6 +157,8 @@ void TS3DChartViewerControl::paintEvent(QPaintEvent *) {
     if (OnPaint) OnPaint();
     const TRect r{0, 0, FBitmap->GetWidth(), FBitmap->GetHeight()};
     FBitmap->DrawTo(&painter, r, r);
+    // Told once the charts handed over have been read, or have failed to: what the picture
+    // really shows, beside what it was handed.
     if (!FChartsDrawnTold && !FViewer->IsLoadingCharts()) {
         const int32_t raster = FViewer->GetViewChartCount(), cells = FViewer->GetS57ChartCount();
         if (raster + cells > 0) {
@@ -166,7 +168,9 @@ void TS3DChartViewerControl::paintEvent(QPaintEvent *) {
             for (const QWidget *w = this; w; w = w->parentWidget())
                 if (!w->objectName().isEmpty()) path.prepend(w->objectName());
             qCInfo(lcChartView).noquote() << path.join(QLatin1Char('/')) + QStringLiteral(": charts drawn:")
-                                          << raster << "raster," << cells << "S-57";
+                                          << FViewer->GetDrawnChartCount() << "raster,"
+                                          << FViewer->GetDrawnS57ChartCount() << "S-57 (of" << raster
+                                          << "raster in view," << cells << "S-57 handed over)";
         }
     }
 }

@@ -122,6 +122,8 @@ public:
         if (FViewer) FViewer->SetS52PresentationLib(lib);
     }
     void RefreshCharts() { if (FViewer) FViewer->RefreshCharts(); }
+    // Cells or raster tiles the view asked for are still being read.
+    bool IsLoadingCharts() { return FViewer && FViewer->IsLoadingCharts(); }
     IRasterChart *GetChart(int32_t index) { return FViewer ? FViewer->GetChart(index) : nullptr; }
     int32_t GetChartCount() { return FViewer ? FViewer->GetChartCount() : int32_t{}; }
     IChart *GetS57Chart(int32_t index) { return FViewer ? FViewer->GetS57Chart(index) : nullptr; }

@@ -3,6 +3,7 @@
 #include "routes/FraRoutes.h"
 
 #include "base/dialogs/KvMsgBox.h"
+#include "base/dialogs/KvPdfPrinter.h"
 #include "base/files/KvFiles.h"
 #include "base/graphics/KvImageList.h"
 #include "base/strings/KvFormatSettings.h"
@@ -190,7 +191,7 @@ void TFrameRoutes::PrintOverview() {
             for (int i : split.Parts[size_t(p)].Columns) partColumns.push_back(columns[size_t(i)]);
             PrintPart(printer, painter, partColumns, split.Parts[size_t(p)].Margins, images);
         }
-        painter.end();
+        PdfPrintWritten(printer, painter.end());
     } else if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         MsgBox(LanguageText(RouteText::CannotWrite).arg(printer.outputFileName()), mtError, MsgButtons({mbOK}));
     } else {

@@ -96,6 +96,8 @@ void TFormHelpKeyboard::ButtonPrintClick() {
     // From the first page to the last, whatever range an earlier print chose.
     printer.setPrintRange(QPrinter::AllPages);
     HTMLViewer->Print(&printer);
+    // The document's print ends its painter itself; what reached the file tells.
+    PdfPrintWritten(printer, true);
     // The next print asks for its own file.
     if (!pdf.isEmpty()) printer.setOutputFileName(QString());
 }

@@ -296,6 +296,6 @@ void TFormMarivo6Main::PrintJob(TFormMsgWaiting &waiting) {
     const int32_t result = FDialogs.PrintJob ? FDialogs.PrintJob(this, viewer, FPrintSettings) : 90;
     if (result == 2)
         MsgBox(LanguageText(SPrintCanceled), mtInformation, MsgButtons({mbOK}));
-    else if (result != 0)
+    else if (result != 0 && result != PrintFileNotWritten)
         MsgBox(LanguageText(SPrintError), mtError, MsgButtons({mbOK}));
 }

@@ -30,3 +30,10 @@ TPdfFilePrompter SetPdfFilePrompter(TPdfFilePrompter prompter);
 
 // The printer writes its pages into the file from its next job on.
 void SetPdfOutput(QPrinter &printer, const QString &file);
+
+// After a print has ended (ended: what QPainter::end returned): whether the document is in the
+// printer's PDF file whole. The platform's PDF output ends without a word when a write fails
+// (a disk that fills), so the file itself is looked at. One that is not whole is told with its
+// name and the reason, and removed: a cut-off PDF shows less than was printed, or nothing.
+// A printer that writes no file gives ended.
+bool PdfPrintWritten(const QPrinter &printer, bool ended);

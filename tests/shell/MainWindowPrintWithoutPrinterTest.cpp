@@ -4,6 +4,7 @@
 // straight away. Cancelling the file prints nothing.
 #include "MainWindowScope.h"
 #include "ShellTestSupport.h"
+#include "SmallFileSystem.h"
 #include "TestSupport.h"
 #include "base/dialogs/KvPdfPrinter.h"
 #include "routes/FraRoutes.h"
@@ -32,6 +33,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -90,6 +94,22 @@ protected:
         for (const char *tool : {"pdfinfo", "pdftotext", "pdftoppm"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return true;
         return false;
+    }
+
+    // A route between two demo marinas selected and Routes -> Route overview opened, once its
+    // Options button can be pressed; nullptr (with a failure) otherwise.
+    TFrameRoutes *OverviewOfMarinaRoute() {
+        IWptRoute *route = MarinaRoute("Saltmere Yacht Haven", "Dunmeer Marina");
+        if (!route) return nullptr;
+        Main->SelectRoute(route);
+        UserAction(*Main, "ActionRouteOverview")->trigger();
+        Flush();
+        QDockWidget *panel = Main->Panel(QStringLiteral("DockablePanelRoute"));
+        auto *table = panel ? panel->findChild<TFrameRoutes *>() : nullptr;
+        if (!table) ADD_FAILURE() << "the route overview did not open";
+        else if (!QTest::qWaitFor([&] { return table->OptionsButton()->isEnabled(); }, testsupport::PatientWaitMs))
+            ADD_FAILURE() << "the overview's options cannot be chosen";
+        return table;
     }
 
     // The route overview's Options menu opened with its button, and its entry chosen.
@@ -179,24 +199,27 @@ TEST_F(MainWindowPrintWithoutPrinter, CtrlPPrintsTheChartIntoTheChosenPdfFile) {
     // All but the footer, which names the minute of the print.
     const QImage other = FirstPage(printed, QStringLiteral("print-installed-printer-chart-page"));
     ASSERT_EQ(other.size(), page.size());
+    // The chart's texts and symbols are drawn at the paper's density, where the edges of a
+    // glyph may come out a shade apart from one print to the next (a few levels at most).
     const QRect chart(0, 0, page.width(), page.height() * 85 / 100);
-    EXPECT_EQ(other.copy(chart), page.copy(chart));
+    const QImage a = other.copy(chart).convertToFormat(QImage::Format_RGB32);
+    const QImage b = page.copy(chart).convertToFormat(QImage::Format_RGB32);
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    EXPECT_LE(largest, 4) << "the chart is printed alike on both printers";
 }
 
 // Options -> "Print overview...": the PDF file as the printer, the file asked after OK, and the
 // overview's pages in it; the same pages an installed printer gets.
 TEST_F(MainWindowPrintWithoutPrinter, PrintOverviewPrintsTheRouteIntoTheChosenPdfFile) {
     if (ToolsMissing()) GTEST_SKIP() << "pdfinfo, pdftotext or pdftoppm is not installed";
-    IWptRoute *route = MarinaRoute("Saltmere Yacht Haven", "Dunmeer Marina");
-    ASSERT_NE(route, nullptr);
-    Main->SelectRoute(route);
-    UserAction(*Main, "ActionRouteOverview")->trigger();
-    Flush();
-    QDockWidget *panel = Main->Panel(QStringLiteral("DockablePanelRoute"));
-    ASSERT_NE(panel, nullptr);
-    auto *table = panel->findChild<TFrameRoutes *>();
+    TFrameRoutes *table = OverviewOfMarinaRoute();
     ASSERT_NE(table, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return table->OptionsButton()->isEnabled(); }, testsupport::PatientWaitMs));
 
     QStringList printers;
     Prompt<TFormRoutePrint>([&](TFormRoutePrint &form) {
@@ -275,6 +298,68 @@ TEST_F(MainWindowPrintWithoutPrinter, TheKeyboardPagePrintsIntoTheChosenPdfFile)
     EXPECT_TRUE(text.contains(QStringLiteral("Ctrl+F1"))) << text.toStdString();
     EXPECT_TRUE(PdfPages(pdf).startsWith(QStringLiteral("Pages: "))) << PdfPages(pdf).toStdString();
     EXPECT_FALSE(FirstPage(pdf, QStringLiteral("print-keyboard-page-pdf")).isNull());
+}
+
+}  // namespace
+
+namespace {
+
+// The PDF file of each print on a disk that is full (ext4 with 1 KiB blocks, made by the
+// test): the print tells the file and the reason, as any other write that fails, and leaves
+// no file behind that would open as less than was printed. Each print is told once.
+TEST_F(MainWindowPrintWithoutPrinter, APrintOntoAFullDiskTellsTheFileAndTheReason) {
+    testsupport::TSmallFileSystem disk(testsupport::TSmallFileSystem::TKind::Ext4SmallBlocks, 1024,
+                                       QStringLiteral("printdisk"));
+    if (!disk.Mounted()) GTEST_SKIP() << "no file system of the test's own: " << disk.Reason().toStdString();
+    Prompt<TFormPrint>([](TFormPrint &form) {
+        form.show();
+        QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
+        return form.result();
+    });
+    Prompt<TFormRoutePrint>([](TFormRoutePrint &form) {
+        form.show();
+        QTest::mouseClick(form.Buttons()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        return form.result();
+    });
+    Prompt<TFormHelpKeyboard>([](TFormHelpKeyboard &form) {
+        form.show();
+        QTest::mouseClick(form.ButtonPrint, Qt::LeftButton);
+    });
+    TFrameRoutes *table = OverviewOfMarinaRoute();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(disk.Fill()) << disk.FreeBytes() << " bytes left";
+
+    const struct {
+        const char *name;
+        std::function<void()> print;
+    } prints[] = {
+        {"chart.pdf",
+         [&] {
+             Main->activateWindow();
+             QTest::keyClick(Main->windowHandle(), Qt::Key_P, Qt::ControlModifier);
+             Flush();
+         }},
+        {"overview.pdf", [&] { EXPECT_TRUE(ChooseOverviewOption(*table, QStringLiteral("Print overview..."))); }},
+        {"keys.pdf",
+         [&] {
+             Main->activateWindow();
+             QTest::keyClick(Main->windowHandle(), Qt::Key_F1, Qt::ControlModifier);
+             Flush();
+         }},
+    };
+    for (const auto &p : prints) {
+        SCOPED_TRACE(p.name);
+        Messages.clear();
+        Chosen = QDir(disk.Path()).filePath(QString::fromLatin1(p.name));
+        p.print();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Messages.isEmpty(); }, testsupport::PatientWaitMs))
+            << "the print was not told to have failed";
+        EXPECT_EQ(Messages, QStringList{QStringLiteral("The file \"%1\" could not be written whole: There is not "
+                                                       "enough free disk space.\n\nNothing was printed into it.")
+                                            .arg(Chosen)});
+        EXPECT_FALSE(QFileInfo::exists(Chosen)) << "a cut-off file is left";
+    }
+
 }
 
 }  // namespace

@@ -325,6 +325,11 @@ public:
     // The charts that make up the current picture.
     virtual IRasterChart *GetViewChart(int32_t index) = 0;                           // slot —
     virtual int32_t GetViewChartCount() = 0;                                         // slot —
+    // What the drawings since the chart lists were set showed: the raster charts of which
+    // decoded tiles were drawn, and the S-57 cells of which features were. A chart whose file
+    // cannot be read is handed over and counted above, but not here.
+    virtual int32_t GetDrawnChartCount() = 0;                                        // slot —
+    virtual int32_t GetDrawnS57ChartCount() = 0;                                     // slot —
     virtual IRasterChart *GetChartAtMouse(int32_t index) = 0;                        // slot —
     virtual int32_t GetChartAtMouseCount() = 0;                                      // slot —
     // Drawn beneath all others; nullptr resets.

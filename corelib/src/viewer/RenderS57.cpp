@@ -418,9 +418,11 @@ QString SoundingText(double metres, int32_t unit) {
     return QString::number(int(std::floor(v)));
 }
 
+// Pixels are the screen's; device maps them onto the painter's device.
 class TPainterMode {
 public:
-    TPainterMode(QPainter &p, const QTransform &world) : FP(p), FWorld(world) {}
+    TPainterMode(QPainter &p, const QTransform &world, const QTransform &device)
+        : FP(p), FWorld(world * device), FDevice(device) {}
     void World() {
         if (FMode == 1) return;
         FP.setTransform(FWorld);
@@ -429,23 +431,34 @@ public:
     }
     void Pixels() {
         if (FMode == 2) return;
-        FP.resetTransform();
+        FP.setTransform(FDevice);
         FP.setRenderHint(QPainter::Antialiasing, true);
         FMode = 2;
     }
     // Pixel coordinates drawn like the world ones, without antialiasing.
     void AliasedPixels() {
         if (FMode == 3) return;
-        FP.resetTransform();
+        FP.setTransform(FDevice);
         FP.setRenderHint(QPainter::Antialiasing, false);
         FMode = 3;
     }
 
 private:
     QPainter &FP;
-    QTransform FWorld;
+    QTransform FWorld, FDevice;
     int FMode = 0;
 };
+
+// The view in pixels of the screen that covers the same ground as view on a device of scale
+// times the screen's density: its pixel (0, 0) lies on the device's.
+TViewState ScreenViewOf(const TViewState &view, double scale) {
+    TViewState v = view;
+    v.Width = int(std::ceil(view.Width / scale));
+    v.Height = int(std::ceil(view.Height / scale));
+    v.MetresPerPixel = view.MetresPerPixel * scale;
+    v.Place(view.ToMercator().map(QPointF(0, 0)), QPointF(0, 0));
+    return v;
+}
 
 // Strokes polylines with a solid cosmetic pen wider than a pixel into the outline Qt's own
 // stroker makes for it (square caps, bevel joins, the inner side of a turn through the
@@ -611,6 +624,16 @@ struct TTextCache {
     }
 };
 
+// In the painter's font and pen colour. A static text keeps the layout of the transform it
+// was last drawn with: a drawing at another density lays its texts out afresh.
+void DrawLaidOut(QPainter &pt, const QPointF &topLeft, const QStaticText &st) {
+    if (DrawingDeviceScale() == 1.0) {
+        pt.drawStaticText(topLeft, st);
+        return;
+    }
+    DrawTextLine(pt, topLeft + QPointF(0, QFontMetricsF(pt.font()).ascent()), st.text());
+}
+
 const QStaticText &Layout(QHash<QString, QStaticText> &cache, const QFont &font, const QString &text) {
     auto it = cache.find(text);
     if (it == cache.end()) {
@@ -635,7 +658,7 @@ void DrawNames(QPainter &pt, const TS57CellData &cell, const TS57DrawParams &p, 
     const double labelAscent = QFontMetricsF(labelFont).ascent();
     auto drawLabel = [&](const QPointF &baseline, const QString &text) {
         pt.setFont(labelFont);
-        pt.drawStaticText(baseline - QPointF(0, labelAscent), Layout(labels, labelFont, text));
+        DrawLaidOut(pt, baseline - QPointF(0, labelAscent), Layout(labels, labelFont, text));
     };
     const bool importantOnly = p.Viewer.Flags & S52DisplayFlag::ShowTextImportant;
     const bool lightTexts = p.Viewer.Flags & S52DisplayFlag::ShowLightDesc;
@@ -664,7 +687,7 @@ void DrawNames(QPainter &pt, const TS57CellData &cell, const TS57DrawParams &p, 
             pt.save();
             pt.translate(at);
             pt.rotate(degrees);
-            pt.drawStaticText(-QPointF(st.size().width() / 2, st.size().height() / 2), st);
+            DrawLaidOut(pt, -QPointF(st.size().width() / 2, st.size().height() / 2), st);
             pt.restore();
         }
         const QPointF at = toPixel.map(f.Prim == 1 ? f.Point : f.Box.center());
@@ -716,7 +739,28 @@ bool S57CellShown(const TS57CellData &cell, const TS57DrawParams &p) {
     return !cell.Bathymetric || (p.Viewer.Flags & S52DisplayFlag::ShowBENCs);
 }
 
-void DrawS57Cell(QPainter &pt, const TS57CellData &cell, const TS57DrawParams &p) {
+void DrawS57Cell(QPainter &pt, const TS57CellData &cell, const TS57DrawParams &params) {
+    // On a denser device (a printer) the cell is drawn as the screen shows it, on a painter
+    // scaled to the device: a sounding or a buoy comes out as many millimetres high as there.
+    const double deviceScale =
+        std::isfinite(params.DeviceScale) && params.DeviceScale > 0 ? params.DeviceScale : 1.0;
+    TViewState screenView;
+    TS57DrawParams screenParams;
+    const bool scaled = deviceScale != 1.0;
+    if (scaled) {
+        screenView = ScreenViewOf(*params.View, deviceScale);
+        screenParams = params;
+        screenParams.View = &screenView;
+        screenParams.DeviceScale = 1.0;
+        // The sheet is drawn in tiles of a few screen pixels, which see no more of it than
+        // themselves: a contour's value stands at the middle of its whole run, where every
+        // tile puts it, rather than once in every tile the contour crosses.
+        const double sheet = 1e7;
+        screenParams.Picture = QRectF(-sheet, -sheet, 2 * sheet, 2 * sheet);
+    }
+    const TS57DrawParams &p = scaled ? screenParams : params;
+    const QTransform toDevice = QTransform::fromScale(deviceScale, deviceScale);
+    const TCosmeticScale cosmetic(deviceScale);
     const TViewState &view = *p.View;
     ClearUpperVectorState();
     const QRectF viewBox = view.MercatorBounds();
@@ -725,7 +769,7 @@ void DrawS57Cell(QPainter &pt, const TS57CellData &cell, const TS57DrawParams &p
     const QTransform toPixel = view.ToPixel();
     pt.save();
     if (p.BoundsOnly) {
-        pt.setTransform(toPixel);
+        pt.setTransform(toPixel * toDevice);
         pt.setPen(Cosmetic(S52Colour(TS52Colour::Magenta, scheme), 1.5, Qt::DashLine));
         pt.setBrush(Qt::NoBrush);
         pt.drawRect(cell.Box);
@@ -737,7 +781,7 @@ void DrawS57Cell(QPainter &pt, const TS57CellData &cell, const TS57DrawParams &p
     // Symbols stick out of their point by up to this many pixels.
     const double margin = 30 * view.MetresPerPixel;
     const QRectF pointBox = viewBox.adjusted(-margin, -margin, margin, margin);
-    TPainterMode mode(pt, toPixel);
+    TPainterMode mode(pt, toPixel, toDevice);
     QFont soundingFont;
     soundingFont.setPixelSize(11);
     QFont labelFont;
@@ -748,7 +792,7 @@ void DrawS57Cell(QPainter &pt, const TS57CellData &cell, const TS57DrawParams &p
     const double labelAscent = QFontMetricsF(labelFont).ascent();
     auto drawLabel = [&](const QPointF &baseline, const QString &text) {
         pt.setFont(labelFont);
-        pt.drawStaticText(baseline - QPointF(0, labelAscent), Layout(labels, labelFont, text));
+        DrawLaidOut(pt, baseline - QPointF(0, labelAscent), Layout(labels, labelFont, text));
     };
     const bool symbolized = p.S52.BoundaryStyle == S52BoundaryStyle::Symbolized;
     const bool simplified = p.S52.SymbolStyle == S52SymbolStyle::Simplified;
@@ -757,9 +801,11 @@ void DrawS57Cell(QPainter &pt, const TS57CellData &cell, const TS57DrawParams &p
     TWideStroker &stroker = ThreadStroker();
     const QRectF device(0, 0, view.Width, view.Height);
     auto strokePath = [&](const TS57Feature &f, const QPen &pen) {
-        if (pen.style() == Qt::SolidLine && pen.widthF() > 1) {
+        // The pen's width is the device's; the stroker draws in the screen's pixels.
+        const double width = pen.widthF() / deviceScale;
+        if (pen.style() == Qt::SolidLine && width > 1) {
             mode.AliasedPixels();
-            stroker.Stroke(pt, f, toPixel, pen.widthF(), pen.color(), device);
+            stroker.Stroke(pt, f, toPixel, width, pen.color(), device);
             return;
         }
         mode.World();
@@ -876,7 +922,7 @@ void DrawS57Cell(QPainter &pt, const TS57CellData &cell, const TS57DrawParams &p
                 pt.setPen(S52Colour(depth < p.S52.DepthSafeM ? TS52Colour::SoundingShallow
                                                               : TS52Colour::SoundingDeep, scheme));
                 const QSizeF size = it->size();
-                pt.drawStaticText(at - QPointF(size.width() / 2, size.height() / 2), *it);
+                DrawLaidOut(pt, at - QPointF(size.width() / 2, size.height() / 2), *it);
             } else if (IsBuoy(c)) {
                 if (simplified) DrawSimplifiedBuoy(pt, at, f, scheme);
                 else DrawBuoy(pt, at, f, scheme);
@@ -908,6 +954,15 @@ void DrawS57Cell(QPainter &pt, const TS57CellData &cell, const TS57DrawParams &p
         DrawNames(pt, cell, p, viewBox, toPixel, labelFont);
     }
     pt.restore();
+}
+
+bool S57CellDrawsFeatures(const TS57CellData &cell, const TS57DrawParams &p) {
+    if (p.BoundsOnly || !p.View || !S57CellShown(cell, p)) return false;
+    const QRectF viewBox = p.View->MercatorBounds();
+    if (!viewBox.intersects(cell.Box.adjusted(-1, -1, 1, 1))) return false;
+    return std::any_of(cell.Features.begin(), cell.Features.end(), [&](const TS57Feature &f) {
+        return (f.Prim == 1 ? viewBox.contains(f.Point) : viewBox.intersects(f.Box)) && S57FeatureShown(f, p);
+    });
 }
 
 int HitTestS57(const TS57CellData &cell, const TS57DrawParams &p, const QPointF &pixel) {

@@ -91,8 +91,11 @@ struct TS57DrawParams {
     int32_t DepthUnit = 0;  // KvUnits code; 0 = metres
     bool BoundsOnly = false;
     bool LightSectors = true;
-    // Sector arc radius in pixels per metre of light height; 0 draws every arc at one size.
+    // Sector arc radius in screen pixels per metre of light height; 0 draws every arc at one size.
     double SectorPixelsPerHeightM = 0.0;
+    // Device pixels per pixel of the screen (above 1 for a printer): symbols, texts and line
+    // widths are sized in screen pixels and keep their size in millimetres on the device.
+    double DeviceScale = 1.0;
     // The whole picture in the view's pixels when the view draws a part of it (a band): the
     // labels along depth contours are placed in it, so that every part places them alike.
     // Empty: the view is the picture.
@@ -104,6 +107,8 @@ bool S57FeatureShown(const TS57Feature &f, const TS57DrawParams &p);
 // Whether the cell is drawn at all (bENCs only with their flag).
 bool S57CellShown(const TS57CellData &cell, const TS57DrawParams &p);
 void DrawS57Cell(QPainter &painter, const TS57CellData &cell, const TS57DrawParams &p);
+// Whether DrawS57Cell draws any of the cell's features in p's view (not merely its outline).
+bool S57CellDrawsFeatures(const TS57CellData &cell, const TS57DrawParams &p);
 
 // The feature drawn at the pixel: points within a few pixels first, then lines, then the
 // topmost area. -1 when none.

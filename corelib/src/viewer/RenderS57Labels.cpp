@@ -1,4 +1,5 @@
 #include "viewer/RenderS57Labels.h"
+#include "viewer/RenderS57Symbols.h"
 
 #include <algorithm>
 #include <cmath>
@@ -216,7 +217,7 @@ void DrawContourLabel(QPainter &pt, const TS57Feature &f, const QTransform &toPi
         pt.rotate(degrees);
         pt.setFont(font);
         pt.setPen(colour);
-        pt.drawText(QPointF(-width / 2, -2), text);
+        DrawTextLine(pt, QPointF(-width / 2, -2), text);
         pt.restore();
     }
 }

@@ -25,8 +25,35 @@ TS52Colour TokenOfColour(int code) {
     }
 }
 
+namespace {
+// Bands of one drawing are drawn on threads of their own, each with its own scale.
+thread_local double GCosmeticScale = 1.0;
+}  // namespace
+
+double DrawingDeviceScale() {
+    return GCosmeticScale;
+}
+
+void DrawTextLine(QPainter &pt, const QPointF &baseline, const QString &text) {
+    if (GCosmeticScale == 1.0) {
+        pt.drawText(baseline, text);
+        return;
+    }
+    QPainterPath outline;
+    outline.addText(baseline, pt.font(), text);
+    pt.fillPath(outline, pt.pen().color());
+}
+
+TCosmeticScale::TCosmeticScale(double devicePixelsPerPixel) : FOuter(GCosmeticScale) {
+    GCosmeticScale = devicePixelsPerPixel;
+}
+
+TCosmeticScale::~TCosmeticScale() {
+    GCosmeticScale = FOuter;
+}
+
 QPen Cosmetic(const QColor &c, double width, Qt::PenStyle style) {
-    QPen pen(c, width, style);
+    QPen pen(c, width * GCosmeticScale, style);
     pen.setCosmetic(true);
     return pen;
 }

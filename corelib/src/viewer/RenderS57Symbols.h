@@ -10,7 +10,25 @@ namespace kv::render {
 
 // S-57 COLOUR codes 1..13 as tokens.
 TS52Colour TokenOfColour(int code);
+// width: pixels of the screen. Cosmetic pens ignore the painter's transform, so on a denser
+// device their width is scaled here while a TCosmeticScale is held on the drawing's thread.
 QPen Cosmetic(const QColor &c, double width, Qt::PenStyle style = Qt::SolidLine);
+// Device pixels per screen pixel of the drawing on this thread (1 but for a TCosmeticScale).
+double DrawingDeviceScale();
+// Text on its baseline in the painter's font and pen colour. At another density than the
+// screen's (a print) glyphs would come out of caches that earlier drawings filled, and so
+// differently from one print to the next: their outlines are filled instead.
+void DrawTextLine(QPainter &pt, const QPointF &baseline, const QString &text);
+class TCosmeticScale {
+public:
+    explicit TCosmeticScale(double devicePixelsPerPixel);
+    ~TCosmeticScale();
+    TCosmeticScale(const TCosmeticScale &) = delete;
+    TCosmeticScale &operator=(const TCosmeticScale &) = delete;
+
+private:
+    double FOuter;
+};
 
 void DrawBuoy(QPainter &pt, QPointF at, const TS57Feature &f, int32_t scheme);
 void DrawBeacon(QPainter &pt, QPointF at, const TS57Feature &f, int32_t scheme);

@@ -192,6 +192,8 @@ void TChartViewerCore::ApplyPending() {
         FPendingCharts.reset();
         // A new chart list (after a rescan) tries the charts that failed before once more.
         FChartErrors.clear();
+        FRasterDrawn.clear();
+        FCellsDrawn.clear();
         // Small scales first, so the detailed charts end up on top.
         std::stable_sort(FRaster.begin(), FRaster.end(), [](auto *a, auto *b) {
             return a->Header().Scale > b->Header().Scale;
@@ -745,9 +747,10 @@ TS57DrawParams TChartViewerCore::S57Params(const TViewState &view, double paperM
     p.DepthUnit = FDepthUnit;
     p.BoundsOnly = FS57BoundsOnly;
     p.LightSectors = FLightSectors;
-    // Millimetres on screen or paper, so the arcs keep their size whatever the zoom.
-    const double metresPerPixel = paperMetresPerPixel > 0 ? paperMetresPerPixel : ScreenMetresPerPixel();
-    p.SectorPixelsPerHeightM = FSectorRadiusMMPer10M / 1000.0 / 10.0 / metresPerPixel;
+    // Millimetres on screen, so the arcs keep their size whatever the zoom.
+    p.SectorPixelsPerHeightM = FSectorRadiusMMPer10M / 1000.0 / 10.0 / ScreenMetresPerPixel();
+    // Paper shows the symbols and texts as many millimetres high as the screen does.
+    if (paperMetresPerPixel > 0) p.DeviceScale = ScreenMetresPerPixel() / paperMetresPerPixel;
     return p;
 }
 
@@ -802,10 +805,16 @@ int TChartViewerCore::RenderChartsCounting(QImage &image, const TViewState &view
                                                      FDecodeRasterNow && !FChartErrors.count(file), error));
         missing += frame.Pictures.back().Missing;
         if (!error.isEmpty()) NoteRasterError(c, error);
+        const auto &layers = frame.Pictures.back().Layers;
+        if (std::any_of(layers.begin(), layers.end(), [](const TRasterLayer &l) { return l.Held > 0; }))
+            FRasterDrawn.insert(file);
     }
     for (auto *c : FCells) {
         auto it = FLoaded.find(c->Header().FileName);
-        if (CellShown(c) && it != FLoaded.end() && it->second) frame.Cells.push_back({CellBox(c), it->second});
+        if (CellShown(c) && it != FLoaded.end() && it->second) {
+            frame.Cells.push_back({CellBox(c), it->second});
+            if (S57CellDrawsFeatures(*it->second, frame.Params)) FCellsDrawn.insert(it->first);
+        }
     }
     const int threads = ChartDrawThreads();
     const int bands = std::min({threads, image.height() / MinBandRows,
@@ -841,6 +850,14 @@ int TChartViewerCore::RenderChartsCounting(QImage &image, const TViewState &view
     for (const TChartErrors &band : errors)
         for (const auto &[chart, error] : band) NoteRasterError(chart, error);
     return missing;
+}
+
+int32_t TChartViewerCore::DrawnCount(bool raster) const {
+    const auto count = [](const auto &charts, const std::set<QString> &drawn) {
+        return int32_t(std::count_if(charts.begin(), charts.end(),
+                                     [&](auto *c) { return drawn.count(c->Header().FileName) > 0; }));
+    };
+    return raster ? count(FRaster, FRasterDrawn) : count(FCells, FCellsDrawn);
 }
 
 std::vector<charts::TRasterChart *> TChartViewerCore::RasterChartsDrawn(const TViewState &view) const {

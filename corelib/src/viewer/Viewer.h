@@ -94,6 +94,11 @@ public:
     // Messages of charts that failed to load or draw, by file; each also went into the chart
     // manager's problem list. Cleared by a new chart list.
     std::map<QString, QString> FChartErrors;
+    // What drawings since the chart list was set showed: the raster charts of which decoded
+    // tiles were drawn, and the cells of which features were (a chart that cannot be read
+    // shows only its place). By file.
+    std::set<QString> FRasterDrawn, FCellsDrawn;
+    int32_t DrawnCount(bool raster) const;
 
     // ---- view ----
     void SetViewRect(int32_t left, int32_t top, int32_t width, int32_t height);

@@ -97,6 +97,8 @@ public:
         return i >= 0 && size_t(i) < v.size() ? v[size_t(i)] : nullptr;
     }
     int32_t GetViewChartCount() override { return int32_t(FCore.ViewCharts().size()); }
+    int32_t GetDrawnChartCount() override { return FCore.DrawnCount(true); }
+    int32_t GetDrawnS57ChartCount() override { return FCore.DrawnCount(false); }
     IRasterChart *GetChartAtMouse(int32_t i) override {
         const auto at = FCore.RasterChartsAt(FCore.MousePixel());
         return i >= 0 && size_t(i) < at.size() ? at[size_t(i)] : nullptr;
