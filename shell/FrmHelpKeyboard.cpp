@@ -97,9 +97,10 @@ void TFormHelpKeyboard::ButtonPrintClick() {
     printer.setPrintRange(QPrinter::AllPages);
     HTMLViewer->Print(&printer);
     // The document's print ends its painter itself; what reached the file tells.
-    PdfPrintWritten(printer, true);
+    const bool written = PdfPrintWritten(printer, true);
     // The next print asks for its own file.
     if (!pdf.isEmpty()) printer.setOutputFileName(QString());
+    if (!written) RenewProgramPrinter();
 }
 
 void TFormHelpKeyboard::Execute(const QString &html, QWidget *owner) {

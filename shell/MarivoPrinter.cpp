@@ -41,6 +41,20 @@ QPrinter &ProgramPrinter() {
     return *printer;
 }
 
+void RenewProgramPrinter() {
+    auto &printer = Instance();
+    if (!printer) return;
+    auto renewed = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (printer->outputFormat() == QPrinter::NativeFormat) renewed->setPrinterName(printer->printerName());
+    else renewed->setOutputFormat(printer->outputFormat());
+    renewed->setPageLayout(printer->pageLayout());
+    renewed->setCopyCount(printer->copyCount());
+    renewed->setCollateCopies(printer->collateCopies());
+    renewed->setColorMode(printer->colorMode());
+    renewed->setDuplex(printer->duplex());
+    printer = std::move(renewed);
+}
+
 void PrintNextIntoPdfFile(const QString &file) {
     PdfJob() = file;
 }
@@ -53,5 +67,6 @@ int32_t PrintViewOnProgramPrinter(TNavViewerControl *viewer, const TPrintSetting
     int32_t result = 0;
     viewer->Print(printer, 0, 0, uint8_t(settings.What), uint8_t(settings.Orientation), result);
     if (!pdf.isEmpty()) printer.setOutputFileName(QString());
+    if (result == PrintFileNotWritten) RenewProgramPrinter();
     return result;
 }

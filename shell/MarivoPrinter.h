@@ -11,6 +11,10 @@ class TNavViewerControl;
 struct TPrintSettings;
 
 QPrinter &ProgramPrinter();
+// After a print whose PDF file could not be written: the platform's PDF output of that printer
+// refuses every later job, so the program's printer is made anew with the same printer, page
+// set-up and copies. References to the old one are no longer valid.
+void RenewProgramPrinter();
 
 // Where no printer is installed: the next print of the view goes into that PDF file, and
 // only that one, so that a later print (the keyboard page) does not write over it unasked.

@@ -306,9 +306,11 @@ namespace {
 
 // The PDF file of each print on a disk that is full (ext4 with 1 KiB blocks, made by the
 // test): the print tells the file and the reason, as any other write that fails, and leaves
-// no file behind that would open as less than was printed. Each print is told once.
+// no file behind that would open as less than was printed. Each print is told once, and once
+// there is room again the same prints are whole.
 TEST_F(MainWindowPrintWithoutPrinter, APrintOntoAFullDiskTellsTheFileAndTheReason) {
-    testsupport::TSmallFileSystem disk(testsupport::TSmallFileSystem::TKind::Ext4SmallBlocks, 1024,
+    if (ToolsMissing()) GTEST_SKIP() << "pdfinfo, pdftotext or pdftoppm is not installed";
+    testsupport::TSmallFileSystem disk(testsupport::TSmallFileSystem::TKind::Ext4SmallBlocks, 16384,
                                        QStringLiteral("printdisk"));
     if (!disk.Mounted()) GTEST_SKIP() << "no file system of the test's own: " << disk.Reason().toStdString();
     Prompt<TFormPrint>([](TFormPrint &form) {
@@ -358,6 +360,18 @@ TEST_F(MainWindowPrintWithoutPrinter, APrintOntoAFullDiskTellsTheFileAndTheReaso
                                                        "enough free disk space.\n\nNothing was printed into it.")
                                             .arg(Chosen)});
         EXPECT_FALSE(QFileInfo::exists(Chosen)) << "a cut-off file is left";
+    }
+
+    // With room again, each print goes into its file whole: a failed one spoils no later one.
+    ASSERT_TRUE(disk.Free());
+    for (const auto &p : prints) {
+        SCOPED_TRACE(p.name);
+        Messages.clear();
+        Chosen = QDir(disk.Path()).filePath(QStringLiteral("again ") + QString::fromLatin1(p.name));
+        p.print();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(Chosen).size() > 0; }, testsupport::PatientWaitMs));
+        EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+        EXPECT_TRUE(PdfPages(Chosen).startsWith(QStringLiteral("Pages: "))) << PdfPages(Chosen).toStdString();
     }
 
 }
