@@ -7,7 +7,7 @@
 #include "base/units/KvUnitsTime.h"
 #include "navenv/ChartNames.h"
 #include "chartview/FraChartStatus.h"
-#include "tests/base/charts/ChartFakes.h"
+#include "tests/base/charts/ChartCheckFake.h"
 #include "tests/shell/ShellTestSupport.h"
 
 #include <KvLibNav6/KvLanguage.h>

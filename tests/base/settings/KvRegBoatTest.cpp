@@ -1,6 +1,6 @@
 // Boat profiles, the own ship's state and the single navigation values against the real
 // settings store.
-#include "SettingsDoubles.h"
+#include "BoatMocks.h"
 
 #include "base/registry/KvRegistry.h"
 #include "base/settings/KvRegBoat.h"

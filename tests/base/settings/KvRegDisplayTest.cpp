@@ -1,6 +1,6 @@
 // Display units, track defaults and the five visibility lists against the real settings
 // store.
-#include "SettingsDoubles.h"
+#include "WaypointMocks.h"
 
 #include "base/kvlib/KvErrors.h"
 #include "base/registry/KvRegistry.h"

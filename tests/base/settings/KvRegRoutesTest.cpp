@@ -1,6 +1,6 @@
 // Route defaults, planner values, route editing modes, own waiting times and the sailing
 // area against the real settings store.
-#include "SettingsDoubles.h"
+#include "PlannerMocks.h"
 
 #include "base/registry/KvRegistry.h"
 #include "base/settings/KvRegRoutes.h"
