@@ -102,6 +102,10 @@ TEST_F(SettingsViewRender, NewColoursAndWidthsShowAfterOneRedrawAndAfterARestart
     const QImage before = Picture();
     ASSERT_EQ(Count(before, Leg), 0);
     ASSERT_EQ(Count(before, Network), 0);
+    // Tiles still on their way would each draw the view again once they arrive: only the
+    // dialog's own redraws are counted below.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Viewer().NavViewer()->IsLoadingCharts(); }, testsupport::PatientWaitMs));
+    QCoreApplication::processEvents();
     const QColor *next = nullptr;
     TSettingsColorSwatch::SetColorPrompter([&](QWidget *, QColor &c) {
         c = *next;
