@@ -12,6 +12,7 @@
 #include "base/dialogs/FrmMsg.h"
 #include "base/strings/KvStrUtils.h"
 #include "base/waypoints/KvWaypoints.h"
+#include "chartview/NavViewerControl.h"
 #include "navenv/MarivoNavEnv.h"
 #include "navenv/MarivoNavEnvTexts.h"
 #include "navenv/MarivoUtils.h"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <KvLibNav6/KvCharts.h>
+#include <KvLibNav6/KvWebServices.h>
 
 #include <gmock/gmock.h>
 
