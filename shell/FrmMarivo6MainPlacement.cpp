@@ -261,11 +261,7 @@ void TFormMarivo6Main::KeepGrownPanelOnChart(QDockWidget *panel, const QSize &ol
         grown > 0 && FloatsOverChart(panel)) {
         const QRect area = ChartArea();
         QRect frame = panel->frameGeometry();
-        // Grown past the screen's edge its title buttons are out of reach, wherever it stood.
-        const QScreen *screen = panel->screen();
-        const bool offScreen = screen && frame.right() > screen->availableGeometry().right();
-        if (area.contains(frame.topLeft()) && (frame.right() - grown <= area.right() || offScreen) &&
-            frame.right() > area.right()) {
+        if (area.contains(frame.topLeft()) && frame.right() - grown <= area.right() && frame.right() > area.right()) {
             frame.moveLeft(std::max(area.left(), area.right() - frame.width() + 1));
             SetPanelFrame(panel, ClearOfNotices(frame));
         }
@@ -327,13 +323,11 @@ void TFormMarivo6Main::PlaceFloatingPanel(QDockWidget *panel) {
     QRect frame = stored;
     const bool unplaced = FUnplacedPanels.remove(panel->objectName());
     if (unplaced) frame = FreeChartEdgePlace(panel, frame.size());
-    // A place stored by an earlier version or on a larger screen may reach past the chart's
-    // edge, where the screen's edge now cuts it off: fitted to the chart, it goes clear of the
-    // notices too. One that the skipper left wholly on the chart stands, over the notices or
-    // not: moved at every start, it would never come back where it was left.
+    // A place stored by an earlier version or on a larger screen may lie over the notices or
+    // reach past the chart's bottom, where the screen's edge now cuts it off.
     if (const QRect area = ChartArea(); area.contains(frame.topLeft())) {
         frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())));
-        if (unplaced || !area.contains(frame) || frame != stored) frame = OnChartClearOfNotices(frame);
+        frame = OnChartClearOfNotices(frame);
     } else {
         frame = ClearOfNotices(frame);
     }
