@@ -261,7 +261,11 @@ void TFormMarivo6Main::KeepGrownPanelOnChart(QDockWidget *panel, const QSize &ol
         grown > 0 && FloatsOverChart(panel)) {
         const QRect area = ChartArea();
         QRect frame = panel->frameGeometry();
-        if (area.contains(frame.topLeft()) && frame.right() - grown <= area.right() && frame.right() > area.right()) {
+        // Grown past the screen's edge its title buttons are out of reach, wherever it stood.
+        const QScreen *screen = panel->screen();
+        const bool offScreen = screen && frame.right() > screen->availableGeometry().right();
+        if (area.contains(frame.topLeft()) && (frame.right() - grown <= area.right() || offScreen) &&
+            frame.right() > area.right()) {
             frame.moveLeft(std::max(area.left(), area.right() - frame.width() + 1));
             SetPanelFrame(panel, ClearOfNotices(frame));
         }
@@ -324,7 +328,9 @@ void TFormMarivo6Main::PlaceFloatingPanel(QDockWidget *panel) {
     const bool unplaced = FUnplacedPanels.remove(panel->objectName());
     if (unplaced) frame = FreeChartEdgePlace(panel, frame.size());
     // A place stored by an earlier version or on a larger screen may lie over the notices or
-    // reach past the chart's bottom, where the screen's edge now cuts it off.
+    // reach past the chart's bottom, where the screen's edge now cuts it off. One the skipper
+    // left over the notices comes back below them: the alarms are drawn there, and a panel
+    // over them would hide the cross-track alarm the moment it goes off.
     if (const QRect area = ChartArea(); area.contains(frame.topLeft())) {
         frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())));
         frame = OnChartClearOfNotices(frame);
