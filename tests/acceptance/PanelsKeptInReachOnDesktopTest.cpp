@@ -38,10 +38,11 @@ void ExpectInReach(TFormMarivo6Main &main, const QDockWidget *panel, const char 
     const QRect frame = panel->frameGeometry(), screen = main.screen()->availableGeometry();
     EXPECT_TRUE(screen.contains(frame)) << panel->objectName().toStdString() << " " << when << " at "
                                         << Describe(frame).toStdString() << ", screen " << Describe(screen).toStdString();
-    if (onChart)
+    if (onChart) {
         EXPECT_TRUE(ChartOf(main).contains(frame))
             << panel->objectName().toStdString() << " " << when << " at " << Describe(frame).toStdString() << ", chart "
             << Describe(ChartOf(main)).toStdString();
+    }
 }
 
 // At 1280 x 800 the skipper narrows the explorer as far as it goes and drags it to the screen's
@@ -74,7 +75,7 @@ void ExplorerWidenedAtTheScreensEdge() {
         acceptance::DesktopScreenShot(QStringLiteral("explorer-widened-1280"));
         ExpectInReach(main, explorer, "widened by its scroll bar", true);
 
-        for (const QString language : {QStringLiteral("Deutsch"), QStringLiteral("English")}) {
+        for (const QString &language : {QStringLiteral("Deutsch"), QStringLiteral("English")}) {
             shelltest::SwitchLanguage(main, language);
             ASSERT_TRUE(QTest::qWaitFor([&] { return PanelShown(explorer); }, WaitMs));
             QTest::qWait(1000);
