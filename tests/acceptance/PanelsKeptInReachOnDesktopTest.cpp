@@ -111,9 +111,8 @@ void ChartInformationLeftOverTheChartsTop() {
         info->move(target);
         ASSERT_TRUE(QTest::qWaitFor([&] { return info->frameGeometry().topLeft() == target; }, WaitMs))
             << Describe(info->frameGeometry()).toStdString();
+        // Stored by the move's event, which the wait above has seen delivered.
         ASSERT_TRUE(chart.contains(info->frameGeometry())) << Describe(info->frameGeometry()).toStdString();
-        // The place is stored a moment after the move.
-        QTest::qWait(500);
         left = info->frameGeometry();
     });
     day.CloseAndRun();
