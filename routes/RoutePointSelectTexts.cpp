@@ -80,6 +80,23 @@ const TLanguageStrings PromptVia = {
     "Rechercher et sélectionner un point de passage",
     "Buscar y seleccionar un punto de paso", "Cerca e seleziona un punto di passaggio",
     "Søg og vælg et via-rutepunkt", "Sök och välj en via-ruttpunkt"};
+const TLanguageStrings SamePlace = {
+    "The starting point and the destination are the same place: there is no route between them. "
+    "Choose another destination or starting point.",
+    "Het vertrekpunt en de bestemming zijn dezelfde plaats: er is geen route tussen. "
+    "Kies een andere bestemming of een ander vertrekpunt.",
+    "Startpunkt und Ziel sind derselbe Ort: dazwischen gibt es keine Route. "
+    "Wählen Sie ein anderes Ziel oder einen anderen Startpunkt.",
+    "The starting point and the destination are the same place: there is no route between them. "
+    "Choose another destination or starting point.",
+    "The starting point and the destination are the same place: there is no route between them. "
+    "Choose another destination or starting point.",
+    "The starting point and the destination are the same place: there is no route between them. "
+    "Choose another destination or starting point.",
+    "The starting point and the destination are the same place: there is no route between them. "
+    "Choose another destination or starting point.",
+    "The starting point and the destination are the same place: there is no route between them. "
+    "Choose another destination or starting point."};
 
 const TLanguageStrings CurrentPosition = {"Current position", "Huidige positie",
                                           "Aktuelle Position", "Position actuelle",
