@@ -87,16 +87,16 @@ const TLanguageStrings SamePlace = {
     "Kies een andere bestemming of een ander vertrekpunt.",
     "Startpunkt und Ziel sind derselbe Ort: dazwischen gibt es keine Route. "
     "Wählen Sie ein anderes Ziel oder einen anderen Startpunkt.",
-    "The starting point and the destination are the same place: there is no route between them. "
-    "Choose another destination or starting point.",
-    "The starting point and the destination are the same place: there is no route between them. "
-    "Choose another destination or starting point.",
-    "The starting point and the destination are the same place: there is no route between them. "
-    "Choose another destination or starting point.",
-    "The starting point and the destination are the same place: there is no route between them. "
-    "Choose another destination or starting point.",
-    "The starting point and the destination are the same place: there is no route between them. "
-    "Choose another destination or starting point."};
+    "Le point de départ et la destination sont le même lieu : il n'y a pas d'itinéraire entre eux. "
+    "Choisissez une autre destination ou un autre point de départ.",
+    "El punto de partida y el destino son el mismo lugar: no hay ninguna ruta entre ellos. "
+    "Elija otro destino u otro punto de partida.",
+    "Il punto di partenza e la destinazione sono lo stesso luogo: non c'è alcuna rotta tra loro. "
+    "Scegli un'altra destinazione o un altro punto di partenza.",
+    "Startpunktet og destinationen er samme sted: der er ingen rute mellem dem. "
+    "Vælg en anden destination eller et andet startpunkt.",
+    "Startpunkten och destinationen är samma plats: det finns ingen rutt mellan dem. "
+    "Välj en annan destination eller en annan startpunkt."};
 
 const TLanguageStrings CurrentPosition = {"Current position", "Huidige positie",
                                           "Aktuelle Position", "Position actuelle",
