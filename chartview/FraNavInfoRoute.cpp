@@ -199,7 +199,7 @@ void TFrameNavInfoRoute::ShowTotals(IWptRoute *route, const TNavRouteData *n, IW
     FuelTotal.Panel->setEnabled(enabled && arrival);
     if (enabled && arrival) {
         QString value, unit;
-        FormatDistanceA(UnitDistanceLarge, UnitDistanceSmall, value, unit, arrival->DistanceM - n->RouteDistance);
+        FormatDistanceA(UnitDistanceLarge, UnitDistanceSmall, value, unit, NavLeftToGo(arrival->DistanceM, n->RouteDistance));
         DTGTotal.Value->setText(value);
         DTGTotal.Unit->setText(unit);
         DTGTotal.Footer->setText(NavStopsText(n->BridgeStops, n->LockStops));
@@ -214,11 +214,11 @@ void TFrameNavInfoRoute::ShowTotals(IWptRoute *route, const TNavRouteData *n, IW
     const int32_t shownUnit = electric ? KvUnit::Kilojoule : UnitVolume;
     FuelTotal.Unit->setText(UnitToStr(electric ? KvUnit::KilojoulePerHour : UnitVolume));
     if (enabled && arrival) {
-        const double fuel = arrival->ConsumptionM3 - n->FuelUsed;
+        const double fuel = NavLeftToGo(arrival->ConsumptionM3, n->FuelUsed);
         const double value = UnitConvert(fuel, electric ? KvUnit::Joule : KvUnit::CubicMetre, shownUnit);
         FuelTotal.Value->setText(FloatToStrFixed(value, 6, 1, LocaleFormatSettings()));
         FuelTotal.Footer->setText(Env.Currency + u' ' +
-                                  FloatToStrFixed(arrival->Cost - n->CostSpent, 6, 2, LocaleFormatSettings()));
+                                  FloatToStrFixed(NavLeftToGo(arrival->Cost, n->CostSpent), 6, 2, LocaleFormatSettings()));
     } else {
         FuelTotal.Value->setText(NavRouteText::Dashes);
         FuelTotal.Footer->setText(NavRouteText::Dashes);

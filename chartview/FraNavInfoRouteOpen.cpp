@@ -230,7 +230,7 @@ void TFrameNavInfoRouteOpen::ShowLegValues(const TTarget &t) {
         float d = 0.0f;
         bool have = false;
         if (planning) {
-            d = float(arrival->DistanceM - t.Q->RouteDistance);
+            d = float(NavLeftToGo(arrival->DistanceM, t.Q->RouteDistance));
             have = true;
         } else if (navigation) {
             have = navigation->GetDTG(d);

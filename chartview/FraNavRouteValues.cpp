@@ -106,7 +106,7 @@ void TFrameNavRoute::ShowTotals(IWptPlanPoint *plan, bool planned, const TNavRou
     PanelDTGTotal.Panel->setEnabled(dtg);
     if (dtg) {
         QString value, unit;
-        FormatDistanceA(UnitDistanceLarge, UnitDistanceSmall, value, unit, arrival->DistanceM - routeDistance);
+        FormatDistanceA(UnitDistanceLarge, UnitDistanceSmall, value, unit, NavLeftToGo(arrival->DistanceM, routeDistance));
         PanelDTGTotal.Value->setText(value);
         PanelDTGTotal.Unit->setText(unit);
         PanelDTGTotal.Footer->setText(nav ? NavStopsText(nav->BridgeStops, nav->LockStops) : Dashes);
@@ -123,7 +123,7 @@ void TFrameNavRoute::ShowTotals(IWptPlanPoint *plan, bool planned, const TNavRou
         fuel ? FloatToStrFixed(UnitConvert(arrival->ConsumptionM3, KvUnit::CubicMetre, UnitVolume), 6, 1, fs) : Dashes);
     // Without navigation data nothing says what was spent: no remaining cost either.
     PanelFuelTotal.Footer->setText(fuel && nav ? Env.Currency + u' ' +
-                                                     FloatToStrFixed(arrival->Cost - nav->CostSpent, 6, 2, fs)
+                                                     FloatToStrFixed(NavLeftToGo(arrival->Cost, nav->CostSpent), 6, 2, fs)
                                                : Dashes);
     QString dog = Dashes + UnitToStr(UnitDistanceSmall);
     if (n) {
@@ -245,7 +245,7 @@ void TFrameNavRoute::ShowNextObject(const TNavRouteData *nav) {
     LabelNextName->setText(NavRouteObjectCaption(FNext));
     const double *v = FNext ? FNext->GetValues() : nullptr;
     QString value = Dashes, unit = UnitToStr(UnitDistanceSmall);
-    if (v) FormatDistanceA(UnitDistanceLarge, UnitDistanceSmall, value, unit, v[0] - (nav ? nav->RouteDistance : 0.0));
+    if (v) FormatDistanceA(UnitDistanceLarge, UnitDistanceSmall, value, unit, NavLeftToGo(v[0], nav ? nav->RouteDistance : 0.0));
     LabelNextDTG->setText(value);
     LabelNextDTGUnit->setText(unit);
     if (v) {

@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QWidget>
+#include <algorithm>
 #include <initializer_list>
 
 // A panel filled with one of the shared colour variables, read at every paint: the night
@@ -49,6 +50,11 @@ private:
     void Fit();
     int FPixels;
 };
+
+// What a panel shows as still to go of a planned total (distance, fuel, energy, cost): the
+// plan less what was sailed or spent so far, and nothing once more went than the plan holds
+// (a route of no length, a ship that used fuel while it lay still): never a negative figure.
+inline double NavLeftToGo(double planned, double done) { return std::max(0.0, planned - done); }
 
 // A label in a pixel-sized font of the navigation blocks.
 QLabel *MakeNavLabel(QWidget *parent, int pixels, bool bold, const QString &text = {});

@@ -1,6 +1,7 @@
 #include "routes/FrmRoutePointSelect.h"
 
 #include "base/dialogs/FrmSelectDateTime.h"
+#include "base/dialogs/KvMsgBox.h"
 #include "base/geodesy/KvGeodetic.h"
 #include "base/math/KvMath.h"
 #include "base/registry/KvRegistry.h"
@@ -619,6 +620,9 @@ void TFormRoutePointSelect::LabelLocationValueClick(TSlotIndex slot) {
         LabelSelectRoutePoint->setText(LanguageText(T::PromptVia));
         break;
     }
+    // The text searched for the point before goes first: the rebuilt list would run it again
+    // and hand its first match to the point turned to now.
+    EmptySearch();
     // Distances follow a new start only once the user turns to the destination or via point.
     if (slot != SlotFrom && FStartChangedFlag) {
         BuildCandidateList();
@@ -634,12 +638,16 @@ void TFormRoutePointSelect::ButtonLocationClick(TSlotIndex slot) {
     AfterActiveChange();
 }
 
-void TFormRoutePointSelect::AfterActiveChange() {
+void TFormRoutePointSelect::EmptySearch() {
     FUpdating = true;
     Tree1->selectionModel()->clear();
     Tree1->setCurrentIndex({});
     ComboSearch1->setEditText(QString());
     FUpdating = false;
+}
+
+void TFormRoutePointSelect::AfterActiveChange() {
+    EmptySearch();
     UpdateControls();
     UpdateLabels();
     if (ComboSearch1->isEnabled()) ComboSearch1->setFocus();
@@ -757,7 +765,17 @@ void TFormRoutePointSelect::Tree1DoubleClicked() {
     TRoutePointSlot *slot = FSingle ? &FTo : ActivePtr();
     if (!slot) return;
     if (slot->NeedsSecondPage() && FModel1->Row(Tree1->currentIndex())) OpenSecondPage();
-    else if ((FTo.Waypoint || FTo.Struct) && ToResolvable()) accept();
+    else if ((FTo.Waypoint || FTo.Struct) && ToResolvable()) AcceptChoice();
+}
+
+void TFormRoutePointSelect::AcceptChoice() {
+    TGeoPoint ship{};
+    const bool shipValid = FEnv && FEnv->Boat && FEnv->Boat->GetPosition(ship);
+    if (!FSingle && SlotsAreOnePlace(FFrom, FTo, FNetwork, shipValid ? &ship : nullptr, FHome)) {
+        MsgBox(LanguageText(T::SamePlace), mtWarning, MsgButtons({mbOK}));
+        return;
+    }
+    accept();
 }
 
 void TFormRoutePointSelect::OkClicked() {
@@ -769,11 +787,11 @@ void TFormRoutePointSelect::OkClicked() {
     TRoutePointSlot *slot = FSingle ? &FTo : ActivePtr();
     const bool focused = FModel1->Row(Tree1->currentIndex()) != nullptr;
     if (!focused && FTo.IsSet() && ToResolvable()) {
-        accept();
+        AcceptChoice();
     } else if (focused && slot && slot->NeedsSecondPage()) {
         OpenSecondPage();
     } else if (FTo.IsSet() && ToResolvable()) {
-        accept();
+        AcceptChoice();
     }
 }
 
@@ -851,8 +869,10 @@ void TFormRoutePointSelect::ShowFirstPage() {
 void TFormRoutePointSelect::ObjectsGone() {
     FRefresh.Post(this, [this] {
         if (!FNetwork && FEnv) FNetwork = FEnv->WaterwayNetwork;
+        // The rebuilt list chooses nothing: a search run again would fill the active point
+        // with its first match, and the first page starts with an empty search box anyway.
+        EmptySearch();
         BuildCandidateList();
-        SearchChanged();
         // The second page's rows belong to the slot's fairway; the user starts from the first.
         ShowFirstPage();
         UpdateLabels();

@@ -167,6 +167,10 @@ private:
     QString SlotValueText(int i) const;
     void SetActive(int slot, const TLanguageStrings *prompt);
     void AfterActiveChange();
+    // The search box emptied without running the search: its text chose the point before.
+    void EmptySearch();
+    // Closes with the choice, unless the planner's start and destination are one place.
+    void AcceptChoice();
     void UseViaClicked();
     void SearchChanged();
     void Tree1FocusChanged();

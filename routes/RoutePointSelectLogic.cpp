@@ -13,6 +13,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 namespace T = RoutePointSelectText;
@@ -418,6 +419,21 @@ bool ResolveSlot(const TRoutePointSlot &slot, IWWNetwork *network, const TGeoPoi
     default:
         return false;
     }
+}
+
+bool SlotsAreOnePlace(const TRoutePointSlot &from, const TRoutePointSlot &to, IWWNetwork *network,
+                      const TGeoPoint *ship, const TGeoPoint &home) {
+    if (from.Kind == to.Kind && (from.Kind == RouteSlotKind::CurrentPosition || from.Kind == RouteSlotKind::Home))
+        return true;
+    IWWSection *fromSection = nullptr, *toSection = nullptr;
+    IWptWaypoint *fromWaypoint = nullptr, *toWaypoint = nullptr;
+    double fromPos = 0.0, toPos = 0.0;
+    if (!ResolveSlot(from, network, ship, home, fromSection, fromPos, fromWaypoint) ||
+        !ResolveSlot(to, network, ship, home, toSection, toPos, toWaypoint))
+        return false;
+    if (fromWaypoint || toWaypoint) return fromWaypoint == toWaypoint;
+    // Within a metre along one section the planner's way has no length worth sailing.
+    return fromSection && fromSection == toSection && std::fabs(fromPos - toPos) < 1.0;
 }
 
 // ---- second page ----

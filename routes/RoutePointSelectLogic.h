@@ -194,6 +194,11 @@ bool ResolveSlot(const TRoutePointSlot &slot, IWWNetwork *network, const TGeoPoi
                  const TGeoPoint &home, IWWSection *&section, double &position,
                  IWptWaypoint *&waypoint);
 
+// Start and destination that are one place, which no route joins: the same special point
+// (current position, home), the same waypoint, or the same place on the same section.
+bool SlotsAreOnePlace(const TRoutePointSlot &from, const TRoutePointSlot &to, IWWNetwork *network,
+                      const TGeoPoint *ship, const TGeoPoint &home);
+
 // The second page of a fairway or part slot: Center, Start and End for dead ends, and the
 // fairways crossing it; sorted.
 void BuildSecondPage(const TRoutePointSlot &slot, TNodeList &rows);

@@ -80,6 +80,23 @@ const TLanguageStrings PromptVia = {
     "Rechercher et sélectionner un point de passage",
     "Buscar y seleccionar un punto de paso", "Cerca e seleziona un punto di passaggio",
     "Søg og vælg et via-rutepunkt", "Sök och välj en via-ruttpunkt"};
+const TLanguageStrings SamePlace = {
+    "The starting point and the destination are the same place: there is no route between them. "
+    "Choose another destination or starting point.",
+    "Het vertrekpunt en de bestemming zijn dezelfde plaats: er is geen route tussen. "
+    "Kies een andere bestemming of een ander vertrekpunt.",
+    "Startpunkt und Ziel sind derselbe Ort: dazwischen gibt es keine Route. "
+    "Wählen Sie ein anderes Ziel oder einen anderen Startpunkt.",
+    "Le point de départ et la destination sont le même lieu : il n'y a pas d'itinéraire entre eux. "
+    "Choisissez une autre destination ou un autre point de départ.",
+    "El punto de partida y el destino son el mismo lugar: no hay ninguna ruta entre ellos. "
+    "Elija otro destino u otro punto de partida.",
+    "Il punto di partenza e la destinazione sono lo stesso luogo: non c'è alcuna rotta tra loro. "
+    "Scegli un'altra destinazione o un altro punto di partenza.",
+    "Startpunktet og destinationen er samme sted: der er ingen rute mellem dem. "
+    "Vælg en anden destination eller et andet startpunkt.",
+    "Startpunkten och destinationen är samma plats: det finns ingen rutt mellan dem. "
+    "Välj en annan destination eller en annan startpunkt."};
 
 const TLanguageStrings CurrentPosition = {"Current position", "Huidige positie",
                                           "Aktuelle Position", "Position actuelle",

@@ -34,6 +34,8 @@ extern const TLanguageStrings PromptLocation;
 extern const TLanguageStrings PromptDestination;
 extern const TLanguageStrings PromptDepart;
 extern const TLanguageStrings PromptVia;
+// OK with a start and a destination that are one place.
+extern const TLanguageStrings SamePlace;
 
 // Value labels and special rows (shown between "<" and ">").
 extern const TLanguageStrings CurrentPosition;

@@ -10,6 +10,7 @@
 #include "tests/common/CoreTestSupport.h"
 
 #include <KvLibNav6/KvBoatDef.h>
+#include <KvLibNav6/KvNavBoat.h>
 #include <KvLibNav6/KvPlanner.h>
 #include <KvLibNav6/KvUnits.h>
 #include <KvLibNav6/KvWaypoints.h>
@@ -138,6 +139,20 @@ TEST_F(NavInfoRoute, FollowedRouteShowsTheNavigationDataAgainstThePlan) {
     EXPECT_EQ(b->Fuel(), FloatToStrFixed(UnitConvert(arrival->ConsumptionM3 - n->FuelUsed, KvUnit::Joule,
                                                      KvUnit::Kilojoule),
                                          6, 1, LocaleFormatSettings()));
+
+    // More used than the plan holds (the boat burning far more than it was planned with):
+    // nothing is left to go, never a negative figure.
+    Env->ActiveBoatDef->SetElectric(false);
+    const TFloat2 thirsty[] = {{0.0f, 0.0f}, {10.0f, 1.0f}};
+    Env->ActiveBoatDef->GetFuelCurve()->SetPoints(2, thirsty);
+    const TVector sailing{3.0f, 0.0f};
+    Env->Boat->GetState()->SetState(&sailing, nullptr, nullptr, nullptr, 0, 0, 0, true, true, 8);
+    auto planned = [&] { return route->GetLastPoint()->GetPlanPoint()->GetArrival()->GetData()->ConsumptionM3; };
+    for (int i = 0; i < 30 && navigation->GetNavData()->FuelUsed <= planned(); ++i) Env->Loop->Advance(1.0f);
+    ASSERT_GT(navigation->GetNavData()->FuelUsed, planned());
+    b->UpdateValues();
+    EXPECT_EQ(b->Fuel(), FloatToStrFixed(0.0, 6, 1, LocaleFormatSettings()));
+    EXPECT_FALSE(b->Money().contains(u'-')) << b->Money().toStdString();
 }
 
 TEST_F(NavInfoRoute, AnUnplannedDestinationOrANetworkReloadShowsNoTotals) {

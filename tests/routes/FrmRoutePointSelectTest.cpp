@@ -7,6 +7,7 @@
 #include "base/dialogs/FrmSelectDateTime.h"
 #include "base/registry/KvRegistry.h"
 #include "base/units/KvUnitsTime.h"
+#include "base/waypoints/KvWaypoints.h"
 #include "routes/RoutePointRowModel.h"
 #include "tests/navenv/NavEnvRouteSupport.h"
 
@@ -16,6 +17,7 @@
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -24,6 +26,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -423,6 +426,126 @@ TEST_F(RoutePointSelect, ADoubleClickOnAnExpandButtonOnlyExpands) {
     EXPECT_EQ(spy.count(), 1);
     EXPECT_TRUE(f->SecondPageActive());
     EXPECT_EQ(f->SecondRows().front()->Name, QStringLiteral("Center"));
+}
+
+}  // namespace
+
+namespace {
+
+// The skipper's hand on the dialog: a click on a point's button lands on the value label
+// that covers its face, or on the strip of the button around it.
+enum class TPress { Face, Edge };
+void Press(TFormRoutePointSelect &f, QToolButton *button, TPress where) {
+    const QPoint local = where == TPress::Face ? button->rect().center() : QPoint(2, button->height() / 2);
+    const QPoint at = button->mapTo(&f, local);
+    QWidget *hit = f.childAt(at);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit == button, where == TPress::Edge) << "the label covers the face, not the edge";
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&f, at));
+}
+void Tick(QCheckBox *box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2)); }
+void Search(TFormRoutePointSelect &f, const QString &text) {
+    f.ComboSearch1->lineEdit()->selectAll();
+    QTest::keyClicks(f.ComboSearch1->lineEdit(), text);
+}
+
+// After a start chosen by a search the text still stands in the search box; turning to the
+// destination or the via point (its button or its label, or Via ticked off) chooses
+// nothing: the search box is emptied and the points chosen before stay, also when the list
+// is rebuilt for the new start.
+TEST_F(RoutePointSelect, TurningToAPointChoosesNothingAfterTheStartsSearch) {
+    struct Case {
+        const char *name;
+        bool via;
+        std::function<void(TFormRoutePointSelect &)> turn;
+        TFormRoutePointSelect::TSlotIndex active;
+    };
+    const Case cases[] = {
+        {"Destination button", false, [](TFormRoutePointSelect &f) { Press(f, f.ButtonLocationTo, TPress::Face); },
+         TFormRoutePointSelect::SlotTo},
+        {"Destination button's edge", false,
+         [](TFormRoutePointSelect &f) { Press(f, f.ButtonLocationTo, TPress::Edge); }, TFormRoutePointSelect::SlotTo},
+        {"Via button", true, [](TFormRoutePointSelect &f) { Press(f, f.ButtonLocationVia, TPress::Face); },
+         TFormRoutePointSelect::SlotVia},
+        {"Via ticked off", true, [](TFormRoutePointSelect &f) { Tick(f.CheckUseVia); }, TFormRoutePointSelect::SlotTo},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = Planner();
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+        Search(*f, QStringLiteral("Dunmeer"));
+        ASSERT_EQ(f->Slot(TFormRoutePointSelect::SlotTo).Name, QStringLiteral("Dunmeer"));
+        if (c.via) {
+            Tick(f->CheckUseVia);
+            ASSERT_EQ(f->ActiveSlot(), TFormRoutePointSelect::SlotVia);
+            EXPECT_TRUE(f->ComboSearch1->currentText().isEmpty());
+            Search(*f, QStringLiteral("Orlebury"));
+            ASSERT_EQ(f->Slot(TFormRoutePointSelect::SlotVia).Name, QStringLiteral("Orlebury"));
+        }
+        Press(*f, f->ButtonLocationFrom, TPress::Face);
+        ASSERT_EQ(f->ActiveSlot(), TFormRoutePointSelect::SlotFrom);
+        Search(*f, QStringLiteral("Kesselham"));
+        ASSERT_EQ(f->Slot(TFormRoutePointSelect::SlotFrom).Name, QStringLiteral("Kesselham"));
+        ASSERT_EQ(f->ComboSearch1->currentText(), QStringLiteral("Kesselham"));
+
+        c.turn(*f);
+        EXPECT_EQ(f->ActiveSlot(), c.active);
+        EXPECT_TRUE(f->ComboSearch1->currentText().isEmpty()) << f->ComboSearch1->currentText().toStdString();
+        EXPECT_FALSE(f->Tree1->currentIndex().isValid()) << "no row is chosen";
+        EXPECT_EQ(f->Slot(TFormRoutePointSelect::SlotFrom).Name, QStringLiteral("Kesselham"));
+        EXPECT_EQ(f->Slot(TFormRoutePointSelect::SlotTo).Name, QStringLiteral("Dunmeer"));
+        EXPECT_EQ(f->LabelLocationToValue->toolTip(), QStringLiteral("Dunmeer"));
+        const bool viaKept = c.via && c.active == TFormRoutePointSelect::SlotVia;
+        // Ticked off, the via point is none (its objects go with it).
+        EXPECT_EQ(f->Slot(TFormRoutePointSelect::SlotVia).Kind, viaKept ? RouteSlotKind::Object : RouteSlotKind::None);
+        if (viaKept) EXPECT_EQ(f->LabelLocationViaValue->toolTip(), QStringLiteral("Orlebury"));
+        else EXPECT_FALSE(f->Slot(TFormRoutePointSelect::SlotVia).HasObject());
+        // A search typed now is the skipper's: it fills the point turned to.
+        Search(*f, QStringLiteral("Saltmere"));
+        EXPECT_EQ(f->Slot(c.active).Name, QStringLiteral("Saltmere"));
+        EXPECT_EQ(f->Slot(TFormRoutePointSelect::SlotFrom).Name, QStringLiteral("Kesselham"));
+    }
+}
+
+// A start and a destination that are one place make no route: OK tells the skipper so and
+// the dialog stays with both choices; another destination then closes it.
+TEST_F(RoutePointSelect, TheSamePlaceAsStartAndDestinationIsRefused) {
+    int refusedShown = 0;
+    TFormRoutePointSelect::SetPrompter([&](TFormRoutePointSelect &f) {
+        f.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+        Search(f, QStringLiteral("Kesselham"));
+        EXPECT_EQ(f.Slot(TFormRoutePointSelect::SlotTo).Name, QStringLiteral("Kesselham"));
+        Press(f, f.ButtonLocationFrom, TPress::Face);
+        Search(f, QStringLiteral("Kesselham"));
+        EXPECT_EQ(f.Slot(TFormRoutePointSelect::SlotFrom).Name, QStringLiteral("Kesselham"));
+        EXPECT_TRUE(f.ButtonOk->isEnabled());
+        QTest::mouseClick(f.ButtonOk, Qt::LeftButton);
+        EXPECT_TRUE(f.isVisible()) << "not closed";
+        EXPECT_EQ(f.result(), 0);
+        refusedShown = int(Messages.size());
+        EXPECT_EQ(f.Slot(TFormRoutePointSelect::SlotFrom).Name, QStringLiteral("Kesselham"));
+        EXPECT_EQ(f.Slot(TFormRoutePointSelect::SlotTo).Name, QStringLiteral("Kesselham"));
+        shelltest::SaveScreenshot(&f, QStringLiteral("RoutePointSelectSamePlace"));
+        Press(f, f.ButtonLocationTo, TPress::Face);
+        Search(f, QStringLiteral("Dunmeer"));
+        QTest::mouseClick(f.ButtonOk, Qt::LeftButton);
+        return f.result();
+    });
+    TRoutePointSelection sel;
+    bool departureSet = false, fromShip = true, startChanged = false, sailing = true;
+    double departure = 0;
+    int32_t mode = 1, bodies = int32_t(WaterBodyMask(8) | WaterBodyMask(5));
+    ASSERT_TRUE(TFormRoutePointSelect::SelectRoutePoints(Env.get(), Env->WaterwayNetwork, sel, departureSet, fromShip,
+                                                         startChanged, sailing, departure, mode, bodies));
+    EXPECT_EQ(refusedShown, 1);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0], QStringLiteral("The starting point and the destination are the same place: there is no "
+                                          "route between them. Choose another destination or starting point."));
+    ASSERT_TRUE(sel.FromWaypoint && sel.ToWaypoint);
+    EXPECT_EQ(WptObjectGetName(sel.FromWaypoint.get()), QStringLiteral("Kesselham"));
+    EXPECT_EQ(WptObjectGetName(sel.ToWaypoint.get()), QStringLiteral("Dunmeer"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "MainWindowScope.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
+#include "base/texts/KvLanguage.h"
 #include "routes/FrmRoutePointSelect.h"
 #include "routes/RoutePointRowModel.h"
 #include "routes/RoutePointSelectTexts.h"
@@ -136,6 +137,30 @@ TEST_F(MainWindowRoutePlanner, ChoosingTheStartingPointMovesNoRowUnderTheMouse) 
         QTest::mouseClick(f.Tree1->viewport(), Qt::LeftButton, {}, f.Tree1->visualRect(current).center());
         EXPECT_EQ(f.Slot(TFormRoutePointSelect::SlotFrom).Kind, RouteSlotKind::CurrentPosition);
     });
+}
+
+// Start and destination chosen as one town: OK tells the skipper there is no route between
+// them and leaves the dialog with both choices; no route is planned or followed.
+TEST_F(MainWindowRoutePlanner, TheSamePlaceAsStartAndDestinationPlansNoRoute) {
+    bool refused = false;
+    InThePlanner([&](TFormRoutePointSelect &f) {
+        TickFilters(f, {User, Places});
+        Type(f, QStringLiteral("Kesselham"));
+        ASSERT_EQ(f.Slot(TFormRoutePointSelect::SlotTo).Name, QStringLiteral("Kesselham"));
+        QTest::mouseClick(f.LabelLocationFromValue, Qt::LeftButton);
+        Type(f, QStringLiteral("Kesselham"));
+        ASSERT_EQ(f.Slot(TFormRoutePointSelect::SlotFrom).Name, QStringLiteral("Kesselham"));
+        ASSERT_TRUE(f.ButtonOk->isEnabled());
+        QTest::mouseClick(f.ButtonOk, Qt::LeftButton);
+        refused = f.isVisible() && f.result() != QDialog::Accepted;
+        EXPECT_EQ(Messages, QStringList{LanguageText(T::SamePlace)});
+        EXPECT_EQ(f.LabelLocationFromValue->toolTip(), QStringLiteral("Kesselham"));
+        EXPECT_EQ(f.LabelLocationToValue->toolTip(), QStringLiteral("Kesselham"));
+        shelltest::SaveScreenshot(&f, QStringLiteral("route-planner-same-place"));
+    });
+    EXPECT_TRUE(refused) << "OK closed the dialog";
+    Flush();
+    EXPECT_EQ(Env().GetActiveRoute(), nullptr) << "no route from Kesselham to Kesselham";
 }
 
 }  // namespace

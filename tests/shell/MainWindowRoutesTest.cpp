@@ -251,6 +251,47 @@ TEST_F(MainWindowRoutes, StartFollowsTheSelectedRouteAndStopsAFollowedOne) {
     EXPECT_EQ(stored, *b->GetGUID());
 }
 
+// Routes -> Start on the marina route with the ship already 300 m down the haven's channel,
+// on the first leg: the haven behind it is passed. "Navigate to route point" on the haven
+// from the chart's menu then keeps it as the target, though the ship still lies past it.
+TEST_F(MainWindowRoutes, NavigatingToAFirstPointTheShipIsPastKeepsIt) {
+    TFormMarivo6Main &main = MakeRunning();
+    IWptRoute *route = MarinaRoute("Saltmere Yacht Haven", "Dunmeer Marina");
+    ASSERT_NE(route, nullptr);
+    const TRoutePosition *p0 = route->GetPoint(0)->GetPosition();
+    const TGeoPoint haven{p0->Lat, p0->Lon};
+    IWWSection *channel = nullptr;
+    double at = 0.0, off = 0.0;
+    Env().WaterwayNetwork->FindNearestSection(channel, at, off, haven);
+    ASSERT_NE(channel, nullptr);
+    ASSERT_GT(at, 300.0) << "the haven lies at the channel's far end";
+    TGeoPoint down{};
+    GlobalToGeo2(down, channel->GetPointAt(at - 300.0), nullptr);
+    Env().Boat->SetPosition(down);
+    Env().Loop->SetManualClock(true);
+    ASSERT_TRUE(Env().StartNavigation(true));
+    main.SelectRoute(route);
+    A("ActionRouteStart")->trigger();
+    ASSERT_EQ(Env().GetActiveRoute(), route);
+    for (int i = 0; i < 3; ++i) Env().Loop->Advance(1.0f);
+    Flush();
+    INavRouteNavigation *navigation = Env().GetRouteNavigation();
+    ASSERT_NE(navigation, nullptr);
+    ASSERT_EQ(navigation->GetTargetPoint(), route->GetPoint(1)) << "the haven is behind the ship on its leg";
+
+    IWptRoutePoint *first = route->GetPoint(0);
+    const QPoint where = MouseOn(haven, [&] { return Viewer()->GetRoutePointAtMouse() == first; });
+    ASSERT_TRUE(RunChartMenuItem(where, QStringLiteral("Navigate to route point")));
+    for (int i = 0; i < 5; ++i) Env().Loop->Advance(1.0f);
+    Flush();
+    navigation = Env().GetRouteNavigation();
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_EQ(navigation->GetTargetPoint(), route->GetPoint(0)) << "the haven the skipper chose stays the target";
+    float dtg = 0.0f;
+    EXPECT_TRUE(navigation->GetDTG(dtg));
+    EXPECT_GT(dtg, 200.0f);
+}
+
 TEST_F(MainWindowRoutes, FindARoutePointAppendsTheChosenMarinaChannelAndShowsIt) {
     MakeRunning();
     A("ActionRouteNew")->trigger();

@@ -257,6 +257,7 @@ void TRouteNavigation::ObjectEnded(const NavObject *object) {
     if (object == EndIdentity(FTarget)) {
         FTarget = nullptr;
         FReached = false;
+        FTargetChosen = false;
         ForgetPlanRecords();
         return;
     }
@@ -393,7 +394,8 @@ void TRouteNavigation::CheckSwitch(const TRouteFix &fix) {
                  AngleBetween(toShip, toNext) < AngleBetween(toShip, toPrev);
     }
     if (!FOnNetwork && FLeg.LegM > 1.0 && FLeg.AlongM >= FLeg.LegM) passed = true;  // abeam passed
-    if (!FTarget->GetPrevious() && next && LeftBehindOnItsLeg(fix, next)) passed = true;
+    // A first point the skipper turned back to is theirs to reach: being past it is why.
+    if (!FTarget->GetPrevious() && next && !FTargetChosen && LeftBehindOnItsLeg(fix, next)) passed = true;
     if (!passed) return;
     if (next) {
         MoveTarget(next, true);
@@ -409,7 +411,9 @@ void TRouteNavigation::CheckSwitch(const TRouteFix &fix) {
 // A first point has no leg leading to it but the one from wherever the ship began, which
 // says nothing when the ship began at the point (a go-to from the ship's position): the point
 // is behind the ship once the ship is past the line through it square to the leg it begins,
-// measured along the planned way where the planner laid that leg over the network.
+// measured along the planned way where the planner laid that leg over the network. Only a
+// ship on that leg has left the point behind: one far beside it (a route planned from
+// elsewhere) has the whole first leg still to sail.
 bool TRouteNavigation::LeftBehindOnItsLeg(const TRouteFix &fix, IWptRoutePoint *next) const {
     IWptPlanPoint *pp = next->GetPlanPoint();
     IWptRouteObjectList *list = pp ? pp->GetObjects() : nullptr;
@@ -419,9 +423,20 @@ bool TRouteNavigation::LeftBehindOnItsLeg(const TRouteFix &fix, IWptRoutePoint *
         GeoToGlobal2(ship, fix.Position, nullptr);
         const TPlanMatch m = MatchOnPlan(FStretches, list, ship, 0.0);
         const double start = PlanDistanceOf(FTarget->GetPlanPoint(), true);
-        return m.Ok && m.RouteDistance > std::max(start, 0.0) + StartLineToleranceM;
+        return m.Ok && std::fabs(m.Xte) <= FirstLegBound(next, true) &&
+               m.RouteDistance > std::max(start, 0.0) + StartLineToleranceM;
     }
-    return LegPositionOf(PointOf(FTarget), PointOf(next), fix.Position).AlongM > StartLineToleranceM;
+    const TLegPosition leg = LegPositionOf(PointOf(FTarget), PointOf(next), fix.Position);
+    return std::fabs(leg.XteM) <= FirstLegBound(next, false) && leg.AlongM > StartLineToleranceM;
+}
+
+// The deviation the cross-track alarm allows on the first leg: half the path along the
+// network, the leg's own limit over open water; where the leg sets no limit, the first
+// point's radius, inside which the point would count as reached anyway.
+double TRouteNavigation::FirstLegBound(IWptRoutePoint *next, bool network) const {
+    if (network && FPathWidth > 0 && std::isfinite(FPathWidth)) return FPathWidth / 2.0;
+    const double limit = next->GetXTELimit();
+    return limit > 0 && std::isfinite(limit) ? limit : RadiusOf(FTarget);
 }
 
 void TRouteNavigation::MoveTarget(IWptRoutePoint *next, bool passed) {
@@ -431,6 +446,7 @@ void TRouteNavigation::MoveTarget(IWptRoutePoint *next, bool passed) {
     // answer frees, the watch then finds in FTarget.
     FTarget = next;
     FReached = false;
+    FTargetChosen = false;
     FClosest = std::numeric_limits<double>::infinity();
     if (passed && FEvents.PointPassed) FEvents.PointPassed(FEvents.PointPassedData, 0, left, 0, float(closest));
     if (FTarget && FEvents.TargetChanged) FEvents.TargetChanged(FEvents.TargetChangedData, this, 1);
@@ -445,6 +461,7 @@ void TRouteNavigation::Recalculate(int32_t) {
     FHaveStart = false;
     if (!FContext.Replan) return;
     if (IWptRoutePoint *target = FContext.Replan()) {
+        FTargetChosen = FTargetChosen && target == FTarget;
         FTarget = target;
         FReached = false;
         FEnded = false;
@@ -472,6 +489,7 @@ void TRouteNavigation::SetTargetPoint(IWptRoutePoint *p, int32_t) {
     FValid = false;
     FLastRouteDistance = 0.0;
     MoveTarget(p, false);
+    FTargetChosen = FTarget == p;
 }
 
 bool TRouteNavigation::GetXTE(float &xte, float &xteRel, float &pathWidth) {

@@ -68,7 +68,9 @@ struct TRouteContext {
 // ship cutting the corner outside the circle switches in time. Either way a target whose perpendicular the ship has passed is passed too, so
 // a ship that misses the circle does not keep steering back to it. A first point, which has
 // no leg of the route before it, is passed once the ship is past the line through it square
-// to the leg it begins (a go-to starts at the ship's own position, behind it a moment later).
+// to the leg it begins and lies on that leg, within the deviation the cross-track alarm
+// allows there (a go-to starts at the ship's own position, behind it a moment later); a
+// first point the skipper sends the ship back to is kept until it is reached.
 class TRouteNavigation final : public INavRouteNavigation {
 public:
     TRouteNavigation(IWptRoutePoint *fromPoint, double dogRoute, TDateTime startTime,
@@ -138,6 +140,8 @@ private:
     void MoveTarget(IWptRoutePoint *next, bool passed);
     // The target, the route's first point, lies behind the ship on the leg to next.
     bool LeftBehindOnItsLeg(const TRouteFix &fix, IWptRoutePoint *next) const;
+    // How far beside the leg to next the ship may lie for the first point to be left behind.
+    double FirstLegBound(IWptRoutePoint *next, bool network) const;
     double RadiusOf(IWptRoutePoint *p) const;
     // Sum of the legs from the first point up to p.
     double RouteLengthTo(IWptRoutePoint *p) const;
@@ -180,6 +184,8 @@ private:
     double FClosest = 0.0;  // closest approach to the target so far
     bool FReached = false;
     bool FEnded = false;
+    // The target was named by the skipper (SetTargetPoint), not reached by the switching.
+    bool FTargetChosen = false;
     TNavRouteData FNavData;
 
     TRouteContext FContext;

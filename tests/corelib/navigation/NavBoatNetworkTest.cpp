@@ -608,3 +608,47 @@ TEST_F(NavBoatNetwork, ADefaultRouteThatCannotBeMadeAnewKeepsATargetItHas) {
         Boat->Stop();
     }
 }
+
+// Over the network the first point is left behind where the ship's place on the plan of the
+// first leg is past it, and only while the ship lies within half the path of that plan: from
+// far beside the way the whole first leg, its first point first, is still to sail. The same
+// far place passes the point once the path is wide enough to hold it.
+TEST_F(NavBoatNetwork, AFirstPointIsPassedOnlyBehindTheShipOnThePlanOfItsLeg) {
+    IWptRoute *r = MarinaRoute();
+    ASSERT_EQ(r->GetPointCount(), 2);
+    ASSERT_EQ(r->GetLastPoint()->GetPlanPoint()->GetStatus(), WptPlanStatus::Planned);
+    const TMillbrook m = MillbrookOnThePlan(r);
+    ASSERT_NE(m.Passage, nullptr);
+    const TGeoPoint onPlan = On(m.River, m.ShipAt);
+    // The marina lies at the dead end of its channel; behind it is beyond that end.
+    const demo::TMarina &saltmere = Demo->Marinas.front();
+    IWWSection *channel = SectionByGuid(saltmere.Section);
+    ASSERT_NE(channel, nullptr);
+    const TGeoPoint first = On(channel, saltmere.SectionPosition);
+    double intoChannel = 0, azi2 = 0, outward = 0;
+    const TGeoPoint inside = On(channel, std::max(0.0, saltmere.SectionPosition - 300.0));
+    GeographicLib::Geodesic::WGS84().Inverse(inside.Lat * Deg, inside.Lon * Deg, first.Lat * Deg, first.Lon * Deg,
+                                             intoChannel, outward, azi2);
+    struct Case {
+        const char *name;
+        TGeoPoint at;
+        float pathWidth;
+        bool passed;
+    };
+    const Case cases[] = {{"behind, beyond the channel's end", Direct(first, outward / Deg, 150.0), 200.0f, false},
+                          {"ahead, on the planned way", onPlan, 200.0f, true},
+                          {"ahead, beside inside half the path", Direct(onPlan, m.Along + std::numbers::pi / 2, 60.0), 200.0f, true},
+                          {"ahead, far beside", Direct(onPlan, m.Along + std::numbers::pi / 2, 1500.0), 200.0f, false},
+                          {"ahead, far beside in a path that wide", Direct(onPlan, m.Along + std::numbers::pi / 2, 1500.0), 4000.0f, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(Distance(c.at, first), 120.0) << "outside the first point's radius";
+        StartAt(c.at);
+        Follow(r, 0, c.pathWidth);
+        Tick();
+        Tick();
+        EXPECT_EQ(Boat->GetRouteNavigation()->GetTargetPoint(), r->GetPoint(c.passed ? 1 : 0));
+        Boat->StopRouteNavigation();
+        Boat->Stop();
+    }
+}

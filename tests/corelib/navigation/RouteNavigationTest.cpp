@@ -242,19 +242,24 @@ TEST_F(RouteNavigation, ScriptedTrackGivesReachedPassedAndTargetEventsByTheSwitc
 
 // Following from the first point A of the leg A→B, the ship first seen out of A's reach:
 // A is left behind once the ship is past the line through A square to that leg, as a go-to
-// made from the ship's position finds it a moment later.
-TEST_F(RouteNavigation, AFirstPointTheShipIsPastOnItsLegIsPassed) {
+// made from the ship's position finds it a moment later, but only while the ship lies on
+// that leg within its cross-track limit (185.2 m by default): a ship kilometres beside it has
+// the whole first leg still to sail, A first.
+TEST_F(RouteNavigation, AFirstPointIsPassedOnlyBehindTheShipOnItsLeg) {
     struct Case {
         const char *name;
         TGeoPoint at;
         bool passed;
     };
-    const TGeoPoint abeam = Direct(FA, 135.0, 300.0);  // on the start line, to starboard
-    const Case cases[] = {{"on along the leg", Direct(FA, 45.0, 250.0), true},
-                          {"before A, on the leg's line", Direct(FA, 225.0, 250.0), false},
-                          {"abeam, short of the start line", Direct(abeam, 225.0, 20.0), false},
-                          {"abeam, over the start line", Direct(abeam, 45.0, 20.0), true},
-                          {"far off to port, ahead of A", Direct(Direct(FA, 45.0, 600.0), 315.0, 1500.0), true}};
+    const double limit = FRoute->GetPoint(1)->GetXTELimit();
+    ASSERT_NEAR(limit, 185.2, 0.01);
+    const TGeoPoint ahead = Direct(FA, 45.0, 600.0);
+    const Case cases[] = {{"behind A, on the leg's line", Direct(FA, 225.0, 250.0), false},
+                          {"on the start line, beside A", Direct(FA, 135.0, 150.0), false},
+                          {"ahead, on the leg", Direct(FA, 45.0, 250.0), true},
+                          {"ahead, beside inside the limit", Direct(ahead, 135.0, limit - 15.0), true},
+                          {"ahead, beside just outside the limit", Direct(ahead, 135.0, limit + 15.0), false},
+                          {"ahead, far off to port", Direct(ahead, 315.0, 1500.0), false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         FEvents = TEvents();
@@ -269,6 +274,29 @@ TEST_F(RouteNavigation, AFirstPointTheShipIsPastOnItsLegIsPassed) {
         FBoat->StopRouteNavigation();
         FBoat->Stop();
     }
+}
+
+// "Navigate to route point" on the first point with the ship past it on its leg: the point
+// the skipper chose stays the target until the ship reaches it, and is then passed.
+TEST_F(RouteNavigation, AFirstPointTheSkipperTurnsBackToIsKept) {
+    StartAt(Direct(FA, 45.0, 400.0));
+    Follow(0);
+    Tick();
+    INavRouteNavigation *rn = FBoat->GetRouteNavigation();
+    ASSERT_EQ(rn->GetTargetPoint(), FRoute->GetPoint(1)) << "left behind on its leg";
+    FEvents = TEvents();
+    rn->SetTargetPoint(FRoute->GetPoint(0), 1);
+    EXPECT_EQ(FEvents.Log, (std::vector<std::string>{"target 0"}));
+    for (int i = 0; i < 3; ++i) Tick();
+    At(Direct(FA, 45.0, 300.0));
+    EXPECT_EQ(rn->GetTargetPoint(), FRoute->GetPoint(0));
+    float dtg = 0;
+    ASSERT_TRUE(rn->GetDTG(dtg));
+    EXPECT_NEAR(dtg, 300.0, 0.5);
+    EXPECT_EQ(FEvents.Log, (std::vector<std::string>{"target 0"}));
+    At(Direct(FA, 45.0, 50.0));  // inside A's radius
+    EXPECT_EQ(FEvents.Log, (std::vector<std::string>{"target 0", "reached 0", "passed 0", "target 1"}));
+    EXPECT_EQ(rn->GetTargetPoint(), FRoute->GetPoint(1));
 }
 
 TEST_F(RouteNavigation, TimeToGoAndArrivalTimesFollowTheSpeedMadeGood) {
