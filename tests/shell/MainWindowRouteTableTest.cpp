@@ -15,6 +15,8 @@
 #include "base/units/KvUnitsTime.h"
 #include "base/waypoints/KvRouteNodes.h"
 #include "objectinfo/FraLinkDetails.h"
+#include "chartview/FraNavInfo.h"
+#include "chartview/FraNavInfoRoute.h"
 #include "chartview/FraNavInfoRouteOpen.h"
 #include "chartview/FraNavRoute.h"
 #include "routes/FraRoutes.h"
@@ -136,6 +138,49 @@ protected:
     void Screenshot(const QString &name) {
         QWidget *panel = Main->Panel(QStringLiteral("DockablePanelRoute"));
         shelltest::SaveScreenshot(panel ? panel : static_cast<QWidget *>(Main.get()), name);
+    }
+    // The ship sailing at six knots from the yacht haven (simulated, on the manual clock), and
+    // the chart's Waypoint -> "Navigate to waypoint" chosen on the chart's waypoint of that
+    // name: the route then followed (nullptr, with a failure, when none).
+    IWptRoute *GoToWaypointFromTheHaven(const QString &name) {
+        IWptWaypoint *haven = DemoWaypoint(QStringLiteral("Saltmere Yacht Haven"), false);
+        IWptWaypoint *destination = DemoWaypoint(name, false);
+        if (!haven || !destination) {
+            ADD_FAILURE() << "no such waypoint in the demo data";
+            return nullptr;
+        }
+        Env().Boat->SetPosition(*haven->GetPosition());
+        Env().Loop->SetManualClock(true);
+        if (!Env().StartNavigation(true)) {
+            ADD_FAILURE() << "the ship does not sail";
+            return nullptr;
+        }
+        const TVector speed{6.0f * 1852.0f / 3600.0f, 0.0f};
+        Env().Boat->GetState()->SetState(&speed, nullptr, nullptr, nullptr, NAN, NAN, NAN, false, false, 0);
+        const QPoint at = CentreOn(*destination->GetPosition());
+        QTest::mouseMove(Viewer(), at);
+        if (!RunChartMenuItem(at, QStringLiteral("Navigate to waypoint"))) return nullptr;
+        Flush();
+        IWptRoute *route = Env().GetActiveRoute();
+        EXPECT_NE(route, nullptr) << "the ship follows a route to the waypoint";
+        return route;
+    }
+    // Pixels of the chart in the colour of the followed route's legs.
+    int FollowedLegPixels() {
+        const QRgb colour = QColor::fromRgba(Viewer()->GetColorLegActiveMotoring()).rgb();
+        const QImage image = Viewer()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) == colour) ++n;
+        return n;
+    }
+    // The names the route table's route choice offers.
+    QStringList ListedRoutes() {
+        QStringList names;
+        QComboBox *combo = Table().RouteCombo();
+        for (int i = 0; i < combo->count(); ++i) names << combo->itemText(i);
+        return names;
     }
 };
 
@@ -660,4 +705,66 @@ TEST_F(MainWindowRouteTable, APlannedRouteIsNamedAndMeasuredAlikeEverywhere) {
                               QStringLiteral("next-route-point-block-demo-route"));
     EXPECT_TRUE(duplicates().isEmpty()) << duplicates().join(u'|').toStdString();
     EXPECT_TRUE(ShownCaptions(Main->Menu("MenuItemRoutes")).contains(QStringLiteral("Stop current route")));
+}
+
+// Waypoint -> "Navigate to waypoint" on the marina at Dunmeer while the ship sails from the
+// haven: the go-to is drawn on the chart while it is followed, named after its destination
+// in the route table and the route manager, and the explorer gives its distance to go beside
+// its course and time to go, the route's remaining distance as well.
+TEST_F(MainWindowRouteTable, AGoToAWaypointIsDrawnNamedAndMeasuredWhileItIsFollowed) {
+    Main->SetPanelVisible(QStringLiteral("DockablePanelNavInfo"), true);
+    Flush();
+    auto *info = Main->Panel(QStringLiteral("DockablePanelNavInfo"))->findChild<TFrameNavInfo *>();
+    ASSERT_NE(info, nullptr);
+    IWptRoute *route = GoToWaypointFromTheHaven(QStringLiteral("Dunmeer Marina"));
+    ASSERT_NE(route, nullptr);
+    Env().Loop->Advance(2.0f);
+    Flush();
+
+    int32_t index = -1;
+    EXPECT_TRUE(Env().RouteList->Find(route, index)) << "among the routes the chart draws";
+    int drawn = 0;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            Viewer()->UpdateView();
+            drawn = FollowedLegPixels();
+            return drawn > 100;
+        },
+        testsupport::PatientWaitMs))
+        << drawn << " pixels of the followed leg's colour";
+
+    const QString name = QStringLiteral("Destination Dunmeer Marina");
+    EXPECT_EQ(WptObjectGetName(route), name);
+    EXPECT_TRUE(ListedRoutes().contains(name)) << ListedRoutes().join(u'|').toStdString();
+    QString managed;
+    Prompt<TFormRouteManager>([&](TFormRouteManager &f) {
+        managed = f.Model()->FindRoute(*route->GetGUID()).siblingAtColumn(RouteManagerColumn::Name).data().toString();
+        return int(QDialog::Rejected);
+    });
+    shelltest::UserAction(*Main, "ActionRouteManager")->trigger();
+    EXPECT_EQ(managed, name);
+
+    // Under way, each figure the explorer measures by the navigation alone is filled.
+    TFrameNavInfoRouteOpen *leg = info->RouteOpenBlock();
+    TFrameNavInfoRoute *whole = info->RouteBlock();
+    const QString dashes = QStringLiteral("---");
+    const bool filled = QTest::qWaitFor(
+        [&] {
+            Env().Loop->Advance(1.0f);
+            Flush();
+            return leg->CTS() != dashes && leg->TTG() != dashes;
+        },
+        testsupport::PatientWaitMs);
+    EXPECT_TRUE(filled) << "CTS " << leg->CTS().toStdString() << ", TTG " << leg->TTG().toStdString();
+    EXPECT_NE(leg->DTG(), dashes) << "beside CTS " << leg->CTS().toStdString();
+    float dtg = 0.0f;
+    ASSERT_TRUE(Env().GetRouteNavigation()->GetDTG(dtg));
+    QString value, unit;
+    FormatDistanceA(Env().UnitDistanceLarge, Env().UnitDistanceSmall, value, unit, dtg);
+    EXPECT_EQ(leg->DTG(), value);
+    EXPECT_EQ(whole->Destination(), QStringLiteral("Dunmeer Marina"));
+    EXPECT_NE(whole->DTG(), dashes) << "the go-to is planned as it is followed";
+    shelltest::SaveScreenshot(Main.get(), QStringLiteral("go-to-waypoint-drawn-and-measured"));
+    shelltest::SaveScreenshot(Main->Panel(QStringLiteral("DockablePanelNavInfo")), QStringLiteral("go-to-waypoint-explorer"));
+    Env().Loop->SetManualClock(false);
 }
