@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "base/dialogs/KvMsgBox.h"
 #include "base/files/KvFiles.h"
+#include "base/strings/KvStrUtils.h"
 #include "base/geodesy/KvGeodetic.h"
 #include "chartview/NavViewerControl.h"
 #include "base/controls/KvCalendarEx.h"
@@ -20,6 +21,7 @@
 #include "chartview/FraNavInfoRouteOpen.h"
 #include "chartview/FraNavRoute.h"
 #include "routes/FraRoutes.h"
+#include "routes/FrmColumns.h"
 #include "routes/FrmRouteManager.h"
 #include "routes/FrmRoutePointSelect.h"
 #include "routes/RouteManagerModel.h"
@@ -44,6 +46,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -767,4 +770,93 @@ TEST_F(MainWindowRouteTable, AGoToAWaypointIsDrawnNamedAndMeasuredWhileItIsFollo
     shelltest::SaveScreenshot(Main.get(), QStringLiteral("go-to-waypoint-drawn-and-measured"));
     shelltest::SaveScreenshot(Main->Panel(QStringLiteral("DockablePanelNavInfo")), QStringLiteral("go-to-waypoint-explorer"));
     Env().Loop->SetManualClock(false);
+}
+
+// The route table stays open while a route the own ship makes for its following starts: a
+// go-to to a waypoint and a default route along the waterway are listed at once, without
+// asking the route manager.
+TEST_F(MainWindowRouteTable, ARouteTheShipMakesIsListedAsItsFollowingStarts) {
+    struct TCase {
+        const char *What;
+        std::function<IWptRoute *()> Start;
+    };
+    const TCase cases[] = {
+        {"go-to", [this] { return GoToWaypointFromTheHaven(QStringLiteral("Dunmeer Marina")); }},
+        {"default route", [this] { return FollowDefaultRoute(); }},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.What);
+        Env().DeactivateRoute();
+        Flush();
+        Table();
+        IWptRoute *route = c.Start();
+        ASSERT_NE(route, nullptr);
+        const QString guid = GUIDToStr(*route->GetGUID());
+        int listed = -1;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                Flush();
+                listed = Table().RouteCombo()->findData(guid);
+                return listed >= 0;
+            },
+            testsupport::PatientWaitMs))
+            << ListedRoutes().join(u'|').toStdString();
+        const QString name = WptObjectGetName(route);
+        if (listed >= 0 && !name.isEmpty()) {
+            EXPECT_EQ(Table().RouteCombo()->itemText(listed), name);
+        }
+        // Chosen there, the table shows it.
+        if (listed >= 0) {
+            Table().RouteCombo()->setCurrentIndex(listed);
+            emit Table().RouteCombo()->activated(listed);
+            Flush();
+            EXPECT_EQ(Table().Route(), route);
+        }
+        Screenshot(QStringLiteral("route-table-lists-%1").arg(QString::fromLatin1(c.What).replace(u' ', u'-')));
+    }
+    Env().Loop->SetManualClock(false);
+}
+
+// Options -> "Select columns..." turns on Latitude, Longitude, DTG and Visit over a planned
+// route: each shows up at a width that shows every value it holds.
+TEST_F(MainWindowRouteTable, AColumnTurnedOnShowsItsValues) {
+    IWptRoute *route = DemoRoute(EveningStart());
+    ASSERT_NE(route, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RouteCheckAllPoints(route); }, testsupport::PatientWaitMs));
+    TFrameRoutes &table = Table();
+    ASSERT_EQ(table.Route(), route);
+    const std::map<int, QString> turnedOn = {{2, QStringLiteral("Latitude")}, {3, QStringLiteral("Longitude")},
+                                             {5, QStringLiteral("DTG")}, {28, QStringLiteral("Visit")}};
+    for (const auto &[column, title] : turnedOn) ASSERT_TRUE(table.Tree()->header()->isSectionHidden(column)) << title.toStdString();
+    int offered = 0;
+    Prompt<TFormColumns>([&](TFormColumns &form) {
+        QListWidget *list = form.Frame()->List();
+        for (int row = 0; row < list->count(); ++row)
+            for (const auto &[column, title] : turnedOn)
+                if (list->item(row)->text() == title && form.Frame()->SetChecked(row, true)) ++offered;
+        return int(QDialog::Accepted);
+    });
+    QAction *select = nullptr;
+    for (QAction *a : table.OptionsMenu()->actions())
+        if (a->text() == QStringLiteral("Select columns...")) select = a;
+    ASSERT_NE(select, nullptr);
+    select->trigger();
+    Flush();
+    EXPECT_EQ(offered, int(turnedOn.size()));
+    QHeaderView *header = table.Tree()->header();
+    const QFontMetrics fm(table.Tree()->font());
+    for (const auto &[column, title] : turnedOn) {
+        SCOPED_TRACE(title.toStdString());
+        EXPECT_FALSE(header->isSectionHidden(column));
+        EXPECT_GT(header->sectionSize(column), 0);
+        int widest = 0;
+        for (int i = 0; i < int(table.Rows().size()); ++i)
+            if (table.Rows()[size_t(i)].Visible) widest = std::max(widest, fm.horizontalAdvance(table.CellText(i, column)));
+        EXPECT_GT(widest, 0);
+        EXPECT_GT(header->sectionSize(column), widest + 8);
+    }
+    EXPECT_TRUE(CutCells(table).isEmpty()) << CutCells(table).join(u'|').toStdString();
+    // Wide enough for the panel to show them: the table is scrolled to the new columns.
+    table.Tree()->scrollTo(table.Tree()->model()->index(0, 2));
+    Screenshot(QStringLiteral("route-table-columns-turned-on"));
 }
