@@ -163,7 +163,8 @@ void TMarivoNavEnv::GotoWaypoint(IWptWaypoint *waypoint) {
     // that every list tells it apart, and shown among the visible routes, the only ones the
     // chart draws. A name it cannot take leaves it followed all the same.
     int32_t err = 0;
-    WptObjectSetName(route, LanguageText(NavEnvText::Destination) + QLatin1Char(' ') + WptObjectGetName(waypoint), err);
+    const QString name = LanguageText(NavEnvText::Destination) + QLatin1Char(' ') + WptObjectGetName(waypoint);
+    WptObjectSetName(route, name.trimmed(), err);
     int32_t index = -1;
     if (!RouteList->Find(route, index)) RouteList->Add(route);
     SaveVisibleRoutes();
