@@ -46,6 +46,13 @@ bool HoldsRoute(IWptManager *manager, const IWptRoute *route) {
     return false;
 }
 
+// Whether the route list names the route; a route the manager does not hold (compared by
+// address alone: a posted route may be gone) has nothing to list.
+bool Listed(const QComboBox *combo, IWptManager *manager, IWptRoute *route) {
+    if (!route || !HoldsRoute(manager, route)) return true;
+    const TGUID *guid = route->GetGUID();
+    return !guid || combo->findData(GUIDToStr(*guid)) >= 0;
+}
 
 constexpr int ImageCount = 23;
 
@@ -699,9 +706,9 @@ void TFrameRoutes::OnEnvNotification(const TNavNotification &n) {
         }
         break;
     case NavNotify::RouteFollowStarted:
-        // Every start may bring a route the list has not seen: a go-to or a default route the
-        // own ship made for it.
-        FillRouteList();
+        // A start may bring a route the list has not seen: a go-to or a default route the own
+        // ship made for it. The notice comes on every advance too, when nothing is new.
+        if (n.P2 > 0 || !Listed(FCombo, FEnv.WaypointManager, p1)) FillRouteList();
         if (n.P2 > 0) {
             // The notice was posted: a navigate-to route replaced meanwhile is gone.
             if (HoldsRoute(FEnv.WaypointManager, p1) && p1) SetRoute(p1);
