@@ -224,19 +224,21 @@ void TFrameNavInfoRouteOpen::ShowLegValues(const TTarget &t) {
     PanelCTS.Value->setText(text);
 
     const TTimePointData *arrival = t.P && t.P->GetArrival() ? t.P->GetArrival()->GetData() : nullptr;
-    const bool dtgEnabled = arrival && t.Q;
+    // At a planning time the way to go is the plan's; under way it is the navigation's own
+    // measure, which needs no plan: a target the plan has not reached yet (or never will, as
+    // an unplanned go-to's) still has its distance beside its course and time to go.
+    float d = 0.0f;
+    bool dtgEnabled = false;
+    if (t.Q && planning) {
+        dtgEnabled = arrival != nullptr;
+        if (arrival) d = float(NavLeftToGo(arrival->DistanceM, t.Q->RouteDistance));
+    } else if (navigation) {
+        dtgEnabled = navigation->GetDTG(d);
+    }
     PanelDTG.Panel->setEnabled(dtgEnabled);
     if (dtgEnabled) {
-        float d = 0.0f;
-        bool have = false;
-        if (planning) {
-            d = float(NavLeftToGo(arrival->DistanceM, t.Q->RouteDistance));
-            have = true;
-        } else if (navigation) {
-            have = navigation->GetDTG(d);
-        }
         QString value, unit;
-        if (have) FormatDistanceA(UnitDistanceLarge, UnitDistanceSmall, value, unit, d);
+        FormatDistanceA(UnitDistanceLarge, UnitDistanceSmall, value, unit, d);
         PanelDTG.Value->setText(value);
         PanelDTG.Unit->setText(unit);
     } else {

@@ -157,13 +157,27 @@ void TMarivoNavEnv::GotoWaypoint(IWptWaypoint *waypoint) {
     Boat->GotoWaypoint(waypoint, Planner, NetworkPathWidth);
     INavRouteNavigation *rn = Boat->GetRouteNavigation();
     if (!rn) return;  // the own ship made no route: nothing started, nothing to announce
-    IWptRoute *route = rn->GetRoute();
+    // Kept: the logbook's error box runs the loop, and the ship may arrive meanwhile.
+    TKeptObject<IWptRoute> route = rn->GetRoute();
+    // The own ship makes its go-to bare: named as a navigate-to to the same waypoint is, so
+    // that every list tells it apart, and shown among the visible routes, the only ones the
+    // chart draws. A name it cannot take leaves it followed all the same.
+    int32_t err = 0;
+    const QString name = LanguageText(NavEnvText::Destination) + QLatin1Char(' ') + WptObjectGetName(waypoint);
+    WptObjectSetName(route, name.trimmed(), err);
+    int32_t index = -1;
+    if (!RouteList->Find(route, index)) RouteList->Add(route);
+    SaveVisibleRoutes();
     // A go-to route is not resumed at the next start.
     RegWriteActiveRouteGUID(TGUID{});
     RegWriteRouteStartTime(rn->GetRouteStartTime());
     RegWriteDOGRoute(0.0);
     AddLogbookEntry(LanguageText(NavEnvText::RouteStarted).arg(WptObjectGetName(route)));
-    Post(NavNotify::RouteFollowStarted, route);
+    if (!route) return;
+    Post(NavNotify::RouteFollowStarted, route.get());
+    // Planned as every followed route is: without a plan its target has no arrival, and the
+    // panels that measure the way by the plan have nothing to show.
+    RequestRouteUpdate(route);
 }
 
 void TMarivoNavEnv::RecalculateRoute(IWptRoute *route, bool flag) {

@@ -46,6 +46,13 @@ bool HoldsRoute(IWptManager *manager, const IWptRoute *route) {
     return false;
 }
 
+// Whether the route list names the route; a route the manager does not hold (compared by
+// address alone: a posted route may be gone) has nothing to list.
+bool Listed(const QComboBox *combo, IWptManager *manager, IWptRoute *route) {
+    if (!route || !HoldsRoute(manager, route)) return true;
+    const TGUID *guid = route->GetGUID();
+    return !guid || combo->findData(GUIDToStr(*guid)) >= 0;
+}
 
 constexpr int ImageCount = 23;
 
@@ -269,12 +276,14 @@ void TFrameRoutes::RestoreColumns() { ApplyColumnLayout(RouteRestoreColumns()); 
 
 void TFrameRoutes::SelectColumns() {
     TColumnDescList list;
+    std::array<bool, RouteColumnCount> wasHidden{};
     for (int place = 0; place < FHeader->count(); ++place) {
         const int column = FHeader->logicalIndex(place);
         if (column == 0 || !RouteColumnAvailable(column)) continue;
+        wasHidden[size_t(column)] = FHeader->isSectionHidden(column);
+        // A hidden section measures 0: a column keeps the width it had when shown.
         list.Add(FModel->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), column,
-                 column == 1 ? OverviewWidth(1) : FHeader->sectionSize(column), column == 1,
-                 !FHeader->isSectionHidden(column));
+                 OverviewWidth(column), column == 1, !wasHidden[size_t(column)]);
     }
     const TRestoreDefaults defaults = [](int index, bool &visible, int &width) {
         const TRouteColumnDef def = RouteColumnDef(index);
@@ -290,11 +299,15 @@ void TFrameRoutes::SelectColumns() {
         FHeader->setSectionHidden(d.Index, !state.Visible);
         FHeader->resizeSection(d.Index, d.Width);
         RouteWriteColumn(state);
-        FFitColumn[size_t(d.Index)] = false;
+        // A column just turned on widens to what it shows; the others keep the width chosen.
+        FFitColumn[size_t(d.Index)] = state.Visible && wasHidden[size_t(d.Index)];
         if (d.Index == 1) FNameWidth = d.Width;
     }
     FLoadingColumns = false;
-    FillTableWidth();
+    FitColumnsToContents();
+    for (int i = 0; i < list.Count(); ++i)
+        if (const int column = list.Items(i).Index; FFitColumn[size_t(column)])
+            RouteWriteColumnWidth(column, FHeader->sectionSize(column));
 }
 
 void TFrameRoutes::UpdateTexts() {
@@ -693,17 +706,16 @@ void TFrameRoutes::OnEnvNotification(const TNavNotification &n) {
         }
         break;
     case NavNotify::RouteFollowStarted:
+        // A start may bring a route the list has not seen: a go-to or a default route the own
+        // ship made for it. The notice comes on every advance too, when nothing is new.
+        if (n.P2 > 0 || !Listed(FCombo, FEnv.WaypointManager, p1)) FillRouteList();
         if (n.P2 > 0) {
-            FillRouteList();
             // The notice was posted: a navigate-to route replaced meanwhile is gone.
-            bool known = false;
-            IWptManager *m = FEnv.WaypointManager;
-            for (int32_t i = 0; m && i < m->GetRouteCount(); ++i)
-                if (m->GetRoute(i) == p1) known = true;
-            if (known) SetRoute(p1);
+            if (HoldsRoute(FEnv.WaypointManager, p1) && p1) SetRoute(p1);
             break;
         }
-        [[fallthrough]];
+        if (FRoute && p1 == FRoute) SetRoute(p1);
+        break;
     case NavNotify::RouteFollowStopped:
         if (FRoute && p1 == FRoute) SetRoute(p1);
         break;

@@ -9,15 +9,19 @@
 #include "TestSupport.h"
 #include "base/dialogs/KvMsgBox.h"
 #include "base/files/KvFiles.h"
+#include "base/strings/KvStrUtils.h"
 #include "base/geodesy/KvGeodetic.h"
 #include "chartview/NavViewerControl.h"
 #include "base/controls/KvCalendarEx.h"
 #include "base/units/KvUnitsTime.h"
 #include "base/waypoints/KvRouteNodes.h"
 #include "objectinfo/FraLinkDetails.h"
+#include "chartview/FraNavInfo.h"
+#include "chartview/FraNavInfoRoute.h"
 #include "chartview/FraNavInfoRouteOpen.h"
 #include "chartview/FraNavRoute.h"
 #include "routes/FraRoutes.h"
+#include "routes/FrmColumns.h"
 #include "routes/FrmRouteManager.h"
 #include "routes/FrmRoutePointSelect.h"
 #include "routes/RouteManagerModel.h"
@@ -42,6 +46,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -136,6 +141,49 @@ protected:
     void Screenshot(const QString &name) {
         QWidget *panel = Main->Panel(QStringLiteral("DockablePanelRoute"));
         shelltest::SaveScreenshot(panel ? panel : static_cast<QWidget *>(Main.get()), name);
+    }
+    // The ship sailing at six knots from the yacht haven (simulated, on the manual clock), and
+    // the chart's Waypoint -> "Navigate to waypoint" chosen on the chart's waypoint of that
+    // name: the route then followed (nullptr, with a failure, when none).
+    IWptRoute *GoToWaypointFromTheHaven(const QString &name) {
+        IWptWaypoint *haven = DemoWaypoint(QStringLiteral("Saltmere Yacht Haven"), false);
+        IWptWaypoint *destination = DemoWaypoint(name, false);
+        if (!haven || !destination) {
+            ADD_FAILURE() << "no such waypoint in the demo data";
+            return nullptr;
+        }
+        Env().Boat->SetPosition(*haven->GetPosition());
+        Env().Loop->SetManualClock(true);
+        if (!Env().StartNavigation(true)) {
+            ADD_FAILURE() << "the ship does not sail";
+            return nullptr;
+        }
+        const TVector speed{6.0f * 1852.0f / 3600.0f, 0.0f};
+        Env().Boat->GetState()->SetState(&speed, nullptr, nullptr, nullptr, NAN, NAN, NAN, false, false, 0);
+        const QPoint at = CentreOn(*destination->GetPosition());
+        QTest::mouseMove(Viewer(), at);
+        if (!RunChartMenuItem(at, QStringLiteral("Navigate to waypoint"))) return nullptr;
+        Flush();
+        IWptRoute *route = Env().GetActiveRoute();
+        EXPECT_NE(route, nullptr) << "the ship follows a route to the waypoint";
+        return route;
+    }
+    // Pixels of the chart in the colour of the followed route's legs.
+    int FollowedLegPixels() {
+        const QRgb colour = QColor::fromRgba(Viewer()->GetColorLegActiveMotoring()).rgb();
+        const QImage image = Viewer()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) == colour) ++n;
+        return n;
+    }
+    // The names the route table's route choice offers.
+    QStringList ListedRoutes() {
+        QStringList names;
+        QComboBox *combo = Table().RouteCombo();
+        for (int i = 0; i < combo->count(); ++i) names << combo->itemText(i);
+        return names;
     }
 };
 
@@ -660,4 +708,155 @@ TEST_F(MainWindowRouteTable, APlannedRouteIsNamedAndMeasuredAlikeEverywhere) {
                               QStringLiteral("next-route-point-block-demo-route"));
     EXPECT_TRUE(duplicates().isEmpty()) << duplicates().join(u'|').toStdString();
     EXPECT_TRUE(ShownCaptions(Main->Menu("MenuItemRoutes")).contains(QStringLiteral("Stop current route")));
+}
+
+// Waypoint -> "Navigate to waypoint" on the marina at Dunmeer while the ship sails from the
+// haven: the go-to is drawn on the chart while it is followed, named after its destination
+// in the route table and the route manager, and the explorer gives its distance to go beside
+// its course and time to go, the route's remaining distance as well.
+TEST_F(MainWindowRouteTable, AGoToAWaypointIsDrawnNamedAndMeasuredWhileItIsFollowed) {
+    Main->SetPanelVisible(QStringLiteral("DockablePanelNavInfo"), true);
+    Flush();
+    auto *info = Main->Panel(QStringLiteral("DockablePanelNavInfo"))->findChild<TFrameNavInfo *>();
+    ASSERT_NE(info, nullptr);
+    IWptRoute *route = GoToWaypointFromTheHaven(QStringLiteral("Dunmeer Marina"));
+    ASSERT_NE(route, nullptr);
+    Env().Loop->Advance(2.0f);
+    Flush();
+
+    int32_t index = -1;
+    EXPECT_TRUE(Env().RouteList->Find(route, index)) << "among the routes the chart draws";
+    int drawn = 0;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            Viewer()->UpdateView();
+            drawn = FollowedLegPixels();
+            return drawn > 100;
+        },
+        testsupport::PatientWaitMs))
+        << drawn << " pixels of the followed leg's colour";
+
+    const QString name = QStringLiteral("Destination Dunmeer Marina");
+    EXPECT_EQ(WptObjectGetName(route), name);
+    EXPECT_TRUE(ListedRoutes().contains(name)) << ListedRoutes().join(u'|').toStdString();
+    QString managed;
+    Prompt<TFormRouteManager>([&](TFormRouteManager &f) {
+        managed = f.Model()->FindRoute(*route->GetGUID()).siblingAtColumn(RouteManagerColumn::Name).data().toString();
+        return int(QDialog::Rejected);
+    });
+    shelltest::UserAction(*Main, "ActionRouteManager")->trigger();
+    EXPECT_EQ(managed, name);
+
+    // Under way, each figure the explorer measures by the navigation alone is filled.
+    TFrameNavInfoRouteOpen *leg = info->RouteOpenBlock();
+    TFrameNavInfoRoute *whole = info->RouteBlock();
+    const QString dashes = QStringLiteral("---");
+    const bool filled = QTest::qWaitFor(
+        [&] {
+            Env().Loop->Advance(1.0f);
+            Flush();
+            return leg->CTS() != dashes && leg->TTG() != dashes;
+        },
+        testsupport::PatientWaitMs);
+    EXPECT_TRUE(filled) << "CTS " << leg->CTS().toStdString() << ", TTG " << leg->TTG().toStdString();
+    EXPECT_NE(leg->DTG(), dashes) << "beside CTS " << leg->CTS().toStdString();
+    float dtg = 0.0f;
+    ASSERT_TRUE(Env().GetRouteNavigation()->GetDTG(dtg));
+    QString value, unit;
+    FormatDistanceA(Env().UnitDistanceLarge, Env().UnitDistanceSmall, value, unit, dtg);
+    EXPECT_EQ(leg->DTG(), value);
+    EXPECT_EQ(whole->Destination(), QStringLiteral("Dunmeer Marina"));
+    EXPECT_NE(whole->DTG(), dashes) << "the go-to is planned as it is followed";
+    shelltest::SaveScreenshot(Main.get(), QStringLiteral("go-to-waypoint-drawn-and-measured"));
+    shelltest::SaveScreenshot(Main->Panel(QStringLiteral("DockablePanelNavInfo")), QStringLiteral("go-to-waypoint-explorer"));
+    Env().Loop->SetManualClock(false);
+}
+
+// The route table stays open while a route the own ship makes for its following starts: a
+// go-to to a waypoint and a default route along the waterway are listed at once, without
+// asking the route manager.
+TEST_F(MainWindowRouteTable, ARouteTheShipMakesIsListedAsItsFollowingStarts) {
+    struct TCase {
+        const char *What;
+        std::function<IWptRoute *()> Start;
+    };
+    const TCase cases[] = {
+        {"go-to", [this] { return GoToWaypointFromTheHaven(QStringLiteral("Dunmeer Marina")); }},
+        {"default route", [this] { return FollowDefaultRoute(); }},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.What);
+        Env().DeactivateRoute();
+        Flush();
+        Table();
+        IWptRoute *route = c.Start();
+        ASSERT_NE(route, nullptr);
+        const QString guid = GUIDToStr(*route->GetGUID());
+        int listed = -1;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                Flush();
+                listed = Table().RouteCombo()->findData(guid);
+                return listed >= 0;
+            },
+            testsupport::PatientWaitMs))
+            << ListedRoutes().join(u'|').toStdString();
+        const QString name = WptObjectGetName(route);
+        if (listed >= 0 && !name.isEmpty()) {
+            EXPECT_EQ(Table().RouteCombo()->itemText(listed), name);
+        }
+        // Chosen there, the table shows it.
+        if (listed >= 0) {
+            Table().RouteCombo()->setCurrentIndex(listed);
+            emit Table().RouteCombo()->activated(listed);
+            Flush();
+            EXPECT_EQ(Table().Route(), route);
+        }
+        Screenshot(QStringLiteral("route-table-lists-%1").arg(QString::fromLatin1(c.What).replace(u' ', u'-')));
+    }
+    Env().Loop->SetManualClock(false);
+}
+
+// Options -> "Select columns..." turns on Latitude, Longitude, DTG and Visit over a planned
+// route: each shows up at a width that shows every value it holds.
+TEST_F(MainWindowRouteTable, AColumnTurnedOnShowsItsValues) {
+    IWptRoute *route = DemoRoute(EveningStart());
+    ASSERT_NE(route, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RouteCheckAllPoints(route); }, testsupport::PatientWaitMs));
+    TFrameRoutes &table = Table();
+    ASSERT_EQ(table.Route(), route);
+    const std::map<int, QString> turnedOn = {{2, QStringLiteral("Latitude")}, {3, QStringLiteral("Longitude")},
+                                             {5, QStringLiteral("DTG")}, {28, QStringLiteral("Visit")}};
+    for (const auto &[column, title] : turnedOn) ASSERT_TRUE(table.Tree()->header()->isSectionHidden(column)) << title.toStdString();
+    int offered = 0;
+    Prompt<TFormColumns>([&](TFormColumns &form) {
+        QListWidget *list = form.Frame()->List();
+        for (int row = 0; row < list->count(); ++row)
+            for (const auto &[column, title] : turnedOn)
+                if (list->item(row)->text() == title && form.Frame()->SetChecked(row, true)) ++offered;
+        return int(QDialog::Accepted);
+    });
+    QAction *select = nullptr;
+    for (QAction *a : table.OptionsMenu()->actions())
+        if (a->text() == QStringLiteral("Select columns...")) select = a;
+    ASSERT_NE(select, nullptr);
+    select->trigger();
+    Flush();
+    EXPECT_EQ(offered, int(turnedOn.size()));
+    QHeaderView *header = table.Tree()->header();
+    const QFontMetrics fm(table.Tree()->font());
+    for (const auto &[column, title] : turnedOn) {
+        SCOPED_TRACE(title.toStdString());
+        EXPECT_FALSE(header->isSectionHidden(column));
+        EXPECT_GT(header->sectionSize(column), 0);
+        int widest = 0;
+        for (int i = 0; i < int(table.Rows().size()); ++i)
+            if (table.Rows()[size_t(i)].Visible) widest = std::max(widest, fm.horizontalAdvance(table.CellText(i, column)));
+        EXPECT_GT(widest, 0);
+        EXPECT_GT(header->sectionSize(column), widest + 8);
+    }
+    EXPECT_TRUE(CutCells(table).isEmpty()) << CutCells(table).join(u'|').toStdString();
+    // Wide enough for the panel to show them: the table is scrolled to the new columns.
+    table.Tree()->scrollTo(table.Tree()->model()->index(0, 2));
+    Screenshot(QStringLiteral("route-table-columns-turned-on"));
 }
