@@ -421,8 +421,9 @@ bool TChartViewerCore::RequestRasterTiles(const TViewState &view) {
         };
         // While the view's own level is being read, the chart at a coarse level (a few tiles
         // for all of it) stands in for it: that is read first.
+        // A view at that level or coarser needs no more than it.
         const int overview = OverviewRasterLevel(w, h);
-        if (collect(mask, false) && level < overview) collect(mask.AtLevel(overview), true);
+        if (collect(mask, level >= overview) && level < overview) collect(mask.AtLevel(overview), true);
     }
     // What this view needs stays while it stands, whatever the bound: else a view needing
     // more than the bound holds drops its own tiles as the last arrive, and asks again.
@@ -447,7 +448,11 @@ bool TChartViewerCore::RequestRasterTiles(const TViewState &view) {
                 NoteRasterError(job.Chart, error);
                 continue;
             }
-            if (spent + cost <= budget) {
+            // The chart at its coarse level stands in for the rest at once, whatever the file's
+            // work for it: a GeoTIFF's strips span the chart's width, so its few rows cost what a
+            // KAP's whole rows do not, and past the budget its first drawing showed nothing
+            // until a decoder job was done.
+            if (spent + cost <= budget || (job.Overview && budget > 0)) {
                 spent += cost;
                 std::vector<QImage> tiles;
                 if (job.Source->Decode(job.Band, tiles, error)) {
