@@ -413,14 +413,14 @@ TEST_F(NavEnvCharts, AWaitingChartSetIsJudgedByItsFilesLengthsNotByTheirHoles) {
 
     const TChartManagerRun run = RunChartManagerUpdate(FData);
     EXPECT_EQ(run.ExitCode, 1) << run.Err.toStdString();
-    EXPECT_EQ(run.Out, QStringLiteral("2 chart set(s) installed"));
-    EXPECT_EQ(run.Err.trimmed(),
-              QStringLiteral("cannot copy %1: it is larger than a file of its kind can be.").arg(oversized));
+    EXPECT_EQ(run.Out.toStdString(), "2 chart set(s) installed");
+    EXPECT_EQ(run.Err.trimmed().toStdString(),
+              QStringLiteral("cannot copy %1: it is larger than a file of its kind can be.").arg(oversized).toStdString());
     EXPECT_TRUE(QFileInfo::exists(FData + QStringLiteral("/Charts/Sound/chartset.json"))) << "the sound set is installed";
     EXPECT_TRUE(ReadFile(FData + QStringLiteral("/Charts/Holed/VELM0002.KAP")) == content)
         << "the file with a hole is copied, its zeros and all";
-    EXPECT_EQ(ReadFile(FData + QStringLiteral("/Charts/Holed/VELM0001.KAP")),
-              ReadFile(FData + QStringLiteral("/Charts/BSB/VELM0001.KAP")));
+    EXPECT_TRUE(ReadFile(FData + QStringLiteral("/Charts/Holed/VELM0001.KAP")) ==
+                ReadFile(FData + QStringLiteral("/Charts/BSB/VELM0001.KAP")));
     EXPECT_FALSE(QFileInfo::exists(FData + QStringLiteral("/Charts/Oversized")));
     EXPECT_FALSE(QFileInfo::exists(FData + QStringLiteral("/Charts/.Oversized.partial")));
     EXPECT_TRUE(QFileInfo::exists(FUpdates + QStringLiteral("/Oversized/chartset.json"))) << "the refused set stays";
@@ -452,7 +452,7 @@ TEST_F(NavEnvCharts, AWaitingChartSetLongerThanTheFreeSpaceIsRefusedWithNothingC
     ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(charts).constData(), IN_CREATE | IN_MOVED_TO), 0);
     const TChartManagerRun run = RunChartManagerUpdate(disk.Path());
     EXPECT_EQ(run.ExitCode, 1) << run.Err.toStdString();
-    EXPECT_EQ(run.Out, QStringLiteral("0 chart set(s) installed"));
+    EXPECT_EQ(run.Out.toStdString(), "0 chart set(s) installed");
     const QRegularExpression told(
         QStringLiteral("^cannot copy %1: it takes ([0-9,]+) bytes and %2 has ([0-9,]+) bytes free\\.$")
             .arg(QRegularExpression::escape(FUpdates + QStringLiteral("/Large")), QRegularExpression::escape(charts)));

@@ -370,7 +370,8 @@ TEST_F(MainWindowPrintWithoutPrinter, TheKeyboardPagePrintedIntoAFileThatCannotB
         } clear{file};
         Messages.clear();
         printKeys(file);
-        EXPECT_EQ(Messages, QStringList{QStringLiteral("The file \"%1\" cannot be written.").arg(file)});
+        EXPECT_EQ(Messages.join(u'|').toStdString(),
+                  QStringLiteral("The file \"%1\" cannot be written.").arg(file).toStdString());
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the file is left";
         EXPECT_TRUE(f.readAll() == before) << "the file is left as it was";
     }
