@@ -578,6 +578,7 @@ bool PrintPanMemory(bool geoTiff, int threads) {
     const qint64 before = PeakResidentBytes();
     QElapsedTimer clock;
     clock.start();
+    double longest = 0;
     {
         TOurs ours(chart, placed);
         IGeodeticCalibration *cal = chart->GetGeodeticReference();
@@ -588,13 +589,14 @@ bool PrintPanMemory(bool geoTiff, int threads) {
             ours.Viewer->Zoom100At(&centre, &at);
             ours.Complete();
         }
+        longest = ours.LongestDrawingMs;
     }
     stop = true;
     sampler.join();
-    std::printf("Pan across the large chart (%d x %d) as %s at 100 %% in %d x %d, %d decoder threads: %.1f s, peak "
-                "resident %.0f MB (%.0f MB before the pan), GDAL's block cache at most %.1f MB (bound %.1f MB)\n",
+    std::printf("Pan across the large chart (%d x %d) as %s at 100 %% in %d x %d, %d decoder threads: %.1f s, longest "
+                "drawing %.1f ms, peak resident %.0f MB (%.0f MB before the pan), GDAL's block cache at most %.1f MB (bound %.1f MB)\n",
                 demo::LargeChartWidth, demo::LargeChartHeight, geoTiff ? "GeoTIFF (LZW)" : "KAP", W, H, threads,
-                clock.elapsed() / 1000.0, PeakResidentBytes() / 1048576.0, before / 1048576.0,
+                clock.elapsed() / 1000.0, longest, PeakResidentBytes() / 1048576.0, before / 1048576.0,
                 gdalMost.load() / 1048576.0, GDALGetCacheMax64() / 1048576.0);
     return true;
 }
