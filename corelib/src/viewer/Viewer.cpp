@@ -73,6 +73,8 @@ std::atomic<int> GChartDrawThreads{0};
 // A bound in work, not in time, so that what a drawing shows does not depend on the machine's
 // speed or load.
 constexpr qint64 RasterDecodeNowBudget = 1'500'000;
+// How many times that budget the coarse levels that stand in for a view's tiles may take.
+constexpr qint64 OverviewBudgetFactor = 4;
 std::atomic<qint64> GRasterDecodeNowBudget{-1};
 
 int ChartDrawThreads() {
@@ -448,11 +450,12 @@ bool TChartViewerCore::RequestRasterTiles(const TViewState &view) {
                 NoteRasterError(job.Chart, error);
                 continue;
             }
-            // The chart at its coarse level stands in for the rest at once, whatever the file's
-            // work for it: a GeoTIFF's strips span the chart's width, so its few rows cost what a
-            // KAP's whole rows do not, and past the budget its first drawing showed nothing
-            // until a decoder job was done.
-            if (spent + cost <= budget || (job.Overview && budget > 0)) {
+            // The chart at its coarse level stands in for the rest at once, within a larger
+            // budget of its own: a GeoTIFF's strips span the chart's width, so its few rows
+            // cost what a KAP's rows do not, and within the drawing's budget its first drawing
+            // showed nothing until a decoder job was done. Still a bound: a view over many
+            // charts is not held for the coarse levels of them all.
+            if (spent + cost <= budget || (job.Overview && spent + cost <= OverviewBudgetFactor * budget)) {
                 spent += cost;
                 std::vector<QImage> tiles;
                 if (job.Source->Decode(job.Band, tiles, error)) {
