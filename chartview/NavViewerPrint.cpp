@@ -99,8 +99,11 @@ void TNavViewerControl::PrintView(QPrinter &printer, int32_t widthMM, int32_t he
     TNavPtr<IGeodeticCalibration> pageCal(GeodeticCalibrationCreate());
     TNavPtr<IGeodeticCalibration> tileCal(GeodeticCalibrationCreate());
     QPainter painter;
-    if (!painter.begin(&printer)) {
-        result = 90;
+    if (!BeginPrint(painter, printer)) {
+        // A PDF file that cannot be opened is told already.
+        result = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
+                     ? PrintFileNotWritten
+                     : 90;
         return;
     }
     FPrintPainter = &painter;

@@ -3,6 +3,7 @@
 #include "base/charts/KvCharts.h"
 #include "base/dialogs/KvMsgBox.h"
 #include "base/help/KvHTMLHelp.h"
+#include "base/kvlib/KvStrings.h"
 #include "base/registry/KvRegistry.h"
 #include "base/strings/KvStrUtils.h"
 #include "base/texts/KvLanguage.h"
@@ -24,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -72,6 +74,10 @@ const TLanguageStrings TextChartsReloaded = {
     "Le carte sono state ricaricate mentre questa finestra era aperta. Riaprila per vederle.",
     "Kortene blev indlæst igen, mens dette vindue var åbent. Åbn det igen for at se dem.",
     "Sjökorten lästes in igen medan det här fönstret var öppet. Öppna det igen för att se dem."};
+const TLanguageStrings TextProblems = {
+    "Left out of the charts (%1):", "Weggelaten uit de kaarten (%1):", "Bei den Karten ausgelassen (%1):",
+    "Laiss\u00E9s de c\u00F4t\u00E9 dans les cartes (%1) :", "Excluidos de las cartas (%1):",
+    "Esclusi dalle carte (%1):", "Udeladt af kortene (%1):", "Utel\u00E4mnade ur sj\u00F6korten (%1):"};
 const TLanguageStrings TextS57Charts = {"S57 charts", "S57 kaarten", "S57 Karten", "Cartes S57",
                                         "Cartas S57", "Carte S57", "S57-kort", "S57-sjökort"};
 const TLanguageStrings TextMRC1 = {"MRC1 charts", "MRC1 kaarten", "MRC1 Karten", "Cartes MRC1",
@@ -242,6 +248,15 @@ TFormChartManager::TFormChartManager(IChartManager *manager, int32_t viewerIndex
     for (QLabel *l : {LabelChartsTotal, LabelChartsTotalValue, LabelChartsSelected, LabelChartsSelectedValue})
         counts->addWidget(l);
     layout->addLayout(counts);
+    // What the chart manager left out, and why: a refused file is otherwise told only in the
+    // notice at start.
+    LabelProblems = new QLabel(this);
+    ListProblems = new QListWidget(this);
+    ListProblems->setObjectName(QStringLiteral("ListProblems"));
+    ListProblems->setWordWrap(true);
+    ListProblems->setMaximumHeight(ListProblems->fontMetrics().height() * 6);
+    layout->addWidget(LabelProblems);
+    layout->addWidget(ListProblems);
     auto *buttons = new QHBoxLayout;
     ButtonHelp = new QPushButton(this);
     ButtonDownload = new QPushButton(this);
@@ -317,6 +332,7 @@ void TFormChartManager::BuildTree() {
         AddProducts();
         AddS57Charts();
     }
+    ListProblemsOfManager();
     const bool empty = root->childCount() == 1;
     if (empty) AddRow(root, ChartManagerRow::NoCharts, LanguageText(TextNoCharts));
     ListViewCharts->setRootIsDecorated(!empty);
@@ -501,10 +517,29 @@ void TFormChartManager::WritePlacement() {
     RegWriteInteger(GetAppReg(), AppRegRoot::Product, Key, RegName(u"Height"), height(), err);
 }
 
+void TFormChartManager::ListProblemsOfManager() {
+    ListProblems->clear();
+    const int32_t count = FManager ? FManager->GetProblemCount() : 0;
+    for (int32_t i = 0; i < count; ++i) {
+        TStrWOut file, message;
+        if (!FManager->GetProblem(i, file.get(), message.get())) continue;
+        const QString name = QDir::toNativeSeparators(file.Text());
+        // A refused file's reason names it already.
+        const QString text = message.Text().contains(name) || name.isEmpty() ? message.Text()
+                                                                             : name + QStringLiteral(": ") + message.Text();
+        auto *row = new QListWidgetItem(text, ListProblems);
+        row->setToolTip(name);
+    }
+    LabelProblems->setText(LanguageText(TextProblems).arg(ListProblems->count()));
+    LabelProblems->setVisible(ListProblems->count() > 0);
+    ListProblems->setVisible(ListProblems->count() > 0);
+}
+
 void TFormChartManager::ManagerGone() {
     // The rows name the old manager's charts: none may stay to be read.
     FUpdating = true;
     ListViewCharts->clear();
+    ListProblems->clear();
     FRasterRows.clear();
     FChartRows.clear();
     FUpdating = false;

@@ -16,6 +16,7 @@
 class IMRCChartCheck;
 
 class QLabel;
+class QListWidget;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -109,6 +110,10 @@ public:
     QPushButton *ButtonS57Folders = nullptr;
     QPushButton *ButtonClose = nullptr;
     QLabel *LabelENCDownload = nullptr;
+    // The chart manager's problems: files refused or not read, charts left out, each with
+    // why; hidden while there are none.
+    QLabel *LabelProblems = nullptr;
+    QListWidget *ListProblems = nullptr;
 
     // Runs the dialog instead of exec (tests); returns the dialog result. Returns the
     // previous prompter.
@@ -124,6 +129,7 @@ private:
     void RebuildKeepingBaseMap();
     void AddProducts();
     void AddS57Charts();
+    void ListProblemsOfManager();
     void ItemChanged(QTreeWidgetItem *item, int column);
     void WritePlacement();
 

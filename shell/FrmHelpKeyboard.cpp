@@ -11,6 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -95,9 +96,14 @@ void TFormHelpKeyboard::ButtonPrintClick() {
     if (!pdf.isEmpty()) SetPdfOutput(printer, pdf);
     // From the first page to the last, whatever range an earlier print chose.
     printer.setPrintRange(QPrinter::AllPages);
-    HTMLViewer->Print(&printer);
-    // The document's print ends its painter itself; what reached the file tells.
-    const bool written = PdfPrintWritten(printer, true);
+    // Judged as the chart's print: a file the printer never opened is told and left alone, one
+    // it wrote is looked at once the painter has ended.
+    QPainter painter;
+    bool written = false;
+    if (BeginPrint(painter, printer)) {
+        HTMLViewer->Print(painter);
+        written = PdfPrintWritten(printer, painter.end());
+    }
     // The next print asks for its own file.
     if (!pdf.isEmpty()) printer.setOutputFileName(QString());
     if (!written) RenewProgramPrinter();

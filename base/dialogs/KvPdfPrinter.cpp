@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPainter>
 #include <QPrinter>
 #include <QStandardPaths>
 
@@ -138,6 +139,14 @@ QString AskPdfPrintFile(QWidget *parent, const QString &fileName) {
 TPdfFilePrompter SetPdfFilePrompter(TPdfFilePrompter prompter) {
     std::swap(Prompter(), prompter);
     return prompter;
+}
+
+bool BeginPrint(QPainter &painter, QPrinter &printer) {
+    if (painter.begin(&printer)) return true;
+    const QString file = printer.outputFileName();
+    if (printer.outputFormat() == QPrinter::PdfFormat && !file.isEmpty())
+        MsgBox(LanguageText(TextCannotWrite).arg(QDir::toNativeSeparators(file)), mtError, MsgButtons({mbOK}));
+    return false;
 }
 
 bool PdfPrintWritten(const QPrinter &printer, bool ended) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -30,6 +31,12 @@ TPdfFilePrompter SetPdfFilePrompter(TPdfFilePrompter prompter);
 
 // The printer writes its pages into the file from its next job on.
 void SetPdfOutput(QPrinter &printer, const QString &file);
+
+// Begins painter on printer for a print. A PDF file the printer cannot open (an existing one it
+// may not write, say) is told with its name and left as it is: the print never wrote it, so
+// nothing of it is judged or removed. False then, with nothing begun; a printer that writes
+// no file gives whether it began, untold.
+bool BeginPrint(QPainter &painter, QPrinter &printer);
 
 // After a print has ended (ended: what QPainter::end returned): whether the document is in the
 // printer's PDF file whole. The platform's PDF output ends without a word when a write fails

@@ -6,17 +6,26 @@
 #include "base/platform/KvShell.h"
 #include "base/texts/KvLanguage.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPrinter>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTextDocument>
+#include <QTextFrame>
 #include <QUrlQuery>
+
+#include <memory>
 
 namespace {
 
@@ -235,8 +244,48 @@ void TWBContainer::LoadFromString(const QString &html) {
     Loaded();
 }
 
-void TWBContainer::Print(QPrinter *printer) {
-    if (printer) document()->print(printer);
+void TWBContainer::Print(QPainter &painter) {
+    QPaintDevice *device = painter.device();
+    if (!device) return;
+    // Laid out for the page as the document's own print lays it out: a copy of it (the view's
+    // layout stays), measured at the printer's resolution, 2 cm margins in the screen's units
+    // that the layout scales, the page number at the foot of each page. The document's print
+    // begins a painter of its own and keeps to itself whether the printer took the job.
+    std::unique_ptr<QTextDocument> doc(document()->clone(document()));
+    doc->documentLayout()->setPaintDevice(device);
+    const qreal screenDpiX = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInchX() : 96;
+    const qreal screenDpiY = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInchY() : 96;
+    const int marginX = int(2 / 2.54 * screenDpiX), marginY = int(2 / 2.54 * screenDpiY);
+    QTextFrameFormat frame = doc->rootFrame()->frameFormat();
+    frame.setLeftMargin(marginX);
+    frame.setRightMargin(marginX);
+    frame.setTopMargin(marginY);
+    frame.setBottomMargin(marginY);
+    doc->rootFrame()->setFrameFormat(frame);
+    const QSizeF body(device->width(), device->height());
+    doc->setPageSize(body);
+    const qreal scaleX = device->logicalDpiX() / screenDpiX, scaleY = device->logicalDpiY() / screenDpiY;
+    const QPointF number(body.width() - marginX * scaleX,
+                         body.height() - marginY * scaleY + QFontMetrics(doc->defaultFont(), device).ascent() +
+                             5 * device->logicalDpiY() / 72.0);
+    auto *printer = dynamic_cast<QPagedPaintDevice *>(device);
+    for (int page = 0; page < doc->pageCount(); ++page) {
+        if (page > 0 && printer) printer->newPage();
+        const QRectF view(0, page * body.height(), body.width(), body.height());
+        painter.save();
+        painter.translate(0, -view.top());
+        painter.setClipRect(view);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = view;
+        context.palette.setColor(QPalette::Text, Qt::black);
+        doc->documentLayout()->draw(&painter, context);
+        painter.setClipping(false);
+        painter.setFont(doc->defaultFont());
+        const QString text = QString::number(page + 1);
+        painter.drawText(qRound(number.x() - painter.fontMetrics().horizontalAdvance(text)),
+                         qRound(number.y() + view.top()), text);
+        painter.restore();
+    }
 }
 
 void TWBContainer::reload() {

@@ -15,7 +15,7 @@
 #include <functional>
 
 class QMenu;
-class QPrinter;
+class QPainter;
 
 enum class TLinkAction {
     Navigate,          // a page of the shown document's folder, or an anchor in it
@@ -61,7 +61,9 @@ public:
     bool NavigateFile(const QString &path);
     // Shows an HTML text; an empty text gives an empty page.
     void LoadFromString(const QString &html);
-    void Print(QPrinter *printer);
+    // Every page of the page onto a painter the caller began on a printer and ends: the caller
+    // knows from both whether the printer took the job.
+    void Print(QPainter &painter);
     // Pages shown so far (files, texts and reloads).
     int LoadCount() const { return FLoadCount; }
 

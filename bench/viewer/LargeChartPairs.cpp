@@ -54,6 +54,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -524,6 +525,79 @@ bool PrintSettling(int passes, int threads) {
         };
         std::printf("%-40s %22s %22s\n", v.Name, range(longest[0]).c_str(), range(longest[1]).c_str());
     }
+    return true;
+}
+
+namespace {
+
+// The process's peak resident memory in bytes (VmHWM), 0 where it cannot be read.
+qint64 PeakResidentBytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
+}  // namespace
+
+bool PrintPanMemory(bool geoTiff, int threads) {
+    const QString kap = LargeChartFile();
+    const QString source = geoTiff ? LargeGeoTiffFile(kap) : kap;
+    if (source.isEmpty()) return false;
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/Charts/pan";
+    QDir().mkpath(folder);
+    const QString placed = folder + "/" + QFileInfo(source).fileName();
+    QFile manifest(folder + "/chartset.json");
+    if (!QFile::copy(source, placed) || !manifest.open(QIODevice::WriteOnly) ||
+        manifest.write(QJsonDocument(QJsonObject{{"product", QJsonObject{{"number", 1}, {"code", "_BSB"}, {"title", "pan"}}},
+                                                 {"set", QJsonObject{{"number", 1}, {"code", "pan"}, {"title", "pan"}}},
+                                                 {"moduleMask", 1.0},
+                                                 {"charts", QJsonArray{QJsonObject{{"file", QFileInfo(source).fileName()}}}}})
+                           .toJson()) <= 0)
+        return false;
+    manifest.close();
+    Ptr<IChartManager> manager(ChartManagerCreate(Rec(dir.path() + "/ci.cif"), Rec(dir.path() + "/sel"),
+                                                  Rec(dir.path() + "/Charts"), nullptr, 1, nullptr, nullptr, nullptr,
+                                                  nullptr));
+    IRasterChart *chart = manager && manager->GetCatalogueCount() == 1
+                              ? manager->GetCatalogueEntry(0)->GetCatalogueObject()->GetRasterChart()
+                              : nullptr;
+    if (!chart) return false;
+    // The tile cache's bound the program sets for a 1920 x 1080 screen.
+    kv::render::SetRasterTileCacheBytes(qint64(W) * H * 4 * 4);
+    std::atomic<bool> stop{false};
+    std::atomic<qint64> gdalMost{0};
+    std::thread sampler([&] {
+        while (!stop.load()) {
+            gdalMost.store(std::max<qint64>(gdalMost.load(), qint64(GDALGetCacheUsed64())));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    const qint64 before = PeakResidentBytes();
+    QElapsedTimer clock;
+    clock.start();
+    double longest = 0;
+    {
+        TOurs ours(chart, placed);
+        IGeodeticCalibration *cal = chart->GetGeodeticReference();
+        const TDouble2 at{W / 2.0, H / 2.0};
+        for (double y = H / 2.0; y <= cal->GetHeight() - H / 2.0; y += H / 2.0) {
+            TGeoPoint centre;
+            cal->PixelToGeo(centre, TDouble2{cal->GetWidth() / 2.0, y});
+            ours.Viewer->Zoom100At(&centre, &at);
+            ours.Complete();
+        }
+        longest = ours.LongestDrawingMs;
+    }
+    stop = true;
+    sampler.join();
+    std::printf("Pan across the large chart (%d x %d) as %s at 100 %% in %d x %d, %d decoder threads: %.1f s, longest "
+                "drawing %.1f ms, peak resident %.0f MB (%.0f MB before the pan), GDAL's block cache at most %.1f MB (bound %.1f MB)\n",
+                demo::LargeChartWidth, demo::LargeChartHeight, geoTiff ? "GeoTIFF (LZW)" : "KAP", W, H, threads,
+                clock.elapsed() / 1000.0, longest, PeakResidentBytes() / 1048576.0, before / 1048576.0,
+                gdalMost.load() / 1048576.0, GDALGetCacheMax64() / 1048576.0);
     return true;
 }
 

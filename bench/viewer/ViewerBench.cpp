@@ -438,6 +438,9 @@ int main(int argc, char **argv) {
             threads = std::max(1, std::atoi(argv[i] + 15));
             kv::render::SetChartDrawThreads(threads);
         }
+        // --pan-memory kap|tif: the peak memory of a pan across the large chart (one per run).
+        if (std::strcmp(argv[i], "--pan-memory") == 0 && i + 1 < argc)
+            return PrintPanMemory(std::strcmp(argv[i + 1], "tif") == 0, threads) ? 0 : 1;
         if (std::strcmp(argv[i], "--compare") == 0) {
             const int passes = i + 1 < argc ? std::max(1, std::atoi(argv[i + 1])) : 3;
             return Compare(passes, 50, threads);

@@ -93,5 +93,10 @@ bool CompareLargeCharts(int passes, int threads, std::vector<TFigure> &figures);
 // its longest drawings as a KAP and as a GeoTIFF (LargeChartPairs.cpp); false when a chart is
 // missing or unreadable.
 bool PrintSettling(int passes, int threads);
+// The large chart, as its KAP (geoTiff false) or as GDAL's GeoTIFF of it, panned across at
+// 100 % from its top to its bottom in a 1920 x 1080 view, each view drawn complete on the
+// threads given: the process's peak resident memory and GDAL's block cache at the most are
+// printed. One chart per process, so the peak is that chart's alone.
+bool PrintPanMemory(bool geoTiff, int threads);
 
 }  // namespace viewerbench

@@ -5,6 +5,7 @@
 #include "DemoProduct.h"
 
 #include "CoreTestSupport.h"
+#include "SmallFileSystem.h"
 #include "base/charts/KvCharts.h"
 #include "base/kvlib/KvErrors.h"
 #include "base/settings/KvRegBoat.h"
@@ -23,8 +24,11 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace routetest;
 
@@ -352,53 +356,126 @@ TEST_F(NavEnvCharts, PipesInChartSetsWaitingForTheChartManagerAreRefused) {
     EXPECT_TRUE(QFileInfo::exists(FUpdates + QStringLiteral("/PipedList")));
 }
 
-// The chart manager copies a waiting set into the charts folder. A file of it that is sparse
-// (holes that read as zeros: a gigabyte of them took most of a minute and was written out in
-// full) or larger than any chart set's file is refused before a byte of the set is copied: the
-// chart manager names the file and why, the set stays where it waits and installs nothing, and
-// a sound set beside it is installed.
-TEST_F(NavEnvCharts, SparseOrOversizedFilesInAWaitingChartSetAreRefusedBeforeTheCopy) {
-    struct TRefused {
-        const char *set;
-        const char *file;  // made sparse, of bytes
-        qint64 bytes;
-        const char *why;
-    };
-    const TRefused refused[] = {
-        {"Sparse", "VELM0001.KAP", qint64(64) << 20, "parts of it were never written (a sparse file)."},
-        {"Oversized", "VELM0002.KAP", (qint64(2) << 30) + 1, "it is larger than a file of its kind can be."}};
-    WriteChartSet(FUpdates + QStringLiteral("/Sound"), FData, QStringLiteral("SND"), QStringLiteral("SD"), 1, 1);
-    for (const TRefused &r : refused) {
-        const QString set = QString::fromLatin1(r.set);
-        WriteChartSet(FUpdates + QLatin1Char('/') + set, FData, set.toUpper(), set.left(2), 1, 1);
-        QFile file(FUpdates + QLatin1Char('/') + set + QLatin1Char('/') + QLatin1String(r.file));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_TRUE(file.resize(r.bytes));
-    }
+// A file of chartBytes whose middle is a run of zeros written as a hole: what a compressing
+// file system or a sparse copy makes of one. Its content, to compare the copy with.
+QByteArray WriteHoledFile(const QString &name, qint64 bytes) {
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+    const QByteArray head(70000, 'h'), tail(5000, 't');
+    if (file.write(head) != head.size() || !file.seek(bytes - tail.size()) || file.write(tail) != tail.size())
+        return {};
+    return head + QByteArray(bytes - head.size() - tail.size(), '\0') + tail;
+}
 
+// The chart manager run on the waiting sets as the program runs it, the charts in shared.
+struct TChartManagerRun {
+    int ExitCode = -1;
+    QString Out, Err;
+};
+TChartManagerRun RunChartManagerUpdate(const QString &shared) {
     QProcess manager;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KORVANE_SHARED_DIR"), FData);
+    env.insert(QStringLiteral("KORVANE_SHARED_DIR"), shared);
     manager.setProcessEnvironment(env);
     testsupport::EndWithThisProcess(manager);
     manager.start(BuiltChartManagerFolder() + QStringLiteral("/MRCManager"),
                   {QStringLiteral("-update"), QStringLiteral("-EN"), QStringLiteral("-lang"), QStringLiteral("en-GB")});
-    ASSERT_TRUE(manager.waitForFinished(testsupport::PatientWaitMs));
-    const QString out = QString::fromUtf8(manager.readAllStandardOutput());
-    const QString err = QString::fromUtf8(manager.readAllStandardError());
-    EXPECT_EQ(manager.exitCode(), 1) << err.toStdString();
-    EXPECT_EQ(out.trimmed(), QStringLiteral("1 chart set(s) installed"));
-    EXPECT_TRUE(QFileInfo::exists(FData + QStringLiteral("/Charts/Sound/chartset.json"))) << "the sound set is installed";
-    for (const TRefused &r : refused) {
-        SCOPED_TRACE(r.set);
-        const QString set = QString::fromLatin1(r.set);
-        const QString file = FUpdates + QLatin1Char('/') + set + QLatin1Char('/') + QLatin1String(r.file);
-        EXPECT_TRUE(err.contains(QStringLiteral("cannot copy %1: %2").arg(file, QLatin1String(r.why)))) << err.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(FData + QStringLiteral("/Charts/") + set));
-        EXPECT_FALSE(QFileInfo::exists(FData + QStringLiteral("/Charts/.") + set + QStringLiteral(".partial")));
-        EXPECT_TRUE(QFileInfo::exists(FUpdates + QLatin1Char('/') + set + QStringLiteral("/chartset.json")))
-            << "the refused set stays";
+    TChartManagerRun run;
+    if (!manager.waitForFinished(testsupport::PatientWaitMs)) return run;
+    run.ExitCode = manager.exitCode();
+    run.Out = QString::fromUtf8(manager.readAllStandardOutput()).trimmed();
+    run.Err = QString::fromUtf8(manager.readAllStandardError());
+    return run;
+}
+
+// A waiting set is judged by the lengths of its files: a file with a run of zeros kept as a
+// hole is copied whole (holes are no fault of a chart set's file: a compressing file system
+// or a sparse copy makes them of any run of zeros), and a file larger than any chart set's
+// file is refused before a byte of the set is copied: the chart manager names the file and
+// why, the set stays where it waits and installs nothing, and a sound set beside it is
+// installed.
+TEST_F(NavEnvCharts, AWaitingChartSetIsJudgedByItsFilesLengthsNotByTheirHoles) {
+    WriteChartSet(FUpdates + QStringLiteral("/Sound"), FData, QStringLiteral("SND"), QStringLiteral("SD"), 1, 1);
+    WriteChartSet(FUpdates + QStringLiteral("/Holed"), FData, QStringLiteral("HOL"), QStringLiteral("HO"), 1, 1);
+    const QString holed = FUpdates + QStringLiteral("/Holed/VELM0002.KAP");
+    const QByteArray content = WriteHoledFile(holed, qint64(24) << 20);
+    ASSERT_FALSE(content.isEmpty());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(holed).constData(), &st), 0);
+    if (qint64(st.st_blocks) * 512 >= st.st_size) GTEST_SKIP() << "the temporary folder's file system keeps no holes";
+    WriteChartSet(FUpdates + QStringLiteral("/Oversized"), FData, QStringLiteral("OVR"), QStringLiteral("OV"), 1, 1);
+    const QString oversized = FUpdates + QStringLiteral("/Oversized/VELM0002.KAP");
+    {
+        QFile file(oversized);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(file.resize((qint64(2) << 30) + 1));
     }
+
+    const TChartManagerRun run = RunChartManagerUpdate(FData);
+    EXPECT_EQ(run.ExitCode, 1) << run.Err.toStdString();
+    EXPECT_EQ(run.Out.toStdString(), "2 chart set(s) installed");
+    EXPECT_EQ(run.Err.trimmed().toStdString(),
+              QStringLiteral("cannot copy %1: it is larger than a file of its kind can be.").arg(oversized).toStdString());
+    EXPECT_TRUE(QFileInfo::exists(FData + QStringLiteral("/Charts/Sound/chartset.json"))) << "the sound set is installed";
+    EXPECT_TRUE(ReadFile(FData + QStringLiteral("/Charts/Holed/VELM0002.KAP")) == content)
+        << "the file with a hole is copied, its zeros and all";
+    EXPECT_TRUE(ReadFile(FData + QStringLiteral("/Charts/Holed/VELM0001.KAP")) ==
+                ReadFile(FData + QStringLiteral("/Charts/BSB/VELM0001.KAP")));
+    EXPECT_FALSE(QFileInfo::exists(FData + QStringLiteral("/Charts/Oversized")));
+    EXPECT_FALSE(QFileInfo::exists(FData + QStringLiteral("/Charts/.Oversized.partial")));
+    EXPECT_TRUE(QFileInfo::exists(FUpdates + QStringLiteral("/Oversized/chartset.json"))) << "the refused set stays";
+    EXPECT_FALSE(QFileInfo::exists(FUpdates + QStringLiteral("/Holed"))) << "the installed set waits no more";
+}
+
+// The charts on a disk of their own with less room than a waiting set's files take, the
+// largest of them mostly a hole where it waits: the set is refused with the room it takes and
+// the room there is, before anything of it is copied (not a file of it appears on that disk),
+// and stays where it waits; once there is room, the same set is installed.
+TEST_F(NavEnvCharts, AWaitingChartSetLongerThanTheFreeSpaceIsRefusedWithNothingCopied) {
+    testsupport::TSmallFileSystem disk(testsupport::TSmallFileSystem::TKind::Ext4SmallBlocks, 8192,
+                                       QStringLiteral("chartsdisk"));
+    if (!disk.Mounted()) GTEST_SKIP() << "no file system of the test's own: " << disk.Reason().toStdString();
+    const QString charts = disk.Path() + QStringLiteral("/Charts");
+    ASSERT_TRUE(QDir().mkpath(charts));
+    WriteChartSet(FUpdates + QStringLiteral("/Large"), FData, QStringLiteral("LRG"), QStringLiteral("LG"), 1, 1);
+    const qint64 free = disk.FreeBytes();
+    const QString large = FUpdates + QStringLiteral("/Large/VELM0002.KAP");
+    ASSERT_FALSE(WriteHoledFile(large, free + (qint64(1) << 20)).isEmpty());
+
+    // Whatever is made on the disk is noted by the kernel, also what is removed again.
+    const int watch = ::inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    struct TClose {
+        int Fd;
+        ~TClose() { ::close(Fd); }
+    } closeWatch{watch};
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(charts).constData(), IN_CREATE | IN_MOVED_TO), 0);
+    const TChartManagerRun run = RunChartManagerUpdate(disk.Path());
+    EXPECT_EQ(run.ExitCode, 1) << run.Err.toStdString();
+    EXPECT_EQ(run.Out.toStdString(), "0 chart set(s) installed");
+    const QRegularExpression told(
+        QStringLiteral("^cannot copy %1: it takes ([0-9,]+) bytes and %2 has ([0-9,]+) bytes free\\.$")
+            .arg(QRegularExpression::escape(FUpdates + QStringLiteral("/Large")), QRegularExpression::escape(charts)));
+    const QRegularExpressionMatch match = told.match(run.Err.trimmed());
+    ASSERT_TRUE(match.hasMatch()) << run.Err.toStdString();
+    EXPECT_GT(match.captured(1).remove(u',').toLongLong(), match.captured(2).remove(u',').toLongLong());
+    QStringList made;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;)
+        for (char *at = events; at < events + n;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(at);
+            made << QString::fromUtf8(event->len ? event->name : "");
+            at += sizeof(inotify_event) + event->len;
+        }
+    EXPECT_TRUE(made.isEmpty()) << "made on the charts' disk: " << made.join(u' ').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(FUpdates + QStringLiteral("/Large/chartset.json"))) << "the refused set stays";
+
+    // Room again: the file is written smaller than the disk's free space, and installed.
+    const QByteArray content = WriteHoledFile(large, free / 2);
+    ASSERT_FALSE(content.isEmpty());
+    const TChartManagerRun again = RunChartManagerUpdate(disk.Path());
+    EXPECT_EQ(again.ExitCode, 0) << again.Err.toStdString();
+    EXPECT_TRUE(ReadFile(charts + QStringLiteral("/Large/VELM0002.KAP")) == content);
 }
 
 TEST_F(NavEnvCharts, TheUpdateProgramAppliesCheckedPackagesOnly) {

@@ -439,8 +439,8 @@ TEST_F(MainWindowJobs, PrintJobWritesThePageOrReportsCancelAndErrorWithTheLoopAs
          QStringLiteral("The print job was canceled.")},
         {"cancelled with the loop off", true, false, folder + QStringLiteral("/cancel2.pdf"),
          QStringLiteral("The print job was canceled.")},
-        {"the printer fails", false, true, folder + QStringLiteral("/no/such/folder/view.pdf"),
-         QStringLiteral("An error occurred while printing.")},
+        {"the printer cannot open its file", false, true, folder + QStringLiteral("/no/such/folder/view.pdf"),
+         QStringLiteral("The file \"%1/no/such/folder/view.pdf\" cannot be written.").arg(folder)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,6 +14,7 @@
 #include "navenv/MarivoNavEnvWptDBInfo.h"
 #include "navenv/MarivoUtils.h"
 #include "objectinfo/FraLinkDetailsStruct.h"
+#include "online/FrmChartManager.h"
 #include "routes/FrmImageBrowser.h"
 #include "routes/FrmWaypointTypeEdit.h"
 #include "routes/FrmWaypointTypeEditTransparent.h"
@@ -143,6 +144,27 @@ TEST_F(MainWindowOutsideFiles, StartUpWithPipesInTheChartFoldersNamesTheRefusedF
     shelltest::SaveScreenshot(notice, QStringLiteral("outside-files-start-with-pipes-notice"));
     QTest::mouseClick(notice->Button(mbOK), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !notice; }, testsupport::PatientWaitMs));
+
+    // The notice put away, the chart manager's window still names each refused file, with why.
+    QStringList listed;
+    int shown = 0;
+    Prompt<TFormChartManager>([&](TFormChartManager &form) {
+        ++shown;
+        form.show();
+        Flush();
+        if (form.ListProblems->isVisible())
+            for (int i = 0; i < form.ListProblems->count(); ++i) listed << form.ListProblems->item(i)->text();
+        shelltest::SaveScreenshot(&form, QStringLiteral("outside-files-chart-manager-problems"));
+        form.ButtonClose->click();
+        return form.result();
+    });
+    ChooseMenuItem("MenuItemChartManagerSingle");
+    ASSERT_EQ(shown, 1);
+    for (const QString &pipe : {manifest, identity}) {
+        SCOPED_TRACE(pipe.toStdString());
+        EXPECT_EQ(listed.filter(QDir::toNativeSeparators(pipe)).filter(QStringLiteral("not a file but a pipe")).size(), 1)
+            << listed.join(u'\n').toStdString();
+    }
 }
 
 TEST_F(MainWindowOutsideFiles, APipeInABrowsedFolderOrAsAStructuresPhotoIsPassedOver) {

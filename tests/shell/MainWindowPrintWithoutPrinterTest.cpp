@@ -34,6 +34,10 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -303,6 +307,76 @@ TEST_F(MainWindowPrintWithoutPrinter, TheKeyboardPagePrintsIntoTheChosenPdfFile)
 }  // namespace
 
 namespace {
+
+// Sets or clears the flag that keeps everyone, root too, from opening a file for writing.
+bool SetImmutable(const QString &file, bool on) {
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Help -> Keyboard shortcuts, Print on an installed printer that prints into an existing file
+// the printer cannot open: the print is told as failed with the file's name, as the chart's
+// print tells it, and the file is left as it was, whether it holds an earlier whole print
+// (which is not the page printed now) or anything else.
+TEST_F(MainWindowPrintWithoutPrinter, TheKeyboardPagePrintedIntoAFileThatCannotBeOpenedIsToldAndTheFileLeft) {
+    if (ToolsMissing()) GTEST_SKIP() << "pdfinfo, pdftotext or pdftoppm is not installed";
+    testsupport::TSmallFileSystem disk(testsupport::TSmallFileSystem::TKind::Ext4SmallBlocks, 8192,
+                                       QStringLiteral("lockedprint"));
+    if (!disk.Mounted()) GTEST_SKIP() << "no file system of the test's own: " << disk.Reason().toStdString();
+    TPrinterSource installed;
+    installed.Names = [] { return QStringList{QStringLiteral("Deck printer")}; };
+    installed.Current = [] { return QStringLiteral("Deck printer"); };
+    installed.Select = [](const QString &) { return true; };
+    Hook(&TFormPrint::SetPrinterSource, std::move(installed));
+    int shown = 0;
+    Prompt<TFormHelpKeyboard>([&](TFormHelpKeyboard &form) {
+        ++shown;
+        form.show();
+        QTest::mouseClick(form.ButtonPrint, Qt::LeftButton);
+    });
+    const auto printKeys = [&](const QString &file) {
+        SetPdfOutput(ProgramPrinter(), file);
+        Main->activateWindow();
+        QTest::keyClick(Main->windowHandle(), Qt::Key_F1, Qt::ControlModifier);
+        Flush();
+        ProgramPrinter().setOutputFileName(QString());
+    };
+    const QString earlier = QDir(disk.Path()).filePath(QStringLiteral("earlier keys.pdf"));
+    printKeys(earlier);
+    ASSERT_EQ(shown, 1);
+    ASSERT_TRUE(PdfPages(earlier).startsWith(QStringLiteral("Pages: "))) << "an earlier print, whole";
+    const QString notes = QDir(disk.Path()).filePath(QStringLiteral("notes.pdf"));
+    {
+        QFile f(notes);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Not a print: the skipper's notes.\n");
+    }
+    for (const QString &file : {earlier, notes}) {
+        SCOPED_TRACE(file.toStdString());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        ASSERT_TRUE(SetImmutable(file, true)) << "the file system keeps no such flag";
+        struct TClear {
+            QString File;
+            ~TClear() { SetImmutable(File, false); }
+        } clear{file};
+        Messages.clear();
+        printKeys(file);
+        EXPECT_EQ(Messages.join(u'|').toStdString(),
+                  QStringLiteral("The file \"%1\" cannot be written.").arg(file).toStdString());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the file is left";
+        EXPECT_TRUE(f.readAll() == before) << "the file is left as it was";
+    }
+    EXPECT_EQ(shown, 3);
+}
 
 // The PDF file of each print on a disk that is full (ext4 with 1 KiB blocks, made by the
 // test): the print tells the file and the reason, as any other write that fails, and leaves

@@ -119,6 +119,9 @@ bool InstallChartSet(const TChartSetFolder &set, const QString &chartsFolder, QS
     const QString partial = beside.filePath(QLatin1Char('.') + targetName + QStringLiteral(".partial"));
     const QString old = beside.filePath(QLatin1Char('.') + targetName + QStringLiteral(".old"));
     QDir(partial).removeRecursively();
+    // The whole set is judged first: a refusal half way would have copied the files before it
+    // for nothing.
+    if (!companion::JudgeCopy(set.Folder, beside.absolutePath(), MaxChartSetFileBytes, error)) return false;
     if (!companion::CopyFolder(set.Folder, partial, MaxChartSetFileBytes, error)) {
         QDir(partial).removeRecursively();
         return false;

@@ -7,9 +7,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStorageInfo>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -61,27 +65,55 @@ QString RefusalText(int32_t err) {
     }
 }
 
-bool CopyFolder(const QString &source, const QString &target, qint64 maxBytes, QString &error) {
-    // Pipes, devices and sockets are listed too: left out, the copy would lack a file unsaid.
-    QDirIterator it(source, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString copy = QDir(target).filePath(QDir(source).relativeFilePath(file));
+namespace {
+
+// The files of a folder (recursively). Pipes, devices and sockets are listed too: left out, the
+// copy would lack a file unsaid.
+QStringList FilesOf(const QString &folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) files << it.next();
+    files.sort();
+    return files;
+}
+
+QString Bytes(qint64 bytes) {
+    return QLocale::c().toString(bytes) + QStringLiteral(" bytes");
+}
+
+}  // namespace
+
+bool JudgeCopy(const QString &source, const QString &targetFolder, qint64 maxBytes, QString &error) {
+    // A copy writes every byte of a file, the runs of zeros a file system keeps as holes as
+    // well: the files' lengths are what the copy takes, not the blocks they hold here.
+    QStorageInfo disk(targetFolder);
+    const qint64 block = std::max<qint64>(disk.blockSize(), 1);
+    qint64 needed = 0;
+    for (const QString &file : FilesOf(source)) {
         QFile in;
         int32_t err = KvErr::Ok;
         if (!OpenOutside(file, in, maxBytes, err)) {
             error = QStringLiteral("cannot copy %1: it %2").arg(file, RefusalText(err));
             return false;
         }
-        switch (kv::JudgeFill(in.handle())) {
-        case kv::TFileFill::Filled:
-        case kv::TFileFill::Empty:
-            break;
-        case kv::TFileFill::Sparse:
-            error = QStringLiteral("cannot copy %1: parts of it were never written (a sparse file).").arg(file);
-            return false;
-        case kv::TFileFill::Unknown:
-            error = QStringLiteral("cannot copy %1: it %2").arg(file, RefusalText(KvErr::ReadFailed));
+        needed += (in.size() + block - 1) / block * block;
+    }
+    const qint64 free = disk.isValid() ? disk.bytesAvailable() : -1;
+    if (free >= 0 && needed > free) {
+        error = QStringLiteral("cannot copy %1: it takes %2 and %3 has %4 free.")
+                    .arg(source, Bytes(needed), targetFolder, Bytes(free));
+        return false;
+    }
+    return true;
+}
+
+bool CopyFolder(const QString &source, const QString &target, qint64 maxBytes, QString &error) {
+    for (const QString &file : FilesOf(source)) {
+        const QString copy = QDir(target).filePath(QDir(source).relativeFilePath(file));
+        QFile in;
+        int32_t err = KvErr::Ok;
+        if (!OpenOutside(file, in, maxBytes, err)) {
+            error = QStringLiteral("cannot copy %1: it %2").arg(file, RefusalText(err));
             return false;
         }
         QSaveFile out(copy);

@@ -30,10 +30,15 @@ bool OpenOutside(const QString &name, QFile &file, qint64 maxBytes, int32_t &err
 // Why such a file was not opened, to follow its name ("is missing.", "is not a file but …").
 QString RefusalText(int32_t err);
 
+// Whether source's files (recursively) can be copied into targetFolder's file system, judged
+// before a byte is copied: each is opened by OpenOutside with at most maxBytes (-1: any
+// size), so a pipe, device or socket among them or a larger file is refused, and their
+// lengths together must fit the free space there. False with a message naming the file, or
+// the space needed and free.
+bool JudgeCopy(const QString &source, const QString &targetFolder, qint64 maxBytes, QString &error);
+
 // Copies a folder's files (recursively) into target, each opened by OpenOutside with at most
-// maxBytes (-1: any size); False with a message on failure, also for a pipe, device or socket
-// among them, a larger file, or a sparse one (holes that read as zeros: a copy would write them
-// out in full).
+// maxBytes (-1: any size); False with a message on failure.
 bool CopyFolder(const QString &source, const QString &target, qint64 maxBytes, QString &error);
 
 }  // namespace companion

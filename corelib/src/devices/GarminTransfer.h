@@ -118,8 +118,6 @@ private:
     bool FStopped = false;
     int FUnknownLayout = 0;
     std::string FErrorText;
-    int FRecord = 0, FRecords = -1;  // within the transfer under way
-    bool FRouteSkipped = false;      // the route header under way did not read
     // The route or track whose records are still arriving; kept only when complete.
     TRoute FRoute;
     TTrack FTrack;

@@ -367,6 +367,12 @@ bool TRasterSource::DecodeGdal(const TTileBand &band, std::vector<QImage> &tiles
 
 // ---- cache ----
 
+qint64 GdalBlockCacheBytes(qint64 tileCacheBytes) {
+    // Half the tiles' bound: the strips of the bands the decoders are reading with room to
+    // spare, so a strip read for one band is mostly still there for the band beside it.
+    return std::max<qint64>(tileCacheBytes / 2, 4 * TileBytes);
+}
+
 void SetRasterTileCacheBytes(qint64 bytes) { TRasterTileCache::Instance().SetLimit(bytes); }
 void ReleaseRasterFile(const QString &file) { TRasterTileCache::Instance().Release(file); }
 qint64 RasterTileCacheBytes() { return TRasterTileCache::Instance().Bytes(); }
@@ -376,9 +382,15 @@ TRasterTileCache &TRasterTileCache::Instance() {
     return cache;
 }
 
+TRasterTileCache::TRasterTileCache() {
+    // Before the first dataset opens: GDAL's own bound would be a share of the machine.
+    kv::SetGdalBlockCacheBytes(GdalBlockCacheBytes(FLimit));
+}
+
 void TRasterTileCache::SetLimit(qint64 bytes) {
     std::lock_guard lock(FMutex);
     FLimit = std::max<qint64>(bytes, 16 * TileBytes);
+    kv::SetGdalBlockCacheBytes(GdalBlockCacheBytes(FLimit));
     Trim();
 }
 

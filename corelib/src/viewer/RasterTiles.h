@@ -115,7 +115,7 @@ public:
     qint64 Bytes();
 
 private:
-    TRasterTileCache() = default;
+    TRasterTileCache();
     void Trim();
     // The tiles of file (all when empty); the lock held.
     void DropTiles(const QString &file);
@@ -131,7 +131,10 @@ private:
 };
 
 // Upper bound of the tile cache in bytes (the tile manager's cacheBytes), and what it holds.
+// GDAL's block cache, which the decoders of files read through GDAL fill, is held within
+// GdalBlockCacheBytes of it, whatever the number of decoder threads and of their datasets.
 KVLIB_TEST_API void SetRasterTileCacheBytes(qint64 bytes);
+KVLIB_TEST_API qint64 GdalBlockCacheBytes(qint64 tileCacheBytes);
 KVLIB_TEST_API qint64 RasterTileCacheBytes();
 // Drops every tile and open file of chart (before the file is replaced); all when empty.
 KVLIB_TEST_API void ReleaseRasterFile(const QString &file);

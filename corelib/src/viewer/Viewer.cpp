@@ -73,6 +73,8 @@ std::atomic<int> GChartDrawThreads{0};
 // A bound in work, not in time, so that what a drawing shows does not depend on the machine's
 // speed or load.
 constexpr qint64 RasterDecodeNowBudget = 1'500'000;
+// How many times that budget the coarse levels that stand in for a view's tiles may take.
+constexpr qint64 OverviewBudgetFactor = 4;
 std::atomic<qint64> GRasterDecodeNowBudget{-1};
 
 int ChartDrawThreads() {
@@ -421,8 +423,9 @@ bool TChartViewerCore::RequestRasterTiles(const TViewState &view) {
         };
         // While the view's own level is being read, the chart at a coarse level (a few tiles
         // for all of it) stands in for it: that is read first.
+        // A view at that level or coarser needs no more than it.
         const int overview = OverviewRasterLevel(w, h);
-        if (collect(mask, false) && level < overview) collect(mask.AtLevel(overview), true);
+        if (collect(mask, level >= overview) && level < overview) collect(mask.AtLevel(overview), true);
     }
     // What this view needs stays while it stands, whatever the bound: else a view needing
     // more than the bound holds drops its own tiles as the last arrive, and asks again.
@@ -447,7 +450,12 @@ bool TChartViewerCore::RequestRasterTiles(const TViewState &view) {
                 NoteRasterError(job.Chart, error);
                 continue;
             }
-            if (spent + cost <= budget) {
+            // The chart at its coarse level stands in for the rest at once, within a larger
+            // budget of its own: a GeoTIFF's strips span the chart's width, so its few rows
+            // cost what a KAP's rows do not, and within the drawing's budget its first drawing
+            // showed nothing until a decoder job was done. Still a bound: a view over many
+            // charts is not held for the coarse levels of them all.
+            if (spent + cost <= budget || (job.Overview && spent + cost <= OverviewBudgetFactor * budget)) {
                 spent += cost;
                 std::vector<QImage> tiles;
                 if (job.Source->Decode(job.Band, tiles, error)) {

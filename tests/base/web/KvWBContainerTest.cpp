@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPainter>
 #include <QPrinter>
 #include <QTest>
 
@@ -251,7 +252,10 @@ TEST(TWBContainer, PrintsToPdf) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
-    r.View.Print(&printer);
+    QPainter painter;
+    ASSERT_TRUE(painter.begin(&printer));
+    r.View.Print(painter);
+    ASSERT_TRUE(painter.end());
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5) == "%PDF-");

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -38,6 +39,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -787,6 +789,109 @@ TEST(ViewerRaster, NoDrawingWaitsForABandADecoderJobIsReading) {
     for (size_t i = 0; i < longest.size(); ++i)
         std::printf("[ %s ] longest drawing %.1f ms, the KAP read by rows %.1f ms\n", cases[i].Name, longest[i],
                     longest[0]);
+}
+
+// The decoder threads for a test, given back.
+struct TDrawThreads {
+    explicit TDrawThreads(int threads) { kv::render::SetChartDrawThreads(threads); }
+    ~TDrawThreads() { kv::render::SetChartDrawThreads(0); }
+};
+
+// GDAL's block cache sampled as fast as a thread can while it lives: the most it held.
+class TGdalCachePeak {
+public:
+    TGdalCachePeak() : FThread([this] {
+        while (!FStop.load()) {
+            const qint64 used = qint64(GDALGetCacheUsed64());
+            qint64 most = FMost.load();
+            while (used > most && !FMost.compare_exchange_weak(most, used)) {
+            }
+            std::this_thread::yield();
+        }
+    }) {}
+    ~TGdalCachePeak() { Stop(); }
+    qint64 Stop() {
+        FStop = true;
+        if (FThread.joinable()) FThread.join();
+        return FMost.load();
+    }
+
+private:
+    std::atomic<bool> FStop{false};
+    std::atomic<qint64> FMost{0};
+    std::thread FThread;
+};
+
+// A GeoTIFF panned across from top to bottom at 100 % on four decoder threads, each decoding
+// through a dataset of its own that keeps copies of the strips it read: GDAL's block cache
+// stays within the bound set from the tile cache's, beyond it only by the block each decoder
+// holds while reading it, and the pan ends with the chart drawn.
+TEST(ViewerRaster, APanOfAGeoTiffOnFourDecoderThreadsKeepsGdalsCacheWithinItsBound) {
+    const QString tif = GeoTiffOf(SmallLargeChart());
+    ASSERT_FALSE(tif.isEmpty());
+    TDrawThreads four(4);
+    constexpr qint64 Bound = 16 * qint64(TileSize) * TileSize * 4;
+    TCacheBound bound(Bound);
+    const qint64 gdalBound = kv::render::GdalBlockCacheBytes(Bound);
+    EXPECT_EQ(qint64(GDALGetCacheMax64()), gdalBound) << "GDAL's bound is the program's";
+    EXPECT_LT(gdalBound, 2400 * 3000) << "the chart's pixels do not fit the bound";
+    kv::render::ReleaseRasterFile(QString());
+    qint64 block = 0;
+    {
+        TGdalChart gdal(tif);
+        ASSERT_TRUE(gdal.Dataset);
+        int bx = 0, by = 0;
+        gdal.Dataset->GetRasterBand(1)->GetBlockSize(&bx, &by);
+        block = qint64(bx) * by;
+    }
+    TChartView v("raster-gdal-cache", tif, 640, 480);
+    ASSERT_NE(v.Chart, nullptr);
+    TGdalCachePeak peak;
+    {
+        // All of it read by the decoder jobs.
+        TDecodeNowBudget everythingLater(0);
+        for (int y = 240; y <= 3000 - 240; y += 240) {
+            v.At100(1200, y);
+            ASSERT_GT(DrawUntilSettled(v.Rig, 100), 0) << "the pan at row " << y << " did not settle";
+            EXPECT_LE(qint64(GDALGetCacheUsed64()), gdalBound) << "at row " << y;
+        }
+    }
+    const qint64 most = peak.Stop();
+    std::printf("[ GeoTIFF pan, 4 decoder threads ] GDAL's block cache at most %lld bytes, bound %lld\n",
+                static_cast<long long>(most), static_cast<long long>(gdalBound));
+    EXPECT_LE(most, gdalBound + 4 * block);
+    EXPECT_TRUE(v.Charts.Problems().isEmpty()) << v.Charts.Problems().join('\n').toStdString();
+    EXPECT_EQ(DrawnPixels(v.Rig, QRect(0, 0, 640, 480)), 640 * 480) << "the chart is drawn";
+}
+
+// A chart wide enough that a GeoTIFF's strips of a few of its rows cost more than a drawing
+// decodes itself, as the KAP's rows do not: the first drawing of a view of it shows the whole
+// view as the KAP's does (the chart at its coarse level where the finer tiles are still being
+// read), not an empty view until a decoder job is done.
+TEST(ViewerRaster, AViewsFirstDrawingOfAGeoTiffShowsWhatAKapsShows) {
+    const QString kap = GeneratedChart(8000, 6000);
+    const QString tif = GeoTiffOf(kap);
+    ASSERT_FALSE(tif.isEmpty());
+    const QRect all(0, 0, 640, 480);
+    for (const QString &file : {kap, tif}) {
+        SCOPED_TRACE(file.toStdString());
+        kv::render::ReleaseRasterFile(QString());
+        TChartView v("raster-first-drawing", file, all.width(), all.height());
+        ASSERT_NE(v.Chart, nullptr);
+        bool first = true;
+        for (const auto &place : {std::pair{4000.0, 3000.0}, std::pair{1000.0, 5000.0}}) {
+            v.At100(place.first, place.second);
+            v.Rig.Viewer->Render(v.Rig.Bitmap.get());
+            EXPECT_EQ(DrawnPixels(v.Rig, all), all.width() * all.height())
+                << "the first drawing at " << place.first << ", " << place.second;
+            if (std::exchange(first, false)) {
+                const QString dir = QStringLiteral(MARIVO_BINARY_DIR "/test-output");
+                QDir().mkpath(dir);
+                EXPECT_TRUE(v.Rig.Image().save(dir + "/viewer-first-drawing-" + QFileInfo(file).suffix() + ".png"));
+            }
+            v.RenderAll();
+        }
+    }
 }
 
 }  // namespace
