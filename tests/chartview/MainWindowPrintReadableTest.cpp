@@ -451,10 +451,12 @@ protected:
         TShot shot;
         shot.Screen = viewer->grab().toImage();
         Choose = [=](TFormPrint &form) {
-            QTest::mouseClick(landscape ? form.RadioButtonLandscape : form.RadioButtonPortrait, Qt::LeftButton);
+            (landscape ? form.RadioButtonLandscape : form.RadioButtonPortrait)->click();
             for (auto [box, on] : {std::pair{form.CheckBoxRoutes, route}, std::pair{form.CheckBoxTracks, track},
                                    std::pair{form.CheckBoxWaypoints, waypoints}})
                 if (box->isChecked() != on) QTest::mouseClick(box, Qt::LeftButton);
+            EXPECT_EQ(form.Orientation(), landscape ? 2 : 1);
+            EXPECT_EQ(form.GetPrintSet(), (track ? 1 : 0) | (route ? 2 : 0) | (waypoints ? 4 : 0));
         };
         static int printed = 0;
         shot.Page = Print(QStringLiteral("layers %1.pdf").arg(++printed));
@@ -552,7 +554,7 @@ TEST_F(MainWindowPrintLayers, RouteTrackAndWaypointsAreAsLargeOnPaperAsOnScreen)
                   << " mm on paper; waypoint symbol " << symbolScreenMM << " / " << symbolPaperMM << " mm; name "
                   << labelScreenMM << " / " << labelPaperMM << " mm; track line " << trackScreenMM << " / "
                   << trackPaperMM << " mm; route length " << routeScreenLength << " / " << routePaperLength
-                  << " mm at scale " << scale << " page " << route.Page.width() << "x" << route.Page.height() << " paint " << route.PaintRect.width() << "x" << route.PaintRect.height() << std::endl;
+                  << " mm at scale " << scale << std::endl;
     }
 }
 
