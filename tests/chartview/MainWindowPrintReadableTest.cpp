@@ -385,7 +385,7 @@ QSet<QString> MarkTimes(const QString &pdf) {
 }
 
 // What of the overlays is shown on the chart and ticked in the print dialog.
-enum class TLayer { None, Route, Track, WaypointSymbols, Waypoints };
+enum class TLayer { None, Route, Track, TrackMarks, WaypointSymbols, Waypoints };
 
 // One state of the chart as the screen and the page show it.
 struct TShot {
@@ -406,7 +406,7 @@ struct TShot {
 class MainWindowPrintLayers : public MainWindowPrintReadable {
 protected:
     // The ship sailing the route from the yacht haven to the marina for some minutes, its
-    // track recorded with a time mark every three minutes, the user's waypoints on the chart.
+    // track recorded, the user's waypoints on the chart.
     void SailTheRoute() {
         Route = MarinaRoute("Saltmere Yacht Haven", "Dunmeer Marina");
         ASSERT_NE(Route, nullptr);
@@ -418,7 +418,6 @@ protected:
         Env().Loop->SetManualClock(true);
         Env().ActivateRoute(Route->GetPoint(1), true, 0.0, QDateTime::currentMSecsSinceEpoch() / 86400000.0 + 25569.0);
         ASSERT_TRUE(Env().StartNavigation(true));
-        Viewer()->SetTrackTimeInterval(180);
         for (int i = 0; i < 900; ++i) Env().Loop->Advance(1.0f);
         Flush();
         ASSERT_EQ(Env().GetActiveRoute(), Route);
@@ -437,7 +436,7 @@ protected:
     // The layer alone on the chart and ticked alone in the dialog, screen and page.
     TShot Shoot(TLayer layer, bool landscape) {
         TNavViewerControl *viewer = Viewer();
-        const bool route = layer == TLayer::Route, track = layer == TLayer::Track;
+        const bool route = layer == TLayer::Route, track = layer == TLayer::Track || layer == TLayer::TrackMarks;
         const bool waypoints = layer == TLayer::WaypointSymbols || layer == TLayer::Waypoints;
         viewer->SetRouteFlags(route ? RouteFlags | NavViewerRouteFlag::Routes : RouteFlags & ~NavViewerRouteFlag::Routes);
         uint32_t w = waypoints ? WaypointFlags | NavViewerWaypointFlag::Waypoints
@@ -446,6 +445,8 @@ protected:
             w &= ~(NavViewerWaypointFlag::NameLabels | NavViewerWaypointFlag::NameLabelsBig);
         viewer->SetWaypointFlags(w);
         viewer->SetShowTrackActive(track);
+        // The marks' labels stand across the line: it is measured without them.
+        viewer->SetTrackTimeInterval(layer == TLayer::TrackMarks ? 180 : 0);
         viewer->UpdateView();
         Flush();
         TShot shot;
@@ -501,15 +502,16 @@ TEST_F(MainWindowPrintLayers, RouteTrackAndWaypointsAreAsLargeOnPaperAsOnScreen)
         const TShot none = Shoot(TLayer::None, landscape);
         const TShot route = Shoot(TLayer::Route, landscape);
         const TShot sailed = Shoot(TLayer::Track, landscape);
+        const TShot marked = Shoot(TLayer::TrackMarks, landscape);
         const TShot symbols = Shoot(TLayer::WaypointSymbols, landscape);
         const TShot waypoints = Shoot(TLayer::Waypoints, landscape);
         const QRect chart = none.ChartArea();
         shelltest::SaveScreenshot(route.Page, QStringLiteral("print-layers-route-") + turn);
         shelltest::SaveScreenshot(waypoints.Page, QStringLiteral("print-layers-waypoints-") + turn);
-        shelltest::SaveScreenshot(sailed.Page, QStringLiteral("print-layers-track-") + turn);
+        shelltest::SaveScreenshot(marked.Page, QStringLiteral("print-layers-track-") + turn);
         shelltest::SaveScreenshot(route.Screen, QStringLiteral("print-layers-route-screen"));
         shelltest::SaveScreenshot(waypoints.Screen, QStringLiteral("print-layers-waypoints-screen"));
-        shelltest::SaveScreenshot(sailed.Screen, QStringLiteral("print-layers-track-screen"));
+        shelltest::SaveScreenshot(marked.Screen, QStringLiteral("print-layers-track-screen"));
 
         // The route's line: as wide on paper, and there along its legs.
         const TLineReading routeScreen = ReadLines(Change(route.Screen, none.Screen));
@@ -545,11 +547,12 @@ TEST_F(MainWindowPrintLayers, RouteTrackAndWaypointsAreAsLargeOnPaperAsOnScreen)
         const double trackScreenMM = WidthAlong(ReadLines(trackChangeScreen), trackChangeScreen, trackOnScreen, 2) * screenMM;
         const double trackPaperMM =
             WidthAlong(ReadLines(trackChangePaper), trackChangePaper, trackOnPaper, int(2 * screenMM / paperMM)) * paperMM;
-        // Its time marks' labels stand across it: at least as wide as on screen is what is asked.
-        EXPECT_GT(trackPaperMM, 0.8 * trackScreenMM)
+        // A line one pixel wide reads wider on screen, where its smoothed edge spreads over two.
+        EXPECT_NEAR(trackPaperMM / trackScreenMM, 1.0, 0.3)
             << "the track's line is " << trackScreenMM << " mm wide on screen and " << trackPaperMM << " mm on paper";
-        // The information box's time of the print is on every page.
-        EXPECT_GE((MarkTimes(sailed.File) - MarkTimes(none.File)).size(), 3u) << "the page names the track's time marks";
+        // A mark every three minutes of the quarter of an hour sailed; the information box's
+        // time of the print is on every page.
+        EXPECT_GE((MarkTimes(marked.File) - MarkTimes(none.File)).size(), 3u) << "the page names the track's time marks";
         std::cout << turn.toStdString() << ": route line " << routeScreenMM << " mm on screen, " << routePaperMM
                   << " mm on paper; waypoint symbol " << symbolScreenMM << " / " << symbolPaperMM << " mm; name "
                   << labelScreenMM << " / " << labelPaperMM << " mm; track line " << trackScreenMM << " / "
