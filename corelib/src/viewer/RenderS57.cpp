@@ -449,17 +449,6 @@ private:
     int FMode = 0;
 };
 
-// The view in pixels of the screen that covers the same ground as view on a device of scale
-// times the screen's density: its pixel (0, 0) lies on the device's.
-TViewState ScreenViewOf(const TViewState &view, double scale) {
-    TViewState v = view;
-    v.Width = int(std::ceil(view.Width / scale));
-    v.Height = int(std::ceil(view.Height / scale));
-    v.MetresPerPixel = view.MetresPerPixel * scale;
-    v.Place(view.ToMercator().map(QPointF(0, 0)), QPointF(0, 0));
-    return v;
-}
-
 // Strokes polylines with a solid cosmetic pen wider than a pixel into the outline Qt's own
 // stroker makes for it (square caps, bevel joins, the inner side of a turn through the
 // vertex, filled with the winding rule), without the two atan2 per vertex that made Qt's

@@ -84,4 +84,13 @@ void TViewState::Place(const QPointF &m, const QPointF &pixel) {
     Center += delta;
 }
 
+TViewState ScreenViewOf(const TViewState &view, double scale) {
+    TViewState v = view;
+    v.Width = int(std::ceil(view.Width / scale));
+    v.Height = int(std::ceil(view.Height / scale));
+    v.MetresPerPixel = view.MetresPerPixel * scale;
+    v.Place(view.ToMercator().map(QPointF(0, 0)), QPointF(0, 0));
+    return v;
+}
+
 }  // namespace kv::render

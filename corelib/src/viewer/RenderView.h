@@ -69,4 +69,8 @@ struct TViewState {
     void Place(const QPointF &m, const QPointF &pixel);
 };
 
+// The view in pixels of the screen that covers the same ground as view on a device of scale
+// times the screen's density (a printer's page): its pixel (0, 0) lies on the device's.
+TViewState ScreenViewOf(const TViewState &view, double scale);
+
 }  // namespace kv::render

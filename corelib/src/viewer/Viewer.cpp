@@ -547,6 +547,11 @@ double TChartViewerCore::ScreenMetresPerPixel() const {
     return 0.0254 / dpi;
 }
 
+double TChartViewerCore::PaperDeviceScale(double paperMetresPerPixel) const {
+    const double scale = paperMetresPerPixel > 0 ? ScreenMetresPerPixel() / paperMetresPerPixel : 1.0;
+    return std::isfinite(scale) && scale > 0 ? scale : 1.0;
+}
+
 void TChartViewerCore::SetViewRect(int32_t, int32_t, int32_t width, int32_t height) {
     if (width == FView.Width && height == FView.Height) return;
     FView.Width = std::max(0, width);
@@ -758,7 +763,7 @@ TS57DrawParams TChartViewerCore::S57Params(const TViewState &view, double paperM
     // Millimetres on screen, so the arcs keep their size whatever the zoom.
     p.SectorPixelsPerHeightM = FSectorRadiusMMPer10M / 1000.0 / 10.0 / ScreenMetresPerPixel();
     // Paper shows the symbols and texts as many millimetres high as the screen does.
-    if (paperMetresPerPixel > 0) p.DeviceScale = ScreenMetresPerPixel() / paperMetresPerPixel;
+    p.DeviceScale = PaperDeviceScale(paperMetresPerPixel);
     return p;
 }
 

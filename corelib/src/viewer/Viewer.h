@@ -122,6 +122,10 @@ public:
     TDouble2 FCenterPoint;
     // Metres of screen per pixel (true-scale display).
     double ScreenMetresPerPixel() const;
+    // Device pixels of a paper per screen pixel: the one scale of a print. The chart's tiles
+    // and every layer drawn over them are drawn in the screen's pixels scaled by it, so each
+    // comes out as many millimetres high and wide on paper as on screen. 1 for a size <= 0.
+    double PaperDeviceScale(double paperMetresPerPixel) const;
 
     // ---- mouse ----
     void MouseDown(int32_t button, uint32_t shift, int32_t x, int32_t y);

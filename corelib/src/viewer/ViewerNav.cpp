@@ -16,6 +16,7 @@
 #include "tracks/TrackFile.h"
 #include "units/UnitsInternal.h"
 #include "viewer/RenderOverlay.h"
+#include "viewer/RenderPaper.h"
 #include "viewer/ViewerReplay.h"
 #include "waypoints/WptModel.h"
 
@@ -443,10 +444,13 @@ public:
     void PrintOverlays(DeviceContext printerDC, IGeodeticCalibration *pageCal, bool routes, bool tracks,
                        bool waypoints) override {
         auto *painter = static_cast<QPainter *>(printerDC);
-        TViewState v;
+        TViewState page;
         if (!painter || !ViewFromCalibrationOf(pageCal, pageCal ? pageCal->GetWidth() : 0,
-                                                pageCal ? pageCal->GetHeight() : 0, v))
+                                                pageCal ? pageCal->GetHeight() : 0, page))
             return;
+        // The layers are drawn as on screen, at the scale the chart beneath them was printed at.
+        const TPaperDrawing paper(*painter, page, FCore.PaperDeviceScale(PaperMetresPerPixel(*painter)));
+        const TViewState &v = paper.View();
         TLabelPlacer labels(FSmartLabels);
         if (routes) DrawRoutes(*painter, v, labels);
         if (tracks) DrawTracks(*painter, v, labels);
