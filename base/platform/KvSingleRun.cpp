@@ -33,11 +33,11 @@ QString FolderKey(const QString &folder) {
         QCryptographicHash::hash(CanonicalFolder(folder).toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
 }
 
-// The lock's file is made in folder; none when the folder cannot be made or written.
+// The lock's file is made in its folder as it is: none where the folder is missing (the start
+// tells that itself) or cannot be written.
 enum class TLockResult { Taken, Held, NoLock };
 
 TLockResult TakeLock(const QString &file, std::unique_ptr<QLockFile> &out) {
-    QDir().mkpath(QFileInfo(file).absolutePath());
     auto lock = std::make_unique<QLockFile>(file);
     // Only a holder that no longer lives gives the lock up, however long a run lasts.
     lock->setStaleLockTime(0);

@@ -35,8 +35,9 @@ public:
     ~TSingleRun() override;
 
     // Takes the data folder and the user's settings for this run. False: another living run
-    // holds one of them (Holder says which). A folder in which no lock can be made (one that
-    // cannot be written) does not keep the program from starting: that lock is then left out.
+    // holds one of them (Holder says which). A folder in which no lock can be made (missing,
+    // or one that cannot be written) does not keep the program from starting: that lock is
+    // then left out.
     bool Take();
     THolder Holder() const { return FHolder; }
     // For a start that found a lock held: asks the holder to come to the front, waiting at

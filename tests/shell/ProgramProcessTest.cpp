@@ -287,10 +287,11 @@ TEST(ProgramProcessSecondStart, IsRefusedForTheSameUserOrDataFolderWhateverItsEn
         auto second = StartProgram(folder, c.adjust);
         ASSERT_TRUE(second->waitForStarted(testsupport::PatientWaitMs));
         QByteArray secondSeen;
+        // Each case ends its second program, whatever it did, before the next.
         if (c.refused.isEmpty()) {
-            ASSERT_TRUE(WaitForStep(*second, "ready", secondSeen)) << secondSeen.toStdString();
+            EXPECT_TRUE(WaitForStep(*second, "ready", secondSeen)) << secondSeen.toStdString();
         } else {
-            ASSERT_TRUE(WaitForStep(*second, "already running", secondSeen)) << secondSeen.toStdString();
+            EXPECT_TRUE(WaitForStep(*second, "already running", secondSeen)) << secondSeen.toStdString();
             EXPECT_TRUE(TextOf(secondSeen, "already running").startsWith("marivo.startup: already running: " + c.refused))
                 << TextOf(secondSeen, "already running").toStdString();
         }
