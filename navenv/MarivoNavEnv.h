@@ -277,6 +277,7 @@ public:
     // longer be written and why, and again when it is written again (every loop tick).
     void WatchTrackWriting();
     void WatchEndedRecording();
+    void TellEndedUnsaved();
     void SaveVisibleLists();
     void CheckWaypointDatabase();
     // Saves what the user database's automatic save has not saved yet, and tells a failure.

@@ -394,13 +394,20 @@ void TMarivoNavEnv::WatchTrackWriting() {
         WithdrawUserNotification(NavUserNotify::TrackNotSaved);
         PostUserNotification(NavUserNotify::Message, LanguageText(TrackSavedAgain), 10, false, 0);
     } else {
-        // The ended recording still waits: its notice stands again.
         PostUserNotification(NavUserNotify::Message, LanguageText(TrackSavedAgain), 10, false, 0);
-        PostUserNotification(NavUserNotify::TrackNotSaved,
-                             LanguageText(TrackNotSavedAtEnd)
-                                 .arg(NavTrackGetFileName(EndedUnsaved), TrackWriteReason(EndedUnsaved, EndedUnsaved->GetWriteError())));
+        TellEndedUnsaved();  // it still waits: its notice stands again
     }
     TrackWriteError = err;
+}
+
+// The standing notice of the ended recording whose points wait in memory, by name.
+void TMarivoNavEnv::TellEndedUnsaved() {
+    INavTrack *ended = EndedUnsaved;
+    if (!ended || ended->GetWriteError() == 0) return;  // written: the next tick says so
+    PostUserNotification(NavUserNotify::TrackNotSaved,
+                         LanguageText(NavEnvText::TrackNotSavedAtEnd)
+                             .arg(NavTrackGetFileName(ended), TrackWriteReason(ended, ended->GetWriteError())));
+    EndedUnsavedTold = true;
 }
 
 // The library writes an ended recording's waiting points by itself once its folder is back
@@ -447,14 +454,11 @@ void TMarivoNavEnv::CloseCurrentTrack() {
             // (its points are lost then, as at the program's end) and told no more.
             EndedUnsavedOwned.reset();
             EndedUnsaved = track;
-            EndedUnsavedTold = true;
-            PostUserNotification(NavUserNotify::TrackNotSaved,
-                                 LanguageText(NavEnvText::TrackNotSavedAtEnd)
-                                     .arg(NavTrackGetFileName(track), TrackWriteReason(track, err)));
         } else if (recorded) {
             PostUserNotification(NavUserNotify::Message, LanguageText(NavEnvText::TrackSavedAgain), 10,
                                  false, 0);
         }
+        TellEndedUnsaved();
         TrackWriteError = 0;
     }
     if (recorded && answer.Result != 0) {
