@@ -276,6 +276,8 @@ public:
     // Tells the skipper once, with a standing notice, when the track being recorded can no
     // longer be written and why, and again when it is written again (every loop tick).
     void WatchTrackWriting();
+    void WatchEndedRecording();
+    void TellEndedUnsaved();
     void SaveVisibleLists();
     void CheckWaypointDatabase();
     // Saves what the user database's automatic save has not saved yet, and tells a failure.
@@ -473,6 +475,12 @@ public:
     uint32_t ChangeFlags = 0;   // the own ship's change flags since the last UI tick
     // The error the skipper was told the recorded track cannot be written with; 0 when none.
     int32_t TrackWriteError = 0;
+    // A recording that ended with points still only in memory (its folder away, the disk
+    // full): told as not saved until the library's own tries have written them. Kept, since
+    // the track list that shows it may release it; owned here when nobody shows it.
+    TKeptObject<INavTrack> EndedUnsaved;
+    TNavPtr<INavTrack> EndedUnsavedOwned;
+    bool EndedUnsavedTold = false;  // its notice stands (also once the track was released)
     uint16_t ChartModules = 1;
     int32_t ChartAutoUpdateThreshold = 500;
     uint16_t SailingAreas = 0;

@@ -406,6 +406,18 @@ const TLanguageStrings TrackNotSavedAtEnd = {
     /*sv*/
     "Inspelningen har avslutats, men sp\u00E5ret \"%1\" kunde inte sparas: %2 Punkter som "
     "spelats in sedan sparandet slutade fungera kan g\u00E5 f\u00F6rlorade."};
+// The ended recording told by TrackNotSavedAtEnd, once its points are all written.
+const TLanguageStrings TrackSavedAfterEnd = {
+    "The track \"%1\" is saved; every point kept in memory was written.",
+    /*nl*/ "Het spoor \"%1\" is opgeslagen; alle punten uit het geheugen zijn weggeschreven.",
+    /*de*/ "Der Track \"%1\" ist gespeichert; alle Punkte aus dem Speicher wurden geschrieben.",
+    /*fr*/
+    "La trace \"%1\" est sauvegard\u00E9e ; tous les points conserv\u00E9s en m\u00E9moire ont "
+    "\u00E9t\u00E9 \u00E9crits.",
+    /*es*/ "La traza \"%1\" se ha guardado; se han escrito todos los puntos conservados en memoria.",
+    /*it*/ "La traccia \"%1\" \u00E8 salvata; tutti i punti conservati in memoria sono stati scritti.",
+    /*da*/ "Sporet \"%1\" er gemt; alle punkter fra hukommelsen er skrevet.",
+    /*sv*/ "Sp\u00E5ret \"%1\" har sparats; alla punkter fr\u00E5n minnet har skrivits."};
 const TLanguageStrings TrackFolderGone = {
     "Its folder \"%1\" is no longer there.",
     /*nl*/ "De map \"%1\" waarin het wordt opgeslagen, bestaat niet meer.",

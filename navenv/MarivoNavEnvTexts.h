@@ -57,6 +57,7 @@ extern const TLanguageStrings TrackNotSaved;
 extern const TLanguageStrings TrackSavedAgain;
 // Recording ended with points not on disk: %1 the track file, %2 the error text.
 extern const TLanguageStrings TrackNotSavedAtEnd;
+extern const TLanguageStrings TrackSavedAfterEnd;
 // The error text of the two above when the track's folder is gone: %1 the folder.
 extern const TLanguageStrings TrackFolderGone;
 // A recording as long as a track file takes went on in a new track: %1 the full track's

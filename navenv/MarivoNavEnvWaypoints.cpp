@@ -381,6 +381,7 @@ void TMarivoNavEnv::RemoveRecordingLeftovers() {
 }
 
 void TMarivoNavEnv::WatchTrackWriting() {
+    WatchEndedRecording();
     INavTrack *track = Boat ? Boat->GetTrack() : nullptr;
     const int32_t err = track ? track->GetWriteError() : 0;
     if (err == TrackWriteError) return;
@@ -389,11 +390,42 @@ void TMarivoNavEnv::WatchTrackWriting() {
         // Standing until it is written again: a skipper away from the chart table still
         // finds it. Another reason replaces the text.
         PostUserNotification(NavUserNotify::TrackNotSaved, Line(TrackNotSaved, TrackWriteReason(track, err)));
-    } else {
+    } else if (!EndedUnsavedTold || !EndedUnsaved) {
         WithdrawUserNotification(NavUserNotify::TrackNotSaved);
         PostUserNotification(NavUserNotify::Message, LanguageText(TrackSavedAgain), 10, false, 0);
+    } else {
+        PostUserNotification(NavUserNotify::Message, LanguageText(TrackSavedAgain), 10, false, 0);
+        TellEndedUnsaved();  // it still waits: its notice stands again
     }
     TrackWriteError = err;
+}
+
+// The standing notice of the ended recording whose points wait in memory, by name.
+void TMarivoNavEnv::TellEndedUnsaved() {
+    INavTrack *ended = EndedUnsaved;
+    if (!ended || ended->GetWriteError() == 0) return;  // written: the next tick says so
+    PostUserNotification(NavUserNotify::TrackNotSaved,
+                         LanguageText(NavEnvText::TrackNotSavedAtEnd)
+                             .arg(NavTrackGetFileName(ended), TrackWriteReason(ended, ended->GetWriteError())));
+    EndedUnsavedTold = true;
+}
+
+// The library writes an ended recording's waiting points by itself once its folder is back
+// (or there is room again); the skipper is told "saved" only then, by the file's name. Its
+// file deleted by the skipper, or the track released, nothing is left to wait for.
+void TMarivoNavEnv::WatchEndedRecording() {
+    if (!EndedUnsavedTold) return;
+    INavTrack *ended = EndedUnsaved;
+    if (ended && ended->GetWriteError() != 0) return;
+    const QString file = ended ? NavTrackGetFileName(ended) : QString();
+    const bool written = ended && QFileInfo::exists(file);
+    EndedUnsavedTold = false;
+    EndedUnsaved = nullptr;
+    EndedUnsavedOwned.reset();
+    if (TrackWriteError == 0) WithdrawUserNotification(NavUserNotify::TrackNotSaved);
+    if (written)
+        PostUserNotification(NavUserNotify::Message, LanguageText(NavEnvText::TrackSavedAfterEnd).arg(file), 10,
+                             false, 0);
 }
 
 void TMarivoNavEnv::CloseCurrentTrack() {
@@ -408,26 +440,36 @@ void TMarivoNavEnv::CloseCurrentTrack() {
         // be short of the points since.
         WriteTrackFile(track);
     }
-    // The notice was about the recording, which ends here; a recording with points still only
-    // in memory is told once more, by name (the library tried to write them when it handed the
-    // track back). A write that failed since the last tick has no notice yet: it is told all
-    // the same.
+    // The notice was about the recording, which ends here. A recording with points still only
+    // in memory (the library tried to write them when it handed the track back) is told by
+    // name, standing until the library's own tries have written them: its folder may come
+    // back, or the disk get room. A write that failed since the last tick has no notice yet:
+    // it is told all the same.
     const int32_t err = track->GetWriteError();
-    if (TrackWriteError != 0 || (recorded && err != 0)) {
+    const bool waiting = recorded && err != 0;
+    if (TrackWriteError != 0 || waiting) {
         WithdrawUserNotification(NavUserNotify::TrackNotSaved);
-        if (recorded && err != 0)
-            PostUserNotification(NavUserNotify::Message,
-                                 LanguageText(NavEnvText::TrackNotSavedAtEnd)
-                                     .arg(NavTrackGetFileName(track), TrackWriteReason(track, err)),
-                                 60, true, 0);
-        else if (recorded)
+        if (waiting) {
+            // One ended recording waits at a time: an earlier one still waiting is released
+            // (its points are lost then, as at the program's end) and told no more.
+            EndedUnsavedOwned.reset();
+            EndedUnsaved = track;
+        } else if (recorded) {
             PostUserNotification(NavUserNotify::Message, LanguageText(NavEnvText::TrackSavedAgain), 10,
                                  false, 0);
+        }
+        TellEndedUnsaved();
         TrackWriteError = 0;
     }
     if (recorded && answer.Result != 0) {
         TrackList->Add(track);  // the list owns it from here
         Post(NavNotify::TrackListChanged, track);
+        return;
+    }
+    if (waiting) {
+        // Nobody shows it, but its points are not on disk yet: held until they are.
+        EndedUnsavedOwned.reset(track);
+        Post(NavNotify::TrackListChanged);
         return;
     }
     // Whether the track is shown is a display choice: a recording stays on disk all the

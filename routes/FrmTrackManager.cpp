@@ -359,8 +359,11 @@ void TFormTrackManager::DeleteTracks() {
     }
     std::vector<TTrackNodeData *> gone;
     for (TTrackNodeData *n : selected) {
-        // Only a file that is really gone leaves the list; a failure is named and kept.
-        if (!QFile::remove(n->FileName) && QFileInfo::exists(n->FileName)) {
+        // Only a file that is really gone leaves the list; a failure is named and kept. Through
+        // the library: a track that still holds the file lets go of it and never writes it again.
+        int32_t err = 0;
+        NavTrackDeleteFile(n->FileName, err);
+        if (err != 0) {
             Report(LanguageText(T::DeleteFailed).arg(QFileInfo(n->FileName).fileName()));
             continue;
         }

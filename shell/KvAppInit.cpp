@@ -12,8 +12,12 @@
 #include <KvLibNav6/KvLanguage.h>
 
 #include <QCoreApplication>
+#include <QStandardPaths>
 
 namespace {
+
+// The product's place in the settings, and the folder of the user's settings file with it.
+const QString ProductSubPath = QStringLiteral("Marivo\\Ostrel");
 
 bool GTerminatedByLibrary = false;
 bool GLoopRunning = false;
@@ -39,9 +43,14 @@ void TerminationRequestCallback() {
 
 bool InitApplicationA(const QString &identity, uint16_t day, uint16_t month, uint16_t year) {
     const TGUID product = ProgInfoGetProductGUID();
-    return InitApplication(239, 0, &product, StrW(QStringLiteral("Marivo\\Ostrel")), day, month,
+    return InitApplication(239, 0, &product, StrW(ProductSubPath), day, month,
                            year, year, month, day, LanguageChoiceCallback, AnswerBothTrueCallback,
                            IdleResetCallback, TerminationRequestCallback, StrW(identity), 9);
+}
+
+QString UserSettingsFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Korvane/") +
+           QString(ProductSubPath).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
 bool TerminatedByLibrary() {

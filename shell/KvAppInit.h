@@ -12,6 +12,9 @@
 // four callbacks and the identity name. False: the program must not start (the first-run
 // language choice was cancelled, or the library refused).
 bool InitApplicationA(const QString &identity, uint16_t day, uint16_t month, uint16_t year);
+// The folder of the user's settings file the library opens for that sub-path (below
+// $XDG_CONFIG_HOME): the settings, the state of the last run among them, are the user's.
+QString UserSettingsFolder();
 
 // The callbacks InitApplicationA hands to the library (the two-answer query is
 // AnswerBothTrueCallback). The language choice shows the language dialog with the

@@ -53,6 +53,16 @@ const TLanguageStrings SAlreadyRunning = {
     /*it*/ "%1 \u00E8 gi\u00E0 in esecuzione su questa cartella dei dati.",
     /*da*/ "%1 k\u00F8rer allerede med denne datamappe.",
     /*sv*/ "%1 k\u00F6rs redan med den h\u00E4r datamappen."};
+// The settings are the user's: one run per user, whatever its data folder.
+const TLanguageStrings SAlreadyRunningForUser = {
+    "%1 is already running for this user, on another data folder.",
+    /*nl*/ "%1 is al actief voor deze gebruiker, met een andere gegevensmap.",
+    /*de*/ "%1 l\u00E4uft bereits f\u00FCr diesen Benutzer, mit einem anderen Datenordner.",
+    /*fr*/ "%1 est d\u00E9j\u00E0 en cours d'ex\u00E9cution pour cet utilisateur, sur un autre dossier de donn\u00E9es.",
+    /*es*/ "%1 ya se est\u00E1 ejecutando para este usuario, con otra carpeta de datos.",
+    /*it*/ "%1 \u00E8 gi\u00E0 in esecuzione per questo utente, su un'altra cartella dei dati.",
+    /*da*/ "%1 k\u00F8rer allerede for denne bruger, med en anden datamappe.",
+    /*sv*/ "%1 k\u00F6rs redan f\u00F6r den h\u00E4r anv\u00E4ndaren, med en annan datamapp."};
 // Follows SAlreadyRunning when the running program answered.
 const TLanguageStrings SBroughtForward = {
     "Its window has been brought to the front.",
@@ -261,10 +271,13 @@ int StartUp(uint16_t day, uint16_t month, uint16_t year, const TStartOptions &op
         QCoreApplication::setApplicationName(ProgInfoGetTitle());
         LoadQtTranslations(GetCurrentLanguage());
         // Before anything reads or writes the data folder, and before the state of the last
-        // run is read: a run still working on the folder has "running" stored, which is no crash.
-        TSingleRun singleRun(StartDataFolder(options));
+        // run is read: a run still working with the user's settings has "running" stored,
+        // which is no crash.
+        TSingleRun singleRun(StartDataFolder(options), UserSettingsFolder());
         if (!singleRun.Take()) {
-            QString text = LanguageText(SAlreadyRunning).arg(ProgInfoGetTitle());
+            QString text = LanguageText(singleRun.Holder() == TSingleRun::THolder::User ? SAlreadyRunningForUser
+                                                                                        : SAlreadyRunning)
+                               .arg(ProgInfoGetTitle());
             if (singleRun.AskHolderToComeForward(ComeForwardWaitMs))
                 text += QLatin1Char(' ') + LanguageText(SBroughtForward);
             qCInfo(lcStartup).noquote() << "already running:" << text;

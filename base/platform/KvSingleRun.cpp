@@ -21,34 +21,65 @@ QString RuntimeFolder() {
     return folder;
 }
 
-// The folder as the file system knows it: one key for every way of writing it.
-QString FolderKey(const QString &dataFolder) {
-    const QFileInfo info(dataFolder);
-    QString folder = info.canonicalFilePath();
-    if (folder.isEmpty()) folder = QDir::cleanPath(info.absoluteFilePath());
-    return QString::fromLatin1(QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+// The folder as the file system knows it: one name for every way of writing it.
+QString CanonicalFolder(const QString &folder) {
+    const QFileInfo info(folder);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+QString FolderKey(const QString &folder) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(CanonicalFolder(folder).toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+}
+
+// The lock's file is made in its folder as it is: none where the folder is missing (the start
+// tells that itself) or cannot be written.
+enum class TLockResult { Taken, Held, NoLock };
+
+TLockResult TakeLock(const QString &file, std::unique_ptr<QLockFile> &out) {
+    auto lock = std::make_unique<QLockFile>(file);
+    // Only a holder that no longer lives gives the lock up, however long a run lasts.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        out = std::move(lock);
+        return TLockResult::Taken;
+    }
+    return lock->error() == QLockFile::LockFailedError ? TLockResult::Held : TLockResult::NoLock;
 }
 
 }  // namespace
 
-TSingleRun::TSingleRun(const QString &dataFolder, QObject *parent) : QObject(parent) {
-    const QString stem = QDir(RuntimeFolder()).filePath(QStringLiteral("marivo-ostrel-") + FolderKey(dataFolder));
-    FLockFile = stem + QStringLiteral(".lock");
-    FSocketName = stem + QStringLiteral(".socket");
+TSingleRun::TSingleRun(const QString &dataFolder, const QString &settingsFolder, QObject *parent)
+    : QObject(parent) {
+    // In the folders themselves: no environment variable and no account gives a start
+    // another place to look.
+    FDataLockFile = QDir(CanonicalFolder(dataFolder)).filePath(QStringLiteral("Marivo.lock"));
+    FUserLockFile = QDir(CanonicalFolder(settingsFolder)).filePath(QStringLiteral("Marivo.lock"));
+    // Only to bring a run forward, which works for the same user alone: the user's own folder,
+    // one socket per settings.
+    FSocketName = QDir(RuntimeFolder()).filePath(QStringLiteral("marivo-ostrel-") + FolderKey(settingsFolder) +
+                                                 QStringLiteral(".socket"));
 }
 
 TSingleRun::~TSingleRun() = default;
 
 bool TSingleRun::Take() {
-    auto lock = std::make_unique<QLockFile>(FLockFile);
-    // Only a holder that no longer lives gives the lock up, however long a run lasts.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
-        FLock = std::move(lock);
-        Listen();
-        return true;
+    // The data folder first: a second start on it is told so, whoever holds it.
+    std::unique_ptr<QLockFile> data, user;
+    if (TakeLock(FDataLockFile, data) == TLockResult::Held) {
+        FHolder = THolder::DataFolder;
+        return false;
     }
-    return lock->error() != QLockFile::LockFailedError;
+    if (TakeLock(FUserLockFile, user) == TLockResult::Held) {
+        FHolder = THolder::User;
+        return false;  // the data folder's lock goes with `data`
+    }
+    FHolder = THolder::None;
+    FDataLock = std::move(data);
+    FUserLock = std::move(user);
+    Listen();
+    return true;
 }
 
 void TSingleRun::Listen() {

@@ -337,6 +337,10 @@ bool NavTrackRemoveEmptyRecording(const QString &file) {
     return NavTrackRemoveEmptyRecording(StrW(file));
 }
 
+void NavTrackDeleteFile(const QString &file, int32_t &err) {
+    NavTrackDeleteFile(StrW(file), err);
+}
+
 TTrackFileDamage NavTrackGetFileDamage(const QString &file, int32_t &err) {
     TTrackFileDamage damage;
     NavTrackGetFileDamage(StrW(file), damage.Cut, damage.SkippedJournalBytes, damage.RefusedJournalBytes, err);

@@ -129,6 +129,9 @@ TTrackFileDamage NavTrackGetFileDamage(const QString &file, int32_t &err);
 // Removes a recording's empty file with its empty journal; true when removed (the library's
 // NavTrackRemoveEmptyRecording).
 bool NavTrackRemoveEmptyRecording(const QString &file);
+// The skipper's delete of a track file: no track object writes it again (the library's
+// NavTrackDeleteFile). err: 0, or the error when the file stays.
+void NavTrackDeleteFile(const QString &file, int32_t &err);
 // The warning boxes NavTrackCreateFromFile shows, for a track of pointCount points read from
 // file: for a list that meets the file before it is opened. GUI thread.
 void TellTrackFileDamage(const QString &file, const TTrackFileDamage &damage, int32_t pointCount);

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 namespace {
 
@@ -545,7 +546,7 @@ TEST_F(NavEnvRun, ARecordingThatCannotBeWrittenIsToldOnceAndAgainWhenItEnds) {
         }
         Env->CloseCurrentTrack();
         ASSERT_EQ(Shown.size(), 2u);
-        EXPECT_EQ(Shown[1].Kind, NavUserNotify::Message);
+        EXPECT_EQ(Shown[1].Kind, roomAtEnd ? NavUserNotify::Message : NavUserNotify::TrackNotSaved);
         if (roomAtEnd) {
             EXPECT_EQ(Shown[1].Text,
                       QStringLiteral("The track being recorded is saved again; every point kept in memory was written."));
@@ -558,7 +559,23 @@ TEST_F(NavEnvRun, ARecordingThatCannotBeWrittenIsToldOnceAndAgainWhenItEnds) {
                                                     "not enough free disk space. Points recorded since saving stopped "
                                                     "working may be lost.")
                                          .arg(file));
-            EXPECT_TRUE(Shown[1].Flag) << "a warning";
+            // Standing, and its points kept: with room again the track writes them by itself.
+            ASSERT_TRUE(disk.Free());
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    Env->WatchTrackWriting();  // as every loop tick does
+                    return Shown.size() > 2;
+                },
+                testsupport::PatientWaitMs));
+            ASSERT_EQ(Shown.size(), 3u);
+            EXPECT_EQ(Shown[2].Kind, NavUserNotify::Message);
+            EXPECT_EQ(Shown[2].Text,
+                      QStringLiteral("The track \"%1\" is saved; every point kept in memory was written.").arg(file));
+            TTrackFileInfo info;
+            int32_t err = 0;
+            NavTrackGetFileInfo(file, info, err);
+            EXPECT_EQ(info.PointCount, 3);
+            ASSERT_TRUE(disk.Fill());
         }
     }
 }

@@ -454,6 +454,80 @@ TEST_F(MainWindowKeptData, ARecordingWhoseFileIsTakenAwayGoesOnWritingOrSaysItCa
     EXPECT_TRUE(holdsEveryPoint(pointsInFile(), recorded)) << "and as the recording ended";
 }
 
+// The GPS on (F3) and recording when the tracks folder goes away (a removable disk pulled), and
+// the recording ended (F3 again) before it is back: the chart says, by the track's name, that it
+// could not be saved, keeps saying so, and never that it is saved, while the points recorded
+// away wait in memory. Once the folder is back the track writes itself whole and the chart says
+// so: the file holds every point recorded, those of the time away among them.
+TEST_F(MainWindowKeptData, ARecordingEndedWhileItsFolderIsAwayIsWrittenWholeOnceItIsBack) {
+    INavTrack *track = Record(QStringLiteral("endedaway"));
+    ASSERT_NE(track, nullptr);
+    TFormMarivo6Main &main = *Main;
+    TMarivoNavEnv &env = Env();
+    const QString file = NavTrackGetFileName(track);
+    const auto messages = [&] {
+        QStringList texts;
+        for (const kv::TNotificationItem &item : kv::NotificationCenterItems(env.NotificationCenter, true))
+            if (item.Kind == NavUserNotify::Message) texts << item.Text;
+        return texts;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= 3; }, testsupport::PatientWaitMs));
+    const QString folder = QFileInfo(file).absolutePath(), away = folder + QStringLiteral(" away");
+    ASSERT_TRUE(QDir().rename(folder, away));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Shown(NavUserNotify::TrackNotSaved).isEmpty(); },
+                                testsupport::PatientWaitMs));
+    const int32_t taken = track->GetPointCount();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= taken + 2; }, testsupport::PatientWaitMs))
+        << "recorded into memory";
+
+    Answer = mrYes;
+    UserAction(main, "ActionInstrumentsCommunication")->trigger();
+    ASSERT_EQ(env.Boat->GetNavigationState(), 0);
+    // Ended: no point comes any more, and the track waits, shown on the chart.
+    std::vector<TTrackPoint> recorded;
+    for (int32_t i = 0; i < track->GetPointCount(); ++i) recorded.push_back(*track->GetPoint(i));
+    ASSERT_GT(int32_t(recorded.size()), taken);
+    EXPECT_GE(ListIndexOf(file), 0);
+    const QString notSaved = QStringLiteral("Recording ended, but the track \"%1\" could not be saved: Its folder "
+                                            "\"%2\" is no longer there. Points recorded since saving stopped working "
+                                            "may be lost.")
+                                 .arg(file, QDir::toNativeSeparators(folder));
+    EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved), notSaved) << "standing, by name";
+    const QString savedAgain =
+        QStringLiteral("The track being recorded is saved again; every point kept in memory was written.");
+    const QString saved = QStringLiteral("The track \"%1\" is saved; every point kept in memory was written.").arg(file);
+    // Some ticks of the loop, each of which watches the track's writing, pass while the folder
+    // is away; the track's own first try follows its pause of two seconds.
+    int ticks = 0;
+    const auto previousTick = env.OnTick;
+    env.OnTick = [&](const TLoopRecord &rec, uint32_t flags) {
+        ++ticks;
+        if (previousTick) previousTick(rec, flags);
+    };
+    const bool ticked = QTest::qWaitFor([&] { return ticks >= 4; }, testsupport::PatientWaitMs);
+    env.OnTick = previousTick;
+    ASSERT_TRUE(ticked);
+    EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved), notSaved) << "standing while nothing is written";
+    EXPECT_FALSE(messages().contains(savedAgain)) << messages().join(u'\n').toStdString();
+    EXPECT_FALSE(messages().contains(saved));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    main.UpdateActionStates();
+    Flush();
+    shelltest::SaveScreenshot(&main, QStringLiteral("track-ended-folder-away-notice"));
+
+    ASSERT_TRUE(QDir().rename(away, folder));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Shown(NavUserNotify::TrackNotSaved).isEmpty(); },
+                                testsupport::PatientWaitMs));
+    EXPECT_TRUE(messages().contains(saved)) << messages().join(u'\n').toStdString();
+    EXPECT_FALSE(messages().contains(savedAgain));
+    int32_t err = 0;
+    TNavPtr<INavTrack> back(NavTrackCreate3(StrW(file), err));
+    ASSERT_EQ(err, 0);
+    ASSERT_EQ(back->GetPointCount(), int32_t(recorded.size())) << "every point in the file";
+    EXPECT_EQ(std::memcmp(back->GetPoint(0), recorded.data(), recorded.size() * sizeof(TTrackPoint)), 0);
+    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".journal")));
+}
+
 // A passage as long as a track file takes (lowered here to a few points): the recording goes
 // on in a new track without a gap, the chart says so by both names, and the full track's file
 // reads back with every point it was told to hold.
@@ -514,11 +588,11 @@ TEST_F(MainWindowKeptData, ARecordingStoppedOnAFullDiskIsToldAndStaysDeletedOnce
     Answer = mrYes;
     UserAction(main, "ActionInstrumentsCommunication")->trigger();
     ASSERT_EQ(env.Boat->GetNavigationState(), 0);
-    EXPECT_EQ(Shown(NavUserNotify::Message),
+    EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved),
               QStringLiteral("Recording ended, but the track \"%1\" could not be saved: There is not enough free disk "
                              "space. Points recorded since saving stopped working may be lost.")
                   .arg(file))
-        << "told on the chart as the recording ends";
+        << "told on the chart as the recording ends, standing while its points wait";
     Flush();
     shelltest::SaveScreenshot(&main, QStringLiteral("recording-ended-not-saved"));
     ASSERT_GE(ListIndexOf(file), 0) << "the ended recording is shown on the chart";
@@ -583,7 +657,7 @@ TEST_F(MainWindowKeptData, ARecordingEndedJustAfterTheDiskFilledIsToldAtOnce) {
     Answer = mrYes;
     UserAction(*Main, "ActionInstrumentsCommunication")->trigger();
     ASSERT_EQ(Env().Boat->GetNavigationState(), 0);
-    EXPECT_EQ(Shown(NavUserNotify::Message),
+    EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved),
               QStringLiteral("Recording ended, but the track \"%1\" could not be saved: There is not enough free disk "
                              "space. Points recorded since saving stopped working may be lost.")
                   .arg(file));

@@ -18,17 +18,22 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <csignal>
+#include <functional>
 #include <memory>
 
 namespace {
 
 const ValueName ExecStateName = RegName(u"ExecState");
 
-std::unique_ptr<QProcess> StartProgram(const QString &dataFolder) {
+// adjust: what the start's environment differs in (another account's settings, no runtime
+// folder).
+std::unique_ptr<QProcess> StartProgram(const QString &dataFolder,
+                                       const std::function<void(QProcessEnvironment &)> &adjust = {}) {
     auto program = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("marivo.startup.info=true"));
+    if (adjust) adjust(env);
     program->setProcessEnvironment(env);
     testsupport::EndWithThisProcess(*program);
     program->start(shelltest::BuiltProgramFolder() + QStringLiteral("marivo"),
@@ -225,4 +230,85 @@ TEST(ProgramProcessSecondStart, SaysTheProgramRunsAndBringsItForwardOrAsksAfterA
         EXPECT_EQ(RegReadIntegerDef(GetAppReg(), AppRegRoot::Product, QString(), ExecStateName, -1),
                   c.killFirst ? 1 : 0);
     }
+}
+
+// The settings, with the state of the last run, are the user's; the data folder's files are the
+// folder's. So one program runs per user and per data folder, and a start is refused wherever it
+// comes from: the same user on another data folder, or the running program's data folder from
+// a start without the runtime folder in its environment (a service, cron) or from another
+// account (settings and runtime folder of its own). Neither program asks about an unclean end
+// that did not happen; another account on another folder starts as usual; and the first, ended
+// in order, leaves no unclean end behind.
+TEST(ProgramProcessSecondStart, IsRefusedForTheSameUserOrDataFolderWhateverItsEnvironment) {
+    // Another account's settings, made (the language chosen) before the first program's.
+    QString otherSettings;
+    {
+        testsupport::TPrivateSettingsStore other(QStringLiteral("other-account"));
+        otherSettings = testsupport::TPrivateSettingsStore::ConfigFolder();
+        int32_t err = 0;
+        RegWriteInteger(GetAppReg(), AppRegRoot::Product, QString(), ExecStateName, 0, err);
+    }
+    testsupport::TPrivateSettingsStore store;
+    shelltest::TShellScope shell;
+    int32_t err = 0;
+    RegWriteInteger(GetAppReg(), AppRegRoot::Product, QString(), ExecStateName, 0, err);
+    const QString data = shelltest::FreshDemoData(QStringLiteral("one-reach"));
+    ASSERT_FALSE(data.isEmpty());
+    auto first = StartProgram(data);
+    ASSERT_TRUE(first->waitForStarted(testsupport::PatientWaitMs));
+    QByteArray firstSeen;
+    ASSERT_TRUE(WaitForStep(*first, "ready", firstSeen)) << firstSeen.toStdString();
+
+    const auto otherAccount = [&](QProcessEnvironment &env) {
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), otherSettings);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), testsupport::MakeTempDir(QStringLiteral("other-runtime")));
+    };
+    struct Case {
+        const char *name;
+        bool ownFolder;  // on a data folder of its own
+        std::function<void(QProcessEnvironment &)> adjust;
+        QByteArray refused;  // the start of its message; empty: it starts
+    };
+    const Case cases[] = {
+        {"the same user on another data folder", true, {},
+         "Marivo Ostrel is already running for this user, on another data folder. Its window has been brought "
+         "to the front."},
+        {"the same folder, without the runtime folder", false,
+         [](QProcessEnvironment &env) { env.remove(QStringLiteral("XDG_RUNTIME_DIR")); },
+         "Marivo Ostrel is already running on this data folder."},
+        {"another account on the same folder", false, otherAccount,
+         "Marivo Ostrel is already running on this data folder."},
+        {"another account on another folder", true, otherAccount, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = c.ownFolder ? shelltest::FreshDemoData(QStringLiteral("one-reach-other")) : data;
+        ASSERT_FALSE(folder.isEmpty());
+        auto second = StartProgram(folder, c.adjust);
+        ASSERT_TRUE(second->waitForStarted(testsupport::PatientWaitMs));
+        QByteArray secondSeen;
+        // Each case ends its second program, whatever it did, before the next.
+        if (c.refused.isEmpty()) {
+            EXPECT_TRUE(WaitForStep(*second, "ready", secondSeen)) << secondSeen.toStdString();
+        } else {
+            EXPECT_TRUE(WaitForStep(*second, "already running", secondSeen)) << secondSeen.toStdString();
+            EXPECT_TRUE(TextOf(secondSeen, "already running").startsWith("marivo.startup: already running: " + c.refused))
+                << TextOf(secondSeen, "already running").toStdString();
+        }
+        ASSERT_EQ(::kill(pid_t(second->processId()), SIGTERM), 0);
+        ASSERT_TRUE(second->waitForFinished(testsupport::PatientWaitMs)) << "still running long after the signal";
+        secondSeen += second->readAllStandardError();
+        EXPECT_EQ(second->exitCode(), 0) << secondSeen.toStdString();
+        EXPECT_FALSE(secondSeen.contains("asking about the previous run")) << secondSeen.toStdString();
+        EXPECT_EQ(secondSeen.contains("main window created"), c.refused.isEmpty()) << secondSeen.toStdString();
+        EXPECT_EQ(first->state(), QProcess::Running) << "the first goes on undisturbed";
+    }
+
+    ASSERT_EQ(::kill(pid_t(first->processId()), SIGTERM), 0);
+    ASSERT_TRUE(first->waitForFinished(testsupport::PatientWaitMs));
+    firstSeen += first->readAllStandardError();
+    EXPECT_EQ(first->exitCode(), 0) << firstSeen.toStdString();
+    EXPECT_FALSE(firstSeen.contains("asking about the previous run")) << firstSeen.toStdString();
+    EXPECT_EQ(RegReadIntegerDef(GetAppReg(), AppRegRoot::Product, QString(), ExecStateName, -1), 0)
+        << "ended in order: the next start asks nothing";
 }

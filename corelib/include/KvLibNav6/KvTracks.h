@@ -145,3 +145,10 @@ KVLIB_API void NavTrackGetFileDamage(const TStrWRec &file, bool &cut, int64_t &s
 // false: a file or journal that holds a byte, a journal a running recorder holds, and an empty
 // file without a journal, which nothing tells from one of the user's (a copy being made).
 KVLIB_API bool NavTrackRemoveEmptyRecording(const TStrWRec &file);
+// The skipper deletes a track file (the track manager's Delete): every track object of that
+// file lets go of it first, so that none writes it or its journal again (a recording that
+// ended with points still waiting, a track shown on the chart), then the file and its
+// journal are removed. A file that is missing for any other reason (its folder away, taken
+// by a sync tool) is written again by the recording that holds it. err: AccessDenied when
+// the file stays. Application thread.
+KVLIB_API void NavTrackDeleteFile(const TStrWRec &file, int32_t &err);

@@ -10,9 +10,14 @@
 #include <GeographicLib/Geodesic.hpp>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
+#include <QDir>
 #include <QLoggingCategory>
+#include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <cmath>
 
 Q_LOGGING_CATEGORY(LogTrack, "marivo.tracks")
@@ -26,6 +31,9 @@ constexpr double Deg = 180.0 / M_PI;
 // A recording track is written whole every this many new points (ten minutes at one point a
 // second); its journal holds the points in between.
 constexpr int32_t FlushEvery = 600;
+// An ended recording with points still only in memory tries its writes this often, with no
+// one recording into it any more.
+constexpr int EndedRetryMs = 1000;
 
 double ToRad(int32_t units) {
     return double(units) / TrackPointUnitsPerRadian;
@@ -46,15 +54,33 @@ double LegMetres(const TTrackPoint &a, const TTrackPoint &b) {
 
 }  // namespace
 
+class TNavTrack;
+
+namespace {
+
+// Every track alive, so that a file the skipper deletes reaches each track that holds it.
+std::mutex LiveTracksLock;
+std::vector<TNavTrack *> LiveTracks;
+
+}  // namespace
+
 class TNavTrack final : public INavTrack {
 public:
     TNavTrack() {
         FFileName.Set(QString());
         FName.Set(QString());
+        std::lock_guard<std::mutex> hold(LiveTracksLock);
+        LiveTracks.push_back(this);
     }
     ~TNavTrack() override {
+        {
+            std::lock_guard<std::mutex> hold(LiveTracksLock);
+            LiveTracks.erase(std::find(LiveTracks.begin(), LiveTracks.end(), this));
+        }
         // A recording track keeps what it recorded since the last flush.
         if (FRecording && FDirty) Flush();
+        if (FRecording && FWriteError != KvErr::Ok)
+            qCWarning(LogTrack, "%s: released with points never written", qUtf8Printable(kv::ToQString(*FFileName.Get())));
         if (FRecording && !FFileWritten) RemoveUnwrittenFile();
     }
     TNavTrack(const TNavTrack &) = delete;
@@ -70,7 +96,7 @@ public:
             err = KvErr::InvalidArgument;
             return;
         }
-        if (target == own && FileDeletedByUser()) {
+        if (target == own && FFileGone) {
             err = KvErr::Ok;
             return;
         }
@@ -93,7 +119,6 @@ public:
         }
         FHeader.Cut = false;
         FFileName.Set(target);
-        FFileSeen = true;
         FDirty = false;
     }
     // The recording's file holds its first `points` points now.
@@ -154,7 +179,7 @@ public:
     // yet (the journal is read only beside it), the points its journal lacks, oldest first,
     // and the sync that failed. The error of the write that failed, else 0.
     int32_t WritePending() {
-        if (!FRecording || FileDeletedByUser()) return KvErr::Ok;
+        if (!FRecording || FFileGone) return KvErr::Ok;
         if (!FAway.Away()) RestoreVanishedFile();
         int32_t err = KvErr::Ok;
         if (FAway.Away()) {
@@ -163,8 +188,7 @@ public:
             if (written < 0) return Told(err);
             RecordingWritten(err, written);
             FHeader.Cut = false;
-            FFileSeen = true;
-            FDirty = GetPointCount() > written;
+                FDirty = GetPointCount() > written;
             err = KvErr::Ok;  // every point is in the file or goes to the journal below
         } else if (!FFileWritten) {
             int32_t saved = KvErr::Ok;
@@ -303,20 +327,17 @@ public:
         if (QFile::remove(own)) qCInfo(LogTrack, "%s: never written, removed", qUtf8Printable(own));
     }
 
-    // The file this track was read from or has written, gone now: the user deleted it (the
-    // track manager lists every track file but the one being recorded into), and neither a
-    // retry of waiting points, nor a flush, nor the journal may bring it back. The track lets
-    // go of its file for good and lives on in memory only; its journal goes too, or a later
-    // reader of a new file of that name would take its points in. The file of a recording
-    // under way is no one's to delete: gone, it was taken from outside (a removable or
-    // network folder gone for a while, a sync tool), and RestoreVanishedFile writes it again.
-    bool FileDeletedByUser() {
-        if (FFileGone) return true;
-        if (FRecording && !FRecordingEnded) return false;
-        // A write of the file begun while its folder was away lands before the look.
-        FAway.WaitForWrite();
+    // The skipper deleted the file this track was read from or has written (NavTrackDeleteFile,
+    // from the track manager): neither a retry of waiting points, nor a flush, nor the journal
+    // may bring it back. The track lets go of its file for good and lives on in memory only; its
+    // journal goes too, or a later reader of a new file of that name would take its points in.
+    // A file that is missing without that (a removable or network folder gone for a while, a
+    // sync tool) was taken from outside: a recording, under way or ended, holds every point and
+    // writes it again (RestoreVanishedFile).
+    void FileDeleted() {
+        // A write begun while its folder was away lands before the file goes.
+        FAway.End();
         const QString own = kv::ToQString(*FFileName.Get());
-        if (!FFileSeen || own.isEmpty() || QFileInfo::exists(own)) return false;
         qCInfo(LogTrack, "%s: deleted, no longer written", qUtf8Printable(own));
         FFileGone = true;
         if (FRecording) FJournal.Discard(own);
@@ -325,25 +346,43 @@ public:
         FJournalPending = false;
         FWriteError = KvErr::Ok;
         FDirty = false;
-        return true;
+        FEndedRetry.reset();
     }
 
-    // A recording under way whose file or journal is gone from its folder (taken from
-    // outside: see FileDeletedByUser) holds every point in memory: the file is written whole
-    // again from them, now or, while its folder is away, with every later write that is
-    // tried, the failure told through GetWriteError as any other.
+    // A recording whose file or journal is gone from its folder (taken from outside: see
+    // FileDeleted) holds every point in memory: the file is written whole again from them,
+    // now or, while its folder is away, with every later write that is tried, the failure told
+    // through GetWriteError as any other. The journal it wrote stays until that write is done:
+    // should the folder come back and the program be killed before, the file there and its
+    // journal still hold every point they held.
     void RestoreVanishedFile() {
-        if (!FRecording || FRecordingEnded || !FFileWritten) return;
+        if (!FRecording || !FFileWritten) return;
         const QString own = kv::ToQString(*FFileName.Get());
         if (QFileInfo::exists(own) && FJournal.InPlace()) return;
         qCWarning(LogTrack, "%s: gone from its folder while recording; written again from memory",
                   qUtf8Printable(own));
-        // Lines appended to a journal that is no longer in its folder would reach no reader.
-        FJournal.Discard(own);
+        // Lines appended to a journal that is no longer in its folder would reach no reader;
+        // the one of that name goes once the file is written whole (RecordingWritten).
+        FJournal.Close();
         FFileWritten = false;
         FJournaled = 0;
         // A folder that is away is waited for off this thread (see TAwayWrite).
         if (!QFileInfo(QFileInfo(own).absolutePath()).isDir()) FAway.Begin(own, KvErr::NotFound);
+    }
+
+    // The own ship handed the recording back. Points it could not write wait in memory: no one
+    // records into it any more, so it tries its writes itself, on the thread of the
+    // application's event loop, until every point is written (or its file is deleted).
+    void EndRecording() {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app || QThread::currentThread() != app->thread() || !FRecording) return;
+        FEndedRetry = std::make_unique<QTimer>();
+        FEndedRetry->setInterval(EndedRetryMs);
+        QObject::connect(FEndedRetry.get(), &QTimer::timeout, [this] {
+            WritePending();
+            if (!FRecording || (!FAway.Away() && FWriteError == KvErr::Ok)) FEndedRetry->stop();
+        });
+        FEndedRetry->start();
     }
 
     // The distance of a loaded track is not taken from its file but computed from its
@@ -365,18 +404,13 @@ public:
     kv::TOwnedText FFileName, FName;
     bool FRecording = false;
     bool FDirty = false;
-    // The file existed once (made by the recording's caller, read, or written), and whether
-    // it was found deleted since.
-    bool FFileSeen = false;
+    // The skipper deleted the file (FileDeleted).
     bool FFileGone = false;
     // A recording: its journal, the points in its file or journal (those after wait in
     // memory for a write to succeed), whether its file was written once, when it is due to
     // be written whole again, and the error of the write that left points in memory only.
     TJournalWriter FJournal;
     int32_t FJournaled = 0;
-    // The own ship handed the recording back (EndRecording): from then on its file is the
-    // user's to delete like any other.
-    bool FRecordingEnded = false;
     bool FFileWritten = false;
     int32_t FNextSave = FlushEvery;
     int32_t FWriteError = KvErr::Ok;
@@ -388,6 +422,8 @@ public:
     int64_t FRefusedJournalBytes = 0;
     // The tries of a recording whose folder is away.
     TAwayWrite FAway;
+    // The tries of an ended recording with points waiting (EndRecording).
+    std::unique_ptr<QTimer> FEndedRetry;
 };
 
 // The track of a ".trk" file with the points of its journal, if a recording was cut short.
@@ -401,7 +437,6 @@ std::unique_ptr<TNavTrack> Load(const QString &path, int32_t &err, bool takeJour
     if (err != KvErr::Ok) return nullptr;
     t->FName.Set(t->FHeader.Name);
     t->FFileName.Set(path);
-    t->FFileSeen = true;
     t->FDistanceKnown = false;  // the stored distance is not trusted; computed when needed
     const TJournal journal = ReadJournal(path, t->GetPointCount());
     if (!journal.Exists) return t;
@@ -452,7 +487,7 @@ INavTrack *RecordingWithPoints(const QString &file, std::vector<TTrackPoint> poi
 }
 
 void EndRecording(INavTrack &track) {
-    if (auto *own = dynamic_cast<TNavTrack *>(&track)) own->FRecordingEnded = true;
+    if (auto *own = dynamic_cast<TNavTrack *>(&track)) own->EndRecording();
 }
 
 float TrackWidth(INavTrack &track) {
@@ -475,7 +510,6 @@ INavTrack *NavTrackCreate2(const TStrWRec &file, bool compress) {
     t->FName.Set(QFileInfo(path).completeBaseName());
     t->FHeader.Compressed = compress;
     t->FRecording = !path.isEmpty();
-    t->FFileSeen = t->FRecording && QFileInfo::exists(path);
     if (t->FRecording) {
         // The journal comes first: a recording cut short before its file holds a track is
         // told by it from any other empty file (NavTrackRemoveEmptyRecording). The caller
@@ -526,6 +560,32 @@ bool NavTrackRemoveEmptyRecording(const TStrWRec &file) {
     if (!kv::trk::RemoveEmptyRecording(path)) return false;
     qCInfo(LogTrack, "%s: a recording cut short before it was written, removed", qUtf8Printable(path));
     return true;
+}
+
+void NavTrackDeleteFile(const TStrWRec &file, int32_t &err) {
+    err = KvErr::Ok;
+    const QString path = kv::ToQString(file);
+    if (path.isEmpty()) {
+        err = KvErr::InvalidArgument;
+        return;
+    }
+    // Every track of the file lets go of it first: none writes it or its journal again once
+    // it is gone. Told under the registry's lock: a track released on another thread meanwhile
+    // waits for it.
+    {
+        const QString key = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        std::lock_guard<std::mutex> hold(kv::trk::LiveTracksLock);
+        for (TNavTrack *t : kv::trk::LiveTracks) {
+            const QString own = kv::ToQString(*t->FFileName.Get());
+            if (!t->FFileGone && !own.isEmpty() && QDir::cleanPath(QFileInfo(own).absoluteFilePath()) == key)
+                t->FileDeleted();
+        }
+    }
+    if (!QFile::remove(path) && QFileInfo::exists(path)) {
+        err = KvErr::AccessDenied;
+        return;
+    }
+    kv::trk::RemoveJournal(path);
 }
 
 void NavTrackGetFileDamage(const TStrWRec &file, bool &cut, int64_t &skippedJournalBytes,

@@ -85,9 +85,10 @@ KVLIB_TEST_API TAwayWriteTries AwayWriteTries(INavTrack &track);
 // whole every so many points). The caller releases it (ObjectDelete).
 KVLIB_TEST_API INavTrack *RecordingWithPoints(const QString &file, std::vector<TTrackPoint> points,
                                               int32_t &err);
-// For the own ship, as it hands a recording back: the file is the user's now, whose delete
-// (the file gone) ends its writing; while the recording ran, a file gone from its folder was
-// written again from memory.
-void EndRecording(INavTrack &track);
+// For the own ship, as it hands a recording back: points still waiting in memory are written
+// by the track's own tries (on the thread of the application's event loop) until they are in
+// its file; a file gone from its folder is written again from memory, as while it recorded.
+// Only the skipper's delete (NavTrackDeleteFile) ends its writing.
+KVLIB_TEST_API void EndRecording(INavTrack &track);
 
 }  // namespace kv::trk

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -1202,6 +1203,90 @@ TEST_F(Track, ALongRecordingWhoseFolderIsAwayTakesItsThreadNoLongerThanAShortOne
         ASSERT_EQ(err, KvErr::Ok);
         ASSERT_EQ(back->GetPointCount(), points + Seconds);
         EXPECT_DOUBLE_EQ(back->GetPoint(points + Seconds - 1)->Time, kStart + (points + Seconds - 1) * kSecond);
+    }
+}
+
+// A recording handed back (the GPS stopped) while its folder is away, a removable or network
+// folder gone for a while: the end's save fails and says so, and the points recorded while
+// away stay in memory; once the folder is back the track's own tries write the file whole,
+// with no one recording into it any more, and its journal goes only then. A file of an ended
+// recording taken from outside is written again all the same: only the skipper's delete
+// (NavTrackDeleteFile) lets the track go of its file, for good, journal and all.
+TEST_F(Track, AnEndedRecordingKeepsItsPointsUntilTheyAreWrittenAndOnlyTheSkippersDeleteLetsItGo) {
+    enum TGone { FolderAway, FileTaken, DeletedBySkipper };
+    struct Case {
+        const char *name;
+        TGone gone;
+    };
+    const Case cases[] = {
+        {"its folder away at the end", FolderAway},
+        {"its file taken from outside at the end", FileTaken},
+        {"its file deleted by the skipper", DeletedBySkipper},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TAwayClock clock;
+        const QString folder = FDir + QStringLiteral("/") + QString::fromLatin1(c.name).replace(u' ', u'-');
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/ended.trk"), journal = file + QStringLiteral(".journal");
+        const QString away = folder + QStringLiteral(".away");
+        TrackPtr t(NavTrackCreate2(R(file), false));
+        int i = 0;
+        const auto add = [&] {
+            int32_t err = -1;
+            t->AddPoint(kStart + i * kSecond, PointAt(i), err);
+            ++i;
+            return err;
+        };
+        for (int k = 0; k < 5; ++k) ASSERT_EQ(add(), KvErr::Ok);
+        ASSERT_TRUE(QFileInfo::exists(journal));
+        if (c.gone == FolderAway) {
+            ASSERT_TRUE(QDir().rename(folder, away));
+            for (int k = 0; k < 3; ++k) EXPECT_EQ(add(), KvErr::NotFound);
+        }
+        // Handed back as the own ship does it, then saved whole as the end of navigation does.
+        kv::trk::WritePending(*t);
+        kv::trk::EndRecording(*t);
+        if (c.gone == FileTaken) {
+            ASSERT_TRUE(QFile::remove(file));
+        }
+        int32_t err = -1;
+        t->SaveToFile(TStrWRec{}, err);
+        if (c.gone == FolderAway) {
+            EXPECT_NE(err, KvErr::Ok) << "not saved while its folder is away";
+            EXPECT_EQ(t->GetWriteError(), KvErr::NotFound) << "and told";
+            ASSERT_TRUE(QDir().rename(away, folder));
+            EXPECT_EQ(GetInfo(file).Count, 5) << "the file as it was when its folder went";
+            EXPECT_TRUE(QFileInfo::exists(journal)) << "its journal stays until the file is written";
+            // The track's own tries, from the event loop.
+            QDeadlineTimer deadline(testsupport::PatientWaitMs);
+            while (t->GetWriteError() != KvErr::Ok && !deadline.hasExpired()) {
+                clock.Now += kv::trk::TAwayWrite::LongestPauseMs;
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            }
+            ASSERT_EQ(t->GetWriteError(), KvErr::Ok);
+        } else {
+            ASSERT_EQ(err, KvErr::Ok);
+            EXPECT_EQ(GetInfo(file).Count, i) << "written whole";
+        }
+        if (c.gone != DeletedBySkipper) {
+            EXPECT_EQ(GetInfo(file).Count, i) << "every point in the file";
+            EXPECT_FALSE(QFileInfo::exists(journal));
+            t.reset();
+            ExpectEveryRecordedPoint(file, i);
+            continue;
+        }
+        NavTrackDeleteFile(R(file), err);
+        EXPECT_EQ(err, KvErr::Ok);
+        EXPECT_FALSE(QFileInfo::exists(file));
+        // Every chance to write it again: a try, a save to its own file, a new name, its release.
+        EXPECT_EQ(kv::trk::WritePending(*t), KvErr::Ok);
+        t->SaveToFile(TStrWRec{}, err);
+        EXPECT_EQ(err, KvErr::Ok);
+        t->SetName(R(QStringLiteral("renamed")));
+        t.reset();
+        EXPECT_FALSE(QFileInfo::exists(file));
+        EXPECT_FALSE(QFileInfo::exists(journal));
     }
 }
 
