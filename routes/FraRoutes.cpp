@@ -350,10 +350,8 @@ void TFrameRoutes::FillRouteList() {
     if (IWptManager *m = FEnv.WaypointManager)
         for (int32_t i = m->GetRouteCount() - 1; i >= 0; --i)
             if (IWptRoute *r = m->GetRoute(i)) {
-                const QString name = WptObjectGetName(r);
                 const TGUID *guid = r->GetGUID();
-                entries.push_back({name.isEmpty() ? LanguageText(RouteText::NoName) : name,
-                                   guid ? GUIDToStr(*guid) : QString()});
+                entries.push_back({RouteShownName(r), guid ? GUIDToStr(*guid) : QString()});
             }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const TEntry &a, const TEntry &b) { return a.Name.localeAwareCompare(b.Name) < 0; });
