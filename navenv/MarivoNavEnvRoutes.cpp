@@ -300,8 +300,15 @@ void TMarivoNavEnv::DeleteRoute(IWptRoute *chosen, bool ask) {
     }
     const bool stopping = followed && route.get() == FollowedRoute();
     LetGoOfRoute(route);
-    // The own ship's go-to or default route went with its following: nothing is left to remove.
-    if (route && !LetGoByTheShip(route)) RemoveRoute(route);
+    // The own ship's go-to or default route went with its following (nothing is left to
+    // remove), or waits for the release gate: it leaves the chart now, the ship frees it.
+    if (route && LetGoByTheShip(route)) {
+        if (route.get() == SelectedRoute.get()) SelectRoute(nullptr);
+        RouteList->Remove(route);
+        SaveVisibleRoutes();
+    } else if (route) {
+        RemoveRoute(route);
+    }
     // The route is gone: no address of it is handed on.
     Post(NavNotify::RouteDeleted);
     if (stopping) TellFollowingEnded(NavEnvText::FollowingEndedRouteDeleted, name);

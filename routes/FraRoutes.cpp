@@ -652,17 +652,26 @@ bool TFrameRoutes::eventFilter(QObject *watched, QEvent *event) {
 
 // ---- notifications ----
 
+namespace {
+
+// The route a notification names, read where it is used: what runs between two uses (a
+// dialog reached through a slot) may have freed the one read before.
+IWptRoute *NotifiedRoute(const TNavNotification &n) {
+    return reinterpret_cast<IWptRoute *>(n.P1);
+}
+
+}  // namespace
+
 void TFrameRoutes::OnEnvNotification(const TNavNotification &n) {
-    auto *p1 = reinterpret_cast<IWptRoute *>(n.P1);
     switch (n.Code) {
     case NavNotify::RouteDeleting:
-        if (FRoute && p1 == FRoute) SetRoute(nullptr);
+        if (FRoute && NotifiedRoute(n) == FRoute) SetRoute(nullptr);
         break;
     case NavNotify::RouteChanged:
     case NavNotify::RouteDeleted: FillRouteList(); break;
     case NavNotify::RoutePointRefresh:
     case NavNotify::RouteCalcEnd:
-        if (FRoute && p1 == FRoute) BuildRows(SelectedRoutePoint ? SelectedRoutePoint() : nullptr);
+        if (FRoute && NotifiedRoute(n) == FRoute) BuildRows(SelectedRoutePoint ? SelectedRoutePoint() : nullptr);
         break;
     case NavNotify::UpdateActions:
     case NavNotify::RoutePointSelected:
@@ -672,10 +681,10 @@ void TFrameRoutes::OnEnvNotification(const TNavNotification &n) {
         // A notice about a route whose editing already ended (an empty route is deleted
         // then) names a route that may be gone: only a route the manager still holds is
         // taken, compared by address alone.
-        if (!HoldsRoute(FEnv.WaypointManager, p1)) break;
+        if (!HoldsRoute(FEnv.WaypointManager, NotifiedRoute(n))) break;
         SetRouteChoiceVisible(false);
         if (n.P2 > 0) FillRouteList();
-        SetRoute(p1);
+        SetRoute(NotifiedRoute(n));
         break;
     case NavNotify::RouteEditOff:
         if (IWptRoute *route = Route()) {
@@ -697,13 +706,13 @@ void TFrameRoutes::OnEnvNotification(const TNavNotification &n) {
             bool known = false;
             IWptManager *m = FEnv.WaypointManager;
             for (int32_t i = 0; m && i < m->GetRouteCount(); ++i)
-                if (m->GetRoute(i) == p1) known = true;
-            if (known) SetRoute(p1);
+                if (m->GetRoute(i) == NotifiedRoute(n)) known = true;
+            if (known) SetRoute(NotifiedRoute(n));
             break;
         }
         [[fallthrough]];
     case NavNotify::RouteFollowStopped:
-        if (FRoute && p1 == FRoute) SetRoute(p1);
+        if (FRoute && NotifiedRoute(n) == FRoute) SetRoute(NotifiedRoute(n));
         break;
     default: break;
     }
