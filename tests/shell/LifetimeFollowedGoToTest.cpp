@@ -313,6 +313,9 @@ struct TInsideTheDialog {
         Flush();                                                                             \
         (inside).Ended = Env().GetActiveRoute() == nullptr;                                  \
         (inside).Whole = GoToExists() && NavBoatHasLetGo(Env().Boat, nullptr);              \
+        const QString shot = QString::fromLatin1((form).metaObject()->className());          \
+        shelltest::SaveScreenshot(Main.get(), QStringLiteral("goto-arrived-under-") + shot); \
+        shelltest::SaveScreenshot(&(form), QStringLiteral("goto-arrived-") + shot);          \
         QTest::mouseClick((form).ButtonOk, Qt::LeftButton);                                  \
         (inside).Result = (form).result();                                                   \
     } while (false)
