@@ -230,9 +230,11 @@ void TFrameViewer::RunMenuCommand(const TViewerMenuItem &item) {
         if (hit.RoutePoint) FEnv.DeleteRoutePoint(hit.RoutePoint);
         break;
     case C::RoutePointSettings:
-        if (IWptRoutePoint *point = hit.RoutePoint)
-            if (RoutePointSettingsExecute() && RoutePointSettingsExecute()(FEnv, point))
-                FEnv.Post(43, point);
+        if (hit.RoutePoint && RoutePointSettingsExecute()) {
+            // Kept across the dialog: what ends meanwhile is announced as nothing.
+            TKeptObject<IWptRoutePoint> point = hit.RoutePoint;
+            if (RoutePointSettingsExecute()(FEnv, point) && point) FEnv.Post(43, point.get());
+        }
         break;
     case C::NewWaypoint: NewWaypointAtMouse(); break;
     case C::EditWaypoint:

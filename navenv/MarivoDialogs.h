@@ -9,6 +9,8 @@
 // the exception reach the application's handler (the GPS settings dialog is freed first).
 #pragma once
 
+#include "navenv/ObjectReleases.h"
+
 #include <KvLibNav6/KvPlanner.h>
 
 #include <QString>
@@ -116,8 +118,9 @@ struct TMainDialogs {
 
     // ---- routes, waypoints and tracks -----------------------------------------------------
     // Route manager: returns what the skipper chose to do with route (0 nothing, 1 select or
-    // deselect, 2 show, 3 follow); route is nullptr with 0.
-    std::function<int(QWidget *owner, TMarivoNavEnv &env, IWptRoute *&route)> RouteManager;
+    // deselect, 2 show, 3 follow); route is nullptr with 0. Kept: the caller shows boxes before
+    // it uses the route, and their event loops run what may free it.
+    std::function<int(QWidget *owner, TMarivoNavEnv &env, TKeptObject<IWptRoute> &route)> RouteManager;
     // Waypoint properties of the waypoints in list (edited in place). True on OK.
     std::function<bool(QWidget *owner, TMarivoNavEnv &env, IWptWaypointList *list)> WaypointEdit;
     // Waypoint type editor for the types in list, of database; mode 1 edits the first one.

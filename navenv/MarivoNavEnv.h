@@ -41,6 +41,7 @@
 #include <KvLibNav6/KvWaypoints.h>
 #include <KvLibNav6/KvWebServices.h>
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -216,6 +217,9 @@ private:
     TKeptObject<NavObject> FObject;
     bool FIsObject = false;
 };
+
+// The name the route table lists a route by: its own, or a word that says it has none.
+QString RouteShownName(IWptRoute *route);
 
 class TMarivoNavEnv {
 public:
@@ -564,6 +568,11 @@ public:
     // The default route along the waterway while sailing (one step of the 1-s tick).
     void DefaultRouteStep();
     static void OnRouteEnded(void *data, intptr_t ignored);
+    // The own ship has let go of a go-to or default route: it is freed through the release
+    // gate, once no dialog, menu or drag of a window that may show it is open.
+    static void OnOwnRouteLetGo(void *data, intptr_t ignored);
+    std::unique_ptr<QObject> FLetGoContext;
+    bool FLetGoPassing = false;
     // A receiver's report kept while the program asks; an error outranks a lack of positions.
     struct THeldGPSReport {
         enum TKind : uint8_t { None, DeviceError, PortError, NoPosition } Kind = None;
@@ -655,8 +664,14 @@ private:
     TPointsToDelete PointsToDelete(IWptRoute *route, const std::vector<IWptRoutePoint *> &points);
     // Deletes the chosen points that are left, each once; tells the skipper when the route
     // went with its following instead.
-    void DeletePointsOfRoute(const TPointsToDelete &chosen);
-    void TellRouteWentWithFollowing(const QString &name);
+    // stopped: the caller ended the following of the points' route for this deletion.
+    void DeletePointsOfRoute(const TPointsToDelete &chosen, bool stopped);
+    // An end of the following the skipper did not ask for, told with its reason once.
+    void TellFollowingEnded(const TLanguageStrings &reason, const QString &name);
+    uint64_t FFollowingEnds = 0;
+    uint64_t FToldEnd = 0;
+    // The own ship has let go of the route, which waits for the release gate.
+    bool LetGoByTheShip(IWptRoute *route);
     void RestoreSelectedRoute();
     // Runs one companion program around a release and reload of the charts; its exit code,
     // or -1 when it did not run or did not end by itself. ended, when given, is what the user

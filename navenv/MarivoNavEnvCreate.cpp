@@ -26,6 +26,7 @@
 #include <KvLibNav6/KvErrorCodes.h>
 #include <KvLibNav6/KvLanguage.h>
 #include <KvLibNav6/KvLogbook.h>
+#include <KvLibNav6/KvNavBoatLetGo.h>
 
 #include <QDateTime>
 #include <QDebug>
@@ -304,6 +305,8 @@ void TMarivoNavEnv::CreateOwnShip() {
                         OnGPSErrorCleared, this, OnRouteEnded,
                         this));
     Boat->SetWaterwayNetwork(WaterwayNetwork);
+    FLetGoContext = std::make_unique<QObject>();
+    NavBoatSetLetGoWanted(Boat, OnOwnRouteLetGo, this);
     INavBoatGPS *gps = Boat->GetGPS();
     gps->SetLostSound(SoundGPSLost);
     gps->SetRestoredSound(SoundGPSRestored);
@@ -439,6 +442,9 @@ void TMarivoNavEnv::ReleaseEngine3D() {
 
 void TMarivoNavEnv::ReleaseBoat() {
     if (!Boat) return;
+    // What the gate still holds goes now, while its database is there.
+    FLetGoContext.reset();
+    NavBoatSetLetGoWanted(Boat, nullptr, nullptr);
     Boat->StopRouteNavigation();
     // A track still attached (navigation never stopped) keeps what it recorded.
     if (INavTrack *track = Boat->GetTrack()) {

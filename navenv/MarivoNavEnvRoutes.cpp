@@ -14,10 +14,12 @@
 #include "base/waypoints/KvWaypoints.h"
 #include "navenv/MarivoNavEnvTexts.h"
 #include "navenv/MarivoUtils.h"
+#include "navenv/ReleaseGate.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvErrorCodes.h>
 #include <KvLibNav6/KvLogbook.h>
+#include <KvLibNav6/KvNavBoatLetGo.h>
 #include <KvLibNav6/KvUnits.h>
 
 #include <algorithm>
@@ -42,6 +44,11 @@ IWptRoute *AsRoute(intptr_t p) {
 }
 
 }  // namespace
+
+QString RouteShownName(IWptRoute *route) {
+    const QString name = route ? WptObjectGetName(route) : QString();
+    return name.isEmpty() ? LanguageText(NavEnvText::RouteNoName) : name;
+}
 
 IWptRoute *TMarivoNavEnv::FollowedRoute() {
     INavRouteNavigation *rn = Boat ? Boat->GetRouteNavigation() : nullptr;
@@ -97,13 +104,13 @@ void TMarivoNavEnv::ActivateRoute(IWptRoutePoint *point, bool flag, double dogRo
     // goes with that following.
     TKeptObject<IWptRoutePoint> from = point;
     TKeptObject<IWptRoute> route = point->GetRoute();
-    const QString name = WptObjectGetName(route);
+    const QString name = RouteShownName(route);
     if (route.get() == FollowedRoute()) return;
     const bool wasEdited = route.get() == EditedRoute.get();
     if (wasEdited) EndRouteEdit(false);
     if (Boat->GetRouteNavigation()) DeactivateRoute();
     if (!from) {
-        TellRouteWentWithFollowing(name);
+        TellFollowingEnded(NavEnvText::RouteWentWithFollowing, name);
         return;
     }
     SelectRoute(route);
@@ -122,8 +129,10 @@ void TMarivoNavEnv::ActivateRoute(IWptRoutePoint *point, bool flag, double dogRo
 
 void TMarivoNavEnv::DeactivateRoute() {
     if (!Boat->GetRouteNavigation()) return;
-    // Kept, not bare: the own ship frees its go-to or default route as its following stops,
-    // and the kept route is null from then on, so nobody hands it on, edits or plans it.
+    ++FFollowingEnds;
+    // Kept, not bare: the own ship lets go of its go-to or default route as its following
+    // stops, and frees it then or once the release gate opens; the kept route is null from
+    // then on, so nobody hands it on, edits or plans it.
     TKeptObject<IWptRoute> route = FollowedRoute();
     const bool wasEdited = route && route.get() == EditedRoute.get();
     if (wasEdited) EndRouteEdit(false);
@@ -131,15 +140,25 @@ void TMarivoNavEnv::DeactivateRoute() {
     Boat->StopRouteNavigation();
     RegWriteActiveRouteGUID(TGUID{});
     Post(NavNotify::RouteFollowStopped, announce ? route.get() : nullptr);
-    if (!route) return;
+    // The own ship's route went with the following, or waits for the gate to go: nothing
+    // edits or plans it again.
+    if (!route || LetGoByTheShip(route)) return;
     if (wasEdited)
         BeginRouteEdit(route, nullptr, nullptr, 0.0, false);
     else
         RequestRouteUpdate(route);
 }
 
-void TMarivoNavEnv::TellRouteWentWithFollowing(const QString &name) {
-    MsgBox(LanguageText(NavEnvText::RouteWentWithFollowing).arg(name), mtInformation, MsgButtons({mbOK}));
+void TMarivoNavEnv::TellFollowingEnded(const TLanguageStrings &reason, const QString &name) {
+    // One end, one box: the paths that end a following may meet (a delete that stops it and
+    // finds the ship's route gone with it).
+    if (FToldEnd == FFollowingEnds) return;
+    FToldEnd = FFollowingEnds;
+    MsgBox(LanguageText(reason).arg(name), mtInformation, MsgButtons({mbOK}));
+}
+
+bool TMarivoNavEnv::LetGoByTheShip(IWptRoute *route) {
+    return route && Boat && NavBoatHasLetGo(Boat, route);
 }
 
 void TMarivoNavEnv::SetActiveRoutePoint(IWptRoutePoint *point) {
@@ -284,18 +303,29 @@ void TMarivoNavEnv::DeleteRoute(IWptRoute *chosen, bool ask) {
     // Kept across the question, whose event loop runs the navigation loop: the own ship's
     // go-to or default route may end with its following there.
     TKeptObject<IWptRoute> route = chosen;
-    const QString name = WptObjectGetName(chosen);
+    const QString name = RouteShownName(chosen);
     const bool followed = chosen == FollowedRoute();
     if (ask && !Ask(NavQuestion::DeleteRoute, intptr_t(chosen))) return;
-    if (!route) {
-        if (followed) TellRouteWentWithFollowing(name);
+    // The ship reached the end of its own route while the question was open: the route went
+    // with that following, or waits to go, and is the ship's to free.
+    if (followed && route.get() != FollowedRoute() && (!route || LetGoByTheShip(route))) {
+        TellFollowingEnded(NavEnvText::FollowingEndedWhileAsked, name);
         return;
     }
+    const bool stopping = followed && route.get() == FollowedRoute();
     LetGoOfRoute(route);
-    // The own ship's go-to or default route went with its following: nothing is left to remove.
-    if (route) RemoveRoute(route);
+    // The own ship's go-to or default route went with its following (nothing is left to
+    // remove), or waits for the release gate: it leaves the chart now, the ship frees it.
+    if (route && LetGoByTheShip(route)) {
+        if (route.get() == SelectedRoute.get()) SelectRoute(nullptr);
+        RouteList->Remove(route);
+        SaveVisibleRoutes();
+    } else if (route) {
+        RemoveRoute(route);
+    }
     // The route is gone: no address of it is handed on.
     Post(NavNotify::RouteDeleted);
+    if (stopping) TellFollowingEnded(NavEnvText::FollowingEndedRouteDeleted, name);
     CheckWaypointDatabase();
 }
 
@@ -336,13 +366,16 @@ bool TMarivoNavEnv::DeleteRoutePoint(IWptRoutePoint *chosen) {
     const TKeptObject<IWptRoute> &route = points.Route;
     const TKeptObject<IWptRoutePoint> &point = points.Points.front();
     INavRouteNavigation *rn = Boat->GetRouteNavigation();
+    bool stopped = false;
     if (point && rn && rn->GetRoute() == route.get() && rn->GetTargetPoint() == point.get()) {
-        if (point.get() == route->GetLastPoint())
+        if (point.get() == route->GetLastPoint()) {
             DeactivateRoute();
-        else
+            stopped = true;
+        } else {
             SetActiveRoutePoint(point->GetNext());
+        }
     }
-    DeletePointsOfRoute(points);
+    DeletePointsOfRoute(points, stopped);
     rn = Boat->GetRouteNavigation();
     if (route && rn && rn->GetRoute() == route.get()) RegWriteActiveRoutePoint(rn->GetTargetPoint());
     return true;
@@ -352,18 +385,21 @@ TMarivoNavEnv::TPointsToDelete TMarivoNavEnv::PointsToDelete(IWptRoute *route,
                                                              const std::vector<IWptRoutePoint *> &points) {
     TPointsToDelete chosen;
     chosen.Route = route;
-    chosen.Name = WptObjectGetName(route);
+    chosen.Name = RouteShownName(route);
     chosen.Followed = route == FollowedRoute();
     chosen.Points.reserve(points.size());
     for (IWptRoutePoint *point : points) chosen.Points.emplace_back(point);
     return chosen;
 }
 
-void TMarivoNavEnv::DeletePointsOfRoute(const TPointsToDelete &chosen) {
-    // A route the own ship made for its following went with it (stopped by the caller, or
-    // ended by the ship's arrival while the question was open), and its points with it.
-    if (!chosen.Route) {
-        if (chosen.Followed) TellRouteWentWithFollowing(chosen.Name);
+void TMarivoNavEnv::DeletePointsOfRoute(const TPointsToDelete &chosen, bool stopped) {
+    // A route the own ship made for its following went with it, or waits to go (stopped by
+    // the caller, or ended by the ship's arrival while the question was open): its points
+    // are the ship's to free.
+    if (!chosen.Route || LetGoByTheShip(chosen.Route)) {
+        if (chosen.Followed)
+            TellFollowingEnded(stopped ? NavEnvText::FollowingEndedPointsDeleted : NavEnvText::FollowingEndedWhileAsked,
+                               chosen.Name);
         return;
     }
     for (const TKeptObject<IWptRoutePoint> &point : chosen.Points) {
@@ -374,6 +410,7 @@ void TMarivoNavEnv::DeletePointsOfRoute(const TPointsToDelete &chosen) {
     }
     // The points are gone: only their route is named.
     Post(NavNotify::RoutePointsDeleted, 0, chosen.Route.get());
+    if (stopped) TellFollowingEnded(NavEnvText::FollowingEndedPointsDeleted, chosen.Name);
 }
 
 bool TMarivoNavEnv::DeleteRoutePoints(const std::vector<IWptRoutePoint *> &points) {
@@ -397,8 +434,9 @@ bool TMarivoNavEnv::DeleteRoutePoints(const std::vector<IWptRoutePoint *> &point
     if (!Ask(NavQuestion::DeletePoints, intptr_t(points.size()))) return false;
     // Each route is stopped and announced for itself, also in a list that spans several.
     for (const TPointsToDelete &ofRoute : chosen) {
-        if (ofRoute.Route && ofRoute.Route.get() == FollowedRoute()) DeactivateRoute();
-        DeletePointsOfRoute(ofRoute);
+        const bool stopping = ofRoute.Route && ofRoute.Route.get() == FollowedRoute();
+        if (stopping) DeactivateRoute();
+        DeletePointsOfRoute(ofRoute, stopping);
     }
     return true;
 }
@@ -576,11 +614,22 @@ void TMarivoNavEnv::OnRouteEnded(void *data, intptr_t) {
         }
         // The own ship stopped following because its route was freed (overwritten, its
         // database closed): the stop names no route, and no start resumes it.
+        ++env->FFollowingEnds;
         RegWriteActiveRouteGUID(TGUID{});
         env->Post(NavNotify::RouteFollowStopped, 0);
     } catch (...) {
         ReportCurrentException();
     }
+}
+
+void TMarivoNavEnv::OnOwnRouteLetGo(void *data, intptr_t) {
+    auto *env = static_cast<TMarivoNavEnv *>(data);
+    if (env->FLetGoPassing || !env->FLetGoContext) return;
+    env->FLetGoPassing = true;
+    releasegate::Pass(env->FLetGoContext.get(), [env] {
+        env->FLetGoPassing = false;
+        if (env->Boat) NavBoatReleaseLetGo(env->Boat);
+    });
 }
 
 bool TMarivoNavEnv::HandleRouteNotification(TNavNotification &n) {

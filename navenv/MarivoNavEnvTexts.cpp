@@ -618,4 +618,45 @@ const TLanguageStrings RouteWentWithFollowing = {
     /*da*/ "Rutef\u00F8lgningen er stoppet. Ruten \"%1\" var kun oprettet for at blive fulgt og er fjernet med sine punkter.",
     /*sv*/ "Ruttf\u00F6ljningen har stoppats. Rutten \"%1\" skapades bara f\u00F6r att f\u00F6ljas och har tagits bort med sina punkter."};
 
+// The name of a route that has none, as the route table lists it.
+const TLanguageStrings RouteNoName = {
+    "<none>",
+    /*nl*/ "<geen>",
+    /*de*/ "<keiner>",
+    /*fr*/ "<aucun>",
+    /*es*/ "<ninguno>",
+    /*it*/ "<nessuno>",
+    /*da*/ "<ingen>",
+    /*sv*/ "<inget>"};
+
+const TLanguageStrings FollowingEndedPointsDeleted = {
+    "Route following has stopped because points of the followed route \"%1\" were deleted.",
+    /*nl*/ "Het volgen van de route is gestopt omdat punten van de gevolgde route \"%1\" zijn verwijderd.",
+    /*de*/ "Die Routenf\u00FChrung wurde beendet, weil Punkte der gefolgten Route \"%1\" gel\u00F6scht wurden.",
+    /*fr*/ "Le suivi de route est arr\u00EAt\u00E9 car des points de la route suivie \"%1\" ont \u00E9t\u00E9 supprim\u00E9s.",
+    /*es*/ "El seguimiento de la ruta se ha detenido porque se han eliminado puntos de la ruta seguida \"%1\".",
+    /*it*/ "Il seguimento della rotta \u00E8 terminato perch\u00E9 sono stati eliminati punti della rotta seguita \"%1\".",
+    /*da*/ "Rutef\u00F8lgningen er stoppet, fordi punkter p\u00E5 den fulgte rute \"%1\" er slettet.",
+    /*sv*/ "Ruttf\u00F6ljningen har stoppats eftersom punkter p\u00E5 den f\u00F6ljda rutten \"%1\" har tagits bort."};
+
+const TLanguageStrings FollowingEndedRouteDeleted = {
+    "Route following has stopped because the followed route \"%1\" was deleted.",
+    /*nl*/ "Het volgen van de route is gestopt omdat de gevolgde route \"%1\" is verwijderd.",
+    /*de*/ "Die Routenf\u00FChrung wurde beendet, weil die gefolgte Route \"%1\" gel\u00F6scht wurde.",
+    /*fr*/ "Le suivi de route est arr\u00EAt\u00E9 car la route suivie \"%1\" a \u00E9t\u00E9 supprim\u00E9e.",
+    /*es*/ "El seguimiento de la ruta se ha detenido porque se ha eliminado la ruta seguida \"%1\".",
+    /*it*/ "Il seguimento della rotta \u00E8 terminato perch\u00E9 la rotta seguita \"%1\" \u00E8 stata eliminata.",
+    /*da*/ "Rutef\u00F8lgningen er stoppet, fordi den fulgte rute \"%1\" er slettet.",
+    /*sv*/ "Ruttf\u00F6ljningen har stoppats eftersom den f\u00F6ljda rutten \"%1\" har tagits bort."};
+
+const TLanguageStrings FollowingEndedWhileAsked = {
+    "The ship reached the end of route \"%1\" while the question was open. Route following has stopped, and nothing was deleted.",
+    /*nl*/ "Het schip heeft het einde van route \"%1\" bereikt terwijl de vraag openstond. Het volgen van de route is gestopt en er is niets verwijderd.",
+    /*de*/ "Das Schiff hat das Ende der Route \"%1\" erreicht, w\u00E4hrend die Frage offen war. Die Routenf\u00FChrung wurde beendet, und es wurde nichts gel\u00F6scht.",
+    /*fr*/ "Le bateau a atteint la fin de la route \"%1\" pendant que la question \u00E9tait ouverte. Le suivi de route est arr\u00EAt\u00E9 et rien n'a \u00E9t\u00E9 supprim\u00E9.",
+    /*es*/ "El barco ha llegado al final de la ruta \"%1\" mientras la pregunta estaba abierta. El seguimiento de la ruta se ha detenido y no se ha eliminado nada.",
+    /*it*/ "La barca ha raggiunto la fine della rotta \"%1\" mentre la domanda era aperta. Il seguimento della rotta \u00E8 terminato e non \u00E8 stato eliminato nulla.",
+    /*da*/ "Skibet n\u00E5ede enden af ruten \"%1\", mens sp\u00F8rgsm\u00E5let var \u00E5bent. Rutef\u00F8lgningen er stoppet, og intet er slettet.",
+    /*sv*/ "B\u00E5ten n\u00E5dde slutet av rutten \"%1\" medan fr\u00E5gan var \u00F6ppen. Ruttf\u00F6ljningen har stoppats och inget har tagits bort."};
+
 }  // namespace NavEnvText

@@ -95,5 +95,10 @@ extern const TLanguageStrings OutdatedCharts;
 // %1 the route's name.
 extern const TLanguageStrings FollowingEndedByReload;
 extern const TLanguageStrings RouteWentWithFollowing;
+extern const TLanguageStrings RouteNoName;
+// Ends of the following the skipper did not ask for, with the route's shown name.
+extern const TLanguageStrings FollowingEndedPointsDeleted;
+extern const TLanguageStrings FollowingEndedRouteDeleted;
+extern const TLanguageStrings FollowingEndedWhileAsked;
 
 }  // namespace NavEnvText

@@ -363,10 +363,8 @@ void TFrameRoutes::FillRouteList() {
     if (IWptManager *m = FEnv.WaypointManager)
         for (int32_t i = m->GetRouteCount() - 1; i >= 0; --i)
             if (IWptRoute *r = m->GetRoute(i)) {
-                const QString name = WptObjectGetName(r);
                 const TGUID *guid = r->GetGUID();
-                entries.push_back({name.isEmpty() ? LanguageText(RouteText::NoName) : name,
-                                   guid ? GUIDToStr(*guid) : QString()});
+                entries.push_back({RouteShownName(r), guid ? GUIDToStr(*guid) : QString()});
             }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const TEntry &a, const TEntry &b) { return a.Name.localeAwareCompare(b.Name) < 0; });
@@ -667,17 +665,26 @@ bool TFrameRoutes::eventFilter(QObject *watched, QEvent *event) {
 
 // ---- notifications ----
 
+namespace {
+
+// The route a notification names, read where it is used: what runs between two uses (a
+// dialog reached through a slot) may have freed the one read before.
+IWptRoute *NotifiedRoute(const TNavNotification &n) {
+    return reinterpret_cast<IWptRoute *>(n.P1);
+}
+
+}  // namespace
+
 void TFrameRoutes::OnEnvNotification(const TNavNotification &n) {
-    auto *p1 = reinterpret_cast<IWptRoute *>(n.P1);
     switch (n.Code) {
     case NavNotify::RouteDeleting:
-        if (FRoute && p1 == FRoute) SetRoute(nullptr);
+        if (FRoute && NotifiedRoute(n) == FRoute) SetRoute(nullptr);
         break;
     case NavNotify::RouteChanged:
     case NavNotify::RouteDeleted: FillRouteList(); break;
     case NavNotify::RoutePointRefresh:
     case NavNotify::RouteCalcEnd:
-        if (FRoute && p1 == FRoute) BuildRows(SelectedRoutePoint ? SelectedRoutePoint() : nullptr);
+        if (FRoute && NotifiedRoute(n) == FRoute) BuildRows(SelectedRoutePoint ? SelectedRoutePoint() : nullptr);
         break;
     case NavNotify::UpdateActions:
     case NavNotify::RoutePointSelected:
@@ -687,10 +694,10 @@ void TFrameRoutes::OnEnvNotification(const TNavNotification &n) {
         // A notice about a route whose editing already ended (an empty route is deleted
         // then) names a route that may be gone: only a route the manager still holds is
         // taken, compared by address alone.
-        if (!HoldsRoute(FEnv.WaypointManager, p1)) break;
+        if (!HoldsRoute(FEnv.WaypointManager, NotifiedRoute(n))) break;
         SetRouteChoiceVisible(false);
         if (n.P2 > 0) FillRouteList();
-        SetRoute(p1);
+        SetRoute(NotifiedRoute(n));
         break;
     case NavNotify::RouteEditOff:
         if (IWptRoute *route = Route()) {
@@ -708,16 +715,15 @@ void TFrameRoutes::OnEnvNotification(const TNavNotification &n) {
     case NavNotify::RouteFollowStarted:
         // A start may bring a route the list has not seen: a go-to or a default route the own
         // ship made for it. The notice comes on every advance too, when nothing is new.
-        if (n.P2 > 0 || !Listed(FCombo, FEnv.WaypointManager, p1)) FillRouteList();
+        if (n.P2 > 0 || !Listed(FCombo, FEnv.WaypointManager, NotifiedRoute(n))) FillRouteList();
         if (n.P2 > 0) {
             // The notice was posted: a navigate-to route replaced meanwhile is gone.
-            if (HoldsRoute(FEnv.WaypointManager, p1) && p1) SetRoute(p1);
+            if (NotifiedRoute(n) && HoldsRoute(FEnv.WaypointManager, NotifiedRoute(n))) SetRoute(NotifiedRoute(n));
             break;
         }
-        if (FRoute && p1 == FRoute) SetRoute(p1);
-        break;
+        [[fallthrough]];
     case NavNotify::RouteFollowStopped:
-        if (FRoute && p1 == FRoute) SetRoute(p1);
+        if (FRoute && NotifiedRoute(n) == FRoute) SetRoute(NotifiedRoute(n));
         break;
     default: break;
     }

@@ -113,9 +113,11 @@ bool TFrameRoutes::CommitEdit(int row, int column, const QString &text) {
 
 void TFrameRoutes::EditVisit(int row) {
     if (!CanEdit(row, 28) || !ExecuteRouteVisitEdit) return;
-    IWptRoutePoint *p = FModel->Row(row)->Point;
+    // Kept across the dialog, whose event loop runs the navigation loop and the frees it
+    // starts: the point may end before OK.
+    TKeptObject<IWptRoutePoint> p = FModel->Row(row)->Point;
     TRouteStayRec stay = p->GetStay() ? *p->GetStay() : TRouteStayRec{};
-    if (!ExecuteRouteVisitEdit(p, stay)) return;
+    if (!ExecuteRouteVisitEdit(p, stay) || !p) return;
     int32_t err = 0;
     p->SetStay(stay, err);
     if (err != 0) {

@@ -88,9 +88,8 @@ QString TFrameRoutes::OverviewStamp(TDateTime local) {
 
 void TFrameRoutes::OverviewTitles(TRouteOverviewInput &in) {
     IWptRoute *route = Route();
-    const QString name = route ? WptObjectGetName(route) : QString();
     in.Title = LanguageText(RouteText::OverviewTitle);
-    in.RouteLine = LanguageText(RouteText::RouteName) + u' ' + (name.isEmpty() ? LanguageText(RouteText::NoName) : name);
+    in.RouteLine = LanguageText(RouteText::RouteName) + u' ' + RouteShownName(route);
     ILPBoatDef *boat = FEnv.ActiveBoatDef;
     if (!boat || !route) return;
     const int32_t mode = route->GetSpeedMode();

@@ -290,15 +290,6 @@ const TLanguageStrings RouteName = {
     /*it*/ "Nome rotta:",
     /*da*/ "Rutenavn:",
     /*sv*/ "Ruttnamn:"};
-const TLanguageStrings NoName = {
-    "<none>",
-    /*nl*/ "<geen>",
-    /*de*/ "<keiner>",
-    /*fr*/ "<aucun>",
-    /*es*/ "<ninguno>",
-    /*it*/ "<nessuno>",
-    /*da*/ "<ingen>",
-    /*sv*/ "<inget>"};
 const TLanguageStrings CruisingSpeed = {
     "Cruising speed",
     /*nl*/ "Kruissnelheid",

@@ -41,7 +41,6 @@ extern const TLanguageStrings Cancel;
 // The route overview for print and export.
 extern const TLanguageStrings OverviewTitle;
 extern const TLanguageStrings RouteName;
-extern const TLanguageStrings NoName;
 extern const TLanguageStrings CruisingSpeed;
 extern const TLanguageStrings EnergyConsumption;
 extern const TLanguageStrings FuelConsumption;

@@ -91,9 +91,10 @@ void TFormMarivo6Main::RegisterRouteHandlers() {
     });
     On("ActionRouteEditSettingsPoint", [this] {
         TNavViewerControl *viewer = MainViewerControl();
-        IWptRoutePoint *point = viewer ? viewer->GetSelectedRoutePoint() : nullptr;
-        if (point && TFormRoutePointSettings::Execute(FNavEnv.get(), point))
-            FNavEnv->Post(43, point);
+        // Kept across the dialog: what ends meanwhile is announced as nothing.
+        TKeptObject<IWptRoutePoint> point = viewer ? viewer->GetSelectedRoutePoint() : nullptr;
+        if (point && TFormRoutePointSettings::Execute(FNavEnv.get(), point) && point)
+            FNavEnv->Post(43, point.get());
     });
     for (const char *n : {"ActionRouteEditOverview", "ActionRouteOverview"})
         On(n, [this] { SetPanelVisible(QString::fromLatin1(PanelRoute), !PanelShown(QString::fromLatin1(PanelRoute))); });
@@ -411,7 +412,7 @@ void TFormMarivo6Main::OnChartProductsChanged() {
 }
 
 void TFormMarivo6Main::ShowRouteManager() {
-    IWptRoute *route = nullptr;
+    TKeptObject<IWptRoute> route;
     const int action = FDialogs.RouteManager(this, *FNavEnv, route);
     TMarivoNavEnv &env = *FNavEnv;
     env.CheckWaypointDatabase();
@@ -423,7 +424,7 @@ void TFormMarivo6Main::ShowRouteManager() {
     if (route) {
         switch (action) {
         case 1:
-            if (route == env.SelectedRoute) {
+            if (route.get() == env.SelectedRoute.get()) {
                 SelectRoute(nullptr);
             } else {
                 SelectRoute(route);

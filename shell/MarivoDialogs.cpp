@@ -95,7 +95,7 @@ TMainDialogs ProgramDialogs() {
     d.SettingsViewChartViewer = [](QWidget *owner, TMarivoNavEnv &env, TFrameViewer *viewer) {
         return viewer && TFormSettingsViewChartViewer::Execute(env, *viewer, nullptr, nullptr, owner);
     };
-    d.RouteManager = [](QWidget *owner, TMarivoNavEnv &env, IWptRoute *&route) {
+    d.RouteManager = [](QWidget *owner, TMarivoNavEnv &env, TKeptObject<IWptRoute> &route) {
         TRouteManagerResult result;
         const int action = TFormRouteManager::Execute(env, result, owner);
         route = action ? result.Route : nullptr;

@@ -114,6 +114,22 @@ TExceptionListener SetExceptionListener(TExceptionListener listener) {
     return previous;
 }
 
+bool CrashLeftToSanitizer(int signo) {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    constexpr bool sanitized = true;
+#else
+    constexpr bool sanitized = false;
+#endif
+#else
+    constexpr bool sanitized = false;
+#endif
+    // The faults it catches with their stack; an abort keeps the program's line.
+    return sanitized && (signo == SIGSEGV || signo == SIGBUS || signo == SIGFPE);
+}
+
 void InstallExceptionReporting() {
     if (Installed) return;
     Installed = true;
@@ -129,6 +145,7 @@ void InstallExceptionReporting() {
     own.ss_size = sizeof SignalStack;
     SignalStackSet = ::sigaltstack(&own, &PreviousSignalStack) == 0;
     for (size_t i = 0; i < std::size(FatalSignals); ++i) {
+        if (CrashLeftToSanitizer(FatalSignals[i])) continue;
         struct sigaction action {};
         action.sa_sigaction = OnFatalSignal;
         action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_ONSTACK;
@@ -141,7 +158,7 @@ void UninstallExceptionReporting() {
     if (!Installed) return;
     Installed = false;
     for (size_t i = 0; i < std::size(FatalSignals); ++i)
-        sigaction(FatalSignals[i], &PreviousActions[i], nullptr);
+        if (!CrashLeftToSanitizer(FatalSignals[i])) sigaction(FatalSignals[i], &PreviousActions[i], nullptr);
     // Only where it was set, and only while it is not the stack a handler runs on.
     stack_t current{};
     if (SignalStackSet && ::sigaltstack(nullptr, &current) == 0 && current.ss_sp == SignalStack &&

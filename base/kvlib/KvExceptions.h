@@ -10,8 +10,12 @@
 
 // Installs the terminate and fatal-signal hooks (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT),
 // and for the calling thread a stack of their own for a stack overflow's signal; call it on
-// the main thread. UninstallExceptionReporting undoes it.
+// the main thread. UninstallExceptionReporting undoes it. In a build with AddressSanitizer
+// the signals it reports itself are left to it (CrashLeftToSanitizer).
 void InstallExceptionReporting();
+// Whether this build leaves that signal to AddressSanitizer's own handler, which reports the
+// stack and the memory the crash touched.
+bool CrashLeftToSanitizer(int signo);
 void UninstallExceptionReporting();
 
 // Reports the exception being handled; call it only inside a catch block. Never throws.

@@ -9,7 +9,8 @@ foreach(name ObjectDelete ErrorToStr StrWCreate StrWDelete StrWListCreate StrWLi
              GetProgInfo VersionInfoGetProgNameAndVersion MultiByteToUnicode
              GetCurrentLanguage SetCurrentLanguage StrToLanguage RegWriteLanguage
              InitApplication GetAppReg UnitConvert FormatDistance GetTimeZones
-             NavMsgGetGPSClock _FileNameReplaceInvalidChars StrToFloatTry SetObjectEndHook)
+             NavMsgGetGPSClock _FileNameReplaceInvalidChars StrToFloatTry SetObjectEndHook
+             NavBoatSetLetGoWanted NavBoatReleaseLetGo NavBoatHasLetGo)
   if(NOT symbols MATCHES "[ \n]${name}\\(")
     message(FATAL_ERROR "export missing: ${name}")
   endif()

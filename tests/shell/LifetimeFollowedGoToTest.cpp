@@ -16,18 +16,30 @@
 #include "navenv/MarivoNavEnv.h"
 #include "navenv/MarivoNavEnvTexts.h"
 #include "navenv/MarivoUtils.h"
+#include "navenv/ObjectReleases.h"
+#include "navenv/ReleaseGate.h"
+#include "platform/DiskSync.h"
 #include "routes/FraRoutes.h"
+#include "routes/FrmRouteManager.h"
+#include "routes/FrmRoutePointSettings.h"
+#include "routes/FrmRouteVisitEdit.h"
+#include "routes/RouteManagerModel.h"
 #include "routes/RteNodeRows.h"
 #include "shell/FrmMarivo6Main.h"
 
 #include <KvLibNav6/KvNavBoat.h>
+#include <KvLibNav6/KvNavBoatLetGo.h>
 #include <KvLibNav6/KvNavEnv.h>
+#include <KvLibNav6/KvErrorCodes.h>
 #include <KvLibNav6/KvWaypoints.h>
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QDockWidget>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -35,6 +47,7 @@
 #include <QTreeView>
 
 #include <functional>
+#include <list>
 
 namespace {
 
@@ -87,7 +100,7 @@ protected:
         EXPECT_NE(route, nullptr) << "a go-to route is followed";
         if (route) {
             Guid = *route->GetGUID();
-            Name = WptObjectGetName(route);
+            Name = RouteShownName(route);
         }
         return route;
     }
@@ -144,7 +157,7 @@ protected:
     }
     // Delete pressed in the table, the question answered Yes; then the go-to has gone with its
     // following, nothing of the user's was deleted, and the skipper read why, last.
-    void DeleteAndExpectTheGoToGone(TFrameRoutes &table) {
+    void DeleteAndExpectTheGoToGone(TFrameRoutes &table, const TLanguageStrings &reason) {
         const int32_t userRoutes = UserRouteCount();
         const qsizetype told = Messages.size();
         QTest::keyClick(table.Tree(), Qt::Key_Delete);
@@ -154,7 +167,9 @@ protected:
         EXPECT_EQ(Env().EditedRoute.get(), nullptr) << "no freed route is edited";
         EXPECT_EQ(UserRouteCount(), userRoutes) << "nothing of the user's was deleted";
         EXPECT_GE(Messages.size(), told + 2) << "the question, then what happened";
-        EXPECT_EQ(Messages.back(), Told());
+        EXPECT_EQ(Messages.back(), Told(reason));
+        EXPECT_EQ(TimesTold(reason), 1) << "told once";
+        EXPECT_FALSE(Name.isEmpty());
         PaintAll();
         EXPECT_TRUE(Main->isVisible());
     }
@@ -164,7 +179,8 @@ protected:
         return Env().WaypointManager->FindRoute(Guid, index);
     }
     int32_t UserRouteCount() { return Env().UserDatabase->GetRouteCount(); }
-    QString Told() const { return LanguageText(NavEnvText::RouteWentWithFollowing).arg(Name); }
+    QString Told(const TLanguageStrings &reason) const { return LanguageText(reason).arg(Name); }
+    int TimesTold(const TLanguageStrings &reason) const { return int(Messages.count(Told(reason))); }
 
     // The ship put on the target and the loop run until the following ends.
     void Arrive() {
@@ -207,7 +223,8 @@ TEST_F(LifetimeFollowedGoTo, DeletingItsTargetOrAllItsPointsEndsTheFollowingAndT
         TFrameRoutes *table = GoToWithRowsSelected(
             [&](IWptRoute *route, IWptRoutePoint *p) { return c.allRows || p == route->GetLastPoint(); });
         ASSERT_NE(table, nullptr);
-        DeleteAndExpectTheGoToGone(*table);
+        Messages.clear();
+        DeleteAndExpectTheGoToGone(*table, NavEnvText::FollowingEndedPointsDeleted);
     }
 }
 
@@ -266,7 +283,216 @@ TEST_F(LifetimeFollowedGoTo, ADeleteQuestionLeftOpenWhileTheShipArrivesDeletesNo
             arrived = !Env().GetActiveRoute() && !GoToExists();
         };
         Armed = true;
-        DeleteAndExpectTheGoToGone(*table);
+        Messages.clear();
+        DeleteAndExpectTheGoToGone(*table, NavEnvText::FollowingEndedWhileAsked);
         EXPECT_TRUE(arrived) << "the ship arrived while the question was open, and the go-to went";
     }
+}
+
+namespace {
+
+// What the skipper saw while a dialog on the go-to stood open and the ship arrived.
+struct TInsideTheDialog {
+    bool Opened = false;
+    bool Ended = false;  // the following ended at once
+    bool Whole = false;  // the go-to still there, waiting for the dialog to close
+    int Result = -1;
+};
+
+}  // namespace
+
+// The dialog, shown modal as the program shows it, while the ship reaches the go-to's target;
+// then OK. Used by the prompters of the dialogs below.
+#define ARRIVE_INSIDE(form, inside)                                                          \
+    do {                                                                                     \
+        (inside).Opened = true;                                                              \
+        (form).setWindowModality(Qt::ApplicationModal);                                      \
+        (form).show();                                                                       \
+        Flush();                                                                             \
+        Arrive();                                                                            \
+        Flush();                                                                             \
+        (inside).Ended = Env().GetActiveRoute() == nullptr;                                  \
+        (inside).Whole = GoToExists() && NavBoatHasLetGo(Env().Boat, nullptr);              \
+        const QString shot = QString::fromLatin1((form).metaObject()->className());          \
+        shelltest::SaveScreenshot(Main.get(), QStringLiteral("goto-arrived-under-") + shot); \
+        shelltest::SaveScreenshot(&(form), QStringLiteral("goto-arrived-") + shot);          \
+        QTest::mouseClick((form).ButtonOk, Qt::LeftButton);                                  \
+        (inside).Result = (form).result();                                                   \
+    } while (false)
+
+// The go-to's target opened in the route point settings, from the chart's menu over the point
+// (Route -> Route point settings...) or, the point clicked, from the Routes menu; the ship
+// arrives while the dialog is open; OK. The following ends at once, the own ship lets go of
+// its route only once the dialog has closed, and what OK announces names a live point or none.
+TEST_F(LifetimeFollowedGoTo, TheTargetsPointSettingsLeftOpenWhileTheShipArrivesThenOk) {
+    struct Case {
+        const char *name;
+        bool fromTheChartsMenu;
+    };
+    const Case cases[] = {{"the chart's menu", true}, {"Routes -> route point settings", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        IWptRoute *route = NavigateToOffice();
+        ASSERT_NE(route, nullptr);
+        ASSERT_NE(EditInRouteTable(route), nullptr);
+        IWptRoutePoint *target = route->GetLastPoint();
+        ASSERT_NE(target, nullptr);
+        const TRoutePosition *p = target->GetPosition();
+        const QPoint at = MouseOn(TGeoPoint{p->Lat, p->Lon}, [&] { return Viewer()->GetRoutePointAtMouse() == target; });
+        TInsideTheDialog inside;
+        Prompt<TFormRoutePointSettings>([&](TFormRoutePointSettings &form) {
+            ARRIVE_INSIDE(form, inside);
+            return inside.Result;
+        });
+        if (c.fromTheChartsMenu) {
+            ASSERT_TRUE(RunChartMenuItem(at, QStringLiteral("Route point settings...")));
+        } else {
+            ClickChart(at);
+            ASSERT_EQ(Viewer()->GetSelectedRoutePoint(), target) << "the click selects the target";
+            QAction *settings = shelltest::UserAction(*Main, "ActionRouteEditSettingsPoint");
+            ASSERT_NE(settings, nullptr);
+            settings->trigger();
+        }
+        Flush();
+        ASSERT_TRUE(inside.Opened);
+        EXPECT_EQ(inside.Result, int(QDialog::Accepted));
+        EXPECT_TRUE(inside.Ended) << "the arrival ends the following at once";
+        EXPECT_TRUE(inside.Whole) << "the go-to stays whole while the dialog is open";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !GoToExists(); }, testsupport::PatientWaitMs))
+            << "the go-to goes once the dialog has closed";
+        EXPECT_FALSE(NavBoatHasLetGo(Env().Boat, nullptr));
+        PaintAll();
+        EXPECT_TRUE(Main->isVisible());
+    }
+}
+
+// The go-to edited in the route table, its target's Visit cell double-clicked; the ship arrives
+// while the visit dialog is open; OK writes the visit into the point that is still whole, and
+// the go-to goes afterwards.
+TEST_F(LifetimeFollowedGoTo, TheTargetsVisitDialogLeftOpenWhileTheShipArrivesThenOk) {
+    IWptRoute *route = NavigateToOffice();
+    ASSERT_NE(route, nullptr);
+    TFrameRoutes *table = EditInRouteTable(route);
+    ASSERT_NE(table, nullptr);
+    IWptRoutePoint *target = route->GetLastPoint();
+    int row = -1;
+    for (int i = 0; i < int(table->Rows().size()); ++i)
+        if (table->Rows()[size_t(i)].Kind == RteNodeKind::RoutePoint && table->Rows()[size_t(i)].Point == target) row = i;
+    ASSERT_GE(row, 0) << "the table lists the target";
+    TInsideTheDialog inside;
+    Prompt<TFormRouteVisitEdit>([&](TFormRouteVisitEdit &form) {
+        form.RadioButtonVisitTime->setChecked(true);
+        ARRIVE_INSIDE(form, inside);
+        return inside.Result;
+    });
+    QTreeView *tree = table->Tree();
+    const QModelIndex visit = tree->model()->index(row, 28);
+    tree->scrollTo(visit);
+    // A double click where the column is shown, Return on the cell where the skipper's
+    // layout hides it.
+    const QRect cell = tree->visualRect(visit);
+    tree->setFocus();
+    tree->setCurrentIndex(visit);
+    if (cell.isValid())
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
+    else
+        QTest::keyClick(tree, Qt::Key_Return);
+    Flush();
+    ASSERT_TRUE(inside.Opened);
+    EXPECT_EQ(inside.Result, int(QDialog::Accepted));
+    EXPECT_TRUE(inside.Ended);
+    EXPECT_TRUE(inside.Whole) << "the go-to stays whole while the dialog is open";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !GoToExists(); }, testsupport::PatientWaitMs))
+        << "the go-to goes once the dialog has closed";
+    PaintAll();
+    EXPECT_TRUE(Main->isVisible());
+}
+
+// Routes -> Route manager, the go-to chosen with Select; the user database could not be saved,
+// and the ship arrives while that box is open. The window then selects nothing freed, and the
+// go-to goes after the box.
+TEST_F(LifetimeFollowedGoTo, TheRouteManagersChoiceOfTheGoToOutlivesAnArrivalUnderASaveFailure) {
+    IWptRoute *route = NavigateToOffice();
+    ASSERT_NE(route, nullptr);
+    bool chosen = false;
+    Prompt<TFormRouteManager>([&](TFormRouteManager &form) {
+        form.show();
+        Flush();
+        const QModelIndex found = form.Model()->FindRoute(Guid);
+        if (!found.isValid()) return int(QDialog::Rejected);
+        form.ListView->scrollTo(found);
+        QTest::mouseClick(form.ListView->viewport(), Qt::LeftButton, {}, form.ListView->visualRect(found).center());
+        chosen = form.ButtonSelect->isEnabled();
+        if (chosen) QTest::mouseClick(form.ButtonSelect, Qt::LeftButton);
+        if (form.isVisible()) form.ButtonClose->click();
+        return form.result();
+    });
+    // The next save of the user database fails: its data cannot be brought onto the disk.
+    Hook(&kv::SetDiskSync, kv::TDiskSync{[](int) { return false; }, {}});
+    IWptDatabase *db = Env().UserDatabase;
+    ASSERT_NE(db->NewWaypoint(nullptr, TGeoPoint3{0.9, 0.08, 0.0}, Env().WaypointManager->GetDefaultWaypointType()),
+              nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [db] {
+            int32_t err = 0;
+            db->GetSaveResult(err);
+            return err != KvErr::Ok;
+        },
+        testsupport::PatientWaitMs))
+        << "the automatic save failed";
+    bool arrived = false;
+    Midway = [&] {
+        Arrive();
+        arrived = Env().GetActiveRoute() == nullptr;
+    };
+    Armed = true;
+    ChooseMenuItem("MenuItemRouteManager");
+    Flush();
+    EXPECT_TRUE(chosen) << "the manager lists the go-to";
+    EXPECT_TRUE(arrived) << "the ship arrived while the box was open";
+    EXPECT_FALSE(Messages.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !GoToExists(); }, testsupport::PatientWaitMs));
+    EXPECT_EQ(Env().SelectedRoute.get(), nullptr) << "nothing freed stays selected";
+    PaintAll();
+    EXPECT_TRUE(Main->isVisible());
+}
+
+// While any modal dialog is open, what the navigation loop's timer starts frees no route and no
+// route point: the ship's arrival at its go-to's target ends the following on the loop's tick,
+// and the go-to waits. Every route and point of the waypoint manager is watched; each end the
+// dialog sees fails the test. Once the dialog has closed, the go-to goes.
+TEST_F(LifetimeFollowedGoTo, NothingTheLoopsTimerStartsFreesARouteWhileADialogIsOpen) {
+    IWptRoute *route = NavigateToOffice();
+    ASSERT_NE(route, nullptr);
+    int ended = 0;
+    std::list<TKeptObject<IWptRoute>> routes;
+    std::list<TKeptObject<IWptRoutePoint>> points;
+    IWptManager *manager = Env().WaypointManager;
+    for (int32_t i = 0; i < manager->GetRouteCount(); ++i) {
+        IWptRoute *r = manager->GetRoute(i);
+        routes.emplace_back([&ended] { ++ended; });
+        routes.back() = r;
+        for (int32_t j = 0; j < r->GetPointCount(); ++j) {
+            points.emplace_back([&ended] { ++ended; });
+            points.back() = r->GetPoint(j);
+        }
+    }
+    ASSERT_GE(points.size(), 2u);
+    QDialog dialog(Main.get());
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    Flush();
+    ASSERT_FALSE(releasegate::NothingOpen());
+    Arrive();
+    Tick(5);
+    EXPECT_EQ(Env().GetActiveRoute(), nullptr) << "the following ended at once";
+    EXPECT_EQ(ended, 0) << "no route or point ended while the dialog was open";
+    EXPECT_TRUE(GoToExists());
+    dialog.close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !GoToExists(); }, testsupport::PatientWaitMs))
+        << "the go-to went once the dialog closed";
+    EXPECT_GT(ended, 0);
+    routes.clear();
+    points.clear();
+    PaintAll();
 }

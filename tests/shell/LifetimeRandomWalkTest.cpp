@@ -13,7 +13,9 @@
 // and stopped, any route of the manager chosen in the route table, the followed route edited
 // there, its target or its points deleted, an edit mode entered before a release as well as
 // after), chosen step by step from a seed; the navigation clock also advances while a message
-// box is open, as the loop's timers run inside it. Under the sanitizer build any read of a
+// box or a dialog is open (route point settings and Visit on the followed route's points, the
+// route defaults, the route manager, the planner, waypoint properties), as the loop's timers
+// run inside them, and the ship may reach the followed route's target meanwhile. Under the sanitizer build any read of a
 // freed object is reported, whichever path led to it, and after every step whatever the
 // window holds is a live object and the chart adds to the environment's user database.
 //
@@ -66,6 +68,8 @@
 #include "routes/FrmRoutePointSelect.h"
 #include "routes/FrmRoutePointSettings.h"
 #include "routes/FrmRoutePrint.h"
+#include "routes/FrmRouteSettingsDefault.h"
+#include "routes/FrmRouteVisitEdit.h"
 #include "routes/FrmTrackManager.h"
 #include "routes/FrmWaypointEdit.h"
 #include "routes/FrmWaypointTypeEdit.h"
@@ -239,6 +243,39 @@ public:
     int Pick(int count) { return count <= 0 ? 0 : std::uniform_int_distribution<int>(0, count - 1)(Rng); }
     bool Chance(int percent) { return Pick(100) < percent; }
 
+    // The skipper takes a while over a dialog, as over a box: shown modal as the program shows
+    // it, the loop's timers run inside it, and the ship may reach the followed route's target.
+    void TimeInDialog(QWidget &form) {
+        if (!ClockInBoxes || !Chance(60)) return;
+        if (!form.isVisible()) {
+            form.setWindowModality(Qt::ApplicationModal);
+            form.show();
+        }
+        if (Chance(50)) ShipOnFollowedTarget();
+        const int seconds = 1 + Pick(5);
+        Say(QStringLiteral("  (%1 s pass while %2 is open)").arg(seconds).arg(QString::fromLatin1(form.metaObject()->className())));
+        for (int i = 0; i < seconds; ++i) {
+            Env().Loop->Advance(1.0f);
+            QCoreApplication::processEvents();
+        }
+    }
+    bool ShipOnFollowedTarget() {
+        INavRouteNavigation *rn = Env().Boat->GetRouteNavigation();
+        IWptRoutePoint *target = rn ? rn->GetTargetPoint() : nullptr;
+        const TRoutePosition *p = target ? target->GetPosition() : nullptr;
+        if (!p) return false;
+        Env().Boat->SetPosition(TGeoPoint{p->Lat, p->Lon});
+        return true;
+    }
+    // A point of the followed route, its target most often; nullptr when none is followed.
+    IWptRoutePoint *FollowedPoint() {
+        INavRouteNavigation *rn = Env().Boat->GetRouteNavigation();
+        IWptRoute *route = rn ? rn->GetRoute() : nullptr;
+        if (!route || route->GetPointCount() == 0) return nullptr;
+        if (rn->GetTargetPoint() && Chance(70)) return rn->GetTargetPoint();
+        return route->GetPoint(Pick(route->GetPointCount()));
+    }
+
     // Time passes: the loop on the walk's clock, and what it posts.
     void Tick(int seconds = 1) {
         for (int i = 0; i < seconds; ++i) Env().Loop->Advance(1.0f);
@@ -314,7 +351,10 @@ public:
     // Prompters stay in place after the step: they keep copies, never the step's locals.
     template <class TForm>
     bool PressInManager(const char *action, QPushButton *TForm::*button) {
-        Prompt<TForm>([row = Pick(8), button](TForm &form) { return PressOnRow(form, row, button); });
+        Prompt<TForm>([this, row = Pick(8), button](TForm &form) {
+            TimeInDialog(form);
+            return PressOnRow(form, row, button);
+        });
         const bool opened = Trigger(action);
         Paint();
         return opened;
@@ -888,7 +928,8 @@ std::vector<TStep> Steps() {
                      !marina || !w.Env().IsChartWptDatabaseSelected(marina->GetDatabase()))
                      return false;
              w.Prompt<TFormRoutePointSelect>(
-                 [from = net.Marinas[size_t(a)].Name, to = net.Marinas[size_t(b)].Name](TFormRoutePointSelect &f) {
+                 [&w, from = net.Marinas[size_t(a)].Name, to = net.Marinas[size_t(b)].Name](TFormRoutePointSelect &f) {
+                     w.TimeInDialog(f);
                      return shelltest::AnswerRoutePlanner(f, from, to, QStringLiteral("walk-route-planner"));
                  });
              if (w.Main->MenuItem("MenuItemRouteNavigateTo") && w.Main->MenuItem("MenuItemRouteNavigateTo")->isEnabled())
@@ -992,10 +1033,70 @@ std::vector<TStep> Steps() {
                  form.setWindowModality(Qt::ApplicationModal);
                  form.show();
                  if (w.Chance(30)) w.BackgroundJob();
+                 w.TimeInDialog(form);
                  form.ButtonOk->click();
                  return form.result();
              });
              return w.Trigger("ActionRouteEditSettingsPoint");
+         }},
+        {"Route point settings... on a point of the followed route, from the chart's menu or the Routes menu, OK",
+         [](TWalk &w) {
+             if (!w.EditFollowedRoute()) return false;
+             IWptRoutePoint *point = w.FollowedPoint();
+             const TRoutePosition *p = point ? point->GetPosition() : nullptr;
+             if (!p) return false;
+             w.Prompt<TFormRoutePointSettings>([&w](TFormRoutePointSettings &form) {
+                 w.TimeInDialog(form);
+                 form.ButtonOk->click();
+                 return form.result();
+             });
+             const TGeoPoint geo{p->Lat, p->Lon};
+             auto onPoint = [&] { return w.Viewer()->GetRoutePointAtMouse() != nullptr; };
+             if (w.Chance(50)) return w.ChartMenuOn(geo, onPoint, QStringLiteral("Route point settings..."));
+             const QPoint at = w.MouseOnQuietly(geo, onPoint);
+             if (at.isNull()) return false;
+             w.ClickChart(at);
+             return w.Trigger("ActionRouteEditSettingsPoint");
+         }},
+        {"route table: Visit... on a point of the followed route, OK",
+         [](TWalk &w) {
+             if (!w.EditFollowedRoute()) return false;
+             IWptRoutePoint *point = w.FollowedPoint();
+             TFrameRoutes *table = w.RouteTable();
+             if (!point || !table || table->RouteChoiceVisible()) return false;
+             int row = -1;
+             for (int i = 0; i < int(table->Rows().size()); ++i)
+                 if (table->Rows()[size_t(i)].Kind == RteNodeKind::RoutePoint && table->Rows()[size_t(i)].Point.get() == point)
+                     row = i;
+             if (row < 0) return false;
+             w.Prompt<TFormRouteVisitEdit>([&w](TFormRouteVisitEdit &form) {
+                 form.RadioButtonVisitTime->setChecked(true);
+                 w.TimeInDialog(form);
+                 form.ButtonOk->click();
+                 return form.result();
+             });
+             QTreeView *tree = table->Tree();
+             const QModelIndex visit = tree->model()->index(row, 28);
+             tree->scrollTo(visit);
+             // A double click where the column is shown, Return on the cell where it is hidden.
+             const QRect cell = tree->visualRect(visit);
+             tree->setFocus();
+             tree->setCurrentIndex(visit);
+             if (cell.isValid())
+                 QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
+             else
+                 QTest::keyClick(tree, Qt::Key_Return);
+             w.Flush();
+             return true;
+         }},
+        {"Routes -> route defaults, time passes inside, OK",
+         [](TWalk &w) {
+             w.Prompt<TFormRouteSettingsDefault>([&w](TFormRouteSettingsDefault &form) {
+                 w.TimeInDialog(form);
+                 form.ButtonOk->click();
+                 return form.result();
+             });
+             return w.Trigger("ActionRouteSettingsDefault");
          }},
         {"Edit waypoint... from the chart's menu, a background job meanwhile",
          [](TWalk &w) {
@@ -1004,6 +1105,7 @@ std::vector<TStep> Steps() {
                  form.setWindowModality(Qt::ApplicationModal);
                  form.show();
                  if (update) w.BackgroundJob();
+                 w.TimeInDialog(form);
                  form.EditName->setText(form.EditName->text() + QStringLiteral("'"));
                  form.ButtonOk->click();
                  return form.result();

@@ -136,7 +136,7 @@ TEST_F(MainWindowActions, ActionsOfAbsentImplementationsStayDisabledUntilTheyReg
     A("ActionHelpAbout")->trigger();
     EXPECT_EQ(shown, 1);
     int managed = 0;
-    dialogs.RouteManager = [&](QWidget *, TMarivoNavEnv &, IWptRoute *&route) {
+    dialogs.RouteManager = [&](QWidget *, TMarivoNavEnv &, TKeptObject<IWptRoute> &route) {
         ++managed;
         route = nullptr;
         return 0;

@@ -192,8 +192,9 @@ TEST_F(LifetimeHolders, AReplanAfterShipOkWhileThePointListIsOpenLeavesItsEntrie
 }
 
 // The skipper navigates to the user's "Harbour office" and opens the chart's menu on it;
-// while the menu is open the following is stopped, which
-// frees the go-to route the menu was opened on. Its route entries then do nothing.
+// while the menu is open the following is stopped. The go-to route the menu was opened on
+// stays whole until the menu has closed, and goes then; its route entries, chosen after
+// that (a late key), do nothing.
 TEST_F(LifetimeHolders, FollowingStoppedWhileTheChartMenuIsOpenLeavesItsRouteEntriesHarmless) {
     MakeRunning();
     IWptWaypoint *office = DemoWaypoint(QStringLiteral("Harbour office"), true);
@@ -242,7 +243,10 @@ TEST_F(LifetimeHolders, FollowingStoppedWhileTheChartMenuIsOpenLeavesItsRouteEnt
     Env().DeactivateRoute();
     Flush();
     EXPECT_EQ(Env().GetActiveRoute(), nullptr) << "the following stopped";
-    EXPECT_FALSE(Env().WaypointManager->HoldsRoute(route)) << "the go-to route went with it";
+    EXPECT_TRUE(Env().WaypointManager->HoldsRoute(route)) << "the go-to waits for the menu to close";
+    menu->hide();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Env().WaypointManager->HoldsRoute(route); }, testsupport::PatientWaitMs))
+        << "the go-to route went once the menu closed";
 
     const int messages = int(Messages.size());
     const int routes = Env().WaypointManager->GetRouteCount();
@@ -251,7 +255,6 @@ TEST_F(LifetimeHolders, FollowingStoppedWhileTheChartMenuIsOpenLeavesItsRouteEnt
             entry->trigger();
             Flush();
         }
-    menu->hide();
     Flush();
     EXPECT_EQ(int(Messages.size()), messages) << "nothing asked about a route that is gone: "
                                               << Messages.join(QLatin1Char('\n')).toStdString();

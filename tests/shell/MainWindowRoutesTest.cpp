@@ -583,7 +583,7 @@ TEST_F(MainWindowRoutes, RouteManagerResultsSelectShowFollowAndForgetADeletedRou
     IWptRoute *chosen = nullptr;
     std::function<void()> meanwhile;
     TMainDialogs dialogs = main.Dialogs();
-    dialogs.RouteManager = [&](QWidget *, TMarivoNavEnv &, IWptRoute *&route) {
+    dialogs.RouteManager = [&](QWidget *, TMarivoNavEnv &, TKeptObject<IWptRoute> &route) {
         if (meanwhile) meanwhile();
         route = chosen;
         return action;

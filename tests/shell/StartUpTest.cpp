@@ -210,13 +210,18 @@ TEST(CheckPreviousRun, AnAbortOrAStackOverflowIsLoggedAndAskedAboutAtTheNextStar
         if (!ended) child.kill();
         ASSERT_TRUE(ended) << "the crashed program froze:\n" << output.constData();
         ASSERT_TRUE(output.contains("running")) << output.constData();
-        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << output.constData();
-        EXPECT_EQ(child.exitCode(), c.signal) << "ended by the signal itself";
-        QFile f(log);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the log's line";
-        const QByteArray lines = f.readAll();
-        EXPECT_TRUE(lines.endsWith(QStringLiteral("\tFatal signal %1\n").arg(c.signal).toLatin1())) << lines.constData();
-        EXPECT_EQ(lines.count('\n'), 1) << lines.constData();
+        if (CrashLeftToSanitizer(c.signal)) {
+            // The sanitizer's own report stands for the log's line in such a build.
+            EXPECT_FALSE(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0) << output.constData();
+        } else {
+            EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << output.constData();
+            EXPECT_EQ(child.exitCode(), c.signal) << "ended by the signal itself";
+            QFile f(log);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the log's line";
+            const QByteArray lines = f.readAll();
+            EXPECT_TRUE(lines.endsWith(QStringLiteral("\tFatal signal %1\n").arg(c.signal).toLatin1())) << lines.constData();
+            EXPECT_EQ(lines.count('\n'), 1) << lines.constData();
+        }
 
         // The next start, on the settings the crashed run left.
         testsupport::TPrivateSettingsStore next(testsupport::TPrivateSettingsStore::TAt{config});

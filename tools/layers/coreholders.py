@@ -35,7 +35,9 @@ object type (a class of the core library's public headers that derives from NavO
               what belongs to one) by address across a call that can free it, and reads it
               afterwards without having found it again: a call that can stop the own ship's
               following (which frees the ship's go-to or default route, points and all)
-              or a modal question (whose event loop runs the navigation loop's timers)
+              or a modal question or dialog (whose event loop runs the navigation loop's
+              timers): a dialog's Execute or exec, and any call through a std::function;
+              read in functions and in lambdas' bodies alike
 
 An address reaches these places also through the unit's own helpers: a function that casts a
 parameter of an untyped or template pointer type to an integer (its result carries the
@@ -98,12 +100,14 @@ CONTAINER_CALLS = {"push_back", "emplace_back", "push_front", "emplace_front", "
 # Calls whose parameters wait in the event queue for their delivery.
 QUEUEING_CALLS = {"Post", "postEvent", "invokeMethod"}
 # Calls that can free the own ship's go-to or default route with its points: each can stop
-# the following, or runs a modal question's event loop, in which the navigation loop's timers
-# run (the ship reaching its target ends the following there). Named as the program calls them.
+# the following, or runs a modal dialog's event loop, in which the navigation loop's timers
+# and the frees the release gate let through run (the ship reaching its target ends the
+# following there). Named as the program calls them; a dialog's Execute counts, and so does
+# any call through a std::function, which may open a dialog the caller cannot see.
 FREEING_CALLS = {"DeactivateRoute", "StopRouteNavigation", "StartRouteNavigation", "ActivateRoute",
                  "GotoWaypoint", "StartDefaultRoute", "DefaultRouteStep", "LetGoOfRoute",
                  "DeleteRoute", "NavigateTo", "NavigateToObject", "StartOrStopRoute", "StartFollowing",
-                 "Ask", "MsgBox", "exec"}
+                 "Ask", "MsgBox", "exec", "Execute"}
 # What the own ship frees with its route: the route and what belongs to it.
 ROUTE_TYPES = {"IWptRoute", "IWptRoutePoint", "IWptPlanPoint", "IWptRouteObject",
                "IWptRouteTimePoint", "IWptRouteStructPassage"}
@@ -272,6 +276,10 @@ class Parser:
             self.consider_variable(cursor, function)
         if kind == K.CXX_METHOD:
             self.consider_signal(cursor)
+        if kind == K.LAMBDA_EXPR:
+            # A lambda's body is a function of its own (a command's handler, say): its
+            # parameters and locals are followed as a function's are.
+            self.consider_across(cursor, function)
         if kind in FUNCTION_KINDS:
             function = self.scope_name(cursor)
             deferring = None
@@ -426,8 +434,7 @@ class Parser:
                         variables[key_of(c)] = (c, held)
                         # after a call that gives it its value
                         events.append((c.extent.end.offset, 3, "live", c))
-                elif c.kind == K.CALL_EXPR and c.referenced is not None and \
-                        c.referenced.spelling in FREEING_CALLS:
+                elif c.kind == K.CALL_EXPR and self.can_free(c):
                     events.append((c.extent.end.offset, 1, "call", c))
                 elif c.kind == K.BINARY_OPERATOR:
                     target = self.assigned_variable(c, list(c.get_children()))
@@ -493,6 +500,22 @@ class Parser:
             return linear(statement, state)
 
         flow(body[-1], (live, set()))
+
+    @staticmethod
+    def can_free(call):
+        """A call named among the freeing ones, or one through a std::function."""
+        ref = call.referenced
+        if ref is None:
+            return False
+        if ref.spelling in FREEING_CALLS:
+            return True
+        owner = ref.semantic_parent
+        if ref.spelling != "operator()" or owner is None or owner.spelling != "function":
+            return False
+        scope = owner.semantic_parent
+        while scope is not None and scope.kind == K.NAMESPACE and scope.spelling != "std":
+            scope = scope.semantic_parent  # an inline namespace of the library's
+        return scope is not None and scope.kind == K.NAMESPACE and scope.spelling == "std"
 
     def assigned_variable(self, operator, children):
         """The variable a plain assignment gives a value anew, or None."""

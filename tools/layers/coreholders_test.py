@@ -51,9 +51,12 @@ NEW = ["chartview/FraHolder.h:43: TFrameHolder::FNewRoute",
        "chartview/FraMenu.cpp:33: capture BuildMenu:copy",
        "chartview/FraMenu.cpp:34: capture BuildMenu:named",
        "chartview/FraMenu.cpp:35: capture BuildMenu:entries",
-       "navenv/Following.cpp:28: across TEnv::StopThenEdit:stopped",
-       "navenv/Following.cpp:32: across TEnv::AskThenDelete:asked",
-       "navenv/Following.cpp:37: across TEnv::MaybeStopThenEdit:maybe"]
+       "navenv/Following.cpp:37: across TEnv::StopThenEdit:stopped",
+       "navenv/Following.cpp:41: across TEnv::AskThenDelete:asked",
+       "navenv/Following.cpp:46: across TEnv::MaybeStopThenEdit:maybe",
+       "navenv/Following.cpp:82: across TEnv::VisitThroughSlot:visited",
+       "navenv/Following.cpp:85: across TEnv::SettingsThenDelete:shown",
+       "navenv/Following.cpp:91: across TEnv::Handlers:selected"]
 # Names the check must not report: parameters, locals, callbacks, comments, text, a kept
 # object, an owner, plain records (also copied into a lambda, when they keep their objects),
 # non-objects, lambdas run within their call, copies, numbers
@@ -65,7 +68,7 @@ NOT_REPORTED = ["route\b(?!:)", "local", "LoadSection", "OnPoint", "FInComment",
                 "Addresses:int", "AddRow:int", "Counted", "PointerCode", "FAddress\\b",
                 "FAddresses", "TPostArg", "FValue", "BuildMenu:kept", "BuildMenu:tree",
                 "TKeptEntry::Section", "TEntryTree::Entry", "TEntryTree::Children",
-                "TNamedEntry::Name", "KeptOrFoundAgain", "StopOrEdit", "StopElseEdit"]
+                "TNamedEntry::Name", "KeptOrFoundAgain", "StopOrEdit", "StopElseEdit", "Handlers:kept"]
 
 
 RUNS = {}
@@ -137,7 +140,7 @@ class CoreHolders(unittest.TestCase):
             "".join(dict.fromkeys(lines)))
         rc, out = run(allow, self.commands)
         self.assertEqual(rc, 0, out)
-        self.assertIn("36 holders found, 36 allowed, 0 not allowed, 0 stale entries", out)
+        self.assertIn("39 holders found, 39 allowed, 0 not allowed, 0 stale entries", out)
 
     def test_allow_list_mistakes_are_told(self):
         cases = [("an entry without its reason",

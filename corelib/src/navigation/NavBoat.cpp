@@ -19,6 +19,7 @@
 
 #include "KvLibNav6/KvErrorCodes.h"
 #include "KvLibNav6/KvLogbook.h"
+#include "KvLibNav6/KvNavBoatLetGo.h"
 #include "KvLibNav6/KvNavEnv.h"
 #include "KvLibNav6/KvSound.h"
 #include "KvLibNav6/KvPlanner.h"
@@ -30,9 +31,11 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 namespace kv {
 
@@ -237,9 +240,21 @@ public:
     }
 
     ILPBoatDef *BoatDef() const { return FBoatDef; }
+    void SetLetGoWanted(BoatEventProc wanted, void *data) {
+        FLetGoWanted = wanted;
+        FLetGoWantedData = data;
+        if (!wanted) ReleaseLetGoRoutes();
+    }
+    void ReleaseLetGoRoutes();
+    bool HasLetGo(IWptRoute *route) const {
+        return route ? std::find(FLetGo.begin(), FLetGo.end(), route) != FLetGo.end() : !FLetGo.empty();
+    }
 
     ~TNavBoat() override {
+        // Nobody is left to ask for the let-go routes: they go with the ship.
+        FLetGoWanted = nullptr;
         StopRouteNavigation();
+        ReleaseLetGoRoutes();
         Stop();
         if (FDevices) NavMsgDeviceManagerSetEvents(FDevices, TPortEvents());
     }
@@ -357,6 +372,8 @@ private:
         if (FCb.NavStarted) FCb.NavStarted(FCb.NavStartedData, 0);
     }
     void DropGotoRoute();
+    // The ship's own route chosen again before it was let go of: followed again, kept again.
+    bool TakeBackLetGo(IWptRoute *route);
     void OnObjectEnded(const NavObject *object);
     void TellRouteEnded();
     void UpdateMatch();
@@ -409,6 +426,11 @@ private:
     // no longer followed.
     IWptRoute *FGotoRoute = nullptr;
     bool FGotoIsDefault = false;
+    // Own routes no longer followed, whole until the program lets them go (a window may still
+    // show one across its dialog); without a program that asks, they go at once.
+    std::vector<IWptRoute *> FLetGo;
+    BoatEventProc FLetGoWanted = nullptr;
+    void *FLetGoWantedData = nullptr;
     IWptPlanner *FPlanner = nullptr;
     // Where the default route leads: the node's place on its section.
     IWWSection *FDefaultTargetSection = nullptr;
@@ -856,16 +878,18 @@ void TNavBoat::StartRouteNavigation(IWptPlanner *planner, IWptRoutePoint *fromPo
                                     TargetChangedProc targetChanged, void *targetChangedData,
                                     PointPassedProc pointPassed, void *pointPassedData,
                                     PointReachedProc pointReached, void *pointReachedData) {
-    // The ship's own route chosen again after its following ended, before the next tick let
-    // go of it: it is followed again, not freed under fromPoint.
-    IWptRoute *const own = FGotoRoute;
-    const bool ownAgain = own && fromPoint && fromPoint->GetRoute() == own;
-    const bool ownDefault = FGotoIsDefault;
-    IWWSection *const ownTargetSection = FDefaultTargetSection;
-    if (ownAgain) FGotoRoute = nullptr;
+    // The ship's own route chosen again after its following ended, before the next tick or
+    // the program let go of it: it is followed again, not freed under fromPoint.
+    IWptRoute *const chosen = fromPoint ? fromPoint->GetRoute() : nullptr;
+    const bool current = chosen && chosen == FGotoRoute;
+    const bool ownAgain = current || (chosen && TakeBackLetGo(chosen));
+    // One taken back has lost its default route's target; it is planned again as it is.
+    const bool ownDefault = current ? FGotoIsDefault : chosen && chosen->IsDefaultRoute();
+    IWWSection *const ownTargetSection = current ? FDefaultTargetSection : nullptr;
+    if (current) FGotoRoute = nullptr;
     StopRouteNavigation();
     if (ownAgain) {
-        FGotoRoute = own;
+        FGotoRoute = chosen;
         FGotoIsDefault = ownDefault;
         FDefaultTargetSection = ownTargetSection;
     }
@@ -963,12 +987,37 @@ void TNavBoat::StopRouteNavigation() {
 
 void TNavBoat::DropGotoRoute() {
     if (!FGotoRoute) return;
-    int32_t err = KvErr::Ok;
     IWptRoute *route = FGotoRoute;
     FGotoRoute = nullptr;
     FGotoIsDefault = false;
     FDefaultTargetSection = nullptr;
+    // The following has ended already; only the free waits for the program, which may have
+    // a window open that shows the route.
+    if (FLetGoWanted) {
+        if (std::find(FLetGo.begin(), FLetGo.end(), route) == FLetGo.end()) FLetGo.push_back(route);
+        FLetGoWanted(FLetGoWantedData, 0);
+        return;
+    }
+    int32_t err = KvErr::Ok;
     route->DeleteFromDatabase(err);
+}
+
+bool TNavBoat::TakeBackLetGo(IWptRoute *route) {
+    auto it = std::find(FLetGo.begin(), FLetGo.end(), route);
+    if (it == FLetGo.end()) return false;
+    FLetGo.erase(it);
+    return true;
+}
+
+void TNavBoat::ReleaseLetGoRoutes() {
+    // Each free may end others (a database closed by it): taken one at a time.
+    while (!FLetGo.empty()) {
+        IWptRoute *route = FLetGo.back();
+        FLetGo.pop_back();
+        int32_t err = KvErr::Ok;
+        route->DeleteFromDatabase(err);
+        if (err != KvErr::Ok) qCWarning(LogBoat, "own route not deleted (%#x)", unsigned(err));
+    }
 }
 
 // Whoever frees what the ship keeps (an import overwriting the followed route, a database
@@ -979,7 +1028,9 @@ void TNavBoat::OnObjectEnded(const NavObject *object) {
     if (object == EndIdentity(FGotoDatabase)) {
         FGotoDatabase = nullptr;
         FGotoRoute = nullptr;
+        FLetGo.clear();
     }
+    std::erase_if(FLetGo, [object](IWptRoute *route) { return object == EndIdentity(route); });
     const bool ownRoute = object == EndIdentity(FGotoRoute);
     if (ownRoute) {
         FGotoRoute = nullptr;
@@ -1120,6 +1171,19 @@ ILPBoatDef *NavBoatGetBoatDef(INavBoat *boat) {
 }
 
 }  // namespace kv
+
+void NavBoatSetLetGoWanted(INavBoat *boat, BoatEventProc wanted, void *data) {
+    if (auto *b = dynamic_cast<kv::TNavBoat *>(boat)) b->SetLetGoWanted(wanted, data);
+}
+
+void NavBoatReleaseLetGo(INavBoat *boat) {
+    if (auto *b = dynamic_cast<kv::TNavBoat *>(boat)) b->ReleaseLetGoRoutes();
+}
+
+bool NavBoatHasLetGo(INavBoat *boat, IWptRoute *route) {
+    auto *b = dynamic_cast<kv::TNavBoat *>(boat);
+    return b && b->HasLetGo(route);
+}
 
 INavBoat *NavBoatCreate(IWptManager *wm, ILPBoatDef *boatDef, INavMsgDeviceManager *devices,
                         int32_t, void *, int32_t, INavMessageDispatcher *, int32_t, int32_t,

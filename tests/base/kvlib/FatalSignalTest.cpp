@@ -96,6 +96,13 @@ TEST(FatalSignal, ACrashEndsTheProgramAndLeavesItsLineAlsoWhileTheLogsLockIsHeld
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("MARIVO_FATAL_LOG"), log);
         env.insert(QStringLiteral("MARIVO_FATAL_WHERE"), QString::fromLatin1(c.where));
+        // A build with AddressSanitizer reports the faults itself, here where the test reads.
+        const bool sanitizer = CrashLeftToSanitizer(c.signal);
+        if (sanitizer) {
+            env.insert(QStringLiteral("ASAN_OPTIONS"),
+                       env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":log_path=stderr"));
+            child.setProcessChannelMode(QProcess::MergedChannels);
+        }
         child.setProcessEnvironment(env);
         testsupport::EndWithThisProcess(child);
         child.start(QCoreApplication::applicationFilePath(),
@@ -108,6 +115,11 @@ TEST(FatalSignal, ACrashEndsTheProgramAndLeavesItsLineAlsoWhileTheLogsLockIsHeld
         if (ended && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 3)
             GTEST_SKIP() << "no /proc syscall file to see the thread wait";
         ASSERT_TRUE(ended) << "the crashed program froze:\n" << output.constData();
+        if (sanitizer) {
+            EXPECT_TRUE(output.contains("ERROR: AddressSanitizer")) << output.constData();
+            EXPECT_FALSE(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0);
+            continue;
+        }
         EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << output.constData();
         EXPECT_EQ(child.exitCode(), c.signal) << "ended by the signal itself";
         if (c.logLine) {

@@ -3,6 +3,8 @@
 // was kept or found again.
 #include "KvLibNav6/KvFixture.h"
 
+#include <functional>
+
 template <class T>
 class TKeptObject {
 public:
@@ -13,8 +15,15 @@ private:
     T *FObject;
 };
 
+class TPointDialog {
+public:
+    static bool Execute(IWptRoutePoint *point) { return point != nullptr; }
+};
+
 class TEnv {
 public:
+    // A dialog reached through a slot: its event loop runs the navigation loop.
+    std::function<bool(IWptRoutePoint *)> ExecuteVisit;
     void DeactivateRoute() {}
     bool Ask(int kind) { return kind != 0; }
     IWptRoute *Followed() { return nullptr; }
@@ -65,5 +74,28 @@ public:
         Edit(found);
         auto later = [before] { return before; };
         later();
+    }
+    // A dialog through its slot or its Execute, then the point read: the point may have gone
+    // inside the dialog.
+    void VisitThroughSlot(IWptRoutePoint *visited) {
+        if (!ExecuteVisit(visited)) return;
+        Delete(visited);
+    }
+    void SettingsThenDelete(IWptRoutePoint *shown) {
+        if (TPointDialog::Execute(shown)) Delete(shown);
+    }
+    // The same inside a lambda's body (a command handler): read as a function's.
+    void Handlers() {
+        auto onCommand = [this] {
+            IWptRoutePoint *selected = nullptr;
+            if (TPointDialog::Execute(selected)) Delete(selected);
+        };
+        onCommand();
+        // Kept across the dialog: nothing to report.
+        auto keptCommand = [this] {
+            TKeptObject<IWptRoutePoint> kept;
+            if (TPointDialog::Execute(kept.get())) Delete(kept.get());
+        };
+        keptCommand();
     }
 };
