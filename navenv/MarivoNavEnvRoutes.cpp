@@ -597,6 +597,9 @@ void TMarivoNavEnv::ResumeFollowedAfterReload() {
     TKeptObject<IWptRoute> route = kept.Resumable && WaypointManager->FindRoute(kept.Guid, index)
                                        ? WaypointManager->GetRoute(index)
                                        : nullptr;
+    // The ship's own go-to ended with the reload; that a window kept it whole meanwhile (its
+    // free waits for the window) makes it no route to follow on.
+    if (route && Boat && NavBoatHasLetGo(Boat, route.get())) route = nullptr;
     if (route && kept.Point >= 0 && kept.Point < route->GetPointCount()) {
         ActivateRoute(route->GetPoint(kept.Point), true, kept.DOGRoute, kept.StartTime);
         if (route && FollowedRoute() == route.get()) return;
