@@ -573,10 +573,6 @@ public:
     static void OnOwnRouteLetGo(void *data, intptr_t ignored);
     std::unique_ptr<QObject> FLetGoContext;
     bool FLetGoPassing = false;
-    // True when a re-plan of the default route, asked for while a dialog, menu or drag is
-    // open, waits for the release gate instead of running now; one waits at most.
-    bool HoldDefaultReplan();
-    bool FDefaultReplanHeld = false;
     // A receiver's report kept while the program asks; an error outranks a lack of positions.
     struct THeldGPSReport {
         enum TKind : uint8_t { None, DeviceError, PortError, NoPosition } Kind = None;

@@ -201,8 +201,6 @@ void TMarivoNavEnv::GotoWaypoint(IWptWaypoint *waypoint) {
 
 void TMarivoNavEnv::RecalculateRoute(IWptRoute *route, bool flag) {
     if (!route || !WaypointManager->HoldsRoute(route) || route->IsCalculating()) return;
-    const bool followedBranch = route == FollowedRoute() || route->IsDefaultRoute();
-    if (followedBranch && HoldDefaultReplan()) return;
     route->SetUpdating(1);
     struct TEnd {
         TMarivoNavEnv *Env;
@@ -213,12 +211,8 @@ void TMarivoNavEnv::RecalculateRoute(IWptRoute *route, bool flag) {
         }
     } end{this, route};
     Post(NavNotify::RouteCalcBegin, route);
-    if (followedBranch) {
-        if (INavRouteNavigation *rn = Boat->GetRouteNavigation()) {
-            // Run now: a re-plan still held has nothing left to do.
-            FDefaultReplanHeld = false;
-            rn->Recalculate(0);
-        }
+    if (route == FollowedRoute() || route->IsDefaultRoute()) {
+        if (INavRouteNavigation *rn = Boat->GetRouteNavigation()) rn->Recalculate(0);
     } else {
         const bool plain = route != EditedRoute && route != SelectedRoute;
         Planner->Reset(0);
@@ -226,23 +220,6 @@ void TMarivoNavEnv::RecalculateRoute(IWptRoute *route, bool flag) {
                            route == EditedRoute || route == PendingNavigateToRoute);
     }
     Post(NavNotify::RouteCalcEnd, route);
-}
-
-bool TMarivoNavEnv::HoldDefaultReplan() {
-    // The own ship makes its default route anew on a re-plan and frees the old points, which
-    // a dialog, a menu or a list open now may hold: a re-plan asked for inside their event
-    // loop (a posted notification, a timer) waits until they have closed, and then re-plans
-    // the default route followed by then, if any.
-    IWptRoute *followed = FollowedRoute();
-    if (!followed || !followed->IsDefaultRoute() || releasegate::NothingOpen() || !FLetGoContext) return false;
-    if (FDefaultReplanHeld) return true;
-    FDefaultReplanHeld = true;
-    releasegate::Pass(FLetGoContext.get(), [this] {
-        if (!FDefaultReplanHeld) return;
-        FDefaultReplanHeld = false;
-        if (IWptRoute *now = FollowedRoute(); now && now->IsDefaultRoute()) RecalculateRoute(now, false);
-    });
-    return true;
 }
 
 void TMarivoNavEnv::RequestRouteUpdate(IWptRoute *route) {

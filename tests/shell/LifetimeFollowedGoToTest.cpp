@@ -43,7 +43,6 @@
 #include <QDockWidget>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QLineEdit>
 #include <QTest>
 #include <QTreeView>
 
@@ -496,78 +495,4 @@ TEST_F(LifetimeFollowedGoTo, NothingTheLoopsTimerStartsFreesARouteWhileADialogIs
     routes.clear();
     points.clear();
     PaintAll();
-}
-
-// The own ship follows its default route, edited; the skipper opens the settings of one of its
-// points from the chart's menu (Route -> Route point settings...). While the dialog is open a
-// re-plan of the route is asked for by a posted notification, as a change of a point posts
-// one: the default route is made anew on a re-plan, its old points freed. Nothing of the route
-// ends while the dialog is open; OK writes into the point it was opened on, Cancel leaves it;
-// once the dialog has closed the route is made anew and still followed.
-TEST_F(LifetimeFollowedGoTo, ADefaultRouteReplanAskedForInsideAPointsDialogWaitsForItToClose) {
-    struct Case {
-        const char *name;
-        bool ok;
-    };
-    const Case cases[] = {{"OK", true}, {"Cancel", false}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        Env().DeactivateRoute();
-        Flush();
-        IWptRoute *route = FollowDefaultRoute();
-        ASSERT_NE(route, nullptr) << "the ship follows a default route";
-        Env().BeginRouteEdit(route, nullptr, nullptr, 0.0, false);
-        Flush();
-        ASSERT_EQ(Env().EditedRoute.get(), route);
-        IWptRoutePoint *point = route->GetLastPoint();
-        ASSERT_NE(point, nullptr);
-        int ended = 0;
-        std::list<TKeptObject<IWptRoutePoint>> old;
-        for (int32_t j = 0; j < route->GetPointCount(); ++j) {
-            old.emplace_back([&ended] { ++ended; });
-            old.back() = route->GetPoint(j);
-        }
-        TKeptObject<IWptRoutePoint> opened = point;
-        const TRoutePosition *p = point->GetPosition();
-        const QPoint at = MouseOn(TGeoPoint{p->Lat, p->Lon}, [&] { return Viewer()->GetRoutePointAtMouse() == point; });
-        const QString typed = QStringLiteral("Lock approach");
-        bool asked = false, aliveAtClose = false, written = false;
-        int endedInside = -1;
-        int result = -1;
-        Prompt<TFormRoutePointSettings>([&](TFormRoutePointSettings &form) {
-            form.setWindowModality(Qt::ApplicationModal);
-            form.show();
-            Flush();
-            form.EditRoutePointName->setText(typed);
-            // A change of the route posts its notification; delivered inside the dialog's loop.
-            Env().Post(NavNotify::RoutePointRefresh, route->GetPoint(0));
-            Flush();
-            Tick(2);
-            asked = true;
-            endedInside = ended;
-            shelltest::SaveScreenshot(&form, QStringLiteral("default-route-replan-held-under-point-settings"));
-            QTest::mouseClick(c.ok ? form.ButtonOk : form.ButtonCancel, Qt::LeftButton);
-            result = form.result();
-            aliveAtClose = bool(opened);
-            written = opened && WptRoutePointGetName(opened) == typed;
-            return result;
-        });
-        ASSERT_TRUE(RunChartMenuItem(at, QStringLiteral("Route point settings...")));
-        Flush();
-        ASSERT_TRUE(asked) << "the dialog was open when the re-plan was asked for";
-        EXPECT_EQ(result, int(c.ok ? QDialog::Accepted : QDialog::Rejected));
-        EXPECT_EQ(endedInside, 0) << "no point of the default route ended while the dialog was open";
-        EXPECT_TRUE(aliveAtClose) << "the point the dialog was opened on is alive when it closes";
-        EXPECT_EQ(written, c.ok) << "OK writes into the point, Cancel does not";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return ended == int(old.size()); }, testsupport::PatientWaitMs))
-            << "the route was made anew once the dialog closed";
-        EXPECT_EQ(Env().GetActiveRoute(), route) << "the default route is still followed";
-        EXPECT_GE(route->GetPointCount(), 2);
-        EXPECT_FALSE(releasegate::Held());
-        old.clear();
-        PaintAll();
-        EXPECT_TRUE(Main->isVisible());
-    }
-    Env().EndRouteEdit(false);
-    Env().StopNavigation(QString(), false);
 }

@@ -146,8 +146,8 @@ public:
 
 // The own ship follows its default route; the skipper drops down the next route point's list
 // and, while it is open, changes the ship (File -> Ship... OK). The re-plan that follows
-// makes the route's points anew once the list has closed: the list then shows the new points,
-// and the entry the skipper picks steers to a point of the route as it is now.
+// makes the route's points anew: the list shows the new points, and the entry the skipper
+// then picks steers to a point of the route as it is now.
 TEST_F(LifetimeHolders, AReplanAfterShipOkWhileThePointListIsOpenLeavesItsEntriesSafe) {
     MakeRunning();
     ShowNavigationPanels();
@@ -168,12 +168,7 @@ TEST_F(LifetimeHolders, AReplanAfterShipOkWhileThePointListIsOpenLeavesItsEntrie
 
     ASSERT_EQ(ShipOk(), 1);
     ASSERT_EQ(Env().GetActiveRoute(), route) << "the default route is still followed";
-    // The re-plan would free the points the open list names: it waits until the list closes.
-    EXPECT_NE(oldFirst.get(), nullptr) << "nothing is made anew while the list is open";
-    QTest::keyClick(list->view(), Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !oldFirst; }, testsupport::PatientWaitMs))
-        << "the re-plan made the route's points anew once the list closed";
-    Flush();
+    EXPECT_EQ(oldFirst.get(), nullptr) << "the re-plan made the route's points anew";
 
     // The lists name the route's points as they are now.
     QStringList now;
