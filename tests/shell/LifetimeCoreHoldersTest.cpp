@@ -190,8 +190,8 @@ TEST_F(LifetimeCoreHolders, TheFollowedGoToRouteDeletedFromTheChartsMenu) {
     MakeRunning();
     IWptRoute *route = GoToHarbourOffice();
     ASSERT_NE(route, nullptr) << "the ship follows a go-to route";
-    // Shown on the chart, as the Route manager's tick shows it.
-    Env().RouteList->Add(route);
+    // Shown on the chart, as a go-to is from its start (the Route manager's tick shows it too).
+    if (Env().RouteList->IndexOf(route) < 0) Env().RouteList->Add(route);
     Env().SaveVisibleRoutes();
     Flush();
     const TRoutePosition *a = route->GetPoint(0)->GetPosition();
