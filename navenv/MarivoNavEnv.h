@@ -573,6 +573,12 @@ public:
     static void OnOwnRouteLetGo(void *data, intptr_t ignored);
     std::unique_ptr<QObject> FLetGoContext;
     bool FLetGoPassing = false;
+    // True when the re-plan of the default route is left for later (LaterDefaultReplan): it
+    // frees the route's points, which the notification being delivered or an open dialog
+    // may carry.
+    bool LaterDefaultReplan();
+    bool FDefaultReplanLater = false;
+    bool FDefaultReplanRunning = false;
     // A receiver's report kept while the program asks; an error outranks a lack of positions.
     struct THeldGPSReport {
         enum TKind : uint8_t { None, DeviceError, PortError, NoPosition } Kind = None;

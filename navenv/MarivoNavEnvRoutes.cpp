@@ -22,6 +22,8 @@
 #include <KvLibNav6/KvNavBoatLetGo.h>
 #include <KvLibNav6/KvUnits.h>
 
+#include <QTimer>
+
 #include <algorithm>
 
 namespace {
@@ -201,6 +203,8 @@ void TMarivoNavEnv::GotoWaypoint(IWptWaypoint *waypoint) {
 
 void TMarivoNavEnv::RecalculateRoute(IWptRoute *route, bool flag) {
     if (!route || !WaypointManager->HoldsRoute(route) || route->IsCalculating()) return;
+    const bool followedBranch = route == FollowedRoute() || route->IsDefaultRoute();
+    if (followedBranch && route->IsDefaultRoute() && LaterDefaultReplan()) return;
     route->SetUpdating(1);
     struct TEnd {
         TMarivoNavEnv *Env;
@@ -211,7 +215,7 @@ void TMarivoNavEnv::RecalculateRoute(IWptRoute *route, bool flag) {
         }
     } end{this, route};
     Post(NavNotify::RouteCalcBegin, route);
-    if (route == FollowedRoute() || route->IsDefaultRoute()) {
+    if (followedBranch) {
         if (INavRouteNavigation *rn = Boat->GetRouteNavigation()) rn->Recalculate(0);
     } else {
         const bool plain = route != EditedRoute && route != SelectedRoute;
@@ -220,6 +224,31 @@ void TMarivoNavEnv::RecalculateRoute(IWptRoute *route, bool flag) {
                            route == EditedRoute || route == PendingNavigateToRoute);
     }
     Post(NavNotify::RouteCalcEnd, route);
+}
+
+bool TMarivoNavEnv::LaterDefaultReplan() {
+    // The own ship makes its default route anew on a re-plan and frees the old points. The
+    // re-plan is asked for while a notification that carries one of them is delivered (a
+    // point changed), and inside the event loop of a dialog, menu or list that shows them: it
+    // runs once that delivery has ended, and passes the release gate then. Asked for again
+    // meanwhile, it runs once.
+    if (FDefaultReplanRunning || !FLetGoContext) return false;
+    if (FDefaultReplanLater) return true;
+    FDefaultReplanLater = true;
+    QTimer::singleShot(0, FLetGoContext.get(), [this] {
+        releasegate::Pass(FLetGoContext.get(), [this] {
+            FDefaultReplanLater = false;
+            IWptRoute *now = FollowedRoute();
+            if (!now || !now->IsDefaultRoute()) return;
+            FDefaultReplanRunning = true;
+            struct TDone {
+                bool &Flag;
+                ~TDone() { Flag = false; }
+            } done{FDefaultReplanRunning};
+            RecalculateRoute(now, false);
+        });
+    });
+    return true;
 }
 
 void TMarivoNavEnv::RequestRouteUpdate(IWptRoute *route) {

@@ -43,6 +43,7 @@
 #include <QDockWidget>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QTreeView>
 
@@ -495,4 +496,117 @@ TEST_F(LifetimeFollowedGoTo, NothingTheLoopsTimerStartsFreesARouteWhileADialogIs
     routes.clear();
     points.clear();
     PaintAll();
+}
+
+namespace {
+
+// Hears the route-point notifications after the environment and every panel: notes whether
+// the point one carries was still whole when it came to the last receiver.
+struct TLastReceiver {
+    explicit TLastReceiver(INavMessageDispatcher *dispatcher) : Dispatcher(dispatcher) { Dispatcher->Subscribe(Receive, this); }
+    ~TLastReceiver() { Dispatcher->Unsubscribe(Receive, this); }
+    static void Receive(void *data, TNavNotification *n) {
+        auto *self = static_cast<TLastReceiver *>(data);
+        if (n->Code == NavNotify::RoutePointRefresh && n->P1 == self->Carried) {
+            ++self->Heard;
+            self->WholeWhenHeard = bool(self->Watched);
+        }
+    }
+    INavMessageDispatcher *Dispatcher;
+    intptr_t Carried = 0;
+    TKeptObject<IWptRoutePoint> Watched;
+    int Heard = 0;
+    bool WholeWhenHeard = false;
+};
+
+}  // namespace
+
+// The own ship follows its default route, edited. A change of one of its points posts a
+// notification with the point, and the environment answers it with a re-plan: the default
+// route is made anew on a re-plan, its old points freed. That re-plan waits until every
+// receiver has had the notification, and, asked for inside a dialog opened on one of the
+// points (the chart's menu, Route -> Route point settings...), until the dialog has closed;
+// OK writes into the point it was opened on, Cancel leaves it. Then the route is made anew
+// and still followed.
+TEST_F(LifetimeFollowedGoTo, ADefaultRouteIsMadeAnewOnlyOnceWhatCarriesItsPointsHasEnded) {
+    struct Case {
+        const char *name;
+        bool dialog;
+        bool ok;
+    };
+    const Case cases[] = {{"no dialog", false, false}, {"dialog, OK", true, true}, {"dialog, Cancel", true, false}};
+    ShowNavigationPanels();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Env().DeactivateRoute();
+        Flush();
+        IWptRoute *route = FollowDefaultRoute();
+        ASSERT_NE(route, nullptr) << "the ship follows a default route";
+        Env().BeginRouteEdit(route, nullptr, nullptr, 0.0, false);
+        Flush();
+        ASSERT_EQ(Env().EditedRoute.get(), route);
+        ASSERT_TRUE(QTest::qWaitFor([] { return releasegate::Held() == 0; }, testsupport::PatientWaitMs));
+        int ended = 0;
+        std::list<TKeptObject<IWptRoutePoint>> old;
+        for (int32_t j = 0; j < route->GetPointCount(); ++j) {
+            old.emplace_back([&ended] { ++ended; });
+            old.back() = route->GetPoint(j);
+        }
+        TLastReceiver last(Env().CoreEnv->GetDispatcher());
+        last.Watched = route->GetPoint(0);
+        last.Carried = intptr_t(route->GetPoint(0));
+        const auto changePoint = [&] {
+            Env().Post(NavNotify::RoutePointRefresh, route->GetPoint(0));
+            Flush();
+        };
+        if (!c.dialog) {
+            changePoint();
+            EXPECT_EQ(last.Heard, 1);
+            EXPECT_TRUE(last.WholeWhenHeard) << "the point was whole for every receiver of its notification";
+        } else {
+            IWptRoutePoint *point = route->GetLastPoint();
+            TKeptObject<IWptRoutePoint> opened = point;
+            const TRoutePosition *p = point->GetPosition();
+            const QPoint at = MouseOn(TGeoPoint{p->Lat, p->Lon}, [&] { return Viewer()->GetRoutePointAtMouse() == point; });
+            const QString typed = QStringLiteral("Lock approach");
+            bool asked = false, aliveAtClose = false, written = false;
+            int endedInside = -1;
+            int result = -1;
+            Prompt<TFormRoutePointSettings>([&](TFormRoutePointSettings &form) {
+                form.setWindowModality(Qt::ApplicationModal);
+                form.show();
+                Flush();
+                form.EditRoutePointName->setText(typed);
+                changePoint();
+                Tick(2);
+                asked = true;
+                endedInside = ended;
+                shelltest::SaveScreenshot(&form, QStringLiteral("default-route-replan-held-under-point-settings"));
+                QTest::mouseClick(c.ok ? form.ButtonOk : form.ButtonCancel, Qt::LeftButton);
+                result = form.result();
+                aliveAtClose = bool(opened);
+                written = opened && WptRoutePointGetName(opened) == typed;
+                return result;
+            });
+            ASSERT_TRUE(RunChartMenuItem(at, QStringLiteral("Route point settings...")));
+            Flush();
+            ASSERT_TRUE(asked) << "the dialog was open when the re-plan was asked for";
+            EXPECT_EQ(result, int(c.ok ? QDialog::Accepted : QDialog::Rejected));
+            EXPECT_EQ(endedInside, 0) << "no point of the default route ended while the dialog was open";
+            EXPECT_TRUE(aliveAtClose) << "the point the dialog was opened on is whole when it closes";
+            EXPECT_EQ(written, c.ok) << "OK writes into the point, Cancel does not";
+            EXPECT_TRUE(last.WholeWhenHeard);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ended == int(old.size()); }, testsupport::PatientWaitMs))
+            << "the route was made anew once nothing carried its points";
+        EXPECT_EQ(Env().GetActiveRoute(), route) << "the default route is still followed";
+        EXPECT_GE(route->GetPointCount(), 2);
+        EXPECT_TRUE(QTest::qWaitFor([] { return releasegate::Held() == 0; }, testsupport::PatientWaitMs))
+            << "nothing stays held once everything has closed";
+        old.clear();
+        PaintAll();
+        EXPECT_TRUE(Main->isVisible());
+    }
+    Env().EndRouteEdit(false);
+    Env().StopNavigation(QString(), false);
 }

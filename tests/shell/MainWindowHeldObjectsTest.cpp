@@ -92,11 +92,6 @@ public:
         return dock ? dock->findChild<TFrameNavRoute *>() : nullptr;
     }
     TFrameViewer *Frame() { return Main->ViewerMain()->Frame(); }
-    void ShowNavigationPanels() {
-        for (const char *name : {"DockablePanelNavInfo", "DockablePanelNavInfoRoute"})
-            Main->SetPanelVisible(QString::fromLatin1(name), true);
-        Flush();
-    }
     // The loop runs on the test's clock: the ship moves only when the test lets it.
     void StartSimulator() {
         Env().Loop->SetManualClock(true);
@@ -146,8 +141,8 @@ public:
 
 // The own ship follows its default route; the skipper drops down the next route point's list
 // and, while it is open, changes the ship (File -> Ship... OK). The re-plan that follows
-// makes the route's points anew: the list shows the new points, and the entry the skipper
-// then picks steers to a point of the route as it is now.
+// makes the route's points anew once the list has closed: the list then shows the new points,
+// and the entry the skipper picks steers to a point of the route as it is now.
 TEST_F(LifetimeHolders, AReplanAfterShipOkWhileThePointListIsOpenLeavesItsEntriesSafe) {
     MakeRunning();
     ShowNavigationPanels();
@@ -168,7 +163,12 @@ TEST_F(LifetimeHolders, AReplanAfterShipOkWhileThePointListIsOpenLeavesItsEntrie
 
     ASSERT_EQ(ShipOk(), 1);
     ASSERT_EQ(Env().GetActiveRoute(), route) << "the default route is still followed";
-    EXPECT_EQ(oldFirst.get(), nullptr) << "the re-plan made the route's points anew";
+    // The re-plan would free the points the open list names: it waits until the list closes.
+    EXPECT_NE(oldFirst.get(), nullptr) << "nothing is made anew while the list is open";
+    QTest::keyClick(list->view(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !oldFirst; }, testsupport::PatientWaitMs))
+        << "the re-plan made the route's points anew once the list closed";
+    Flush();
 
     // The lists name the route's points as they are now.
     QStringList now;

@@ -224,6 +224,12 @@ IWptRoute *TMainWindowScope::FollowDefaultRoute() {
     return route && route->IsDefaultRoute() ? route : nullptr;
 }
 
+void TMainWindowScope::ShowNavigationPanels() {
+    for (const char *name : {"DockablePanelNavInfo", "DockablePanelNavInfoRoute"})
+        Main->SetPanelVisible(QString::fromLatin1(name), true);
+    Flush();
+}
+
 bool TMainWindowScope::PutShipOffTheNetwork() {
     IWWSection *section = Env().Boat->GetWaterwayObject();
     if (!section) return true;

@@ -120,6 +120,8 @@ public:
     // in the simulator with the loop on the test's clock (default routes switched on); the
     // default route it then follows, else nullptr.
     IWptRoute *FollowDefaultRoute();
+    // The navigation panels shown: the followed route's block and its window.
+    void ShowNavigationPanels();
     // The own ship put square off the waterway it is on, as far as takes it off the network
     // (up to 3 km, either side); false when no such place is.
     bool PutShipOffTheNetwork();
