@@ -376,28 +376,13 @@ TEST_F(LifetimeFollowedGoTo, TheTargetsVisitDialogLeftOpenWhileTheShipArrivesThe
     TFrameRoutes *table = EditInRouteTable(route);
     ASSERT_NE(table, nullptr);
     IWptRoutePoint *target = route->GetLastPoint();
-    int row = -1;
-    for (int i = 0; i < int(table->Rows().size()); ++i)
-        if (table->Rows()[size_t(i)].Kind == RteNodeKind::RoutePoint && table->Rows()[size_t(i)].Point == target) row = i;
-    ASSERT_GE(row, 0) << "the table lists the target";
     TInsideTheDialog inside;
     Prompt<TFormRouteVisitEdit>([&](TFormRouteVisitEdit &form) {
         form.RadioButtonVisitTime->setChecked(true);
         ARRIVE_INSIDE(form, inside);
         return inside.Result;
     });
-    QTreeView *tree = table->Tree();
-    const QModelIndex visit = tree->model()->index(row, 28);
-    tree->scrollTo(visit);
-    // A double click where the column is shown, Return on the cell where the skipper's
-    // layout hides it.
-    const QRect cell = tree->visualRect(visit);
-    tree->setFocus();
-    tree->setCurrentIndex(visit);
-    if (cell.isValid())
-        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
-    else
-        QTest::keyClick(tree, Qt::Key_Return);
+    ASSERT_TRUE(shelltest::OpenVisitCell(*table, target)) << "the table lists the target";
     Flush();
     ASSERT_TRUE(inside.Opened);
     EXPECT_EQ(inside.Result, int(QDialog::Accepted));

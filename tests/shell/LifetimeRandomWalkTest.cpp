@@ -1064,28 +1064,13 @@ std::vector<TStep> Steps() {
              IWptRoutePoint *point = w.FollowedPoint();
              TFrameRoutes *table = w.RouteTable();
              if (!point || !table || table->RouteChoiceVisible()) return false;
-             int row = -1;
-             for (int i = 0; i < int(table->Rows().size()); ++i)
-                 if (table->Rows()[size_t(i)].Kind == RteNodeKind::RoutePoint && table->Rows()[size_t(i)].Point.get() == point)
-                     row = i;
-             if (row < 0) return false;
              w.Prompt<TFormRouteVisitEdit>([&w](TFormRouteVisitEdit &form) {
                  form.RadioButtonVisitTime->setChecked(true);
                  w.TimeInDialog(form);
                  form.ButtonOk->click();
                  return form.result();
              });
-             QTreeView *tree = table->Tree();
-             const QModelIndex visit = tree->model()->index(row, 28);
-             tree->scrollTo(visit);
-             // A double click where the column is shown, Return on the cell where it is hidden.
-             const QRect cell = tree->visualRect(visit);
-             tree->setFocus();
-             tree->setCurrentIndex(visit);
-             if (cell.isValid())
-                 QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
-             else
-                 QTest::keyClick(tree, Qt::Key_Return);
+             if (!shelltest::OpenVisitCell(*table, point)) return false;
              w.Flush();
              return true;
          }},

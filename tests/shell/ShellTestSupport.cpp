@@ -5,9 +5,11 @@
 #include "base/controls/KvControls.h"
 #include "shell/FrmMsgDisclaimer.h"
 #include "shell/FrmSplash.h"
+#include "routes/FraRoutes.h"
 #include "routes/FrmRoutePointSelect.h"
 #include "routes/RoutePointRowModel.h"
 #include "routes/RoutePointSelectTexts.h"
+#include "routes/RteNodeRows.h"
 
 #include <KvLibNav6/KvLanguage.h>
 
@@ -171,6 +173,24 @@ TShellScope::~TShellScope() {
         qunsetenv("MARIVO_PROG_DIR");
     else
         qputenv("MARIVO_PROG_DIR", FOldProgDir);
+}
+
+bool OpenVisitCell(TFrameRoutes &table, IWptRoutePoint *point) {
+    int row = -1;
+    for (int i = 0; i < int(table.Rows().size()) && row < 0; ++i)
+        if (table.Rows()[size_t(i)].Kind == RteNodeKind::RoutePoint && table.Rows()[size_t(i)].Point.get() == point) row = i;
+    if (row < 0) return false;
+    QTreeView *tree = table.Tree();
+    const QModelIndex visit = tree->model()->index(row, 28);
+    tree->scrollTo(visit);
+    const QRect cell = tree->visualRect(visit);
+    tree->setFocus();
+    tree->setCurrentIndex(visit);
+    if (cell.isValid())
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
+    else
+        QTest::keyClick(tree, Qt::Key_Return);
+    return true;
 }
 
 void ClickLink(QTextBrowser *view, const QString &href) {

@@ -15,6 +15,8 @@ class QTextBrowser;
 class QWidget;
 class TFormMsgDisclaimer;
 class TFormRoutePointSelect;
+class TFrameRoutes;
+class IWptRoutePoint;
 
 namespace shelltest {
 
@@ -48,6 +50,11 @@ QRect AlarmBox(const QImage &chart);
 // A mouse click on the page's link with that href, scrolled into view first; a page
 // without such a link fails the test.
 void ClickLink(QTextBrowser *view, const QString &href);
+
+// The route table's Visit cell of the point double-clicked, as the skipper opens its visit
+// dialog; Return on the cell where the table's layout hides the column. False when the table
+// does not list the point.
+bool OpenVisitCell(TFrameRoutes &table, IWptRoutePoint *point);
 
 // Answers the route planner as a user does: ticks the "Marinas" filter, searches and takes
 // the start and the destination by name, "Fastest", OK. A water body of the network that
