@@ -5,6 +5,7 @@
 #include "base/kvlib/KvErrors.h"
 #include "base/registry/KvRegistry.h"
 #include "base/settings/KvRegBoat.h"
+#include "base/settings/KvRegDisplay.h"
 #include "base/strings/KvFormatSettings.h"
 #include "chartview/NavViewerControl.h"
 #include "CoreTestSupport.h"
@@ -433,6 +434,44 @@ TEST_F(NavEnvRoutes, DeletingRoutesAndPolygonsAsksFirst) {
     EXPECT_EQ(Log.Codes({NavNotify::RouteDeleting, NavNotify::RouteDeleted}),
               (std::vector<int32_t>{NavNotify::RouteDeleting, NavNotify::RouteDeleted}));
     EXPECT_TRUE(Messages.isEmpty());
+}
+
+// A route shown on the chart that a caller shows once more (editing it again, a list that
+// holds it added, a plain Add) is listed once, and one delete takes it off the chart.
+TEST_F(NavEnvRoutes, ARouteShownAgainIsListedOnceAndGoesWithOneDelete) {
+    IWptRoute *route = NetworkRoute(2);
+    IWptRoute *other = NetworkRoute(3);
+    auto listed = [this](IWptRoute *r) {
+        int n = 0;
+        for (int32_t i = 0; i < Env->RouteList->GetCount(); ++i) n += Env->RouteList->GetItem(i) == r;
+        return n;
+    };
+    auto saved = [this](IWptRoute *r) {
+        testsupport::Owned<IWptRouteList> read(WptRouteListCreate(0));
+        RegReadRoutesVisible(Env->WaypointManager, read.get());
+        int32_t index = -1;
+        return read->Find(r, index);
+    };
+    Env->BeginRouteEdit(route, nullptr, nullptr, 0.0, false);
+    Env->EndRouteEdit(false);
+    Env->BeginRouteEdit(route, nullptr, nullptr, 0.0, false);
+    testsupport::Owned<IWptRouteList> shown(WptRouteListCreate(0));
+    shown->Add(other);
+    shown->Add(route);
+    int32_t err = -1;
+    shown->AddAll(Env->RouteList, err);
+    Env->RouteList->AddAll(shown.get(), err);
+    Env->RouteList->Add(route);
+    Env->SaveVisibleRoutes();
+    EXPECT_EQ(listed(route), 1);
+    EXPECT_EQ(listed(other), 1);
+    EXPECT_TRUE(saved(route));
+
+    Env->DeleteRoute(route, false);
+    EXPECT_FALSE(Env->WaypointManager->HoldsRoute(route));
+    EXPECT_EQ(Env->RouteList->GetCount(), 1) << "the other route stays shown";
+    EXPECT_EQ(listed(other), 1);
+    EXPECT_TRUE(saved(other));
 }
 
 namespace {

@@ -190,8 +190,9 @@ TEST_F(LifetimeCoreHolders, TheFollowedGoToRouteDeletedFromTheChartsMenu) {
     MakeRunning();
     IWptRoute *route = GoToHarbourOffice();
     ASSERT_NE(route, nullptr) << "the ship follows a go-to route";
-    // Shown on the chart, as a go-to is from its start (the Route manager's tick shows it too).
-    if (Env().RouteList->IndexOf(route) < 0) Env().RouteList->Add(route);
+    // On the chart from its start, and shown once more: it is listed once all the same, and
+    // the one delete below takes it off the chart.
+    Env().RouteList->Add(route);
     Env().SaveVisibleRoutes();
     Flush();
     const TRoutePosition *a = route->GetPoint(0)->GetPosition();

@@ -199,6 +199,13 @@ TEST(CheckPreviousRun, AnAbortOrAStackOverflowIsLoggedAndAskedAboutAtTheNextStar
         env.insert(QStringLiteral("MARIVO_UNCLEAN_CONFIG"), config);
         env.insert(QStringLiteral("MARIVO_UNCLEAN_LOG"), log);
         env.insert(QStringLiteral("MARIVO_UNCLEAN_HOW"), QString::fromLatin1(c.how));
+        // A build with AddressSanitizer reports the fault itself, here where the test reads.
+        const bool sanitizer = CrashLeftToSanitizer(c.signal);
+        if (sanitizer) {
+            env.insert(QStringLiteral("ASAN_OPTIONS"),
+                       env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":log_path=stderr"));
+            child.setProcessChannelMode(QProcess::MergedChannels);
+        }
         child.setProcessEnvironment(env);
         testsupport::EndWithThisProcess(child);
         child.start(QCoreApplication::applicationFilePath(),
@@ -210,9 +217,13 @@ TEST(CheckPreviousRun, AnAbortOrAStackOverflowIsLoggedAndAskedAboutAtTheNextStar
         if (!ended) child.kill();
         ASSERT_TRUE(ended) << "the crashed program froze:\n" << output.constData();
         ASSERT_TRUE(output.contains("running")) << output.constData();
-        if (CrashLeftToSanitizer(c.signal)) {
-            // The sanitizer's own report stands for the log's line in such a build.
+        if (sanitizer) {
+            // The sanitizer's own report, with the stack, stands for the log's line in such a
+            // build: the program's handler stood aside.
+            EXPECT_TRUE(output.contains("ERROR: AddressSanitizer: stack-overflow")) << output.constData();
             EXPECT_FALSE(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0) << output.constData();
+            QFile f(log);
+            EXPECT_FALSE(f.open(QIODevice::ReadOnly) && f.readAll().contains("Fatal signal")) << "the handler took it";
         } else {
             EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << output.constData();
             EXPECT_EQ(child.exitCode(), c.signal) << "ended by the signal itself";

@@ -542,7 +542,7 @@ class KVLIB_API IWptWaypointGroupList : public IWptObjectList {};
 class KVLIB_API IWptWaypointTypeList : public IWptObjectList {};
 class KVLIB_API IWptWaypointFieldList : public IWptObjectList {};
 class KVLIB_API IWptPolygonList : public IWptObjectList {};
-class KVLIB_API IWptRouteList : public IWptObjectList {};
+class KVLIB_API IWptRouteList : public IWptObjectList {};  // each route at most once
 // Filled by IWptDatabase::MergeObjects with the routes whose GUID changed.
 class KVLIB_API IWptRouteGUIDChangeList : public IWptObjectList {};
 

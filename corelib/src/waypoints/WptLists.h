@@ -6,6 +6,7 @@
 #include "KvLibNav6/KvWaypoints.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <unordered_set>
 #include <vector>
 
@@ -30,6 +31,7 @@ public:
 
     void Add(NavObject *obj) override {
         if (!obj) return;
+        if (Unique && IndexOf(obj) >= 0) return;
         if (!FCompare) {
             FItems.push_back(obj);
             return;
@@ -107,6 +109,10 @@ public:
     const std::vector<NavObject *> &Items() const { return FItems; }
 
 private:
+    // A route list stands for a set of routes (those on the chart, those to send): a route in
+    // it twice would stay there after it was taken out once. Other lists keep every entry.
+    static constexpr bool Unique = std::is_same_v<Iface, IWptRouteList>;
+
     void ReleaseOwned(std::vector<NavObject *> &items) {
         if (!FOwns) return;
         // An item added twice is released once.

@@ -1113,6 +1113,62 @@ TEST_F(WptDatabase, DeletedObjectsLeaveNoDanglingListEntries) {
     EXPECT_EQ(list->GetCount(), 0);
 }
 
+// A route list is a set: a route added again is not listed twice, so that taking it out
+// once takes it out (off the chart, out of what is sent), sorted or not, one by one or a list
+// at a time.
+TEST_F(WptDatabase, ARouteListHoldsARouteOnce) {
+    auto m = MakeManager();
+    IWptDatabase *db = NewDb(m.get(), QStringLiteral("db"));
+    IWptRoute *a = db->NewRoute(0.0);
+    IWptRoute *b = db->NewRoute(0.0);
+    IWptRoute *c = db->NewRoute(0.0);
+    SetName(a, QStringLiteral("route 1"));
+    SetName(b, QStringLiteral("route 2"));
+    SetName(c, QStringLiteral("route 3"));
+    auto items = [](IWptObjectList *l) {
+        std::vector<NavObject *> v;
+        for (int32_t i = 0; i < l->GetCount(); ++i) v.push_back(l->GetItem(i));
+        return v;
+    };
+    for (const bool sorted : {false, true}) {
+        SCOPED_TRACE(sorted ? "sorted" : "in order of adding");
+        Owned<IWptRouteList> list(WptRouteListCreate(1));
+        if (sorted) list->SetCompare(WPTCompareNameByTrailingNumberI);
+        list->Add(a);
+        list->Add(a);
+        EXPECT_EQ(items(list.get()), std::vector<NavObject *>{a});
+        list->Remove(a);
+        int32_t index = -1;
+        EXPECT_FALSE(list->Find(a, index));
+        EXPECT_EQ(list->GetCount(), 0);
+
+        // Another list overlapping this one, and a list holding itself.
+        list->Add(b);
+        list->Add(a);
+        Owned<IWptRouteList> more(WptRouteListCreate(0));
+        more->Add(c);
+        more->Add(b);
+        int32_t err = -1;
+        list->AddAll(more.get(), err);
+        EXPECT_EQ(err, KvErr::Ok);
+        list->AddAll(list.get(), err);
+        EXPECT_EQ(err, KvErr::Ok);
+        const std::vector<NavObject *> once = sorted ? std::vector<NavObject *>{a, b, c} : std::vector<NavObject *>{b, a, c};
+        EXPECT_EQ(items(list.get()), once);
+        list->Remove(b);
+        EXPECT_FALSE(list->Find(b, index));
+        EXPECT_EQ(list->GetCount(), 2);
+
+        // Assign from a list of another kind, which may hold a route twice.
+        Owned<IWptObjectList> twice(WptWaypointListCreate(0));
+        twice->Add(c);
+        twice->Add(c);
+        ASSERT_EQ(twice->GetCount(), 2);
+        list->Assign(twice.get());
+        EXPECT_EQ(items(list.get()), std::vector<NavObject *>{c});
+    }
+}
+
 TEST_F(WptDatabase, ListsSortByTrailingNumber) {
     auto m = MakeManager();
     IWptDatabase *db = NewDb(m.get(), QStringLiteral("db"));
