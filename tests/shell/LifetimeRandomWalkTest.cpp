@@ -1224,6 +1224,16 @@ std::vector<TStep> Steps() {
          }},
         {"a default route followed, re-planned off the network (Ship... OK), stopped",
          [](TWalk &w) { return w.DefaultRouteReplanFails(); }},
+        {"a default route followed along the waterway, re-planned (Ship... OK), left followed",
+         [](TWalk &w) {
+             if (IWptRoute *followed = w.Env().GetActiveRoute(); followed && !followed->IsDefaultRoute())
+                 w.Trigger("ActionRouteStop");
+             if (!w.FollowDefaultRoute()) return false;
+             w.Tick(1 + w.Pick(3));
+             w.ShipOk();
+             w.Tick(1);
+             return true;
+         }},
         {"replay an earlier track", [](TWalk &w) { w.ReplayEarlierTrack(); return true; }},
         {"Track manager: Find with the replay panel open",
          [](TWalk &w) {
