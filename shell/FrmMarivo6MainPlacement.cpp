@@ -281,8 +281,19 @@ void TFormMarivo6Main::KeepGrownPanelOnChart(QDockWidget *panel, const QSize &ol
             SetPanelFrame(panel, ClearOfNotices(frame));
         }
     }
+    const QRect before = FrameOf(panel);
     KeepPanelOnChart(panel);
     if (!FloatsOverChart(panel)) return;
+    // Moved up to keep its bottom on the chart, it may have come over the boxes in the chart's
+    // top corners: a free place then. A window manager that answers late reports a size the
+    // program asked for before it fitted the panel to the screen, as if the panel grew.
+    const QList<QRect> boxes = ChartBoxAreas();
+    if (const QRect frame = FrameOf(panel);
+        frame != before && std::any_of(boxes.cbegin(), boxes.cend(), [&](const QRect &box) { return box.intersects(frame); }))
+        if (const std::optional<QRect> free = FreePlace(panel, frame.size())) {
+            SetPanelFrame(panel, *free);
+            FChosenPlaces.insert(panel);
+        }
     for (QDockWidget *other : std::as_const(FPanels)) {
         if (!other || other == panel || !FloatsOverChart(other)) continue;
         const auto placed = FShownPlaces.constFind(other);
