@@ -214,6 +214,10 @@ QRect WindowFrame(const QWidget *window) {
     return window->frameGeometry();
 }
 
+bool Framed(const QWidget *window) {
+    return window && WindowFrame(window).top() < window->geometry().top();
+}
+
 std::vector<quint64> StackingOrder() {
     return WindowIds(Xprop({QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}));
 }

@@ -68,6 +68,8 @@ QImage DesktopScreenShot(const QString &name);
 // busy is in its 1 x 1 frame for a moment) leaves it reading that frame for good. The
 // window's handle reads the margins again once the manager announces the frame it drew.
 QRect WindowFrame(const QWidget *window);
+// The window manager has drawn the window's title bar: its frame reaches above the window.
+bool Framed(const QWidget *window);
 
 // X facts about the display of this process (DISPLAY), read with xprop.
 // The managed windows from the bottom of the stack to the top (_NET_CLIENT_LIST_STACKING).

@@ -88,15 +88,15 @@ void RestartWithTheLargeScreensPlace(const QString &shot) {
     run.When(
         QStringLiteral("the main window is framed by the window manager"),
         [](TFormMarivo6Main &main) {
-            return acceptance::Exposed(&main) && main.geometry().top() > main.frameGeometry().top() &&
+            return acceptance::Exposed(&main) && acceptance::Framed(&main) &&
                    !QGuiApplication::modalWindow();
         },
         [&](TFormMarivo6Main &main) {
             const QRect available = main.screen()->availableGeometry();
             const bool largeScreen = available.contains(LeftOnTheLargeScreen.marginsAdded(QMargins(0, 28, 0, 8)));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return available.contains(main.frameGeometry()); },
+            EXPECT_TRUE(QTest::qWaitFor([&] { return available.contains(acceptance::WindowFrame(&main)); },
                                         testsupport::PatientWaitMs))
-                << "frame " << Describe(main.frameGeometry()).toStdString() << " on the work area "
+                << "frame " << Describe(acceptance::WindowFrame(&main)).toStdString() << " on the work area "
                 << Describe(available).toStdString();
             if (largeScreen)
                 EXPECT_EQ(main.size(), LeftOnTheLargeScreen.size()) << "the size it was left with";
@@ -219,7 +219,7 @@ void RestartWithPanelsLeftOnALargeScreen() {
     second.When(
         QStringLiteral("the Route explorer tells of the selected route"),
         [](TFormMarivo6Main &main) {
-            if (!acceptance::RouteExplorerShown(main) || main.geometry().top() <= main.frameGeometry().top()) return false;
+            if (!acceptance::RouteExplorerShown(main) || !acceptance::Framed(&main)) return false;
             const auto *info = main.Panel(RouteExplorer)->findChild<TFrameNavInfo *>();
             return info && info->RouteBlock() && info->RouteBlock()->Destination() == QStringLiteral("Dunmeer Marina");
         },
@@ -345,7 +345,7 @@ void RestartWithADeskLeftOnALargeScreen() {
 
     acceptance::TScenarioRun second;
     const auto deskShown = [](TFormMarivo6Main &main) {
-        if (!acceptance::RouteExplorerShown(main) || !main.LayoutReady() || main.geometry().top() <= main.frameGeometry().top())
+        if (!acceptance::RouteExplorerShown(main) || !main.LayoutReady() || !acceptance::Framed(&main))
             return false;
         for (const TStoredPanel &panel : LargeScreenDesk)
             if (std::string_view(panel.Name) != "DockablePanelTrackReplay" && !acceptance::PanelShown(main.Panel(QString::fromLatin1(panel.Name))))
