@@ -20,15 +20,18 @@
 
 namespace {
 
-// The panel's frame as the window system reports it now. QWidget::frameGeometry() keeps the
-// frame's margins from the panel's last move or resize: a window manager that framed the
+// The panel's frame with the margins the window system reports now. QWidget::frameGeometry()
+// keeps the margins from the panel's last move or resize: a window manager that framed the
 // panel after that (a panel mapped while the manager was busy sits in a frame of 1 x 1 for
 // a moment) would leave the panel reading that frame for good, and other panels would be
 // placed over it. The panel's window reads the margins again when the manager announces
-// its frame; a frame smaller than the panel is one the manager has not drawn yet.
+// its frame; a margin below zero belongs to a frame the manager has not drawn yet.
 QRect FrameOf(const QWidget *panel) {
     const QWindow *own = panel->isWindow() ? panel->windowHandle() : nullptr;
-    return own ? own->frameGeometry().united(panel->geometry()) : panel->frameGeometry();
+    if (!own) return panel->frameGeometry();
+    const QMargins drawn = own->frameMargins();
+    return panel->geometry().marginsAdded(QMargins(std::max(drawn.left(), 0), std::max(drawn.top(), 0),
+                                                   std::max(drawn.right(), 0), std::max(drawn.bottom(), 0)));
 }
 
 // rect moved (not resized) into area as far as it fits; a rect larger than area keeps its

@@ -17,8 +17,9 @@ namespace acceptance {
 
 bool PanelShown(const QDockWidget *panel) {
     if (!panel || !Exposed(panel) || panel->width() <= 1 || panel->height() <= 1) return false;
+    // The manager's frame is around the panel: no margin below zero.
     const QRect frame = WindowFrame(panel);
-    return frame.width() >= panel->width() && frame.height() >= panel->height();
+    return frame.contains(panel->geometry());
 }
 
 ::testing::AssertionResult PanelShownSoon(const QDockWidget *panel, int timeoutMs) {

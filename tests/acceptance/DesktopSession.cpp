@@ -210,12 +210,17 @@ QImage DesktopScreenShot(const QString &name) {
 
 QRect WindowFrame(const QWidget *window) {
     if (!window) return {};
-    if (const QWindow *own = window->isWindow() ? window->windowHandle() : nullptr) return own->frameGeometry();
+    if (const QWindow *own = window->isWindow() ? window->windowHandle() : nullptr)
+        return window->geometry().marginsAdded(own->frameMargins());
     return window->frameGeometry();
 }
 
 bool Framed(const QWidget *window) {
-    return window && WindowFrame(window).top() < window->geometry().top();
+    const QWindow *own = window && window->isWindow() ? window->windowHandle() : nullptr;
+    if (!own) return false;
+    // Margins below zero: the manager has the window in a frame it has not sized yet.
+    const QMargins drawn = own->frameMargins();
+    return drawn.top() > 0 && drawn.left() >= 0 && drawn.right() >= 0 && drawn.bottom() >= 0;
 }
 
 std::vector<quint64> StackingOrder() {

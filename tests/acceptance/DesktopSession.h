@@ -62,11 +62,12 @@ void RunOnOwnDesktop(int width, int height, const std::function<void()> &scenari
 bool Exposed(const QWidget *widget);
 // The whole screen as the X server holds it, saved as <build>/acceptance/<name>.png.
 QImage DesktopScreenShot(const QString &name);
-// The frame of a window as the window system reports it now. QWidget::frameGeometry() keeps
-// the frame's margins as they were at the last move or resize the window system reported:
-// a window manager that framed the window after that (a panel mapped while the manager was
-// busy is in its 1 x 1 frame for a moment) leaves it reading that frame for good. The
-// window's handle reads the margins again once the manager announces the frame it drew.
+// The frame of a window with the margins the window system reports now. QWidget's
+// frameGeometry() keeps the margins as they were at the last move or resize the window
+// system reported: a window manager that framed the window after that (a panel mapped while
+// the manager was busy is in its 1 x 1 frame for a moment, its margins below zero) leaves
+// it reading that frame for good. The window's handle reads the margins again once the
+// manager announces the frame it drew.
 QRect WindowFrame(const QWidget *window);
 // The window manager has drawn the window's title bar: its frame reaches above the window.
 bool Framed(const QWidget *window);
