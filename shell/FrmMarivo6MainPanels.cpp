@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWindow>
 #include <QStyle>
 
 #include <algorithm>
@@ -55,7 +56,14 @@ bool KeepsPlaceOnDisplayChange(const QString &name) {
 const QString EmptyClientName = QStringLiteral("EmptyPanelClient");
 
 // The frame the window system drew around the window; none before the window was first shown.
+// The window's handle reads the margins again when the window manager announces its frame;
+// the widget keeps those it had at the window's last move or resize, which may be the frame
+// of 1 x 1 a busy manager has the window in for a moment (margins below zero).
 QMargins FrameMarginsOf(const QWidget *window) {
+    if (const QWindow *own = window->windowHandle(); own && own->isExposed()) {
+        const QMargins drawn = own->frameMargins();
+        if (drawn.left() >= 0 && drawn.top() >= 0 && drawn.right() >= 0 && drawn.bottom() >= 0) return drawn;
+    }
     const QRect frame = window->frameGeometry(), client = window->geometry();
     return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
             frame.bottom() - client.bottom()};

@@ -20,6 +20,20 @@
 
 namespace {
 
+// The panel's frame with the margins the window system reports now. QWidget::frameGeometry()
+// keeps the margins from the panel's last move or resize: a window manager that framed the
+// panel after that (a panel mapped while the manager was busy sits in a frame of 1 x 1 for
+// a moment) would leave the panel reading that frame for good, and other panels would be
+// placed over it. The panel's window reads the margins again when the manager announces
+// its frame; a margin below zero belongs to a frame the manager has not drawn yet.
+QRect FrameOf(const QWidget *panel) {
+    const QWindow *own = panel->isWindow() ? panel->windowHandle() : nullptr;
+    if (!own) return panel->frameGeometry();
+    const QMargins drawn = own->frameMargins();
+    return panel->geometry().marginsAdded(QMargins(std::max(drawn.left(), 0), std::max(drawn.top(), 0),
+                                                   std::max(drawn.right(), 0), std::max(drawn.bottom(), 0)));
+}
+
 // rect moved (not resized) into area as far as it fits; a rect larger than area keeps its
 // top left corner inside, so the title bar stays within reach.
 QRect KeptInside(QRect rect, const QRect &area) {
@@ -86,7 +100,7 @@ namespace {
 
 // The least height of the panel's frame, window manager's frame included.
 int FrameMinimumHeight(const QDockWidget *panel) {
-    const int drawn = std::max(panel->frameGeometry().height() - panel->height(), 0);
+    const int drawn = std::max(FrameOf(panel).height() - panel->height(), 0);
     return std::max(panel->minimumHeight(), panel->minimumSizeHint().height()) + drawn;
 }
 
@@ -124,9 +138,9 @@ QRect TFormMarivo6Main::OnChartClearOfNotices(QRect frame) const {
 // than the place leaves (a low screen, the chart narrowed by docked panels) is let lower: its
 // lines scroll, where past the screen's edge they could not be reached at all.
 void TFormMarivo6Main::SetPanelFrame(QDockWidget *panel, const QRect &frame) {
-    if (frame.topLeft() != panel->frameGeometry().topLeft()) panel->move(frame.topLeft());
+    if (frame.topLeft() != FrameOf(panel).topLeft()) panel->move(frame.topLeft());
     FShownPlaces.insert(panel, frame.topLeft());
-    const int over = panel->frameGeometry().height() - frame.height();
+    const int over = FrameOf(panel).height() - frame.height();
     if (over <= 0) return;
     if (const int lacking = FrameMinimumHeight(panel) - frame.height(); lacking > 0 && panel->widget()) {
         QWidget *client = panel->widget();
@@ -162,7 +176,7 @@ std::optional<QRect> TFormMarivo6Main::FreePlaceIn(const QDockWidget *panel, QSi
     const int margin = ScaleValue(8, ScreenDpi());
     QList<QRect> taken;
     for (const QDockWidget *other : FPanels)
-        if (other != panel && ShownOnScreen(other)) taken << other->frameGeometry();
+        if (other != panel && ShownOnScreen(other)) taken << FrameOf(other);
     const QList<QRect> kept = QList<QRect>{ChartNoticeArea()} + ChartBoxAreas();
     const QRect centre(ChartArea().center(), QSize(1, 1));
     for (const QList<QRect> &passed : {kept + QList<QRect>{centre}, kept}) {
@@ -230,7 +244,7 @@ std::optional<QRect> TFormMarivo6Main::FreePlace(const QDockWidget *panel, QSize
         int limit = std::min(area.bottom() - margin, place->top() + size.height() - 1);
         QList<QRect> below = QList<QRect>{ChartNoticeArea()} + ChartBoxAreas();
         for (const QDockWidget *other : FPanels)
-            if (other != panel && ShownOnScreen(other)) below << other->frameGeometry();
+            if (other != panel && ShownOnScreen(other)) below << FrameOf(other);
         for (const QRect &r : below)
             if (r.top() > place->bottom() && r.left() <= place->right() && r.right() >= place->left())
                 limit = std::min(limit, r.top() - 1 - margin);
@@ -244,7 +258,7 @@ bool TFormMarivo6Main::CoversChartOrPanels(const QDockWidget *panel, const QRect
     for (const QRect &box : QList<QRect>{ChartNoticeArea()} + ChartBoxAreas())
         if (frame.intersects(box)) return true;
     for (const QDockWidget *other : FPanels)
-        if (other != panel && ShownOnScreen(other) && frame.intersects(other->frameGeometry())) return true;
+        if (other != panel && ShownOnScreen(other) && frame.intersects(FrameOf(other))) return true;
     return false;
 }
 
@@ -260,7 +274,7 @@ void TFormMarivo6Main::KeepGrownPanelOnChart(QDockWidget *panel, const QSize &ol
     if (const int grown = panel->width() - oldSize.width();
         grown > 0 && FloatsOverChart(panel)) {
         const QRect area = ChartArea();
-        QRect frame = panel->frameGeometry();
+        QRect frame = FrameOf(panel);
         // Grown past the screen's edge its title buttons are out of reach, wherever it stood.
         const QScreen *screen = panel->screen();
         const bool offScreen = screen && frame.right() > screen->availableGeometry().right();
@@ -270,14 +284,25 @@ void TFormMarivo6Main::KeepGrownPanelOnChart(QDockWidget *panel, const QSize &ol
             SetPanelFrame(panel, ClearOfNotices(frame));
         }
     }
+    const QRect before = FrameOf(panel);
     KeepPanelOnChart(panel);
     if (!FloatsOverChart(panel)) return;
+    // Moved up to keep its bottom on the chart, it may have come over the boxes in the chart's
+    // top corners: a free place then. A window manager that answers late reports a size the
+    // program asked for before it fitted the panel to the screen, as if the panel grew.
+    const QList<QRect> boxes = ChartBoxAreas();
+    if (const QRect frame = FrameOf(panel);
+        frame != before && std::any_of(boxes.cbegin(), boxes.cend(), [&](const QRect &box) { return box.intersects(frame); }))
+        if (const std::optional<QRect> free = FreePlace(panel, frame.size())) {
+            SetPanelFrame(panel, *free);
+            FChosenPlaces.insert(panel);
+        }
     for (QDockWidget *other : std::as_const(FPanels)) {
         if (!other || other == panel || !FloatsOverChart(other)) continue;
         const auto placed = FShownPlaces.constFind(other);
         if (placed == FShownPlaces.cend() || other->pos() != placed.value()) continue;
-        if (!other->frameGeometry().intersects(panel->frameGeometry())) continue;
-        const QSize size = other->frameGeometry().size();
+        if (!FrameOf(other).intersects(FrameOf(panel))) continue;
+        const QSize size = FrameOf(other).size();
         const std::optional<QRect> free = FreePlace(other, size);
         SetPanelFrame(other, free ? *free : ClearOfNotices(FreeChartEdgePlace(other, size)));
     }
@@ -289,10 +314,10 @@ void TFormMarivo6Main::KeepGrownPanelOnChart(QDockWidget *panel, const QSize &ol
 void TFormMarivo6Main::KeepPanelsOnChart() {
     for (QDockWidget *panel : std::as_const(FPanels)) {
         if (!panel) continue;
-        const QRect before = panel->frameGeometry();
+        const QRect before = FrameOf(panel);
         KeepPanelOnChart(panel);
         // Moved by the program onto another panel or the chart's boxes: a free place instead.
-        const QRect frame = panel->frameGeometry();
+        const QRect frame = FrameOf(panel);
         if (frame == before || !ShownOnScreen(panel) || !CoversChartOrPanels(panel, frame)) continue;
         if (const std::optional<QRect> free = FreePlace(panel, frame.size())) {
             SetPanelFrame(panel, *free);
@@ -308,10 +333,10 @@ bool TFormMarivo6Main::FloatsOverChart(const QDockWidget *panel) const {
 void TFormMarivo6Main::KeepPanelOnChart(QDockWidget *panel) {
     if (!FloatsOverChart(panel)) return;
     const QRect area = ChartArea();
-    QRect frame = panel->frameGeometry();
+    QRect frame = FrameOf(panel);
     if (!area.contains(frame.topLeft())) return;
     frame = OnChartClearOfNotices(frame);
-    if (frame != panel->frameGeometry()) SetPanelFrame(panel, frame);
+    if (frame != FrameOf(panel)) SetPanelFrame(panel, frame);
 }
 
 // A panel without a place of its own goes to the chart's right edge, below the menu bar, the
@@ -323,7 +348,7 @@ void TFormMarivo6Main::KeepPanelOnChart(QDockWidget *panel) {
 // where the window leaves room for that; one the skipper gave and that still fits stands.
 // Panels the program placed before make room for either where they find it elsewhere.
 void TFormMarivo6Main::PlaceFloatingPanel(QDockWidget *panel) {
-    const QRect stored = panel->frameGeometry();
+    const QRect stored = FrameOf(panel);
     QRect frame = stored;
     const bool unplaced = FUnplacedPanels.remove(panel->objectName());
     if (unplaced) frame = FreeChartEdgePlace(panel, frame.size());
@@ -352,13 +377,13 @@ void TFormMarivo6Main::PlaceFloatingPanel(QDockWidget *panel) {
     SetPanelFrame(panel, frame);
     // The panels the program put under the skipper's place, or under one for which no room is
     // left, make room where they find it elsewhere.
-    if (chosen && !CoversChartOrPanels(panel, panel->frameGeometry())) return;
+    if (chosen && !CoversChartOrPanels(panel, FrameOf(panel))) return;
     for (QDockWidget *other : std::as_const(FPanels)) {
         if (other == panel || !ShownOnScreen(other) || !FChosenPlaces.contains(other)) continue;
         const auto placed = FShownPlaces.constFind(other);
         if (placed == FShownPlaces.cend() || other->pos() != placed.value()) continue;
-        if (!other->frameGeometry().intersects(panel->frameGeometry())) continue;
-        if (const std::optional<QRect> free = FreePlace(other, other->frameGeometry().size())) SetPanelFrame(other, *free);
+        if (!FrameOf(other).intersects(FrameOf(panel))) continue;
+        if (const std::optional<QRect> free = FreePlace(other, FrameOf(other).size())) SetPanelFrame(other, *free);
     }
 }
 

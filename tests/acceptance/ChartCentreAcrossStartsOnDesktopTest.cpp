@@ -28,7 +28,7 @@ constexpr int WaitMs = 20000;
 // chart drawn.
 bool ChartShown(TFormMarivo6Main &main) {
     return acceptance::RouteExplorerShown(main) && main.LayoutReady() &&
-           main.geometry().top() > main.frameGeometry().top() && acceptance::ChartsDrawn(main);
+           acceptance::Framed(&main) && acceptance::ChartsDrawn(main);
 }
 
 // Where the chart's centre pixel lies on the earth.

@@ -11,12 +11,22 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QTest>
 
 namespace acceptance {
 
 bool PanelShown(const QDockWidget *panel) {
-    return panel && Exposed(panel) && panel->width() > 1 && panel->height() > 1 &&
-           panel->frameGeometry().width() > 1 && panel->frameGeometry().height() > 1;
+    if (!panel || !Exposed(panel) || panel->width() <= 1 || panel->height() <= 1) return false;
+    // The manager's frame is around the panel: no margin below zero.
+    const QRect frame = WindowFrame(panel);
+    return frame.contains(panel->geometry());
+}
+
+::testing::AssertionResult PanelShownSoon(const QDockWidget *panel, int timeoutMs) {
+    if (QTest::qWaitFor([&] { return PanelShown(panel); }, timeoutMs)) return ::testing::AssertionSuccess();
+    if (!panel) return ::testing::AssertionFailure() << "no panel";
+    DesktopScreenShot(panel->objectName() + QStringLiteral("-not-shown"));
+    return ::testing::AssertionFailure() << "not shown in " << timeoutMs / 1000 << " s: " << WindowFacts(panel).toStdString();
 }
 
 bool RouteExplorerShown(TFormMarivo6Main &main) {

@@ -9,6 +9,8 @@
 #include "DemoData.h"
 #include "TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <QString>
 
 class QDockWidget;
@@ -17,8 +19,12 @@ class TFormMarivo6Main;
 namespace acceptance {
 
 // Shown with its real size: exposed comes first, and on a loaded desktop the window manager
-// frames a floating panel some time after; until then its frame reads 1 x 1.
+// frames a floating panel some time after; until then its frame reads 1 x 1. The frame is
+// the one the window system reports now (WindowFrame), which follows the manager's frame.
 bool PanelShown(const QDockWidget *panel);
+// Waits for PanelShown; when it does not come, says what Qt and the X server hold of the
+// panel and saves the desktop as <build>/acceptance/<panel>-not-shown.png.
+::testing::AssertionResult PanelShownSoon(const QDockWidget *panel, int timeoutMs = testsupport::PatientWaitMs);
 // The Route explorer shown once the start is through, with no dialog open over it.
 bool RouteExplorerShown(TFormMarivo6Main &main);
 

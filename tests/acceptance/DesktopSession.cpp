@@ -208,6 +208,21 @@ QImage DesktopScreenShot(const QString &name) {
     return screen;
 }
 
+QRect WindowFrame(const QWidget *window) {
+    if (!window) return {};
+    if (const QWindow *own = window->isWindow() ? window->windowHandle() : nullptr)
+        return window->geometry().marginsAdded(own->frameMargins());
+    return window->frameGeometry();
+}
+
+bool Framed(const QWidget *window) {
+    const QWindow *own = window && window->isWindow() ? window->windowHandle() : nullptr;
+    if (!own) return false;
+    // Margins below zero: the manager has the window in a frame it has not sized yet.
+    const QMargins drawn = own->frameMargins();
+    return drawn.top() > 0 && drawn.left() >= 0 && drawn.right() >= 0 && drawn.bottom() >= 0;
+}
+
 std::vector<quint64> StackingOrder() {
     return WindowIds(Xprop({QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}));
 }
@@ -230,6 +245,35 @@ QString WindowManagerName() {
 int StackPosition(const std::vector<quint64> &order, quint64 window) {
     const auto it = std::find(order.begin(), order.end(), window);
     return it == order.end() ? -1 : int(it - order.begin());
+}
+
+QString WindowFacts(const QWidget *widget) {
+    if (!widget) return QStringLiteral("no widget");
+    const auto rect = [](const QRect &r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); };
+    QString facts = QStringLiteral("%1: visible %2, a window of its own %3, geometry %4, the widget's frame %5")
+                        .arg(widget->objectName())
+                        .arg(widget->isVisible())
+                        .arg(widget->isWindow())
+                        .arg(rect(widget->geometry()), rect(widget->frameGeometry()));
+    const QWindow *window = widget->isWindow() ? widget->windowHandle() : nullptr;
+    if (!window) return facts + QStringLiteral(", no window of its own");
+    facts += QStringLiteral(", exposed %1, held off the screen %2, the window's frame %3")
+                 .arg(window->isExposed())
+                 .arg(widget->testAttribute(Qt::WA_DontShowOnScreen))
+                 .arg(rect(window->frameGeometry()));
+    const quint64 id = widget->window()->winId();
+    QProcess info;
+    info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(id)});
+    static const QRegularExpression mapState(QStringLiteral("Map State: (\\w+)"));
+    if (info.waitForFinished(testsupport::PatientWaitMs))
+        facts += QStringLiteral("; X: %1").arg(mapState.match(QString::fromLocal8Bit(info.readAllStandardOutput())).captured(1));
+    const std::vector<quint64> order = StackingOrder();
+    facts += QStringLiteral(", stacked %1 of %2, transient for 0x%3, active 0x%4")
+                 .arg(StackPosition(order, id))
+                 .arg(order.size())
+                 .arg(TransientFor(id), 0, 16)
+                 .arg(ActiveWindow(), 0, 16);
+    return facts;
 }
 
 }  // namespace acceptance

@@ -62,6 +62,15 @@ void RunOnOwnDesktop(int width, int height, const std::function<void()> &scenari
 bool Exposed(const QWidget *widget);
 // The whole screen as the X server holds it, saved as <build>/acceptance/<name>.png.
 QImage DesktopScreenShot(const QString &name);
+// The frame of a window with the margins the window system reports now. QWidget's
+// frameGeometry() keeps the margins as they were at the last move or resize the window
+// system reported: a window manager that framed the window after that (a panel mapped while
+// the manager was busy is in its 1 x 1 frame for a moment, its margins below zero) leaves
+// it reading that frame for good. The window's handle reads the margins again once the
+// manager announces the frame it drew.
+QRect WindowFrame(const QWidget *window);
+// The window manager has drawn the window's title bar: its frame reaches above the window.
+bool Framed(const QWidget *window);
 
 // X facts about the display of this process (DISPLAY), read with xprop.
 // The managed windows from the bottom of the stack to the top (_NET_CLIENT_LIST_STACKING).
@@ -74,5 +83,9 @@ quint64 ActiveWindow();
 QString WindowManagerName();
 // Position in StackingOrder(), -1 when the window is not managed.
 int StackPosition(const std::vector<quint64> &order, quint64 window);
+// What Qt and the X server say of a window, for a message when it does not show: Qt's
+// flags and both readings of its frame, the X server's map state, its place in the stack,
+// what it is transient for and which window is active.
+QString WindowFacts(const QWidget *widget);
 
 }  // namespace acceptance

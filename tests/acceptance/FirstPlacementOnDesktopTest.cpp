@@ -31,14 +31,14 @@ void FirstPlacementOnTheDesktop() {
     acceptance::TScenarioRun run;
     run.When(
         QStringLiteral("the main window is framed by the window manager"),
-        [](TFormMarivo6Main &main) { return main.isVisible() && main.geometry().top() > main.frameGeometry().top(); },
+        [](TFormMarivo6Main &main) { return main.isVisible() && acceptance::Framed(&main); },
         [](TFormMarivo6Main &main) {
             const QRect available = main.screen()->availableGeometry();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return available.contains(main.frameGeometry()); },
+            EXPECT_TRUE(QTest::qWaitFor([&] { return available.contains(acceptance::WindowFrame(&main)); },
                                         testsupport::PatientWaitMs))
-                << "frame " << Describe(main.frameGeometry()).toStdString() << " on the work area "
+                << "frame " << Describe(acceptance::WindowFrame(&main)).toStdString() << " on the work area "
                 << Describe(available).toStdString();
-            EXPECT_GE(main.frameGeometry().top(), available.top()) << "the title bar within reach";
+            EXPECT_GE(acceptance::WindowFrame(&main).top(), available.top()) << "the title bar within reach";
         });
     run.Close();
     EXPECT_EQ(run.Run(machine.Options), 0);

@@ -102,10 +102,10 @@ bool PanelsOnTheChart(TFormMarivo6Main &main, QString *why = nullptr) {
                               main.mapToGlobal(QPoint(main.width() - 1, main.height() - 1)));
     const QTreeView *routeTable = acceptance::RouteTable(main);
     const QRect table = routeTable && routeTable->isVisible() ? GlobalRect(routeTable) : QRect();
-    if (!main.screen()->availableGeometry().contains(main.frameGeometry())) {
+    if (!main.screen()->availableGeometry().contains(acceptance::WindowFrame(&main))) {
         if (why)
             *why = QStringLiteral("the main window at %1 (minimum %2x%3) on the screen's %4")
-                       .arg(Describe(main.frameGeometry())).arg(main.minimumSizeHint().width())
+                       .arg(Describe(acceptance::WindowFrame(&main))).arg(main.minimumSizeHint().width())
                        .arg(main.minimumSizeHint().height()).arg(Describe(main.screen()->availableGeometry()));
         return false;
     }

@@ -88,15 +88,15 @@ void RestartWithTheLargeScreensPlace(const QString &shot) {
     run.When(
         QStringLiteral("the main window is framed by the window manager"),
         [](TFormMarivo6Main &main) {
-            return acceptance::Exposed(&main) && main.geometry().top() > main.frameGeometry().top() &&
+            return acceptance::Exposed(&main) && acceptance::Framed(&main) &&
                    !QGuiApplication::modalWindow();
         },
         [&](TFormMarivo6Main &main) {
             const QRect available = main.screen()->availableGeometry();
             const bool largeScreen = available.contains(LeftOnTheLargeScreen.marginsAdded(QMargins(0, 28, 0, 8)));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return available.contains(main.frameGeometry()); },
+            EXPECT_TRUE(QTest::qWaitFor([&] { return available.contains(acceptance::WindowFrame(&main)); },
                                         testsupport::PatientWaitMs))
-                << "frame " << Describe(main.frameGeometry()).toStdString() << " on the work area "
+                << "frame " << Describe(acceptance::WindowFrame(&main)).toStdString() << " on the work area "
                 << Describe(available).toStdString();
             if (largeScreen)
                 EXPECT_EQ(main.size(), LeftOnTheLargeScreen.size()) << "the size it was left with";
@@ -149,7 +149,7 @@ bool PanelsInReach(TFormMarivo6Main &main, QString *why) {
     const QRect band = NoticeBandOn(viewer->size(), margin).translated(viewer->mapToGlobal(QPoint(0, 0)));
     for (const QDockWidget *panel : main.Panels()) {
         if (!panel || !panel->isFloating() || !panel->isVisible()) continue;
-        const QRect frame = panel->frameGeometry();
+        const QRect frame = acceptance::WindowFrame(panel);
         if (available.contains(frame) && chart.contains(frame) && !frame.intersects(band)) continue;
         *why = QStringLiteral("%1 at %2; the screen %3, the chart %4, the notices %5")
                    .arg(panel->objectName(), Describe(frame), Describe(available), Describe(chart), Describe(band));
@@ -171,7 +171,7 @@ bool PanelsInReach(TFormMarivo6Main &main, QString *why) {
     const QRect shown = GlobalRect(line) & GlobalRect(scroll->viewport()) & available;
     if (shown.height() >= line->height() * 9 / 10) return true;
     *why = QStringLiteral("the speed over ground at %1, of it the screen shows %2 (explorer at %3, scroll bar %4)")
-               .arg(Describe(GlobalRect(line)), Describe(shown), Describe(main.Panel(RouteExplorer)->frameGeometry()))
+               .arg(Describe(GlobalRect(line)), Describe(shown), Describe(acceptance::WindowFrame(main.Panel(RouteExplorer))))
                .arg(scroll->verticalScrollBar()->isVisible() ? QStringLiteral("shown") : QStringLiteral("none"));
     return false;
 }
@@ -219,7 +219,7 @@ void RestartWithPanelsLeftOnALargeScreen() {
     second.When(
         QStringLiteral("the Route explorer tells of the selected route"),
         [](TFormMarivo6Main &main) {
-            if (!acceptance::RouteExplorerShown(main) || main.geometry().top() <= main.frameGeometry().top()) return false;
+            if (!acceptance::RouteExplorerShown(main) || !acceptance::Framed(&main)) return false;
             const auto *info = main.Panel(RouteExplorer)->findChild<TFrameNavInfo *>();
             return info && info->RouteBlock() && info->RouteBlock()->Destination() == QStringLiteral("Dunmeer Marina");
         },
@@ -300,7 +300,7 @@ bool PanelsApart(TFormMarivo6Main &main, QString *why) {
     for (const QDockWidget *panel : main.Panels())
         if (panel && panel->isFloating() && acceptance::PanelShown(panel)) shown << panel;
     for (const QDockWidget *panel : shown) {
-        const QRect frame = panel->frameGeometry();
+        const QRect frame = acceptance::WindowFrame(panel);
         if (!available.contains(frame)) {
             *why = QStringLiteral("%1 at %2 off the screen %3").arg(panel->objectName(), Describe(frame), Describe(available));
             return false;
@@ -311,9 +311,9 @@ bool PanelsApart(TFormMarivo6Main &main, QString *why) {
                 return false;
             }
         for (const QDockWidget *other : shown)
-            if (other != panel && frame.intersects(other->frameGeometry())) {
+            if (other != panel && frame.intersects(acceptance::WindowFrame(other))) {
                 *why = QStringLiteral("%1 at %2 over %3 at %4")
-                           .arg(panel->objectName(), Describe(frame), other->objectName(), Describe(other->frameGeometry()));
+                           .arg(panel->objectName(), Describe(frame), other->objectName(), Describe(acceptance::WindowFrame(other)));
                 return false;
             }
     }
@@ -345,7 +345,7 @@ void RestartWithADeskLeftOnALargeScreen() {
 
     acceptance::TScenarioRun second;
     const auto deskShown = [](TFormMarivo6Main &main) {
-        if (!acceptance::RouteExplorerShown(main) || !main.LayoutReady() || main.geometry().top() <= main.frameGeometry().top())
+        if (!acceptance::RouteExplorerShown(main) || !main.LayoutReady() || !acceptance::Framed(&main))
             return false;
         for (const TStoredPanel &panel : LargeScreenDesk)
             if (std::string_view(panel.Name) != "DockablePanelTrackReplay" && !acceptance::PanelShown(main.Panel(QString::fromLatin1(panel.Name))))
@@ -366,8 +366,7 @@ void RestartWithADeskLeftOnALargeScreen() {
         acceptance::UserAction(main, "ActionTrackManager")->trigger();
         TFormTrackManager::SetPrompter(std::move(old));
         QDockWidget *replay = main.Panel(QStringLiteral("DockablePanelTrackReplay"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return acceptance::PanelShown(replay); }, testsupport::PatientWaitMs))
-            << "Track replay opens";
+        ASSERT_TRUE(acceptance::PanelShownSoon(replay)) << "Track replay opens";
         // The track manager's window gone from the screen, the main window has the keys again.
         EXPECT_TRUE(QTest::qWaitFor([&] { return acceptance::ActiveWindow() == main.winId(); }, testsupport::PatientWaitMs));
         QString why;
@@ -381,7 +380,7 @@ void RestartWithADeskLeftOnALargeScreen() {
         ASSERT_TRUE(monitor && monitor->isEnabled());
         monitor->trigger();
         QDockWidget *nmea = main.Panel(QStringLiteral("DockablePanelNMEA"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return acceptance::PanelShown(nmea); }, testsupport::PatientWaitMs));
+        ASSERT_TRUE(acceptance::PanelShownSoon(nmea)) << "the monitor's command shows it: " << main.PanelShown(nmea->objectName());
         ASSERT_TRUE(nmea->isFloating());
         (void)QTest::qWaitFor([&] { return PanelsApart(main, &why); }, testsupport::PatientWaitMs);
         acceptance::DesktopScreenShot(QStringLiteral("restart-desk-nmea-1280x800"));

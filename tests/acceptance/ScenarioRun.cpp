@@ -1,5 +1,7 @@
 #include "ScenarioRun.h"
 
+#include "DesktopSession.h"
+
 #include "base/files/KvFiles.h"
 #include "navenv/MarivoFrames.h"
 #include "chartview/NavViewerControl.h"
@@ -12,6 +14,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDockWidget>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -23,6 +26,17 @@ namespace acceptance {
 namespace {
 
 constexpr int PollMs = 20;
+
+// On a desktop of its own, what Qt and the X server hold of the main window and of each
+// panel shown floating, and the screen saved: why a step that waits for them never came.
+QString DesktopFacts(TFormMarivo6Main &main) {
+    if (!InsideDesktopSession()) return {};
+    DesktopScreenShot(QStringLiteral("step-never-reached"));
+    QString facts = QStringLiteral("; ") + WindowFacts(&main);
+    for (const QDockWidget *panel : main.Panels())
+        if (panel && panel->isFloating() && !panel->isHidden()) facts += QStringLiteral("; ") + WindowFacts(panel);
+    return facts;
+}
 
 bool MainReady(TFormMarivo6Main &main) {
     return main.isVisible() && main.NavEnv() && main.NavEnv()->State == NavEnvState::Ready;
@@ -84,7 +98,7 @@ void TScenarioRun::Poll() {
     TStep &step = FSteps[FNext];
     if (!main || !step.Ready(*main)) {
         if ((FWaited += PollMs) < step.TimeoutMs) return;
-        ADD_FAILURE() << "never got to step \"" << step.What.toStdString() << "\"";
+        ADD_FAILURE() << "never got to step \"" << step.What.toStdString() << "\"" << (main ? DesktopFacts(*main).toStdString() : std::string());
         FNext = FSteps.size();
         ApplicationTerminate();
         return;
