@@ -588,6 +588,13 @@ TEST_F(LifetimeFollowedGoTo, ADefaultRouteIsMadeAnewOnlyOnceWhatCarriesItsPoints
         EXPECT_GE(route->GetPointCount(), 2);
         EXPECT_TRUE(QTest::qWaitFor([] { return releasegate::Held() == 0; }, testsupport::PatientWaitMs))
             << "nothing stays held once everything has closed";
+        // Made anew once: the new points' own notifications do not ask for yet another re-plan.
+        int endedAgain = 0;
+        TKeptObject<IWptRoutePoint> made([&endedAgain] { ++endedAgain; });
+        made = route->GetPoint(0);
+        Flush();
+        Tick(1);
+        EXPECT_EQ(endedAgain, 0) << "the route made anew stays as made";
         old.clear();
         PaintAll();
         EXPECT_TRUE(Main->isVisible());
