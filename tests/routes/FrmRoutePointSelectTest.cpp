@@ -49,6 +49,18 @@ protected:
         return std::make_unique<TFormRoutePointSelect>(false, int32_t(WaterBodyMask(8) | WaterBodyMask(5)), mode,
                                                        network ? Env->WaterwayNetwork : nullptr, Env.get());
     }
+    // The planner's entry point with the values the route window passes in and reads back.
+    struct TSelectCall {
+        TRoutePointSelection Sel;
+        bool DepartureSet = false, FromShip = true, StartChanged = false, Sailing = true;
+        double Departure = 0;
+        int32_t Mode = 1, Bodies = int32_t(WaterBodyMask(8) | WaterBodyMask(5));
+    };
+    bool Select(TSelectCall &c) {
+        return TFormRoutePointSelect::SelectRoutePoints(Env.get(), Env->WaterwayNetwork, c.Sel, c.DepartureSet,
+                                                        c.FromShip, c.StartChanged, c.Sailing, c.Departure, c.Mode,
+                                                        c.Bodies);
+    }
     void Write(const char16_t *name, int32_t value) {
         int32_t err = 0;
         RegWriteInteger(GetAppReg(), AppRegRoot::Product, Key, RegName(QString::fromUtf16(name)), value, err);
@@ -280,36 +292,33 @@ TEST_F(RoutePointSelect, PlannerRoadFromSelectionToTheNavigateToRoute) {
         f.ButtonOk->click();
         return f.result();
     });
-    TRoutePointSelection sel;
-    bool departureSet = false, fromShip = true, startChanged = false, sailing = true;
-    double departure = 0;
-    int32_t mode = 1, bodies = int32_t(WaterBodyMask(8) | WaterBodyMask(5));
-    ASSERT_TRUE(TFormRoutePointSelect::SelectRoutePoints(Env.get(), Env->WaterwayNetwork, sel, departureSet, fromShip,
-                                                         startChanged, sailing, departure, mode, bodies));
+    TSelectCall call;
+    ASSERT_TRUE(Select(call));
     EXPECT_TRUE(tester);
-    EXPECT_EQ(mode, 0);
-    EXPECT_FALSE(fromShip);
-    EXPECT_TRUE(startChanged);
-    EXPECT_FALSE(sailing);
-    EXPECT_EQ(sel.FromKind, RouteSlotKind::Object);
-    ASSERT_TRUE(sel.FromSection && sel.ToSection);
-    EXPECT_EQ(WWFairwayGetName(sel.FromSection->GetFairway()), QStringLiteral("Yacht Haven Entrance"));
-    EXPECT_EQ(sel.FromPos, sel.FromSection->GetLength());
-    EXPECT_EQ(WWFairwayGetName(sel.ToSection->GetFairway()), QStringLiteral("Dunmeer Marina Channel"));
-    EXPECT_EQ(sel.ToPos, sel.ToSection->GetLength());
-    EXPECT_FALSE(sel.ViaSection || sel.ViaWaypoint || sel.FromWaypoint || sel.ToWaypoint);
-    ASSERT_TRUE(departureSet);
+    EXPECT_EQ(call.Mode, 0);
+    EXPECT_FALSE(call.FromShip);
+    EXPECT_TRUE(call.StartChanged);
+    EXPECT_FALSE(call.Sailing);
+    EXPECT_EQ(call.Sel.FromKind, RouteSlotKind::Object);
+    ASSERT_TRUE(call.Sel.FromSection && call.Sel.ToSection);
+    EXPECT_EQ(WWFairwayGetName(call.Sel.FromSection->GetFairway()), QStringLiteral("Yacht Haven Entrance"));
+    EXPECT_EQ(call.Sel.FromPos, call.Sel.FromSection->GetLength());
+    EXPECT_EQ(WWFairwayGetName(call.Sel.ToSection->GetFairway()), QStringLiteral("Dunmeer Marina Channel"));
+    EXPECT_EQ(call.Sel.ToPos, call.Sel.ToSection->GetLength());
+    EXPECT_FALSE(call.Sel.ViaSection || call.Sel.ViaWaypoint || call.Sel.FromWaypoint || call.Sel.ToWaypoint);
+    ASSERT_TRUE(call.DepartureSet);
     const TDateTime tomorrow10 = std::floor(GetLocalDateTime(GlobalTimeZones()->GetNowUTC())) + 1.0 + 10.0 / 24.0;
-    EXPECT_NEAR(departure, GetDateTimeUTC(tomorrow10), 1e-6);
+    EXPECT_NEAR(call.Departure, GetDateTimeUTC(tomorrow10), 1e-6);
 
     // The selection is what the environment plans from.
     StartRun();
     PlaceShip();
+    const TRoutePointSelection &sel = call.Sel;
     const TNavigateToTarget target(sel.FromKind, sel.FromSection, sel.ToSection, sel.ViaSection, sel.FromPos,
                                    sel.ToPos, sel.ViaPos, sel.FromWaypoint, sel.ToWaypoint, sel.ViaWaypoint);
-    IWptRoute *route = Env->NavigateTo(routetest::OnSection(sel.ToSection, sel.ToPos), target, false, true, departure, false);
+    IWptRoute *route = Env->NavigateTo(routetest::OnSection(sel.ToSection, sel.ToPos), target, false, true, call.Departure, false);
     ASSERT_TRUE(route);
-    EXPECT_NEAR(route->GetStartTime(), departure, 1e-6);
+    EXPECT_NEAR(route->GetStartTime(), call.Departure, 1e-6);
 
     // Reopened: both choices are back and the destination is the newest recent search.
     auto again = Planner();
@@ -318,7 +327,7 @@ TEST_F(RoutePointSelect, PlannerRoadFromSelectionToTheNavigateToRoute) {
     EXPECT_TRUE(again->ButtonOk->isEnabled());
     ASSERT_FALSE(again->RecentSearches().empty());
     EXPECT_EQ(again->RecentSearches()[0].SearchName, QStringLiteral("Dunmeer Marina Channel"));
-    EXPECT_TRUE(SameGUID(again->RecentSearches()[0].ObjectGUID, *sel.ToSection->GetGUID()));
+    EXPECT_TRUE(SameGUID(again->RecentSearches()[0].ObjectGUID, *call.Sel.ToSection->GetGUID()));
     EXPECT_FALSE(again->StartChanged());
     EXPECT_EQ(again->DepartureTime(), -1.0) << "the departure is never stored";
 }
@@ -533,19 +542,15 @@ TEST_F(RoutePointSelect, TheSamePlaceAsStartAndDestinationIsRefused) {
         QTest::mouseClick(f.ButtonOk, Qt::LeftButton);
         return f.result();
     });
-    TRoutePointSelection sel;
-    bool departureSet = false, fromShip = true, startChanged = false, sailing = true;
-    double departure = 0;
-    int32_t mode = 1, bodies = int32_t(WaterBodyMask(8) | WaterBodyMask(5));
-    ASSERT_TRUE(TFormRoutePointSelect::SelectRoutePoints(Env.get(), Env->WaterwayNetwork, sel, departureSet, fromShip,
-                                                         startChanged, sailing, departure, mode, bodies));
+    TSelectCall call;
+    ASSERT_TRUE(Select(call));
     EXPECT_EQ(refusedShown, 1);
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_EQ(Messages[0], QStringLiteral("The starting point and the destination are the same place: there is no "
                                           "route between them. Choose another destination or starting point."));
-    ASSERT_TRUE(sel.FromWaypoint && sel.ToWaypoint);
-    EXPECT_EQ(WptObjectGetName(sel.FromWaypoint.get()), QStringLiteral("Kesselham"));
-    EXPECT_EQ(WptObjectGetName(sel.ToWaypoint.get()), QStringLiteral("Dunmeer"));
+    ASSERT_TRUE(call.Sel.FromWaypoint && call.Sel.ToWaypoint);
+    EXPECT_EQ(WptObjectGetName(call.Sel.FromWaypoint.get()), QStringLiteral("Kesselham"));
+    EXPECT_EQ(WptObjectGetName(call.Sel.ToWaypoint.get()), QStringLiteral("Dunmeer"));
 }
 
 }  // namespace

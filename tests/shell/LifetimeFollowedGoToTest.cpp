@@ -415,16 +415,7 @@ TEST_F(LifetimeFollowedGoTo, TheRouteManagersChoiceOfTheGoToOutlivesAnArrivalUnd
     });
     // The next save of the user database fails: its data cannot be brought onto the disk.
     Hook(&kv::SetDiskSync, kv::TDiskSync{[](int) { return false; }, {}});
-    IWptDatabase *db = Env().UserDatabase;
-    ASSERT_NE(db->NewWaypoint(nullptr, TGeoPoint3{0.9, 0.08, 0.0}, Env().WaypointManager->GetDefaultWaypointType()),
-              nullptr);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [db] {
-            int32_t err = 0;
-            db->GetSaveResult(err);
-            return err != KvErr::Ok;
-        },
-        testsupport::PatientWaitMs))
+    ASSERT_TRUE(AwaitUserDatabaseSaveAfterAChange([](int32_t err) { return err != KvErr::Ok; }))
         << "the automatic save failed";
     bool arrived = false;
     Midway = [&] {

@@ -1021,16 +1021,7 @@ TEST_F(MainWindowKeptData, AUserDatabaseSavedButNotSyncedIsToldAtTheEnd) {
     MakeRunning();
     Messages.clear();
     Hook(&kv::SetDiskSync, kv::TDiskSync{{}, [](const QString &) { return false; }});
-    IWptDatabase *db = Env().UserDatabase;
-    ASSERT_NE(db->NewWaypoint(nullptr, TGeoPoint3{0.9, 0.08, 0.0}, Env().WaypointManager->GetDefaultWaypointType()),
-              nullptr);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [db] {
-            int32_t err = 0;
-            db->GetSaveResult(err);
-            return err == KvErr::NotDurable;
-        },
-        testsupport::PatientWaitMs))
+    ASSERT_TRUE(AwaitUserDatabaseSaveAfterAChange([](int32_t err) { return err == KvErr::NotDurable; }))
         << "the automatic save ran";
     const QString file = Env().UserDatabaseFile;
     Main.reset();

@@ -146,18 +146,12 @@ protected:
     // the chart's Waypoint -> "Navigate to waypoint" chosen on the chart's waypoint of that
     // name: the route then followed (nullptr, with a failure, when none).
     IWptRoute *GoToWaypointFromTheHaven(const QString &name) {
-        IWptWaypoint *haven = DemoWaypoint(QStringLiteral("Saltmere Yacht Haven"), false);
         IWptWaypoint *destination = DemoWaypoint(name, false);
-        if (!haven || !destination) {
+        if (!destination) {
             ADD_FAILURE() << "no such waypoint in the demo data";
             return nullptr;
         }
-        Env().Boat->SetPosition(*haven->GetPosition());
-        Env().Loop->SetManualClock(true);
-        if (!Env().StartNavigation(true)) {
-            ADD_FAILURE() << "the ship does not sail";
-            return nullptr;
-        }
+        if (!SailFromTheHaven()) return nullptr;
         const TVector speed{6.0f * 1852.0f / 3600.0f, 0.0f};
         Env().Boat->GetState()->SetState(&speed, nullptr, nullptr, nullptr, NAN, NAN, NAN, false, false, 0);
         const QPoint at = CentreOn(*destination->GetPosition());

@@ -230,6 +230,21 @@ void TMainWindowScope::ShowNavigationPanels() {
     Flush();
 }
 
+bool TMainWindowScope::AwaitUserDatabaseSaveAfterAChange(const std::function<bool(int32_t)> &ends) {
+    IWptDatabase *db = Env().UserDatabase;
+    if (!db->NewWaypoint(nullptr, TGeoPoint3{0.9, 0.08, 0.0}, Env().WaypointManager->GetDefaultWaypointType())) {
+        ADD_FAILURE() << "no waypoint added to the user database";
+        return false;
+    }
+    return QTest::qWaitFor(
+        [db, &ends] {
+            int32_t err = 0;
+            db->GetSaveResult(err);
+            return ends(err);
+        },
+        testsupport::PatientWaitMs);
+}
+
 bool TMainWindowScope::PutShipOffTheNetwork() {
     IWWSection *section = Env().Boat->GetWaterwayObject();
     if (!section) return true;
@@ -354,18 +369,23 @@ void TMainWindowScope::ChooseMenuItem(const char *item) {
     Flush();
 }
 
-IWptRoute *TMainWindowScope::NavigateFromTheHavenTo(const TGeoPoint &place, const std::function<void()> &meanwhile) {
+bool TMainWindowScope::SailFromTheHaven() {
     IWptWaypoint *haven = DemoWaypoint(QStringLiteral("Saltmere Yacht Haven"), false);
     if (!haven) {
         ADD_FAILURE() << "no yacht haven in the demo data";
-        return nullptr;
+        return false;
     }
     Env().Boat->SetPosition(*haven->GetPosition());
     Env().Loop->SetManualClock(true);
     if (!Env().StartNavigation(true)) {
         ADD_FAILURE() << "the ship does not sail";
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+IWptRoute *TMainWindowScope::NavigateFromTheHavenTo(const TGeoPoint &place, const std::function<void()> &meanwhile) {
+    if (!SailFromTheHaven()) return nullptr;
     const QPoint at = CentreOn(place);
     QTest::mouseMove(Viewer(), at);
     if (!RunChartMenuItem(at, QStringLiteral("Navigate to mouse position"))) return nullptr;

@@ -122,6 +122,9 @@ public:
     IWptRoute *FollowDefaultRoute();
     // The navigation panels shown: the followed route's block and its window.
     void ShowNavigationPanels();
+    // A waypoint added to the user database, then its automatic save awaited until `ends`
+    // accepts the save's result; false when no such result came.
+    bool AwaitUserDatabaseSaveAfterAChange(const std::function<bool(int32_t)> &ends);
     // The own ship put square off the waterway it is on, as far as takes it off the network
     // (up to 3 km, either side); false when no such place is.
     bool PutShipOffTheNetwork();
@@ -136,6 +139,9 @@ public:
     // of that text (in submenus too) chosen; false (and a failure naming what the menu
     // offered) when there is none.
     bool RunChartMenuItem(QPoint at, const QString &text);
+    // The ship at the yacht haven at Saltmere, sailing in the simulator on the manual clock;
+    // false, with a failure, when it does not.
+    bool SailFromTheHaven();
     // The ship sailing (simulated, on the manual clock) from the yacht haven at Saltmere, and
     // "Navigate to mouse position" chosen on the chart at a place: the route it follows then
     // (nullptr, with a failure, when none). meanwhile runs between the choice and the go-to's
