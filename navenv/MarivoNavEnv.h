@@ -544,6 +544,9 @@ public:
     void EndRouteEdit(bool deleteIfEmpty);
     void DeleteRoute(IWptRoute *route, bool ask);
     void RemoveRoute(IWptRoute *route);
+    // Whether a start of route would follow it: it has points, is not followed already and
+    // was not let go of by the own ship.
+    bool CanFollow(IWptRoute *route);
     // The route is about to go (deleted, or overwritten by an import, which the core frees and
     // replaces with a new route of its GUID): its following and editing stop, and it is no
     // longer selected or waiting for a go-to, as before any deletion.
@@ -678,6 +681,12 @@ private:
     uint64_t FToldEnd = 0;
     // The own ship has let go of the route, which waits for the release gate.
     bool LetGoByTheShip(IWptRoute *route);
+    // A route that is gone for the skipper (the ship let go of it) leaves the selection, the
+    // navigate-to that waits for its plan and the visible routes.
+    void ForgetRouteGone(IWptRoute *route);
+    // tellStop: a following the delete ends is told; the program's own replacement of its
+    // navigate-to ends it without a word.
+    void DeleteRouteAs(IWptRoute *route, bool ask, bool tellStop);
     void RestoreSelectedRoute();
     // Runs one companion program around a release and reload of the charts; its exit code,
     // or -1 when it did not run or did not end by itself. ended, when given, is what the user

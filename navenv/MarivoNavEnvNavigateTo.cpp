@@ -164,8 +164,10 @@ IWptRoute *TMarivoNavEnv::NavigateTo(const TGeoPoint &position, const TNavigateT
     // The previous route goes only once the new one is complete: a failure keeps it.
     TKeptObject<IWptRoute> route = BuildNavigateToRoute(position, target, departure);
     if (previous) {
+        // The program's own replacement: a following of the previous route ends with the new
+        // route's start, which is no news to the skipper.
         if (!keepPrevious)
-            DeleteRoute(previous, false);
+            DeleteRouteAs(previous, false, false);
         else if (previous.get() != EditedRoute.get() && previous.get() != FollowedRoute())
             RouteList->Remove(previous);
     }

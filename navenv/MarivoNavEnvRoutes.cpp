@@ -108,6 +108,12 @@ void TMarivoNavEnv::ActivateRoute(IWptRoutePoint *point, bool flag, double dogRo
     TKeptObject<IWptRoute> route = point->GetRoute();
     const QString name = RouteShownName(route);
     if (route.get() == FollowedRoute()) return;
+    // A route the ship let go of is gone for the skipper; a window that held it across a
+    // dialog or menu still offers it.
+    if (LetGoByTheShip(route)) {
+        TellFollowingEnded(NavEnvText::RouteWentWithFollowing, name);
+        return;
+    }
     const bool wasEdited = route.get() == EditedRoute.get();
     if (wasEdited) EndRouteEdit(false);
     if (Boat->GetRouteNavigation()) DeactivateRoute();
@@ -136,15 +142,21 @@ void TMarivoNavEnv::DeactivateRoute() {
     // stops, and frees it then or once the release gate opens; the kept route is null from
     // then on, so nobody hands it on, edits or plans it.
     TKeptObject<IWptRoute> route = FollowedRoute();
+    const bool wasFollowing = route;
     const bool wasEdited = route && route.get() == EditedRoute.get();
     if (wasEdited) EndRouteEdit(false);
     const bool announce = route && !route->IsReadOnly();
     Boat->StopRouteNavigation();
     RegWriteActiveRouteGUID(TGUID{});
     Post(NavNotify::RouteFollowStopped, announce ? route.get() : nullptr);
-    // The own ship's route went with the following, or waits for the gate to go: nothing
-    // edits or plans it again.
-    if (!route || LetGoByTheShip(route)) return;
+    // The own ship's route went with the following, or waits for the gate to go: it leaves the
+    // chart, the selection and every list now, and nothing edits or plans it again.
+    if (!route || LetGoByTheShip(route)) {
+        if (route) ForgetRouteGone(route);
+        // Gone for the skipper as a deleted route is: every list drops it.
+        if (wasFollowing) Post(NavNotify::RouteDeleted);
+        return;
+    }
     if (wasEdited)
         BeginRouteEdit(route, nullptr, nullptr, 0.0, false);
     else
@@ -161,6 +173,19 @@ void TMarivoNavEnv::TellFollowingEnded(const TLanguageStrings &reason, const QSt
 
 bool TMarivoNavEnv::LetGoByTheShip(IWptRoute *route) {
     return route && Boat && NavBoatHasLetGo(Boat, route);
+}
+
+bool TMarivoNavEnv::CanFollow(IWptRoute *route) {
+    return route && route->GetPointCount() > 0 && !LetGoByTheShip(route) && route != FollowedRoute();
+}
+
+void TMarivoNavEnv::ForgetRouteGone(IWptRoute *route) {
+    if (route == PendingNavigateToRoute) PendingNavigateToRoute = nullptr;
+    if (route == SelectedRoute) SelectRoute(nullptr);
+    int32_t index = -1;
+    if (!RouteList->Find(route, index)) return;
+    RouteList->Remove(route);
+    SaveVisibleRoutes();
 }
 
 void TMarivoNavEnv::SetActiveRoutePoint(IWptRoutePoint *point) {
@@ -269,6 +294,8 @@ void TMarivoNavEnv::RefreshRoutes(bool active, bool edited, bool selected, bool 
 
 void TMarivoNavEnv::BeginRouteEdit(IWptRoute *route, const TGeoPoint *firstPosition,
                                    IWWSection *section, double offset, bool useRemembered) {
+    // A route the ship let go of is gone: it is not edited again, nor replaced by a new one.
+    if (route && LetGoByTheShip(route)) return;
     if (EditedRoute) {
         if (EditedRoute == route) return;
         EndRouteEdit(true);
@@ -328,6 +355,10 @@ void TMarivoNavEnv::EndRouteEdit(bool deleteIfEmpty) {
 }
 
 void TMarivoNavEnv::DeleteRoute(IWptRoute *chosen, bool ask) {
+    DeleteRouteAs(chosen, ask, true);
+}
+
+void TMarivoNavEnv::DeleteRouteAs(IWptRoute *chosen, bool ask, bool tellStop) {
     if (!chosen) return;
     // Kept across the question, whose event loop runs the navigation loop: the own ship's
     // go-to or default route may end with its following there.
@@ -345,16 +376,13 @@ void TMarivoNavEnv::DeleteRoute(IWptRoute *chosen, bool ask) {
     LetGoOfRoute(route);
     // The own ship's go-to or default route went with its following (nothing is left to
     // remove), or waits for the release gate: it leaves the chart now, the ship frees it.
-    if (route && LetGoByTheShip(route)) {
-        if (route.get() == SelectedRoute.get()) SelectRoute(nullptr);
-        RouteList->Remove(route);
-        SaveVisibleRoutes();
-    } else if (route) {
+    if (route && LetGoByTheShip(route))
+        ForgetRouteGone(route);
+    else if (route)
         RemoveRoute(route);
-    }
     // The route is gone: no address of it is handed on.
     Post(NavNotify::RouteDeleted);
-    if (stopping) TellFollowingEnded(NavEnvText::FollowingEndedRouteDeleted, name);
+    if (stopping && tellStop) TellFollowingEnded(NavEnvText::FollowingEndedRouteDeleted, name);
     CheckWaypointDatabase();
 }
 
@@ -480,6 +508,7 @@ void TMarivoNavEnv::RenameRoute(IWptRoute *route, const QString &name) {
 }
 
 void TMarivoNavEnv::SetSelectedRoute(IWptRoute *route) {
+    if (LetGoByTheShip(route)) route = nullptr;
     if (route == SelectedRoute) return;
     IWptRoute *old = SelectedRoute;
     SelectedRoute = route;
@@ -489,6 +518,8 @@ void TMarivoNavEnv::SetSelectedRoute(IWptRoute *route) {
 }
 
 void TMarivoNavEnv::SelectRoute(IWptRoute *route) {
+    // A route the ship let go of is gone: a window that still held it selects nothing.
+    if (LetGoByTheShip(route)) route = nullptr;
     SelectedRoute = route;
     UpdateRouteChartNotice();
     if (OnSelectRoute) OnSelectRoute(route);

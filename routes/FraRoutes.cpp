@@ -680,8 +680,13 @@ void TFrameRoutes::OnEnvNotification(const TNavNotification &n) {
     case NavNotify::RouteDeleting:
         if (FRoute && NotifiedRoute(n) == FRoute) SetRoute(nullptr);
         break;
-    case NavNotify::RouteChanged:
-    case NavNotify::RouteDeleted: FillRouteList(); break;
+    case NavNotify::RouteDeleted:
+        // A route that went without a notice naming it (the own ship let go of its go-to)
+        // leaves the table too.
+        if (FRoute && !Route()) SetRoute(nullptr);
+        FillRouteList();
+        break;
+    case NavNotify::RouteChanged: FillRouteList(); break;
     case NavNotify::RoutePointRefresh:
     case NavNotify::RouteCalcEnd:
         if (FRoute && NotifiedRoute(n) == FRoute) BuildRows(SelectedRoutePoint ? SelectedRoutePoint() : nullptr);

@@ -175,9 +175,11 @@ TFormRouteManager::TFormRouteManager(TMarivoNavEnv &env, QWidget *owner)
     resize(784, 464);
     setMinimumSize(800 - 16, 498 - 34);
     ScaleConstraints();
+    if (FEnv.CoreEnv) FEnv.CoreEnv->GetDispatcher()->Subscribe(&TFormRouteManager::Notify, this);
 }
 
 TFormRouteManager::~TFormRouteManager() {
+    if (FEnv.CoreEnv) FEnv.CoreEnv->GetDispatcher()->Unsubscribe(&TFormRouteManager::Notify, this);
     NightScreenRemoveImage(NightScreen(), ImageInformation);
     ListView->setModel(nullptr);
 }
@@ -269,6 +271,32 @@ void TFormRouteManager::BuildRouteList() {
     CollapseStoredGroups();
     ListView->setUpdatesEnabled(true);
     UpdateButtons();
+}
+
+void TFormRouteManager::Notify(void *data, TNavNotification *n) {
+    if (!n) return;
+    auto *form = static_cast<TFormRouteManager *>(data);
+    switch (n->Code) {
+    case NavNotify::RouteDeleted:
+    case NavNotify::RouteFollowStopped: form->DropGoneRoutes(); break;
+    default: break;
+    }
+}
+
+void TFormRouteManager::DropGoneRoutes() {
+    IWptRoute *active = FEnv.GetActiveRoute();
+    FActive = active ? *active->GetGUID() : TGUID{};
+    // Rebuilt only when a row lost its route: a rebuild under a name being edited would end
+    // that edit.
+    if (!FModel->ListsGoneRoute()) {
+        ListView->viewport()->update();
+        UpdateButtons();
+        return;
+    }
+    IWptRoute *focused = FModel->Route(FocusedRoute());
+    const TGUID keep = focused ? *focused->GetGUID() : TGUID{};
+    BuildRouteList();
+    if (focused) FocusRow(FModel->FindRoute(keep));
 }
 
 void TFormRouteManager::CollapseStoredGroups() {

@@ -21,6 +21,7 @@ class TListViewPopup;
 class TMarivoNavEnv;
 class TRouteManagerModel;
 struct TRouteNodeData;
+struct TNavNotification;
 
 namespace RouteManagerAction {
 inline constexpr uint8_t None = 0, Select = 1, Find = 2, Start = 3;
@@ -98,6 +99,10 @@ private:
     void Rename(const TRouteNodeData &node, const QString &name);
     bool CanHide(const TRouteNodeData &node) const;
     void HideRefused(const TRouteNodeData &node);
+    // A route that went while the dialog is open (the own ship let go of its go-to as it
+    // arrived, another window deleted one) leaves the list at once.
+    static void Notify(void *data, TNavNotification *n);
+    void DropGoneRoutes();
     int ButtonRowAt(const QPoint &pos) const;
     bool ViewportMouse(QEvent *e);
 

@@ -150,6 +150,13 @@ IWptRoute *TRouteManagerModel::Route(const TRouteNodeData *node) const {
     return FEnv.WaypointManager->GetRoute(index);
 }
 
+bool TRouteManagerModel::ListsGoneRoute() const {
+    for (const auto &row : FRows)
+        for (const auto &child : row->Children)
+            if (child->RowKind == 3 && !Route(child.get())) return true;
+    return false;
+}
+
 QModelIndex TRouteManagerModel::FindRoute(const TGUID &guid) const {
     for (const auto &row : FRows)
         for (const auto &child : row->Children)

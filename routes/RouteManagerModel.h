@@ -59,6 +59,8 @@ public:
     // The route row of a route GUID.
     QModelIndex FindRoute(const TGUID &guid) const;
     const std::vector<std::unique_ptr<TRouteNodeData>> &TopRows() const { return FRows; }
+    // Whether a route row names a route the waypoint manager no longer holds.
+    bool ListsGoneRoute() const;
     // The routes of all checked route rows that still exist, in row order.
     std::vector<IWptRoute *> CheckedRoutes() const;
 

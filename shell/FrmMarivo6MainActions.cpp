@@ -317,7 +317,7 @@ TActionSnapshot TFormMarivo6Main::TakeActionSnapshot() const {
         s.HomeSet = env.HomeLocation.Lat != 10.0;
         s.SignedUp = env.StructOperationManager && env.StructOperationManager->IsActive();
         s.HasNetwork = env.WaterwayNetwork != nullptr;
-        s.HasSelectedRoute = env.SelectedRoute != nullptr;
+        s.CanStartSelectedRoute = env.CanFollow(env.SelectedRoute);
         if (IWptRoute *active = env.GetActiveRoute()) {
             s.ActiveRoute = true;
             s.ActiveRouteIsDefault = active->IsDefaultRoute();

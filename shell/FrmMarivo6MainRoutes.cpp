@@ -375,6 +375,9 @@ void TFormMarivo6Main::OpenTrackManager() {
 
 void TFormMarivo6Main::SelectRoute(IWptRoute *route) {
     FNavEnv->SetSelectedRoute(route);
+    // The environment refuses a route that is gone (the own ship let go of it): every window
+    // shows its choice.
+    route = FNavEnv->SelectedRoute;
     const TGUID *guid = route ? route->GetGUID() : nullptr;
     RegWriteSelectedRouteGUID(guid ? *guid : TGUID{});
     if (TNavViewerControl *viewer = MainViewerControl()) viewer->SetSelectedRoute(route);

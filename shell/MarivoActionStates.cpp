@@ -142,7 +142,7 @@ void RouteStartStates(TStateWriter &w, const TActionSnapshot &s) {
     TActionState &start = w.A("ActionRouteStart");
     start.ImageIndex = followed ? 61 : 60;
     start.Caption = followed ? &SStopCurrentRoute : &SStartSelectedRoute;
-    w.Enabled("ActionRouteStart", s.HasSelectedRoute || followed);
+    w.Enabled("ActionRouteStart", s.CanStartSelectedRoute || followed);
     w.Enabled("ActionRouteStop", followed);
     // While a route is followed the start entry of the Routes menu stops it: the stop entry
     // would repeat its caption.

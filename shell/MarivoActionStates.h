@@ -33,7 +33,7 @@ struct TActionSnapshot {
     bool HasPosition = false;
     bool SoundEnabled = false, DefaultRouteEnabled = false, RouteExploreMode = false;
     bool HomeSet = false, SignedUp = false, HasNetwork = false;
-    bool HasSelectedRoute = false;
+    bool CanStartSelectedRoute = false;  // TMarivoNavEnv::CanFollow
     bool ActiveRoute = false, ActiveRouteIsDefault = false;
     bool TableRoute = false;  // the route table shows a route
     int32_t TablePlanMode = -1;

@@ -67,7 +67,7 @@ TEST(ActionStates, RouteStartShowsStopForAFollowedRouteAndStartForTheTemporaryOn
         TActionSnapshot s = Ready();
         s.ActiveRoute = c.active;
         s.ActiveRouteIsDefault = c.isDefault;
-        s.HasSelectedRoute = c.selected;
+        s.CanStartSelectedRoute = c.selected;
         const TUiStates u = ComputeActionStates(s);
         const TActionState &start = State(u, "ActionRouteStart");
         EXPECT_EQ(start.ImageIndex, c.image);

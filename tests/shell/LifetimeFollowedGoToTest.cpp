@@ -94,11 +94,8 @@ protected:
             return nullptr;
         }
         Tick();
-        const QPoint at = MouseOn(Target, [&] { return Viewer()->GetWaypointAtMouse() == office; });
-        if (!RunChartMenuItem(at, QStringLiteral("Navigate to waypoint"))) return nullptr;
-        Flush();
-        IWptRoute *route = Env().GetActiveRoute();
-        EXPECT_NE(route, nullptr) << "a go-to route is followed";
+        IWptRoute *route = GoToWaypointOnTheChart(office);
+        GoTo = route;
         if (route) {
             Guid = *route->GetGUID();
             Name = RouteShownName(route);
@@ -109,21 +106,8 @@ protected:
     // The route table shown, the route chosen in its list, then selected and opened with
     // Routes -> Edit route: the table lists its points for editing.
     TFrameRoutes *EditInRouteTable(IWptRoute *route) {
-        Main->SetPanelVisible(QStringLiteral("DockablePanelRoute"), true);
-        Flush();
-        auto *table = Main->Panel(QStringLiteral("DockablePanelRoute"))->findChild<TFrameRoutes *>();
-        if (!table) {
-            ADD_FAILURE() << "no route table";
-            return nullptr;
-        }
-        // The list as the table fills it: a go-to joins it with the next change of the routes.
-        table->FillRouteList();
-        QComboBox *list = table->RouteCombo();
-        const int index = list->findData(GUIDToStr(Guid));
-        EXPECT_GE(index, 0) << "the route table lists the go-to";
-        list->setCurrentIndex(index);
-        emit list->activated(index);
-        Flush();
+        TFrameRoutes *table = ShowInRouteTable(route);
+        if (!table) return nullptr;
         Main->SelectRoute(route);
         QAction *edit = shelltest::UserAction(*Main, "ActionRouteEdit");
         if (!edit) return nullptr;
@@ -175,7 +159,9 @@ protected:
         EXPECT_TRUE(Main->isVisible());
     }
 
-    bool GoToExists() {
+    // Whole: a route the ship let go of is listed no more, but stays whole until it is freed.
+    bool GoToExists() const { return GoTo.get() != nullptr; }
+    bool GoToListed() {
         int32_t index = -1;
         return Env().WaypointManager->FindRoute(Guid, index);
     }
@@ -202,6 +188,7 @@ protected:
     }
 
     TGeoPoint Target{};
+    TKeptObject<IWptRoute> GoTo;
     TGUID Guid{};
     QString Name;
     bool Armed = false;
@@ -313,7 +300,7 @@ struct TInsideTheDialog {
         Arrive();                                                                            \
         Flush();                                                                             \
         (inside).Ended = Env().GetActiveRoute() == nullptr;                                  \
-        (inside).Whole = GoToExists() && NavBoatHasLetGo(Env().Boat, nullptr);              \
+        (inside).Whole = GoToExists() && !GoToListed() && NavBoatHasLetGo(Env().Boat, nullptr); \
         const QString shot = QString::fromLatin1((form).metaObject()->className());          \
         shelltest::SaveScreenshot(Main.get(), QStringLiteral("goto-arrived-under-") + shot); \
         shelltest::SaveScreenshot(&(form), QStringLiteral("goto-arrived-") + shot);          \

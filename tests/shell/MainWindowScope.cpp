@@ -7,6 +7,7 @@
 
 #include "base/files/KvFiles.h"
 #include "base/registry/KvRegistry.h"
+#include "base/strings/KvStrUtils.h"
 #include "base/txtformat/KvTxtFormat.h"
 #include "base/texts/KvLanguage.h"
 #include "base/waypoints/KvWaypoints.h"
@@ -22,6 +23,7 @@
 #include "navenv/KvWWNetwork.h"
 #include "navenv/MarivoFrames.h"
 #include "navenv/MarivoNavEnv.h"
+#include "routes/FraRoutes.h"
 #include "routes/FrmSettingsShip.h"
 #include "shell/FraSettingsViewer.h"
 #include "shell/FraSettingsViewerCharts.h"
@@ -395,6 +397,38 @@ IWptRoute *TMainWindowScope::NavigateFromTheHavenTo(const TGeoPoint &place, cons
     IWptRoute *route = Env().GetActiveRoute();
     EXPECT_NE(route, nullptr) << "the ship follows the route to the position";
     return route;
+}
+
+IWptRoute *TMainWindowScope::GoToWaypointOnTheChart(IWptWaypoint *waypoint) {
+    IWptWaypointGroup *ungrouped = Env().WaypointManager->GetUngroupedGroup();
+    int32_t index = -1;
+    if (!Env().WaypointGroupList->Find(ungrouped, index)) Env().WaypointGroupList->Add(ungrouped);
+    Env().ApplyWaypointVisibility();
+    const QPoint at = MouseOn(*waypoint->GetPosition(), [&] { return Viewer()->GetWaypointAtMouse() == waypoint; });
+    if (!RunChartMenuItem(at, QStringLiteral("Navigate to waypoint"))) return nullptr;
+    Flush();
+    IWptRoute *route = Env().GetActiveRoute();
+    EXPECT_NE(route, nullptr) << "a go-to route is followed";
+    return route;
+}
+
+TFrameRoutes *TMainWindowScope::ShowInRouteTable(IWptRoute *route) {
+    Main->SetPanelVisible(QStringLiteral("DockablePanelRoute"), true);
+    Flush();
+    auto *table = Main->Panel(QStringLiteral("DockablePanelRoute"))->findChild<TFrameRoutes *>();
+    if (!table) {
+        ADD_FAILURE() << "no route table";
+        return nullptr;
+    }
+    // The list as the table fills it: a go-to joins it with the next change of the routes.
+    table->FillRouteList();
+    QComboBox *list = table->RouteCombo();
+    const int index = list->findData(GUIDToStr(*route->GetGUID()));
+    EXPECT_GE(index, 0) << "the route table lists " << RouteShownName(route).toStdString();
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+    Flush();
+    return table;
 }
 
 bool TMainWindowScope::RunChartMenuItem(QPoint at, const QString &text) {

@@ -33,6 +33,7 @@ class QWidget;
 class TNavViewerControl;
 struct TNavNotification;
 class TFrameTrackReplay;
+class TFrameRoutes;
 
 namespace shelltest {
 
@@ -147,6 +148,12 @@ public:
     // (nullptr, with a failure, when none). meanwhile runs between the choice and the go-to's
     // first second (where the receiver puts the ship by then).
     IWptRoute *NavigateFromTheHavenTo(const TGeoPoint &place, const std::function<void()> &meanwhile = {});
+    // The user's waypoints shown, the mouse on the waypoint and "Navigate to waypoint" chosen in
+    // the chart's menu: the go-to route the ship then follows (nullptr, with a failure, when none).
+    IWptRoute *GoToWaypointOnTheChart(IWptWaypoint *waypoint);
+    // The route table shown and the route chosen in its list as the skipper chooses it; the
+    // table (nullptr, with a failure, when the window has none).
+    TFrameRoutes *ShowInRouteTable(IWptRoute *route);
     // File -> Import of route text files, one per name (<name>.txt, the same three points
     // each), the wizard answered as the user does: text, routes, the files, Next to the end;
     // midway runs while the wizard shows its format page.

@@ -372,8 +372,6 @@ private:
         if (FCb.NavStarted) FCb.NavStarted(FCb.NavStartedData, 0);
     }
     void DropGotoRoute();
-    // The ship's own route chosen again before it was let go of: followed again, kept again.
-    bool TakeBackLetGo(IWptRoute *route);
     void OnObjectEnded(const NavObject *object);
     void TellRouteEnded();
     void UpdateMatch();
@@ -878,17 +876,21 @@ void TNavBoat::StartRouteNavigation(IWptPlanner *planner, IWptRoutePoint *fromPo
                                     TargetChangedProc targetChanged, void *targetChangedData,
                                     PointPassedProc pointPassed, void *pointPassedData,
                                     PointReachedProc pointReached, void *pointReachedData) {
-    // The ship's own route chosen again after its following ended, before the next tick or
-    // the program let go of it: it is followed again, not freed under fromPoint.
     IWptRoute *const chosen = fromPoint ? fromPoint->GetRoute() : nullptr;
+    // A route the ship let go of is gone for the user, whole only until the program frees it:
+    // it is followed no more, and the following under way is left as it is.
+    if (chosen && HasLetGo(chosen)) {
+        qCWarning(LogBoat, "a route the ship let go of is not followed again");
+        return;
+    }
+    // The ship's own route chosen again from its first point while it is still followed: it
+    // stays the ship's, not freed under fromPoint.
     const bool current = chosen && chosen == FGotoRoute;
-    const bool ownAgain = current || (chosen && TakeBackLetGo(chosen));
-    // One taken back has lost its default route's target; it is planned again as it is.
-    const bool ownDefault = current ? FGotoIsDefault : chosen && chosen->IsDefaultRoute();
+    const bool ownDefault = current && FGotoIsDefault;
     IWWSection *const ownTargetSection = current ? FDefaultTargetSection : nullptr;
     if (current) FGotoRoute = nullptr;
     StopRouteNavigation();
-    if (ownAgain) {
+    if (current) {
         FGotoRoute = chosen;
         FGotoIsDefault = ownDefault;
         FDefaultTargetSection = ownTargetSection;
@@ -994,19 +996,15 @@ void TNavBoat::DropGotoRoute() {
     // The following has ended already; only the free waits for the program, which may have
     // a window open that shows the route.
     if (FLetGoWanted) {
+        // Gone for the user at once: no list offers it to be shown, followed, copied or edited
+        // again while a window still holds it.
+        if (auto *db = dynamic_cast<wpt::TDatabase *>(FGotoDatabase)) db->WithdrawRoute(route);
         if (std::find(FLetGo.begin(), FLetGo.end(), route) == FLetGo.end()) FLetGo.push_back(route);
         FLetGoWanted(FLetGoWantedData, 0);
         return;
     }
     int32_t err = KvErr::Ok;
     route->DeleteFromDatabase(err);
-}
-
-bool TNavBoat::TakeBackLetGo(IWptRoute *route) {
-    auto it = std::find(FLetGo.begin(), FLetGo.end(), route);
-    if (it == FLetGo.end()) return false;
-    FLetGo.erase(it);
-    return true;
 }
 
 void TNavBoat::ReleaseLetGoRoutes() {

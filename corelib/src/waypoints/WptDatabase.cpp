@@ -66,11 +66,22 @@ void TDatabase::CollectAll(std::unordered_set<NavObject *> &out) const {
     for (auto &o : FFields) out.insert(o.get());
     for (auto &o : FGroups) out.insert(o.get());
     for (auto &o : FWaypoints) out.insert(o.get());
-    for (auto &o : FRoutes) {
-        out.insert(o.get());
-        for (auto &p : o->FPoints) out.insert(p.get());
-    }
+    for (const auto *routes : {&FRoutes, &FWithdrawnRoutes})
+        for (auto &o : *routes) {
+            out.insert(o.get());
+            for (auto &p : o->FPoints) out.insert(p.get());
+        }
     for (auto &o : FPolygons) out.insert(o.get());
+}
+
+bool TDatabase::WithdrawRoute(IWptRoute *route) {
+    auto it = std::find_if(FRoutes.begin(), FRoutes.end(),
+                           [route](const auto &r) { return static_cast<IWptRoute *>(r.get()) == route; });
+    if (it == FRoutes.end()) return false;
+    FWithdrawnRoutes.push_back(std::move(*it));
+    FRoutes.erase(it);
+    Modified();
+    return true;
 }
 
 void TDatabase::ApplyHeader() {
@@ -147,6 +158,7 @@ void TDatabase::DeleteObject(NavObject *obj) {
         for (auto &p : r->FPoints) gone.insert(p.get());
         ForgetEverywhere(gone);
         EraseOwned(FRoutes, obj);
+        EraseOwned(FWithdrawnRoutes, obj);
     } else if (dynamic_cast<TPolygon *>(obj)) {
         ForgetEverywhere(gone);
         EraseOwned(FPolygons, obj);
@@ -427,6 +439,7 @@ void TDatabase::Clear(int32_t &err) {
         for (TRoutePoint *p : points) p->ReleaseWaypoint();
     }
     FRoutes.clear();
+    FWithdrawnRoutes.clear();
     FPolygons.clear();
     FWaypoints.clear();
     FGroups.clear();

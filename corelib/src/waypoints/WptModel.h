@@ -474,6 +474,10 @@ public:
     TRoute *CopyRouteFrom(TRoute *src, bool reversed, bool keepGuid,
                           const std::function<TWaypoint *(TWaypoint *)> &mapWaypoint);
     bool HasGuid(const TGUID &g) const;
+    // Takes route out of every listing (this database's, the manager's, the saved file) while
+    // it stays whole: a route that is gone for the user but that a window may still show until
+    // it is freed. DeleteObject frees it as any other. False when route is none of ours.
+    bool WithdrawRoute(IWptRoute *route);
     void SetFileName(const QString &file) { FFileName.Set(file); }
     void SetNameText(const QString &name) { FName.Set(name); }
     void SetTitleText(const QString &title) { FTitle.Set(title); }
@@ -494,6 +498,7 @@ public:
     std::vector<std::unique_ptr<TGroup>> FGroups;
     std::vector<std::unique_ptr<TWaypoint>> FWaypoints;
     std::vector<std::unique_ptr<TRoute>> FRoutes;
+    std::vector<std::unique_ptr<TRoute>> FWithdrawnRoutes;  // see WithdrawRoute
     std::vector<std::unique_ptr<TPolygon>> FPolygons;
     int32_t FSaveResult = KvErr::Ok;
     bool FModified = false;

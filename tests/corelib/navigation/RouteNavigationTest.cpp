@@ -9,6 +9,7 @@
 #include <KvLibNav6/KvErrorCodes.h>
 #include <KvLibNav6/KvLib.h>
 #include <KvLibNav6/KvNavBoat.h>
+#include <KvLibNav6/KvNavBoatLetGo.h>
 #include <KvLibNav6/KvNavEnv.h>
 #include <KvLibNav6/KvWaypoints.h>
 
@@ -446,6 +447,49 @@ TEST_F(LifetimeRouteFollowing, TheGoToRouteDeletedByAnotherStopsTheFollowingAndI
     Tick();
     FBoat->GotoWaypoint(target, nullptr, 0.0f);
     ASSERT_NE(FBoat->GetRouteNavigation(), nullptr) << "a new go-to starts";
+    Tick();
+    FBoat->StopRouteNavigation();
+}
+
+// The ship's own go-to, its following ended while the program holds the free back (a window
+// may still show it): the route stays whole, but no list of the waypoint manager offers it any
+// more, and a start from a window that still held it follows nothing and leaves the following
+// under way as it is. The release frees it.
+TEST_F(RouteNavigation, AGoToTheShipLetGoOfIsListedNoMoreAndNotFollowedAgain) {
+    int wanted = 0;
+    NavBoatSetLetGoWanted(FBoat.get(), [](void *d, intptr_t) { ++*static_cast<int *>(d); }, &wanted);
+    StartAt(FA, 3.0f, 0.5f);
+    IWptWaypoint *target = FManager->GetDatabase(0)->NewWaypoint(nullptr, TGeoPoint3{FC.Lat, FC.Lon, 0.0}, nullptr);
+    ASSERT_NE(target, nullptr);
+    const int32_t before = FManager->GetRouteCount();
+    FBoat->GotoWaypoint(target, nullptr, 0.0f);
+    ASSERT_NE(FBoat->GetRouteNavigation(), nullptr);
+    IWptRoute *gotoRoute = FBoat->GetRouteNavigation()->GetRoute();
+    const TGUID guid = *gotoRoute->GetGUID();
+    int32_t index = -1;
+    ASSERT_TRUE(FManager->FindRoute(guid, index)) << "listed while it is followed";
+    ASSERT_EQ(FManager->GetRouteCount(), before + 1);
+    Tick();
+
+    FBoat->StopRouteNavigation();
+    EXPECT_EQ(wanted, 1);
+    ASSERT_TRUE(NavBoatHasLetGo(FBoat.get(), gotoRoute));
+    EXPECT_FALSE(FManager->FindRoute(guid, index));
+    EXPECT_FALSE(FManager->HoldsRoute(gotoRoute));
+    EXPECT_EQ(FManager->GetRouteCount(), before);
+    for (int32_t i = 0; i < FManager->GetRouteCount(); ++i) EXPECT_NE(FManager->GetRoute(i), gotoRoute);
+    ASSERT_GT(gotoRoute->GetPointCount(), 0) << "whole for a window that still shows it";
+
+    Follow(0);
+    FBoat->StartRouteNavigation(nullptr, gotoRoute->GetPoint(0), false, 0.0, FTime, 0.0f, OnTarget, &FEvents,
+                                OnPassed, &FEvents, OnReached, &FEvents);
+    ASSERT_NE(FBoat->GetRouteNavigation(), nullptr);
+    EXPECT_EQ(FBoat->GetRouteNavigation()->GetRoute(), FRoute) << "the following under way goes on";
+    EXPECT_TRUE(NavBoatHasLetGo(FBoat.get(), gotoRoute)) << "not taken back";
+
+    NavBoatReleaseLetGo(FBoat.get());
+    EXPECT_FALSE(NavBoatHasLetGo(FBoat.get(), nullptr));
+    EXPECT_EQ(FManager->GetRouteCount(), before);
     Tick();
     FBoat->StopRouteNavigation();
 }

@@ -1,0 +1,260 @@
+// A new route started over a followed one replaces it without a word, whichever command starts
+// it; a route the skipper deleted, or that the own ship let go of, is gone from every list at
+// once and cannot be started again, also while its free still waits for an open dialog. The
+// real main window on the demo data, the ship sailing in the simulator on the manual clock.
+#include "MainWindowScope.h"
+#include "ShellTestSupport.h"
+#include "TestSupport.h"
+#include "base/dialogs/FrmMsg.h"
+#include "base/strings/KvStrUtils.h"
+#include "base/waypoints/KvWaypoints.h"
+#include "navenv/MarivoNavEnvTexts.h"
+#include "navenv/MarivoUtils.h"
+#include "navenv/ReleaseGate.h"
+#include "routes/FraRoutes.h"
+#include "routes/FrmRouteManager.h"
+#include "routes/FrmRoutePointSelect.h"
+#include "routes/RouteManagerModel.h"
+#include "shell/FrmMarivo6Main.h"
+
+#include <KvLibNav6/KvNavBoat.h>
+#include <KvLibNav6/KvNavBoatLetGo.h>
+#include <KvLibNav6/KvWaypoints.h>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace {
+
+class MainWindowRouteReplaced : public shelltest::TMainWindowTest {
+protected:
+    MainWindowRouteReplaced() : TMainWindowTest(QStringLiteral("routereplaced"), mrYes) { ChartOnStart = true; }
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(TMainWindowTest::SetUp());
+        MakeRunning();
+        ASSERT_TRUE(WaitForChart());
+        ASSERT_TRUE(SailFromTheHaven());
+        Tick();
+    }
+
+    void Tick(int seconds = 1) {
+        for (int i = 0; i < seconds; ++i) Env().Loop->Advance(1.0f);
+        Flush();
+    }
+
+    // Routes -> "Route planner": the name typed into the search with only the filter at that
+    // position ticked, the start left at the own position, OK; the route then followed.
+    static constexpr int Places = 1, Marinas = 3;
+    IWptRoute *PlanTo(const QString &name, int filter) {
+        bool accepted = false;
+        Prompt<TFormRoutePointSelect>([&](TFormRoutePointSelect &f) {
+            QListWidget *filters = f.CheckListBoxSearchTypes;
+            for (int i = 0; i < filters->count(); ++i)
+                filters->item(i)->setCheckState(i == filter ? Qt::Checked : Qt::Unchecked);
+            QLineEdit *search = f.ComboSearch1->lineEdit();
+            search->setFocus();
+            search->selectAll();
+            QTest::keyClicks(search, name);
+            EXPECT_EQ(f.Slot(TFormRoutePointSelect::SlotTo).Name, name);
+            for (int i = 0; i < 3 && f.result() == 0 && f.ButtonOk->isEnabled(); ++i)
+                QTest::mouseClick(f.ButtonOk, Qt::LeftButton);
+            accepted = f.result() == QDialog::Accepted;
+            return f.result();
+        });
+        ChooseMenuItem("MenuItemRouteNavigateTo");
+        Tick(2);
+        EXPECT_TRUE(accepted) << "the planner took " << name.toStdString();
+        return Env().GetActiveRoute();
+    }
+
+    IWptRoute *NavigateToMousePosition(const TGeoPoint &place) {
+        const QPoint at = CentreOn(place);
+        QTest::mouseMove(Viewer(), at);
+        if (!RunChartMenuItem(at, QStringLiteral("Navigate to mouse position"))) return nullptr;
+        Tick(2);
+        return Env().GetActiveRoute();
+    }
+
+    // What the skipper read that told of a following's end.
+    QStringList StopsTold() const {
+        QStringList told;
+        for (const QString &m : Messages)
+            if (m.startsWith(QStringLiteral("Route following has stopped")) || m.contains(QStringLiteral("reached the end")))
+                told << m;
+        return told;
+    }
+
+    static std::string DeletedTold(const QString &name) {
+        return LanguageText(NavEnvText::FollowingEndedRouteDeleted).arg(name).toStdString();
+    }
+
+    // The route's row selected in the route manager and Delete pressed (the question answered
+    // by the test's prompter); false, with a failure, when the manager does not list it.
+    static bool PressDeleteOn(TFormRouteManager &form, const TGUID &guid) {
+        const QModelIndex row = form.Model()->FindRoute(guid);
+        EXPECT_TRUE(row.isValid()) << "the manager lists the followed route";
+        if (!row.isValid()) return false;
+        form.ListView->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        form.ListView->setCurrentIndex(row);
+        QTest::mouseClick(form.ButtonDelete, Qt::LeftButton);
+        return true;
+    }
+
+    bool Listed(const TGUID &guid) {
+        int32_t index = -1;
+        return Env().WaypointManager->FindRoute(guid, index);
+    }
+};
+
+}  // namespace
+
+// The route planner's OK, "Navigate to mouse position" and "Navigate to waypoint", each while
+// another route is followed: the new route is followed and the old one ends without a message,
+// also where the program deletes its previous navigate-to. Deleting the followed route in the
+// route manager is still told, once.
+TEST_F(MainWindowRouteReplaced, ANewRouteReplacesTheFollowedOneWithoutAWordAndADeleteIsStillTold) {
+    IWptWaypoint *office = DemoWaypoint(QStringLiteral("Harbour office"), true);
+    IWptWaypoint *dunmeer = DemoWaypoint(QStringLiteral("Dunmeer Marina"), false);
+    ASSERT_NE(office, nullptr);
+    ASSERT_NE(dunmeer, nullptr);
+    const TGeoPoint *d = dunmeer->GetPosition();
+    struct Step {
+        const char *name;
+        std::function<IWptRoute *()> start;
+    };
+    const Step steps[] = {
+        {"the route planner", [&] { return PlanTo(QStringLiteral("Dunmeer Marina"), Marinas); }},
+        {"the route planner again", [&] { return PlanTo(QStringLiteral("Kesselham"), Places); }},
+        {"Navigate to mouse position", [&] { return NavigateToMousePosition(TGeoPoint{d->Lat, d->Lon}); }},
+        {"Navigate to waypoint", [&] { return GoToWaypointOnTheChart(office); }},
+        {"Navigate to mouse position again", [&] { return NavigateToMousePosition(TGeoPoint{d->Lat, d->Lon}); }},
+    };
+    QString previousName;
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.name);
+        IWptRoute *before = Env().GetActiveRoute();
+        IWptRoute *route = s.start();
+        ASSERT_NE(route, nullptr) << "a route is followed";
+        EXPECT_NE(route, before) << "the new route, not the old one";
+        EXPECT_EQ(StopsTold().join(u'|').toStdString(), "") << "after " << previousName.toStdString();
+        previousName = RouteShownName(route);
+    }
+
+    IWptRoute *followed = Env().GetActiveRoute();
+    const TGUID guid = *followed->GetGUID();
+    const QString name = RouteShownName(followed);
+    Prompt<TFormMsg>([](TFormMsg &) { return int(QDialog::Accepted); });
+    Prompt<TFormRouteManager>([&](TFormRouteManager &form) {
+        PressDeleteOn(form, guid);
+        return int(QDialog::Rejected);
+    });
+    ChooseMenuItem("MenuItemRouteManager");
+    Flush();
+    EXPECT_EQ(Env().GetActiveRoute(), nullptr);
+    EXPECT_EQ(StopsTold().join(u'|').toStdString(), DeletedTold(name)) << "told once";
+}
+
+// The followed go-to deleted in the route manager, which stays open (modal, as the program
+// shows it, so the own ship's free of the route waits): the manager lists it no more, and what
+// it then offers starts nothing of it. Once the manager has closed, the route is freed.
+TEST_F(MainWindowRouteReplaced, AGoToDeletedInTheOpenRouteManagerIsNotListedAndCannotBeStarted) {
+    IWptRoute *route = GoToWaypointOnTheChart(DemoWaypoint(QStringLiteral("Harbour office"), true));
+    ASSERT_NE(route, nullptr);
+    const TGUID guid = *route->GetGUID();
+    const QString name = RouteShownName(route);
+    Prompt<TFormMsg>([](TFormMsg &) { return int(QDialog::Accepted); });
+    bool waited = false, listedAfter = true, started = false;
+    Prompt<TFormRouteManager>([&](TFormRouteManager &form) {
+        form.setWindowModality(Qt::ApplicationModal);
+        form.show();
+        Flush();
+        if (!PressDeleteOn(form, guid)) return int(QDialog::Rejected);
+        Tick(2);
+        waited = NavBoatHasLetGo(Env().Boat, nullptr);
+        listedAfter = form.Model()->FindRoute(guid).isValid();
+        shelltest::SaveScreenshot(&form, QStringLiteral("route-manager-goto-deleted"));
+        // Whatever row is focused now, Start does not bring the deleted go-to back.
+        if (form.ButtonStartStop->isEnabled()) QTest::mouseClick(form.ButtonStartStop, Qt::LeftButton);
+        started = form.result() == QDialog::Accepted && form.Result().Route == route;
+        if (form.isVisible()) form.ButtonClose->click();
+        return form.result();
+    });
+    ChooseMenuItem("MenuItemRouteManager");
+    Tick(2);
+    EXPECT_TRUE(waited) << "the free waited for the open manager";
+    EXPECT_FALSE(listedAfter) << "the deleted go-to left the open manager's list";
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(Listed(guid));
+    IWptRoute *now = Env().GetActiveRoute();
+    EXPECT_TRUE(now == nullptr || RouteShownName(now) != name) << "the deleted go-to is followed again";
+    EXPECT_EQ(StopsTold().join(u'|').toStdString(), DeletedTold(name)) << "told once";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !NavBoatHasLetGo(Env().Boat, nullptr); }, testsupport::PatientWaitMs))
+        << "freed once the manager closed";
+}
+
+// The followed go-to shown in the route table, then the ship reaches its target, with nothing
+// else open or while a dialog is (the own ship's free of the route waits for it then): the table
+// shows none of its rows any more, its list drops it, and Routes -> "Start selected route" is
+// not offered; likewise once the dialog has closed.
+TEST_F(MainWindowRouteReplaced, AGoToReachedWithTheRouteTableOpenLeavesTheTableAndCannotBeStarted) {
+    IWptWaypoint *office = DemoWaypoint(QStringLiteral("Harbour office"), true);
+    ASSERT_NE(office, nullptr);
+    QAction *start = Main->Action("ActionRouteStart");
+    ASSERT_NE(start, nullptr);
+    for (const bool dialogOpen : {false, true}) {
+        SCOPED_TRACE(dialogOpen ? "a dialog open while the ship arrives" : "nothing open");
+        // A little south of the office, sailing.
+        Env().Boat->SetPosition(TGeoPoint{office->GetPosition()->Lat - 3e-5, office->GetPosition()->Lon});
+        Tick();
+        IWptRoute *route = GoToWaypointOnTheChart(office);
+        ASSERT_NE(route, nullptr);
+        const TGUID guid = *route->GetGUID();
+        TFrameRoutes *table = ShowInRouteTable(route);
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->Route(), route);
+        ASSERT_FALSE(table->Rows().empty()) << "the table lists the go-to's points";
+        const auto gone = [&](const char *when) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(table->Route(), nullptr);
+            EXPECT_TRUE(std::none_of(table->Rows().begin(), table->Rows().end(), [&](const TRteNodeData &row) {
+                return row.Point && row.Point->GetRoute() == route;
+            })) << "rows of the go-to";
+            EXPECT_EQ(table->RouteCombo()->findData(GUIDToStr(guid)), -1) << "the table's list drops it";
+            EXPECT_FALSE(Listed(guid));
+            EXPECT_EQ(Env().SelectedRoute.get(), nullptr);
+            EXPECT_FALSE(start->isEnabled()) << "nothing to start";
+        };
+
+        QDialog dialog(Main.get());
+        if (dialogOpen) {
+            dialog.setWindowModality(Qt::ApplicationModal);
+            dialog.show();
+            Flush();
+            ASSERT_FALSE(releasegate::NothingOpen());
+        }
+        Env().Boat->SetPosition(*office->GetPosition());
+        for (int i = 0; i < 10 && Env().GetActiveRoute(); ++i) Tick();
+        ASSERT_EQ(Env().GetActiveRoute(), nullptr) << "the ship reached the target";
+        Tick(2);
+        EXPECT_EQ(NavBoatHasLetGo(Env().Boat, nullptr), dialogOpen) << "the free waits only for the dialog";
+        gone("the ship arrived");
+        shelltest::SaveScreenshot(Main.get(), QStringLiteral("goto-reached-route-table"));
+        dialog.close();
+        Tick(2);
+        gone("nothing open any more");
+        start->trigger();
+        Tick();
+        EXPECT_EQ(Env().GetActiveRoute(), nullptr);
+    }
+}
