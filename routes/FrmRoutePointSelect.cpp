@@ -771,9 +771,18 @@ void TFormRoutePointSelect::Tree1DoubleClicked() {
 void TFormRoutePointSelect::AcceptChoice() {
     TGeoPoint ship{};
     const bool shipValid = FEnv && FEnv->Boat && FEnv->Boat->GetPosition(ship);
-    if (!FSingle && SlotsAreOnePlace(FFrom, FTo, FNetwork, shipValid ? &ship : nullptr, FHome)) {
-        MsgBox(LanguageText(T::SamePlace), mtWarning, MsgButtons({mbOK}));
-        return;
+    if (!FSingle) {
+        const TLanguageStrings *refusal = nullptr;
+        switch (FindOnePlaceLeg(FFrom, FVia, FTo, FNetwork, shipValid ? &ship : nullptr, FHome)) {
+        case TOnePlaceLeg::StartAndDestination: refusal = &T::SamePlace; break;
+        case TOnePlaceLeg::StartAndVia: refusal = &T::SamePlaceStartVia; break;
+        case TOnePlaceLeg::ViaAndDestination: refusal = &T::SamePlaceViaDestination; break;
+        case TOnePlaceLeg::None: break;
+        }
+        if (refusal) {
+            MsgBox(LanguageText(*refusal), mtWarning, MsgButtons({mbOK}));
+            return;
+        }
     }
     accept();
 }

@@ -436,6 +436,18 @@ bool SlotsAreOnePlace(const TRoutePointSlot &from, const TRoutePointSlot &to, IW
     return fromSection && fromSection == toSection && std::fabs(fromPos - toPos) < 1.0;
 }
 
+TOnePlaceLeg FindOnePlaceLeg(const TRoutePointSlot &from, const TRoutePointSlot &via, const TRoutePointSlot &to,
+                             IWWNetwork *network, const TGeoPoint *ship, const TGeoPoint &home) {
+    IWWSection *viaSection = nullptr;
+    IWptWaypoint *viaWaypoint = nullptr;
+    double viaPos = 0.0;
+    if (!ResolveSlot(via, network, ship, home, viaSection, viaPos, viaWaypoint))
+        return SlotsAreOnePlace(from, to, network, ship, home) ? TOnePlaceLeg::StartAndDestination : TOnePlaceLeg::None;
+    if (SlotsAreOnePlace(from, via, network, ship, home)) return TOnePlaceLeg::StartAndVia;
+    if (SlotsAreOnePlace(via, to, network, ship, home)) return TOnePlaceLeg::ViaAndDestination;
+    return TOnePlaceLeg::None;
+}
+
 // ---- second page ----
 
 namespace {

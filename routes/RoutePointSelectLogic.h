@@ -194,10 +194,18 @@ bool ResolveSlot(const TRoutePointSlot &slot, IWWNetwork *network, const TGeoPoi
                  const TGeoPoint &home, IWWSection *&section, double &position,
                  IWptWaypoint *&waypoint);
 
-// Start and destination that are one place, which no route joins: the same special point
-// (current position, home), the same waypoint, or the same place on the same section.
+// Two points that are one place, which no leg joins: the same special point (current
+// position, home), the same waypoint, or the same place on the same section.
 bool SlotsAreOnePlace(const TRoutePointSlot &from, const TRoutePointSlot &to, IWWNetwork *network,
                       const TGeoPoint *ship, const TGeoPoint &home);
+
+// The first two points of the planner's choice that follow each other at one place. A via
+// point counts where it resolves, as it then becomes a point of the route: start and
+// destination at one place with one elsewhere are a round trip, and then the via point
+// must lie apart from both; without one, start and destination must.
+enum class TOnePlaceLeg { None, StartAndDestination, StartAndVia, ViaAndDestination };
+TOnePlaceLeg FindOnePlaceLeg(const TRoutePointSlot &from, const TRoutePointSlot &via, const TRoutePointSlot &to,
+                             IWWNetwork *network, const TGeoPoint *ship, const TGeoPoint &home);
 
 // The second page of a fairway or part slot: Center, Start and End for dead ends, and the
 // fairways crossing it; sorted.

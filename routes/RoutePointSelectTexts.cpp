@@ -97,6 +97,40 @@ const TLanguageStrings SamePlace = {
     "Vælg en anden destination eller et andet startpunkt.",
     "Startpunkten och destinationen är samma plats: det finns ingen rutt mellan dem. "
     "Välj en annan destination eller en annan startpunkt."};
+const TLanguageStrings SamePlaceStartVia = {
+    "The starting point and the via point are the same place: there is no route between them. "
+    "Choose another via point or starting point.",
+    "Het vertrekpunt en het via-routepunt zijn dezelfde plaats: er is geen route tussen. "
+    "Kies een ander via-routepunt of een ander vertrekpunt.",
+    "Startpunkt und Zwischenpunkt sind derselbe Ort: dazwischen gibt es keine Route. "
+    "Wählen Sie einen anderen Zwischenpunkt oder einen anderen Startpunkt.",
+    "Le point de départ et le point de passage sont le même lieu : il n'y a pas d'itinéraire entre eux. "
+    "Choisissez un autre point de passage ou un autre point de départ.",
+    "El punto de partida y el punto de paso son el mismo lugar: no hay ninguna ruta entre ellos. "
+    "Elija otro punto de paso u otro punto de partida.",
+    "Il punto di partenza e il punto di passaggio sono lo stesso luogo: non c'è alcuna rotta tra loro. "
+    "Scegli un altro punto di passaggio o un altro punto di partenza.",
+    "Startpunktet og via-rutepunktet er samme sted: der er ingen rute mellem dem. "
+    "Vælg et andet via-rutepunkt eller et andet startpunkt.",
+    "Startpunkten och via-ruttpunkten är samma plats: det finns ingen rutt mellan dem. "
+    "Välj en annan via-ruttpunkt eller en annan startpunkt."};
+const TLanguageStrings SamePlaceViaDestination = {
+    "The via point and the destination are the same place: there is no route between them. "
+    "Choose another via point or destination.",
+    "Het via-routepunt en de bestemming zijn dezelfde plaats: er is geen route tussen. "
+    "Kies een ander via-routepunt of een andere bestemming.",
+    "Zwischenpunkt und Ziel sind derselbe Ort: dazwischen gibt es keine Route. "
+    "Wählen Sie einen anderen Zwischenpunkt oder ein anderes Ziel.",
+    "Le point de passage et la destination sont le même lieu : il n'y a pas d'itinéraire entre eux. "
+    "Choisissez un autre point de passage ou une autre destination.",
+    "El punto de paso y el destino son el mismo lugar: no hay ninguna ruta entre ellos. "
+    "Elija otro punto de paso u otro destino.",
+    "Il punto di passaggio e la destinazione sono lo stesso luogo: non c'è alcuna rotta tra loro. "
+    "Scegli un altro punto di passaggio o un'altra destinazione.",
+    "Via-rutepunktet og destinationen er samme sted: der er ingen rute mellem dem. "
+    "Vælg et andet via-rutepunkt eller en anden destination.",
+    "Via-ruttpunkten och destinationen är samma plats: det finns ingen rutt mellan dem. "
+    "Välj en annan via-ruttpunkt eller en annan destination."};
 
 const TLanguageStrings CurrentPosition = {"Current position", "Huidige positie",
                                           "Aktuelle Position", "Position actuelle",

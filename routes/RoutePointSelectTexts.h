@@ -34,8 +34,11 @@ extern const TLanguageStrings PromptLocation;
 extern const TLanguageStrings PromptDestination;
 extern const TLanguageStrings PromptDepart;
 extern const TLanguageStrings PromptVia;
-// OK with a start and a destination that are one place.
+// OK with a start and a destination that are one place (and no via point between them).
 extern const TLanguageStrings SamePlace;
+// OK with a via point at the start's or at the destination's place.
+extern const TLanguageStrings SamePlaceStartVia;
+extern const TLanguageStrings SamePlaceViaDestination;
 
 // Value labels and special rows (shown between "<" and ">").
 extern const TLanguageStrings CurrentPosition;

@@ -9,6 +9,7 @@
 #include "base/units/KvUnitsTime.h"
 #include "base/waypoints/KvWaypoints.h"
 #include "routes/RoutePointRowModel.h"
+#include "routes/RoutePointSelectTexts.h"
 #include "tests/navenv/NavEnvRouteSupport.h"
 
 #include <KvLibNav6/KvAppReg.h>
@@ -36,6 +37,10 @@ class RoutePointSelect : public routetest::NavEnvRoutes {
 protected:
     void SetUp() override {
         NavEnvRoutes::SetUp();
+        ForgetStoredChoices();
+    }
+    // The dialog opens as on a first use: no points, no recent searches.
+    static void ForgetStoredChoices() {
         int32_t err = 0;
         RegDeleteKey(GetAppReg(), AppRegRoot::Product, Key, err);
         RegDeleteKey(GetAppReg(), AppRegRoot::Product, QStringLiteral("Routes\\RecentSearches"), err);
@@ -551,6 +556,83 @@ TEST_F(RoutePointSelect, TheSamePlaceAsStartAndDestinationIsRefused) {
     ASSERT_TRUE(call.Sel.FromWaypoint && call.Sel.ToWaypoint);
     EXPECT_EQ(WptObjectGetName(call.Sel.FromWaypoint.get()), QStringLiteral("Kesselham"));
     EXPECT_EQ(WptObjectGetName(call.Sel.ToWaypoint.get()), QStringLiteral("Dunmeer"));
+}
+
+// Start, via point and destination chosen in turn, as the skipper does: a via point makes a
+// start and destination at one place a round trip, out to it and back. Two points that
+// follow each other at one place have no leg between them: OK names them and the dialog
+// stays, as it does for start and destination without a via point (also one ticked off).
+TEST_F(RoutePointSelect, PointsThatFollowAtOnePlaceAreRefusedARoundTripIsNot) {
+    namespace T = RoutePointSelectText;
+    Env->SetHomeLocation(routetest::OnSection(Section(2), 5.0));
+    const QString home;  // the home row
+    struct Case {
+        const char *name;
+        QString from, via, to;
+        bool viaTickedOff;
+        const TLanguageStrings *refusal;
+    };
+    const Case cases[] = {
+        {"home, out to Dunmeer and back home", home, QStringLiteral("Dunmeer"), home, false, nullptr},
+        {"Kesselham, out to Dunmeer and back", QStringLiteral("Kesselham"), QStringLiteral("Dunmeer"),
+         QStringLiteral("Kesselham"), false, nullptr},
+        {"home to home, the via point ticked off", home, QStringLiteral("Dunmeer"), home, true, &T::SamePlace},
+        {"start and via point at Kesselham", QStringLiteral("Kesselham"), QStringLiteral("Kesselham"),
+         QStringLiteral("Dunmeer"), false, &T::SamePlaceStartVia},
+        {"via point and destination at Dunmeer", QStringLiteral("Kesselham"), QStringLiteral("Dunmeer"),
+         QStringLiteral("Dunmeer"), false, &T::SamePlaceViaDestination},
+    };
+    auto choose = [](TFormRoutePointSelect &f, const QString &name) {
+        if (!name.isEmpty()) {
+            Search(f, name);
+            return;
+        }
+        const QModelIndex row = f.Model1()->IndexOf(Special(f, RouteRowKind::Home));
+        f.Tree1->scrollTo(row);
+        QTest::mouseClick(f.Tree1->viewport(), Qt::LeftButton, {}, f.Tree1->visualRect(row).center());
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ForgetStoredChoices();
+        Messages.clear();
+        bool closed = false;
+        TFormRoutePointSelect::SetPrompter([&](TFormRoutePointSelect &f) {
+            f.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+            choose(f, c.to);
+            Press(f, f.ButtonLocationFrom, TPress::Face);
+            choose(f, c.from);
+            Tick(f.CheckUseVia);
+            EXPECT_EQ(f.ActiveSlot(), TFormRoutePointSelect::SlotVia);
+            choose(f, c.via);
+            EXPECT_TRUE(f.Slot(TFormRoutePointSelect::SlotVia).HasObject());
+            if (c.viaTickedOff) Tick(f.CheckUseVia);
+            EXPECT_TRUE(f.ButtonOk->isEnabled());
+            QTest::mouseClick(f.ButtonOk, Qt::LeftButton);
+            closed = !f.isVisible();
+            if (!closed) f.reject();
+            return f.result();
+        });
+        TSelectCall call;
+        const bool planned = Select(call);
+        EXPECT_EQ(planned, !c.refusal);
+        EXPECT_EQ(closed, !c.refusal);
+        EXPECT_EQ(Messages.join(u'|').toStdString(), c.refusal ? LanguageText(*c.refusal).toStdString() : std::string());
+        if (!planned) continue;
+        const TRoutePointSelection &sel = call.Sel;
+        ASSERT_TRUE(sel.ViaWaypoint);
+        EXPECT_EQ(WptObjectGetName(sel.ViaWaypoint.get()), c.via);
+        if (c.from.isEmpty()) {
+            EXPECT_EQ(sel.FromKind, RouteSlotKind::Home);
+            ASSERT_TRUE(sel.FromSection);
+            EXPECT_EQ(sel.ToSection, sel.FromSection);
+            EXPECT_EQ(sel.ToPos, sel.FromPos);
+        } else {
+            ASSERT_TRUE(sel.FromWaypoint);
+            EXPECT_EQ(WptObjectGetName(sel.FromWaypoint.get()), c.from);
+            EXPECT_EQ(sel.ToWaypoint, sel.FromWaypoint);
+        }
+    }
 }
 
 }  // namespace

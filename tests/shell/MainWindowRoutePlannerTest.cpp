@@ -5,15 +5,18 @@
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/texts/KvLanguage.h"
+#include "base/waypoints/KvRouteNodes.h"
 #include "routes/FrmRoutePointSelect.h"
 #include "routes/RoutePointRowModel.h"
 #include "routes/RoutePointSelectTexts.h"
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeView>
 
@@ -29,7 +32,8 @@ protected:
         MakeRunning();
         ASSERT_TRUE(WaitForChart());
     }
-    // Routes -> "Route planner", the dialog handed to walk and then cancelled.
+    // Routes -> "Route planner", the dialog handed to walk and then closed as walk left it:
+    // cancelled unless walk's OK went through.
     void InThePlanner(const std::function<void(TFormRoutePointSelect &)> &walk) {
         bool opened = false;
         Prompt<TFormRoutePointSelect>([&](TFormRoutePointSelect &f) {
@@ -37,7 +41,7 @@ protected:
             f.show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
             walk(f);
-            return int(QDialog::Rejected);
+            return f.result() == QDialog::Accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
         });
         shelltest::UserAction(*Main, "ActionRouteNavigateTo")->trigger();
         Flush();
@@ -58,6 +62,16 @@ protected:
         search->selectAll();
         if (text.isEmpty()) QTest::keyClick(search, Qt::Key_Delete);
         else QTest::keyClicks(search, text);
+    }
+    // The home row clicked in the list, for the point that is active.
+    static void ClickHomeRow(TFormRoutePointSelect &f) {
+        const TNodeData *home = nullptr;
+        for (const auto &r : f.FirstRows())
+            if (r->Kind == RouteRowKind::Home) home = r.get();
+        ASSERT_NE(home, nullptr);
+        const QModelIndex row = f.Model1()->IndexOf(home);
+        f.Tree1->scrollTo(row);
+        QTest::mouseClick(f.Tree1->viewport(), Qt::LeftButton, {}, f.Tree1->visualRect(row).center());
     }
     // The names of the rows the list shows, top to bottom.
     static QStringList Shown(TFormRoutePointSelect &f) {
@@ -161,6 +175,54 @@ TEST_F(MainWindowRoutePlanner, TheSamePlaceAsStartAndDestinationPlansNoRoute) {
     EXPECT_TRUE(refused) << "OK closed the dialog";
     Flush();
     EXPECT_EQ(Env().GetActiveRoute(), nullptr) << "no route from Kesselham to Kesselham";
+}
+
+// Home at the yacht haven, out to the lake at Dunmeer and back home: the planner's OK makes a
+// route of three points, the last where the first is, with a leg out over the network and a
+// leg back, listed and followed from the haven out towards the lake.
+TEST_F(MainWindowRoutePlanner, ARoundTripThroughAViaPointIsPlannedOutAndBack) {
+    IWptWaypoint *haven = DemoWaypoint(QStringLiteral("Saltmere Yacht Haven"), false);
+    ASSERT_NE(haven, nullptr);
+    Env().SetHomeLocation(*haven->GetPosition());
+    ASSERT_TRUE(SailFromTheHaven());
+    InThePlanner([&](TFormRoutePointSelect &f) {
+        TickFilters(f, {User, Places});
+        ClickHomeRow(f);
+        QTest::mouseClick(f.LabelLocationFromValue, Qt::LeftButton);
+        ClickHomeRow(f);
+        QTest::mouseClick(f.CheckUseVia, Qt::LeftButton, {}, QPoint(f.CheckUseVia->height() / 2, f.CheckUseVia->height() / 2));
+        ASSERT_EQ(f.ActiveSlot(), TFormRoutePointSelect::SlotVia);
+        Type(f, QStringLiteral("Dunmeer"));
+        EXPECT_EQ(f.Slot(TFormRoutePointSelect::SlotFrom).Kind, RouteSlotKind::Home);
+        EXPECT_EQ(f.Slot(TFormRoutePointSelect::SlotTo).Kind, RouteSlotKind::Home);
+        EXPECT_EQ(f.LabelLocationViaValue->toolTip(), QStringLiteral("Dunmeer"));
+        shelltest::SaveScreenshot(&f, QStringLiteral("route-planner-round-trip"));
+        QTest::mouseClick(f.ButtonOk, Qt::LeftButton);
+        EXPECT_EQ(f.result(), QDialog::Accepted) << Messages.join(u'|').toStdString();
+    });
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+    IWptRoute *route = Env().GetActiveRoute();
+    ASSERT_NE(route, nullptr) << "the round trip is followed";
+    int32_t listed = -1;
+    EXPECT_TRUE(Env().RouteList->Find(route, listed)) << "and drawn among the visible routes";
+    ASSERT_EQ(route->GetPointCount(), 3) << "home, the via point, home";
+    const TRoutePosition *out = route->GetPoint(0)->GetPosition();
+    const TRoutePosition *back = route->GetPoint(2)->GetPosition();
+    EXPECT_DOUBLE_EQ(back->Lat, out->Lat);
+    EXPECT_DOUBLE_EQ(back->Lon, out->Lon);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RouteCheckAllPoints(route); }, testsupport::PatientWaitMs))
+        << "both legs are planned";
+    auto arrival = [&](int32_t i) { return route->GetPoint(i)->GetPlanPoint()->GetArrival()->GetData()->DistanceM; };
+    const double there = arrival(1), home = arrival(2);
+    EXPECT_GT(there, 1000.0) << "a leg out to the lake";
+    EXPECT_GT(home - there, 1000.0) << "and a leg back";
+    Env().Loop->Advance(2.0f);
+    Flush();
+    ASSERT_EQ(Env().GetActiveRoute(), route) << "the ship at home has not ended the trip";
+    INavRouteNavigation *following = Env().Boat->GetRouteNavigation();
+    ASSERT_NE(following, nullptr);
+    EXPECT_EQ(following->GetTargetPoint(), route->GetPoint(1)) << "the ship heads out to the lake";
+    Env().Loop->SetManualClock(false);
 }
 
 }  // namespace

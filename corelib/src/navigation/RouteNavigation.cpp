@@ -483,7 +483,13 @@ void TRouteNavigation::Recalculate(int32_t) {
 }
 
 void TRouteNavigation::SetTargetPoint(IWptRoutePoint *p, int32_t) {
-    if (!p || p->GetRoute() != FRoute || p == FTarget) return;
+    if (!p || p->GetRoute() != FRoute) return;
+    if (p == FTarget) {
+        // Nothing moves, but the point is the skipper's choice from now on: a first point
+        // named again is not one for the switching to pass behind the ship's back.
+        FTargetChosen = true;
+        return;
+    }
     FEnded = false;
     FHaveStart = false;  // a first point is sailed to from where the ship is
     FValid = false;

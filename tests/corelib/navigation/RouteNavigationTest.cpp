@@ -300,6 +300,28 @@ TEST_F(RouteNavigation, AFirstPointTheSkipperTurnsBackToIsKept) {
     EXPECT_EQ(rn->GetTargetPoint(), FRoute->GetPoint(1));
 }
 
+// "Navigate to route point" on the first point while it is still the target: the choice is
+// the skipper's as much as one that turns back to it. The ship, first just outside the
+// first leg's cross-track limit, then drifts inside it ahead of the point, where a point
+// nobody chose counts as left behind: the chosen one stays the target until reached.
+TEST_F(RouteNavigation, AFirstPointTheSkipperNamesWhileItIsTheTargetIsKept) {
+    const double limit = FRoute->GetPoint(1)->GetXTELimit();
+    const TGeoPoint ahead = Direct(FA, 45.0, 600.0);
+    StartAt(Direct(ahead, 135.0, limit + 15.0));
+    Follow(0);
+    Tick();
+    INavRouteNavigation *rn = FBoat->GetRouteNavigation();
+    ASSERT_EQ(rn->GetTargetPoint(), FRoute->GetPoint(0));
+    rn->SetTargetPoint(FRoute->GetPoint(0), 1);
+    EXPECT_TRUE(FEvents.Log.empty()) << "the target stays what it was";
+    At(Direct(ahead, 135.0, limit - 15.0));
+    Tick();
+    EXPECT_EQ(rn->GetTargetPoint(), FRoute->GetPoint(0));
+    EXPECT_TRUE(FEvents.Log.empty());
+    At(Direct(FA, 45.0, 50.0));  // inside A's radius
+    EXPECT_EQ(FEvents.Log, (std::vector<std::string>{"reached 0", "passed 0", "target 1"}));
+}
+
 TEST_F(RouteNavigation, TimeToGoAndArrivalTimesFollowTheSpeedMadeGood) {
     const float speed = 4.0f;
     const TGeoPoint start = Direct(FA, 45.0, 500.0);
