@@ -381,17 +381,20 @@ TEST_F(LifetimeFollowedGoTo, TheTargetsVisitDialogLeftOpenWhileTheShipArrivesThe
     EXPECT_TRUE(Main->isVisible());
 }
 
-// Routes -> Route manager, the go-to chosen with Select; the user database could not be saved,
-// and the ship arrives while that box is open. The window then selects nothing freed, and the
-// go-to goes after the box.
+// Routes -> Route manager opened on the followed go-to; the user database could not be saved,
+// and the ship arrives while that box is open. The manager then lists the go-to no more (were
+// it still listed, Select would choose it), the window selects nothing freed, and the go-to goes
+// after the box.
 TEST_F(LifetimeFollowedGoTo, TheRouteManagersChoiceOfTheGoToOutlivesAnArrivalUnderASaveFailure) {
     IWptRoute *route = NavigateToOffice();
     ASSERT_NE(route, nullptr);
-    bool chosen = false;
+    bool chosen = false, listedAtFirst = false, listedAfterArrival = false;
     Prompt<TFormRouteManager>([&](TFormRouteManager &form) {
+        listedAtFirst = form.Model()->FindRoute(Guid).isValid();
         form.show();
         Flush();
         const QModelIndex found = form.Model()->FindRoute(Guid);
+        listedAfterArrival = found.isValid() && Env().GetActiveRoute() == nullptr;
         if (!found.isValid()) return int(QDialog::Rejected);
         form.ListView->scrollTo(found);
         QTest::mouseClick(form.ListView->viewport(), Qt::LeftButton, {}, form.ListView->visualRect(found).center());
@@ -412,7 +415,8 @@ TEST_F(LifetimeFollowedGoTo, TheRouteManagersChoiceOfTheGoToOutlivesAnArrivalUnd
     Armed = true;
     ChooseMenuItem("MenuItemRouteManager");
     Flush();
-    EXPECT_TRUE(chosen) << "the manager lists the go-to";
+    EXPECT_TRUE(listedAtFirst) << "the manager lists the followed go-to";
+    EXPECT_FALSE(listedAfterArrival) << "a go-to the ship let go of is listed no more";
     EXPECT_TRUE(arrived) << "the ship arrived while the box was open";
     EXPECT_FALSE(Messages.isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !GoToExists(); }, testsupport::PatientWaitMs));

@@ -39,6 +39,7 @@
 #include <KvLibNav6/KvGeodesy.h>
 #include <KvLibNav6/KvGraphics.h>
 #include <KvLibNav6/KvNavBoat.h>
+#include <KvLibNav6/KvNavBoatLetGo.h>
 #include <KvLibNav6/KvNavEnv.h>
 #include <KvLibNav6/KvPlanner.h>
 #include <KvLibNav6/KvWWNetwork.h>
@@ -243,9 +244,10 @@ TEST_F(LifetimeHolders, FollowingStoppedWhileTheChartMenuIsOpenLeavesItsRouteEnt
     Env().DeactivateRoute();
     Flush();
     EXPECT_EQ(Env().GetActiveRoute(), nullptr) << "the following stopped";
-    EXPECT_TRUE(Env().WaypointManager->HoldsRoute(route)) << "the go-to waits for the menu to close";
+    EXPECT_TRUE(NavBoatHasLetGo(Env().Boat, route)) << "the go-to waits whole for the menu to close";
+    EXPECT_FALSE(Env().WaypointManager->HoldsRoute(route)) << "but is listed no more";
     menu->hide();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Env().WaypointManager->HoldsRoute(route); }, testsupport::PatientWaitMs))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !NavBoatHasLetGo(Env().Boat, nullptr); }, testsupport::PatientWaitMs))
         << "the go-to route went once the menu closed";
 
     const int messages = int(Messages.size());
