@@ -679,7 +679,8 @@ TEST_F(MainWindowKeptData, TwoRecordingsEndedOnAFullDiskAreBothWrittenWholeOnceT
                               "disk space. Points recorded since saving stopped working may be lost.")
             .arg(file);
     };
-    EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved), notSaved(firstFile) + u'\n' + notSaved(secondFile))
+    EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved).toStdString(),
+              (notSaved(firstFile) + u'\n' + notSaved(secondFile)).toStdString())
         << "each told by name, standing";
     EXPECT_GE(ListIndexOf(firstFile), 0);
     EXPECT_GE(ListIndexOf(secondFile), 0);
