@@ -280,8 +280,21 @@ public:
     // Tells the skipper once, with a standing notice, when the track being recorded can no
     // longer be written and why, and again when it is written again (every loop tick).
     void WatchTrackWriting();
-    void WatchEndedRecording();
-    void TellEndedUnsaved();
+    // Takes the track at index off the visible-track list (the chart and the replay show it no
+    // more). An ended recording whose points still wait in memory is not released with it: it
+    // is held here until they are written. Every path that takes a track off the list uses it.
+    void TakeOffTrackList(int32_t index);
+    // The ended recording of file whose points still wait in memory, shown or held; nullptr
+    // when none waits. Owned by the track list or the environment.
+    INavTrack *WaitingRecording(const QString &file) const;
+    // The waiting recording of file held while nobody shows it, handed to the caller (to be
+    // shown again; it is still watched until written); nullptr when none is held.
+    INavTrack *TakeHeldRecording(const QString &file);
+    // Tells "saved" by name for each waiting recording written since, and lets it go.
+    void WatchEndedRecordings();
+    // The standing notice that a track is not saved: the recording under way first, then
+    // every waiting recording by name; told again only when its text changes.
+    void TellTracksNotSaved();
     void SaveVisibleLists();
     void CheckWaypointDatabase();
     // Saves what the user database's automatic save has not saved yet, and tells a failure.
@@ -479,12 +492,22 @@ public:
     uint32_t ChangeFlags = 0;   // the own ship's change flags since the last UI tick
     // The error the skipper was told the recorded track cannot be written with; 0 when none.
     int32_t TrackWriteError = 0;
-    // A recording that ended with points still only in memory (its folder away, the disk
-    // full): told as not saved until the library's own tries have written them. Kept, since
-    // the track list that shows it may release it; owned here when nobody shows it.
-    TKeptObject<INavTrack> EndedUnsaved;
-    TNavPtr<INavTrack> EndedUnsavedOwned;
-    bool EndedUnsavedTold = false;  // its notice stands (also once the track was released)
+    // Recordings that ended with points still only in memory (their folder away, the disk
+    // full), however many: each told as not saved by name until the library's own tries have
+    // written them, then as saved. Kept, so that a release nobody announced is noticed;
+    // owned here while nobody shows it, so that hiding it loses nothing.
+    struct TWaitingRecording {
+        TKeptObject<INavTrack> Track;
+        TNavPtr<INavTrack> Owned;
+        QString File;
+        int32_t Error = 0;  // the error its line tells
+        QString Line;       // its line of the standing notice
+    };
+    std::vector<std::unique_ptr<TWaitingRecording>> WaitingRecordings;
+    // The line of the recording under way (while TrackWriteError is not 0), and the standing
+    // notice as last told; empty when none stands.
+    QString TrackNotSavedLine;
+    QString TrackNotSavedTold;
     uint16_t ChartModules = 1;
     int32_t ChartAutoUpdateThreshold = 500;
     uint16_t SailingAreas = 0;

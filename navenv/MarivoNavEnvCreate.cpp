@@ -523,6 +523,8 @@ void TMarivoNavEnv::ReleaseAll() {
     Release("WaypointProfiles", WaypointProfiles);
     Release("WaypointList", WaypointList);
     Release("TrackList", TrackList);
+    // The program ends: what still waits has had its last try as its track ended.
+    WaitingRecordings.clear();
     Release("PolygonList", PolygonList);
     Release("RouteList", RouteList);
     Release("WaypointGroupList", WaypointGroupList);

@@ -381,51 +381,89 @@ void TMarivoNavEnv::RemoveRecordingLeftovers() {
 }
 
 void TMarivoNavEnv::WatchTrackWriting() {
-    WatchEndedRecording();
+    WatchEndedRecordings();
     INavTrack *track = Boat ? Boat->GetTrack() : nullptr;
     const int32_t err = track ? track->GetWriteError() : 0;
     if (err == TrackWriteError) return;
     using namespace NavEnvText;
-    if (err != 0) {
-        // Standing until it is written again: a skipper away from the chart table still
-        // finds it. Another reason replaces the text.
-        PostUserNotification(NavUserNotify::TrackNotSaved, Line(TrackNotSaved, TrackWriteReason(track, err)));
-    } else if (!EndedUnsavedTold || !EndedUnsaved) {
-        WithdrawUserNotification(NavUserNotify::TrackNotSaved);
-        PostUserNotification(NavUserNotify::Message, LanguageText(TrackSavedAgain), 10, false, 0);
-    } else {
-        PostUserNotification(NavUserNotify::Message, LanguageText(TrackSavedAgain), 10, false, 0);
-        TellEndedUnsaved();  // it still waits: its notice stands again
-    }
+    // Standing until it is written again: a skipper away from the chart table still finds
+    // it. Another reason replaces the text.
+    if (err == 0) PostUserNotification(NavUserNotify::Message, LanguageText(TrackSavedAgain), 10, false, 0);
+    TrackNotSavedLine = err != 0 ? Line(TrackNotSaved, TrackWriteReason(track, err)) : QString();
     TrackWriteError = err;
+    TellTracksNotSaved();
 }
 
-// The standing notice of the ended recording whose points wait in memory, by name.
-void TMarivoNavEnv::TellEndedUnsaved() {
-    INavTrack *ended = EndedUnsaved;
-    if (!ended || ended->GetWriteError() == 0) return;  // written: the next tick says so
-    PostUserNotification(NavUserNotify::TrackNotSaved,
-                         LanguageText(NavEnvText::TrackNotSavedAtEnd)
-                             .arg(NavTrackGetFileName(ended), TrackWriteReason(ended, ended->GetWriteError())));
-    EndedUnsavedTold = true;
+void TMarivoNavEnv::TellTracksNotSaved() {
+    QStringList lines;
+    if (TrackWriteError != 0) lines << TrackNotSavedLine;
+    for (const auto &waiting : WaitingRecordings) lines << waiting->Line;
+    const QString text = lines.join(u'\n');
+    if (text == TrackNotSavedTold) return;
+    TrackNotSavedTold = text;
+    if (text.isEmpty())
+        WithdrawUserNotification(NavUserNotify::TrackNotSaved);
+    else
+        PostUserNotification(NavUserNotify::TrackNotSaved, text);
 }
 
 // The library writes an ended recording's waiting points by itself once its folder is back
 // (or there is room again); the skipper is told "saved" only then, by the file's name. Its
-// file deleted by the skipper, or the track released, nothing is left to wait for.
-void TMarivoNavEnv::WatchEndedRecording() {
-    if (!EndedUnsavedTold) return;
-    INavTrack *ended = EndedUnsaved;
-    if (ended && ended->GetWriteError() != 0) return;
-    const QString file = ended ? NavTrackGetFileName(ended) : QString();
-    const bool written = ended && QFileInfo::exists(file);
-    EndedUnsavedTold = false;
-    EndedUnsaved = nullptr;
-    EndedUnsavedOwned.reset();
-    if (TrackWriteError == 0) WithdrawUserNotification(NavUserNotify::TrackNotSaved);
-    if (written)
-        PostUserNotification(NavUserNotify::Message, LanguageText(NavEnvText::TrackSavedAfterEnd).arg(file), 10,
-                             false, 0);
+// file deleted by the skipper, nothing is left to wait for.
+void TMarivoNavEnv::WatchEndedRecordings() {
+    using namespace NavEnvText;
+    // The chart shows one message at a time: those written in the same second are told in one.
+    QStringList saved;
+    for (auto it = WaitingRecordings.begin(); it != WaitingRecordings.end();) {
+        TWaitingRecording &waiting = **it;
+        INavTrack *track = waiting.Track;
+        const int32_t err = track ? track->GetWriteError() : 0;
+        if (err != 0) {
+            // The reason's text looks at the folder: only when the reason changed.
+            if (err != waiting.Error) {
+                waiting.Error = err;
+                waiting.Line = LanguageText(TrackNotSavedAtEnd).arg(waiting.File, TrackWriteReason(track, err));
+            }
+            ++it;
+            continue;
+        }
+        const QString file = waiting.File;
+        const bool written = track && QFileInfo::exists(file);
+        if (!track) qWarning().noquote() << file << ": released by its list before its points were written";
+        it = WaitingRecordings.erase(it);
+        if (written) saved << Line(TrackSavedAfterEnd, file);
+    }
+    if (!saved.isEmpty()) PostUserNotification(NavUserNotify::Message, saved.join(u'\n'), 10, false, 0);
+    TellTracksNotSaved();
+}
+
+void TMarivoNavEnv::TakeOffTrackList(int32_t index) {
+    if (!TrackList || index < 0 || index >= TrackList->GetCount()) return;
+    auto *track = static_cast<INavTrack *>(TrackList->GetItem(index));
+    for (const auto &waiting : WaitingRecordings) {
+        if (waiting->Track.get() != track) continue;
+        // The list lets go of it without releasing it: its points are not on disk yet.
+        TrackList->SetOwnsObjects(false);
+        TrackList->Delete(index);
+        TrackList->SetOwnsObjects(true);
+        waiting->Owned.reset(track);
+        return;
+    }
+    TrackList->Delete(index);
+}
+
+INavTrack *TMarivoNavEnv::WaitingRecording(const QString &file) const {
+    for (const auto &waiting : WaitingRecordings)
+        if (waiting->Track && waiting->Track->GetWriteError() != 0 &&
+            waiting->File.compare(file, Qt::CaseInsensitive) == 0)
+            return waiting->Track;
+    return nullptr;
+}
+
+INavTrack *TMarivoNavEnv::TakeHeldRecording(const QString &file) {
+    for (const auto &waiting : WaitingRecordings)
+        if (waiting->Owned && waiting->File.compare(file, Qt::CaseInsensitive) == 0) return waiting->Owned.release();
+    return nullptr;
 }
 
 void TMarivoNavEnv::CloseCurrentTrack() {
@@ -444,32 +482,25 @@ void TMarivoNavEnv::CloseCurrentTrack() {
     // in memory (the library tried to write them when it handed the track back) is told by
     // name, standing until the library's own tries have written them: its folder may come
     // back, or the disk get room. A write that failed since the last tick has no notice yet:
-    // it is told all the same.
+    // it is told all the same. Any number wait at once, each held until it is written.
     const int32_t err = track->GetWriteError();
     const bool waiting = recorded && err != 0;
-    if (TrackWriteError != 0 || waiting) {
-        WithdrawUserNotification(NavUserNotify::TrackNotSaved);
-        if (waiting) {
-            // One ended recording waits at a time: an earlier one still waiting is released
-            // (its points are lost then, as at the program's end) and told no more.
-            EndedUnsavedOwned.reset();
-            EndedUnsaved = track;
-        } else if (recorded) {
-            PostUserNotification(NavUserNotify::Message, LanguageText(NavEnvText::TrackSavedAgain), 10,
-                                 false, 0);
-        }
-        TellEndedUnsaved();
-        TrackWriteError = 0;
-    }
-    if (recorded && answer.Result != 0) {
-        TrackList->Add(track);  // the list owns it from here
-        Post(NavNotify::TrackListChanged, track);
-        return;
-    }
+    if (TrackWriteError != 0 && recorded && !waiting)
+        PostUserNotification(NavUserNotify::Message, LanguageText(NavEnvText::TrackSavedAgain), 10, false, 0);
+    TrackWriteError = 0;
+    TrackNotSavedLine.clear();
     if (waiting) {
-        // Nobody shows it, but its points are not on disk yet: held until they are.
-        EndedUnsavedOwned.reset(track);
-        Post(NavNotify::TrackListChanged);
+        auto kept = std::make_unique<TWaitingRecording>();
+        kept->Track = track;
+        kept->File = NavTrackGetFileName(track);
+        WaitingRecordings.push_back(std::move(kept));
+    }
+    const bool shown = recorded && answer.Result != 0;
+    if (shown) TrackList->Add(track);  // the list owns it from here
+    else if (waiting) WaitingRecordings.back()->Owned.reset(track);  // nobody shows it: held until written
+    WatchEndedRecordings();
+    if (shown || waiting) {
+        Post(NavNotify::TrackListChanged, shown ? track : nullptr);
         return;
     }
     // Whether the track is shown is a display choice: a recording stays on disk all the

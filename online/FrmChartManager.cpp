@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QAbstractItemModel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QGuiApplication>
@@ -257,6 +258,11 @@ TFormChartManager::TFormChartManager(IChartManager *manager, int32_t viewerIndex
     ListProblems->setMaximumHeight(ListProblems->fontMetrics().height() * 6);
     layout->addWidget(LabelProblems);
     layout->addWidget(ListProblems);
+    // The heading and its count follow the list whoever fills or empties it (a chart reload
+    // empties it under the open window).
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(ListProblems->model(), signal, this, [this] { ShowProblemsHeading(); });
+    connect(ListProblems->model(), &QAbstractItemModel::modelReset, this, [this] { ShowProblemsHeading(); });
     auto *buttons = new QHBoxLayout;
     ButtonHelp = new QPushButton(this);
     ButtonDownload = new QPushButton(this);
@@ -294,6 +300,8 @@ TFormChartManager::TFormChartManager(IChartManager *manager, int32_t viewerIndex
 }
 
 TFormChartManager::~TFormChartManager() {
+    // The list empties as the window's children go, its heading among them.
+    ListProblems->model()->disconnect(this);
     if (FServices.Dispatcher) FServices.Dispatcher->Unsubscribe(&TFormChartManager::RepaintOnNotification, this);
     int32_t err = 0;
     RegWriteInteger(GetAppReg(), AppRegRoot::Product, Key, RegName(u"State"),
@@ -530,6 +538,10 @@ void TFormChartManager::ListProblemsOfManager() {
         auto *row = new QListWidgetItem(text, ListProblems);
         row->setToolTip(name);
     }
+    ShowProblemsHeading();
+}
+
+void TFormChartManager::ShowProblemsHeading() {
     LabelProblems->setText(LanguageText(TextProblems).arg(ListProblems->count()));
     LabelProblems->setVisible(ListProblems->count() > 0);
     ListProblems->setVisible(ListProblems->count() > 0);

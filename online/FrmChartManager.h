@@ -130,6 +130,8 @@ private:
     void AddProducts();
     void AddS57Charts();
     void ListProblemsOfManager();
+    // The heading "Left out of the charts (N):" and the list shown while it holds an entry.
+    void ShowProblemsHeading();
     void ItemChanged(QTreeWidgetItem *item, int column);
     void WritePlacement();
 

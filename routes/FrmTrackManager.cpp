@@ -399,11 +399,16 @@ void TFormTrackManager::ApplyVisibility() {
     INavTrackList *list = FEnv.TrackList;
     if (!list) return;
     for (int i = int(FDeleted.size()) - 1; i >= 0; --i)
-        if (const int at = TrackListIndexOf(FEnv, FDeleted[i]); at >= 0) list->Delete(at);
+        if (const int at = TrackListIndexOf(FEnv, FDeleted[i]); at >= 0) FEnv.TakeOffTrackList(at);
     for (const auto &row : FModel->Rows()) {
         if (row->Error != 0) continue;
         const int at = TrackListIndexOf(FEnv, row->FileName);
         if (row->Checked && at < 0) {
+            // A recording whose points still wait is shown as it is held, not as its file is.
+            if (INavTrack *held = FEnv.TakeHeldRecording(row->FileName)) {
+                list->Add(held);
+                continue;
+            }
             int32_t err = 0;
             INavTrack *track = NavTrackCreateFromFile(row->FileName, err, !row->Damage.Any());
             if (track && err == 0) list->Add(track);
@@ -414,7 +419,7 @@ void TFormTrackManager::ApplyVisibility() {
             track->SetColor(ColorToBGRA(row->Color, 255));
             track->SetWidth(row->Width);
         } else if (at >= 0) {
-            list->Delete(at);
+            FEnv.TakeOffTrackList(at);
         }
     }
 }
@@ -443,6 +448,10 @@ INavTrack *TFormTrackManager::Execute(TMarivoNavEnv &env, QWidget *owner) {
     }
     if (chosen.isEmpty() || !QFileInfo::exists(chosen) || !env.TrackList) return nullptr;
     if (const int at = TrackListIndexOf(env, chosen); at >= 0) return static_cast<INavTrack *>(env.TrackList->GetItem(at));
+    if (INavTrack *held = env.TakeHeldRecording(chosen)) {
+        env.TrackList->Add(held);
+        return held;
+    }
     int32_t err = 0;
     INavTrack *track = NavTrackCreateFromFile(chosen, err, !told);
     if (!track || err != 0) {

@@ -39,14 +39,14 @@ int TrackListIndexOf(TMarivoNavEnv &env, const QString &file) {
 
 TTrackManagerModel::TTrackManagerModel(TMarivoNavEnv &env, QObject *parent) : QAbstractTableModel(parent), FEnv(env) {}
 
-// A recording that ended before its file could be written (a full disk) is on the chart with
-// its points in memory, and its file still as empty as it was made: it is listed as the track
-// it is, not as a damaged file. Any other file that does not read stays as it was read.
+// A recording that ended with points still only in memory (its folder away for a while, a
+// full disk) is listed as the track it is, with the duration and length of every point it
+// holds, not as the shorter track its file still holds nor as a damaged file while that file
+// is as empty as it was made. Any other file is listed as it reads.
 void TTrackManagerModel::HeldRecordingInfo(const QString &file, TTrackFileInfo &info, int32_t &err) const {
-    const int index = TrackListIndexOf(FEnv, file);
-    auto *track = index >= 0 ? static_cast<INavTrack *>(FEnv.TrackList->GetItem(index)) : nullptr;
-    const QFileInfo onDisk(file);
-    if (!track || track->GetWriteError() == 0 || !onDisk.isFile() || onDisk.size() != 0) return;
+    INavTrack *track = FEnv.WaitingRecording(file);
+    if (!track) return;
+    const float width = info.Width;
     info = TTrackFileInfo();
     info.Name = NavTrackGetName(track);
     info.HasTimes = track->HasTimes();
@@ -55,6 +55,7 @@ void TTrackManagerModel::HeldRecordingInfo(const QString &file, TTrackFileInfo &
     info.PointCount = track->GetPointCount();
     info.DistanceM = track->GetDistance();
     info.Colour = track->GetColor();
+    if (err == 0) info.Width = width;
     err = 0;
 }
 
@@ -63,7 +64,7 @@ std::unique_ptr<TTrackNodeData> TTrackManagerModel::ReadRow(const QString &file)
     TTrackFileInfo info;
     int32_t err = 0;
     NavTrackGetFileInfo(file, info, err);
-    if (err != 0) HeldRecordingInfo(file, info, err);
+    HeldRecordingInfo(file, info, err);
     node->FileName = file;
     node->Error = err;
     node->Name = info.Name;

@@ -71,8 +71,8 @@ public:
 
 private:
     bool Less(const TTrackNodeData &a, const TTrackNodeData &b) const;
-    // A file that did not read (err not 0) that is that of an ended recording still held in
-    // memory: info from the track, err 0.
+    // The file of an ended recording whose points still wait in memory (shown or held by the
+    // environment): info from the track, err 0; any other file's info and err as read.
     void HeldRecordingInfo(const QString &file, TTrackFileInfo &info, int32_t &err) const;
 
     TMarivoNavEnv &FEnv;

@@ -25,6 +25,11 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -476,6 +481,47 @@ TEST_F(NavEnvCharts, AWaitingChartSetLongerThanTheFreeSpaceIsRefusedWithNothingC
     const TChartManagerRun again = RunChartManagerUpdate(disk.Path());
     EXPECT_EQ(again.ExitCode, 0) << again.Err.toStdString();
     EXPECT_TRUE(ReadFile(charts + QStringLiteral("/Large/VELM0002.KAP")) == content);
+}
+
+// A waiting set with a file still being written (a download or a copy from a stick under way)
+// while the chart manager installs it: the file is copied to the length judged and no further,
+// and since it changed between the judgement and the end of its copy the set is not installed
+// at all; the chart manager names the file and why, and the set stays where it waits.
+TEST_F(NavEnvCharts, AWaitingChartSetWhoseFileGrowsDuringTheCopyIsNotInstalled) {
+    WriteChartSet(FUpdates + QStringLiteral("/Growing"), FData, QStringLiteral("GRW"), QStringLiteral("GR"), 1, 1);
+    const QString growing = FUpdates + QStringLiteral("/Growing/VELM0002.KAP");
+    ASSERT_FALSE(WriteHoledFile(growing, qint64(64) << 20).isEmpty());
+    // The download goes on, a block every millisecond, for as long as the chart manager runs.
+    std::atomic<bool> stop{false};
+    std::atomic<int> appended{0};
+    std::thread download([&] {
+        QFile file(growing);
+        if (!file.open(QIODevice::Append)) return;
+        const QByteArray block(4096, 'd');
+        while (!stop) {
+            file.write(block);
+            file.flush();
+            ++appended;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return appended > 0; }, testsupport::PatientWaitMs));
+    const TChartManagerRun run = RunChartManagerUpdate(FData);
+    stop = true;
+    download.join();
+    EXPECT_EQ(run.ExitCode, 1) << run.Err.toStdString();
+    EXPECT_EQ(run.Out.toStdString(), "0 chart set(s) installed");
+    EXPECT_TRUE(run.Err.trimmed().startsWith(QStringLiteral("cannot copy %1: it changed while it was copied").arg(growing)))
+        << run.Err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(FData + QStringLiteral("/Charts/Growing"))) << "nothing installed";
+    EXPECT_FALSE(QFileInfo::exists(FData + QStringLiteral("/Charts/.Growing.partial")));
+    EXPECT_TRUE(QFileInfo::exists(FUpdates + QStringLiteral("/Growing/chartset.json"))) << "the set stays waiting";
+
+    // The download done, the same set is installed whole.
+    const QByteArray whole = ReadFile(growing);
+    const TChartManagerRun again = RunChartManagerUpdate(FData);
+    EXPECT_EQ(again.ExitCode, 0) << again.Err.toStdString();
+    EXPECT_TRUE(ReadFile(FData + QStringLiteral("/Charts/Growing/VELM0002.KAP")) == whole);
 }
 
 TEST_F(NavEnvCharts, TheUpdateProgramAppliesCheckedPackagesOnly) {

@@ -17,6 +17,8 @@
 #include "exchange/FrmMsgDuplicate.h"
 #include "environment/NotificationCenter.h"
 #include "platform/DiskSync.h"
+#include "tracks/TrackAwayWrite.h"
+#include "tracks/TrackFile.h"
 #include "routes/FrmTrackManager.h"
 #include "routes/TrackManagerModel.h"
 
@@ -24,6 +26,7 @@
 #include <KvLibNav6/KvNavBoat.h>
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -197,7 +200,107 @@ protected:
             if (NavTrackGetFileName(static_cast<INavTrack *>(list->GetItem(i))) == file) return i;
         return -1;
     }
+
+    static std::vector<TTrackPoint> PointsOf(INavTrack &track) {
+        std::vector<TTrackPoint> points;
+        for (int32_t i = 0; i < track.GetPointCount(); ++i) points.push_back(*track.GetPoint(i));
+        return points;
+    }
+
+    // The file reads back with exactly these points.
+    static bool FileHolds(const QString &file, const std::vector<TTrackPoint> &points) {
+        int32_t err = 0;
+        TNavPtr<INavTrack> back(NavTrackCreate3(StrW(file), err));
+        return err == 0 && back && back->GetPointCount() == int32_t(points.size()) && !points.empty() &&
+               std::memcmp(back->GetPoint(0), points.data(), points.size() * sizeof(TTrackPoint)) == 0;
+    }
+
+    // The texts of the chart's messages (not the standing notices).
+    QStringList MessagesShown() {
+        QStringList texts;
+        for (const kv::TNotificationItem &item : kv::NotificationCenterItems(Env().NotificationCenter, true))
+            if (item.Kind == NavUserNotify::Message) texts << item.Text;
+        return texts;
+    }
+
+    static QString SavedText(const QString &file) {
+        return QStringLiteral("The track \"%1\" is saved; every point kept in memory was written.").arg(file);
+    }
+
+    // F3 with the receiver sailing: the recording ends (Yes to the question) or a new one
+    // begins once the receiver is heard again.
+    void EndRecording() {
+        Answer = mrYes;
+        UserAction(*Main, "ActionInstrumentsCommunication")->trigger();
+        EXPECT_EQ(Env().Boat->GetNavigationState(), 0);
+    }
+    // Recording (F3), the tracks folder taken away (a removable disk pulled), points recorded
+    // into memory, and the recording ended (F3): the ended track (nullptr when it never
+    // recorded), its points waiting, its file and every point it holds, and where the tracks
+    // folder was and is now.
+    struct TEndedAway {
+        INavTrack *Track = nullptr;
+        QString File, Folder, Away;
+        std::vector<TTrackPoint> Recorded;
+    };
+    TEndedAway EndedWhileItsFolderIsAway(const QString &name) {
+        TEndedAway ended;
+        INavTrack *track = Record(name);
+        if (!track || !QTest::qWaitFor([&] { return track->GetPointCount() >= 3; }, testsupport::PatientWaitMs))
+            return ended;
+        ended.File = NavTrackGetFileName(track);
+        ended.Folder = QFileInfo(ended.File).absolutePath();
+        ended.Away = ended.Folder + QStringLiteral(" away");
+        EXPECT_TRUE(QDir().rename(ended.Folder, ended.Away));
+        const int32_t taken = track->GetPointCount();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= taken + 3; }, testsupport::PatientWaitMs))
+            << "recorded into memory";
+        EndRecording();
+        ended.Track = track;
+        ended.Recorded = PointsOf(*track);
+        return ended;
+    }
+    INavTrack *RecordAgain() {
+        UserAction(*Main, "ActionInstrumentsCommunication")->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Env().Boat->GetTrack() != nullptr; }, testsupport::PatientWaitMs));
+        return Env().Boat->GetTrack();
+    }
 };
+
+// The clock of the looks at a recording's folder while it is away: the steady clock, moved
+// ahead by the test (a folder away for minutes in a second), or stopped, so that no look
+// begins until it runs again.
+class TAwayLookClock {
+public:
+    TAwayLookClock()
+        : FPrevious(kv::trk::SetAwayWriteClock([this] { return FStopped ? qint64(0) : FSteady.elapsed() + AheadMs; })) {
+        FSteady.start();
+    }
+    ~TAwayLookClock() { kv::trk::SetAwayWriteClock(std::move(FPrevious)); }
+    TAwayLookClock(const TAwayLookClock &) = delete;
+    TAwayLookClock &operator=(const TAwayLookClock &) = delete;
+    qint64 AheadMs = 1000000;
+    void Stop() { FStopped = true; }
+    void Run() { FStopped = false; }
+
+private:
+    QElapsedTimer FSteady;
+    bool FStopped = false;
+    std::function<qint64()> FPrevious;
+};
+
+// The tracks folder taken away while recording, F3 to end it, the folder away for as long as
+// every pause between tries grows to its longest: tries (looks at the folder, off the window's
+// thread) keep ending. Until the folder is back the track waits in memory.
+bool AwayForMinutes(INavTrack &track, TAwayLookClock &clock) {
+    for (int minute = 0; minute < 10; ++minute) {
+        const int32_t ended = kv::trk::AwayWriteTries(track).Ended;
+        clock.AheadMs += kv::trk::TAwayWrite::LongestPauseMs;
+        if (!QTest::qWaitFor([&] { return kv::trk::AwayWriteTries(track).Ended > ended; }, testsupport::PatientWaitMs))
+            return false;
+    }
+    return track.GetWriteError() != 0;
+}
 
 // Opened from the track manager (its "Visible" box ticked), and again at the next start
 // from the visible tracks: the points before the cut are shown, and each time a notice names
@@ -497,7 +600,7 @@ TEST_F(MainWindowKeptData, ARecordingEndedWhileItsFolderIsAwayIsWrittenWholeOnce
         QStringLiteral("The track being recorded is saved again; every point kept in memory was written.");
     const QString saved = QStringLiteral("The track \"%1\" is saved; every point kept in memory was written.").arg(file);
     // Some ticks of the loop, each of which watches the track's writing, pass while the folder
-    // is away; the track's own first try follows its pause of two seconds.
+    // is away; the track's own looks at the folder follow each second.
     int ticks = 0;
     const auto previousTick = env.OnTick;
     env.OnTick = [&](const TLoopRecord &rec, uint32_t flags) {
@@ -526,6 +629,124 @@ TEST_F(MainWindowKeptData, ARecordingEndedWhileItsFolderIsAwayIsWrittenWholeOnce
     ASSERT_EQ(back->GetPointCount(), int32_t(recorded.size())) << "every point in the file";
     EXPECT_EQ(std::memcmp(back->GetPoint(0), recorded.data(), recorded.size() * sizeof(TTrackPoint)), 0);
     EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".journal")));
+}
+
+// The tracks folder away (a removable disk pulled) while recording, the recording ended (F3),
+// and the folder away for ten minutes: once it is back the ended track is whole in its file
+// within seconds, not at a try after a pause that grew while it was away, and the chart says so
+// by name. The time from the folder's return to the whole file is printed.
+TEST_F(MainWindowKeptData, AnEndedRecordingIsWrittenWholeWithinSecondsOfItsFolderComingBack) {
+    TAwayLookClock clock;
+    const TEndedAway ended = EndedWhileItsFolderIsAway(QStringLiteral("backsoon"));
+    ASSERT_NE(ended.Track, nullptr);
+    ASSERT_GE(ListIndexOf(ended.File), 0) << "the ended recording is on the chart";
+    ASSERT_TRUE(AwayForMinutes(*ended.Track, clock));
+
+    ASSERT_TRUE(QDir().rename(ended.Away, ended.Folder));
+    QElapsedTimer back;
+    back.start();
+    // Far below the longest pause between tries (64 s), and far above the few seconds the
+    // looks take: a loaded machine does not make it fail.
+    const bool whole = QTest::qWaitFor([&] { return FileHolds(ended.File, ended.Recorded); }, 20000);
+    const qint64 ms = back.elapsed();
+    ASSERT_TRUE(whole) << "not whole in its file " << ms << " ms after the folder came back";
+    std::printf("folder back to the whole file of the ended recording: %lld ms\n", ms);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return MessagesShown().contains(SavedText(ended.File)); }, testsupport::PatientWaitMs))
+        << MessagesShown().join(u'\n').toStdString();
+    EXPECT_TRUE(Shown(NavUserNotify::TrackNotSaved).isEmpty());
+}
+
+// Two recordings ended, one after the other, while the disk that holds the tracks is full
+// (F3 off, on, off): both wait in memory, each told by name, the first not released as the second
+// ends. Once there is room both are whole in their files, and each is told saved by name.
+TEST_F(MainWindowKeptData, TwoRecordingsEndedOnAFullDiskAreBothWrittenWholeOnceThereIsRoom) {
+    INavTrack *track = RecordOnAFullDisk(QStringLiteral("twowaiting"));
+    if (!Skipped.isEmpty()) GTEST_SKIP() << "no file system of the test's own: " << Skipped.toStdString();
+    // Each recording's file and every point it holds as it ended.
+    std::vector<std::pair<QString, std::vector<TTrackPoint>>> ended;
+    for (int recording = 0; recording < 2; ++recording) {
+        if (recording > 0) track = RecordAgain();
+        ASSERT_NE(track, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= 3 && track->GetWriteError() != 0; },
+                                    testsupport::PatientWaitMs));
+        EndRecording();
+        ended.emplace_back(NavTrackGetFileName(track), PointsOf(*track));
+    }
+    const QString &firstFile = ended[0].first, &secondFile = ended[1].first;
+    ASSERT_NE(firstFile, secondFile);
+    const auto notSaved = [](const QString &file) {
+        return QStringLiteral("Recording ended, but the track \"%1\" could not be saved: There is not enough free "
+                              "disk space. Points recorded since saving stopped working may be lost.")
+            .arg(file);
+    };
+    EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved).toStdString(),
+              (notSaved(firstFile) + u'\n' + notSaved(secondFile)).toStdString())
+        << "each told by name, standing";
+    EXPECT_GE(ListIndexOf(firstFile), 0);
+    EXPECT_GE(ListIndexOf(secondFile), 0);
+
+    ASSERT_TRUE(Disk->Free());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return FileHolds(firstFile, ended[0].second) && FileHolds(secondFile, ended[1].second); },
+        testsupport::PatientWaitMs))
+        << "both whole in their files";
+    // The chart shows one message at a time, and a later one replaces it: each seen.
+    QStringList seen;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const QString &message : MessagesShown()) seen << message.split(u'\n');
+            return seen.contains(SavedText(firstFile)) && seen.contains(SavedText(secondFile));
+        },
+        testsupport::PatientWaitMs))
+        << seen.join(u'\n').toStdString();
+    EXPECT_TRUE(Shown(NavUserNotify::TrackNotSaved).isEmpty());
+}
+
+// A recording ended while its folder is away, the folder back, and the track hidden in the
+// track manager (its "Visible" box unticked) before its points are written: the list shows it
+// with every point it holds, not as the shorter track its file still is; hidden, it is kept
+// until it is whole in its file, and told saved by name as a shown one is.
+TEST_F(MainWindowKeptData, AWaitingRecordingHiddenInTheTrackManagerIsWrittenWholeAndToldSaved) {
+    TAwayLookClock clock;
+    const TEndedAway ended = EndedWhileItsFolderIsAway(QStringLiteral("hiddenwaiting"));
+    ASSERT_NE(ended.Track, nullptr);
+    const qint64 duration = std::llround((ended.Track->GetEndTime() - ended.Track->GetStartTime()) * 86400.0);
+    // No look at the folder begins until the clock runs again; the one under way ends.
+    clock.Stop();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return kv::trk::AwayWriteTries(*ended.Track).Begun == kv::trk::AwayWriteTries(*ended.Track).Ended; },
+        testsupport::PatientWaitMs));
+    ASSERT_TRUE(QDir().rename(ended.Away, ended.Folder));
+    ASSERT_FALSE(FileHolds(ended.File, ended.Recorded)) << "the file as it was when its folder went";
+
+    int shown = 0;
+    Prompt<TFormTrackManager>([&](TFormTrackManager &form) {
+        ++shown;
+        form.show();
+        const int row = RowOf(form, ended.File);
+        EXPECT_GE(row, 0) << "listed";
+        if (row < 0) return int(QDialog::Rejected);
+        const TTrackNodeData *node = form.Model()->Row(row);
+        EXPECT_EQ(node->PointCount, int32_t(ended.Recorded.size())) << "every point it holds";
+        EXPECT_EQ(node->Duration, duration);
+        EXPECT_TRUE(node->Checked);
+        const QRect box = form.ListView->visualRect(form.Model()->index(row, TrackColumn::Visible));
+        QTest::mouseClick(form.ListView->viewport(), Qt::LeftButton, {}, box.center());
+        EXPECT_FALSE(node->Checked) << "unticked";
+        form.ButtonClose->click();
+        return form.result();
+    });
+    UserAction(*Main, "ActionTrackManager")->trigger();
+    ASSERT_EQ(shown, 1);
+    EXPECT_LT(ListIndexOf(ended.File), 0) << "no longer on the chart";
+
+    clock.Run();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FileHolds(ended.File, ended.Recorded); }, testsupport::PatientWaitMs))
+        << "whole in its file";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return MessagesShown().contains(SavedText(ended.File)); }, testsupport::PatientWaitMs))
+        << MessagesShown().join(u'\n').toStdString();
+    EXPECT_TRUE(Shown(NavUserNotify::TrackNotSaved).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(ended.File + QStringLiteral(".journal")));
 }
 
 // A passage as long as a track file takes (lowered here to a few points): the recording goes

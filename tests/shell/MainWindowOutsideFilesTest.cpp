@@ -167,6 +167,45 @@ TEST_F(MainWindowOutsideFiles, StartUpWithPipesInTheChartFoldersNamesTheRefusedF
     }
 }
 
+// The chart manager's window open on a file the chart folders refused (a pipe as the S-57
+// folder's identity), and the charts reloaded with that file gone: the list of what was left
+// out empties, and its heading "Left out of the charts (N):" goes with its last entry.
+TEST_F(MainWindowOutsideFiles, AChartReloadThatLeavesNothingOutTakesTheProblemsHeadingAway) {
+    const QString identity = QFileInfo(DataFile(demo::S57RelPath)).absoluteDir().filePath(QStringLiteral("ienc.json"));
+    ASSERT_TRUE(MakePipe(identity)) << std::strerror(errno);
+    MakeRunning();
+    ASSERT_TRUE(WaitForChart());
+    ASSERT_FALSE(ChartProblems().isEmpty());
+    int shown = 0, listedBefore = 0, listedAfter = -1;
+    QString heading;
+    bool headedBefore = false, headedAfter = true, listShownAfter = true;
+    Prompt<TFormChartManager>([&](TFormChartManager &form) {
+        ++shown;
+        form.show();
+        Flush();
+        listedBefore = form.ListProblems->count();
+        headedBefore = form.LabelProblems->isVisibleTo(&form);
+        heading = form.LabelProblems->text();
+        EXPECT_TRUE(QFile::remove(identity));
+        Env().ReleaseCharts(true);
+        Env().ReloadCharts(false);
+        // As the reload let go of the old charts, before the window is told and closes.
+        listedAfter = form.ListProblems->count();
+        headedAfter = form.LabelProblems->isVisibleTo(&form);
+        listShownAfter = form.ListProblems->isVisibleTo(&form);
+        return int(QDialog::Rejected);
+    });
+    ChooseMenuItem("MenuItemChartManagerSingle");
+    ASSERT_EQ(shown, 1);
+    EXPECT_EQ(listedBefore, 1);
+    EXPECT_TRUE(headedBefore);
+    EXPECT_EQ(heading, QStringLiteral("Left out of the charts (1):"));
+    EXPECT_EQ(listedAfter, 0);
+    EXPECT_FALSE(headedAfter) << "the heading over an empty list";
+    EXPECT_FALSE(listShownAfter);
+    EXPECT_TRUE(ChartProblems().isEmpty()) << ChartProblems().join(u'\n').toStdString();
+}
+
 TEST_F(MainWindowOutsideFiles, APipeInABrowsedFolderOrAsAStructuresPhotoIsPassedOver) {
     MakeRunning();
     ASSERT_TRUE(WaitForChart());

@@ -121,8 +121,9 @@ bool InstallChartSet(const TChartSetFolder &set, const QString &chartsFolder, QS
     QDir(partial).removeRecursively();
     // The whole set is judged first: a refusal half way would have copied the files before it
     // for nothing.
-    if (!companion::JudgeCopy(set.Folder, beside.absolutePath(), MaxChartSetFileBytes, error)) return false;
-    if (!companion::CopyFolder(set.Folder, partial, MaxChartSetFileBytes, error)) {
+    std::vector<companion::TJudgedFile> judged;
+    if (!companion::JudgeCopy(set.Folder, beside.absolutePath(), MaxChartSetFileBytes, judged, error)) return false;
+    if (!companion::CopyFolder(set.Folder, partial, judged, error)) {
         QDir(partial).removeRecursively();
         return false;
     }

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace companion {
@@ -83,20 +84,50 @@ QString Bytes(qint64 bytes) {
 
 }  // namespace
 
-bool JudgeCopy(const QString &source, const QString &targetFolder, qint64 maxBytes, QString &error) {
+namespace {
+
+// What tells whether an open file changed since it was judged.
+bool Stat(const QFile &file, TJudgedFile &judged) {
+    struct stat st {};
+    if (::fstat(file.handle(), &st) != 0) return false;
+    judged.Length = qint64(st.st_size);
+    judged.Device = quint64(st.st_dev);
+    judged.Inode = quint64(st.st_ino);
+    judged.ModifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
+bool Same(const TJudgedFile &a, const TJudgedFile &b) {
+    return a.Length == b.Length && a.Device == b.Device && a.Inode == b.Inode && a.ModifiedNs == b.ModifiedNs;
+}
+
+QString ChangedText(const QString &file) {
+    return QStringLiteral("cannot copy %1: it changed while it was copied (a copy or download still under way?); "
+                          "it stays waiting.")
+        .arg(file);
+}
+
+}  // namespace
+
+bool JudgeCopy(const QString &source, const QString &targetFolder, qint64 maxBytes, std::vector<TJudgedFile> &files,
+               QString &error) {
     // A copy writes every byte of a file, the runs of zeros a file system keeps as holes as
     // well: the files' lengths are what the copy takes, not the blocks they hold here.
+    files.clear();
     QStorageInfo disk(targetFolder);
     const qint64 block = std::max<qint64>(disk.blockSize(), 1);
     qint64 needed = 0;
     for (const QString &file : FilesOf(source)) {
         QFile in;
         int32_t err = KvErr::Ok;
-        if (!OpenOutside(file, in, maxBytes, err)) {
-            error = QStringLiteral("cannot copy %1: it %2").arg(file, RefusalText(err));
+        TJudgedFile judged;
+        judged.Path = file;
+        if (!OpenOutside(file, in, maxBytes, err) || !Stat(in, judged)) {
+            error = QStringLiteral("cannot copy %1: it %2").arg(file, RefusalText(err ? err : KvErr::ReadFailed));
             return false;
         }
-        needed += (in.size() + block - 1) / block * block;
+        needed += (judged.Length + block - 1) / block * block;
+        files.push_back(judged);
     }
     const qint64 free = disk.isValid() ? disk.bytesAvailable() : -1;
     if (free >= 0 && needed > free) {
@@ -107,25 +138,56 @@ bool JudgeCopy(const QString &source, const QString &targetFolder, qint64 maxByt
     return true;
 }
 
-bool CopyFolder(const QString &source, const QString &target, qint64 maxBytes, QString &error) {
-    for (const QString &file : FilesOf(source)) {
+bool CopyFolder(const QString &source, const QString &target, const std::vector<TJudgedFile> &files,
+                QString &error) {
+    for (const TJudgedFile &judged : files) {
+        const QString &file = judged.Path;
         const QString copy = QDir(target).filePath(QDir(source).relativeFilePath(file));
         QFile in;
         int32_t err = KvErr::Ok;
-        if (!OpenOutside(file, in, maxBytes, err)) {
-            error = QStringLiteral("cannot copy %1: it %2").arg(file, RefusalText(err));
+        // The bound judged, not the largest a file may be: what grew since is not copied.
+        TJudgedFile now;
+        if (!OpenOutside(file, in, judged.Length, err) || !Stat(in, now) || !Same(now, judged)) {
+            error = err == KvErr::Ok || err == KvErr::OutOfRange ? ChangedText(file)
+                                                                 : QStringLiteral("cannot copy %1: it %2").arg(file, RefusalText(err));
             return false;
         }
         QSaveFile out(copy);
         bool ok = QDir().mkpath(QFileInfo(copy).absolutePath()) && out.open(QIODevice::WriteOnly);
-        while (ok && !in.atEnd()) {
-            const QByteArray block = in.read(1 << 20);
-            ok = !block.isEmpty() && out.write(block) == block.size();
+        qint64 left = judged.Length;
+        bool shorter = false;
+        while (ok && left > 0) {
+            const QByteArray block = in.read(std::min<qint64>(left, 1 << 20));
+            shorter = block.isEmpty();
+            ok = !shorter && out.write(block) == block.size();
+            left -= block.size();
+        }
+        // Judged again at the end of its copy: a file that grew, shrank or was written over
+        // meanwhile is not the file judged, whatever the bytes copied.
+        if (shorter || (ok && (!Stat(in, now) || !Same(now, judged)))) {
+            out.cancelWriting();
+            error = ChangedText(file);
+            return false;
         }
         if (!ok || !out.commit()) {
             error = QStringLiteral("cannot copy %1 to %2").arg(file, copy);
             return false;
         }
+    }
+    QStringList judgedPaths;
+    for (const TJudgedFile &judged : files) judgedPaths << judged.Path;
+    judgedPaths.sort();
+    if (const QStringList now = FilesOf(source); now != judgedPaths) {
+        for (const QString &file : now)
+            if (!judgedPaths.contains(file)) {
+                error = ChangedText(file);
+                return false;
+            }
+        for (const QString &file : judgedPaths)
+            if (!now.contains(file)) {
+                error = ChangedText(file);
+                return false;
+            }
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QFile;
 class QLockFile;
@@ -30,15 +31,28 @@ bool OpenOutside(const QString &name, QFile &file, qint64 maxBytes, int32_t &err
 // Why such a file was not opened, to follow its name ("is missing.", "is not a file but …").
 QString RefusalText(int32_t err);
 
+// One file of a copy as it was judged: its path, its length and what tells a change of it
+// (its identity and time), so that the copy takes what was judged and nothing else.
+struct TJudgedFile {
+    QString Path;
+    qint64 Length = 0;
+    quint64 Device = 0, Inode = 0;
+    qint64 ModifiedNs = 0;
+};
+
 // Whether source's files (recursively) can be copied into targetFolder's file system, judged
 // before a byte is copied: each is opened by OpenOutside with at most maxBytes (-1: any
 // size), so a pipe, device or socket among them or a larger file is refused, and their
 // lengths together must fit the free space there. False with a message naming the file, or
-// the space needed and free.
-bool JudgeCopy(const QString &source, const QString &targetFolder, qint64 maxBytes, QString &error);
+// the space needed and free; true with every file as judged.
+bool JudgeCopy(const QString &source, const QString &targetFolder, qint64 maxBytes, std::vector<TJudgedFile> &files,
+               QString &error);
 
-// Copies a folder's files (recursively) into target, each opened by OpenOutside with at most
-// maxBytes (-1: any size); False with a message on failure.
-bool CopyFolder(const QString &source, const QString &target, qint64 maxBytes, QString &error);
+// Copies the judged files of source into target (the same relative paths), each to the
+// length judged and no further. A file whose length, identity or time changed between the
+// judgement and the end of its copy (a copy or a download still under way), or a file added
+// to or gone from source meanwhile, ends the copy: False with a message naming it.
+bool CopyFolder(const QString &source, const QString &target, const std::vector<TJudgedFile> &files,
+                QString &error);
 
 }  // namespace companion

@@ -69,7 +69,7 @@ void TAwayWrite::Begin(const QString &file, int32_t err) {
     FFile = file;
     FError = err;
     FPauseMs = FirstPauseMs;
-    FNextTryMs = Clock()() + FPauseMs;
+    FNextTryMs = Clock()() + LookPauseMs;
 }
 
 void TAwayWrite::End() {
@@ -111,11 +111,16 @@ int32_t TAwayWrite::Step(const std::function<TSnapshot()> &take, int32_t &writte
             });
             return FError;
         }
-        // Still away, or the write failed: the pause grows, and a folder away for hours is
-        // looked at about once a minute.
         FError = err;
-        FPauseMs = std::min(FPauseMs * 2, LongestPauseMs);
-        FNextTryMs = Clock()() + FPauseMs;
+        if (FWriting) {
+            // The folder is there but the write failed: the pause grows, so that a disk that
+            // stays full is not written whole every second.
+            FNextTryMs = Clock()() + FPauseMs;
+            FPauseMs = std::min(FPauseMs * 2, LongestPauseMs);
+        } else {
+            // Still away: looked at again soon, a stat and no more.
+            FNextTryMs = Clock()() + LookPauseMs;
+        }
         return FError;
     }
     if (Clock()() < FNextTryMs) return FError;

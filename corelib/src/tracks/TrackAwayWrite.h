@@ -4,6 +4,11 @@
 // they are tried again after a pause that doubles up to a bound. The recording's own thread
 // (the window's, through the navigation tick) only looks whether a try has ended, whatever the
 // track's length; the points are copied for a write once a try found the folder back.
+// A look is a single stat off the thread and is repeated every LookPauseMs while the folder is
+// away, so that a folder that comes back is written within seconds: a program killed or a
+// track deleted in the meantime would lose every point since the folder went. Only a write
+// that fails with the folder there (no room, no right to write) waits a pause that doubles up
+// to LongestPauseMs before its next try.
 #pragma once
 
 #include "kernel/TestApi.h"
@@ -18,6 +23,7 @@ namespace kv::trk {
 
 class TAwayWrite {
 public:
+    static constexpr qint64 LookPauseMs = 1000;
     static constexpr qint64 FirstPauseMs = 2000;
     static constexpr qint64 LongestPauseMs = 64000;
 
@@ -33,8 +39,8 @@ public:
     ~TAwayWrite();
 
     bool Away() const { return FAway; }
-    // The folder of file was found away; err is told until a write succeeds. The first try
-    // follows after FirstPauseMs.
+    // The folder of file was found away; err is told until a write succeeds. The first look
+    // follows after LookPauseMs.
     void Begin(const QString &file, int32_t err);
     // On the recording's thread, each time it would write. Starts a try when its pause is
     // over, and takes in one that ended. Gives the error to tell; `written` is the number of
@@ -55,7 +61,7 @@ private:
     bool FAway = false;
     QString FFile;
     int32_t FError = 0;
-    qint64 FPauseMs = FirstPauseMs;
+    qint64 FPauseMs = FirstPauseMs;  // after a write that failed with the folder there
     qint64 FNextTryMs = 0;
     std::shared_ptr<TJob> FJob;
     bool FWriting = false;     // FJob writes the file (else it looks at the folder)

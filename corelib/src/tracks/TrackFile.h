@@ -71,8 +71,8 @@ float TrackWidth(INavTrack &track);
 // (see INavTrack::GetWriteError), for a track of this library; 0 or the error of the write
 // that failed again. Called every second, so the points reach the disk as soon as there is
 // room again, whether new points come or not. A recording whose folder is away is written
-// whole again by tries on a pool thread, after growing pauses (TAwayWrite); a call then only
-// looks whether a try has ended.
+// whole again on a pool thread once a look there (each second, also off this thread) finds
+// the folder back (TAwayWrite); a call then only looks whether a try has ended.
 KVLIB_TEST_API int32_t WritePending(INavTrack &track);
 // The tries of a recording whose folder is away (looks at the folder and writes) begun and
 // ended so far, for tests.

@@ -1094,9 +1094,10 @@ TEST_F(Track, ARecordingWhoseFileIsTakenFromOutsideWritesItAgainWithEveryPoint) 
 }
 
 // A recording whose folder is away is not written whole with every point: the folder is looked
-// at after a pause that doubles with each try, and both the look and the write of the whole
-// file run off the recording's thread. Once the folder is back, every point is in its file.
-TEST_F(Track, ARecordingWhoseFolderIsAwayIsTriedAfterGrowingPausesOffItsThread) {
+// at once a second however long it stays away, and both the look and the write of the whole
+// file run off the recording's thread. Once the folder is back, every point is in its file at
+// the next look, not after a pause that grew while it was away.
+TEST_F(Track, ARecordingWhoseFolderIsAwayIsLookedAtEverySecondOffItsThread) {
     TAwayClock clock;
     const QString folder = File("stick"), away = File("stick-pulled");
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -1114,25 +1115,32 @@ TEST_F(Track, ARecordingWhoseFolderIsAwayIsTriedAfterGrowingPausesOffItsThread) 
     const auto tries = [&] { return kv::trk::AwayWriteTries(*t); };
 
     EXPECT_EQ(add(), KvErr::NotFound);
-    clock.Now += kv::trk::TAwayWrite::FirstPauseMs - 1;
+    clock.Now += kv::trk::TAwayWrite::LookPauseMs - 1;
     EXPECT_EQ(add(), KvErr::NotFound);
-    EXPECT_EQ(tries().Begun, 0) << "no try before the first pause is over";
+    EXPECT_EQ(tries().Begun, 0) << "no look before its pause is over";
     clock.Now += 1;
     EXPECT_EQ(kv::trk::WritePending(*t), KvErr::NotFound);
     EXPECT_EQ(tries().Begun, 1);
     ASSERT_TRUE(WaitForAwayTries(*t, 1));
     EXPECT_EQ(t->GetWriteError(), KvErr::NotFound) << "still away";
+    // Away for minutes: each look finds it away, and the next follows a second later.
+    for (int look = 2; look <= 120; ++look) {
+        clock.Now += kv::trk::TAwayWrite::LookPauseMs;
+        ASSERT_TRUE(WaitForAwayTries(*t, look));
+    }
+    EXPECT_EQ(tries().Begun, 120);
+    EXPECT_EQ(t->GetWriteError(), KvErr::NotFound) << "still away";
 
     ASSERT_TRUE(QDir().rename(away, folder));
     TSyncThreads syncs;
-    clock.Now += 2 * kv::trk::TAwayWrite::FirstPauseMs - 1;
+    clock.Now += kv::trk::TAwayWrite::LookPauseMs - 1;
     for (int k = 0; k < 3; ++k) EXPECT_EQ(kv::trk::WritePending(*t), KvErr::NotFound);
-    EXPECT_EQ(tries().Begun, 1) << "the second pause is twice the first";
+    EXPECT_EQ(tries().Begun, 120) << "no look before its pause is over";
     EXPECT_EQ(GetInfo(file).Count, 5) << "the file as it was when its folder went";
     clock.Now += 1;
     // The look that finds the folder back, then the write.
-    ASSERT_TRUE(WaitForAwayTries(*t, 3));
-    EXPECT_EQ(tries().Begun, 3);
+    ASSERT_TRUE(WaitForAwayTries(*t, 122));
+    EXPECT_EQ(tries().Begun, 122);
     EXPECT_EQ(kv::trk::WritePending(*t), KvErr::Ok);
     EXPECT_EQ(t->GetWriteError(), KvErr::Ok);
     EXPECT_EQ(GetInfo(file).Count, i) << "written whole with the points of its time away";
@@ -1183,11 +1191,12 @@ TEST_F(Track, ALongRecordingWhoseFolderIsAwayTakesItsThreadNoLongerThanAShortOne
         }
         std::printf("recording of %d points, folder away: longest second on its thread %.3f ms\n", points,
                     double(longestNs) / 1e6);
-        // Pauses of 2, 4, 8 and 16 s: at most four looks in 40 s, not forty (fewer when a look
-        // outlasts the seconds of this quick loop).
+        // A look a second at most, each a stat off this thread, never a write of the whole
+        // file while the folder is away (fewer looks when one outlasts the seconds of this
+        // quick loop).
         const kv::trk::TAwayWriteTries looked = kv::trk::AwayWriteTries(*t);
         EXPECT_GE(looked.Begun, 1);
-        EXPECT_LE(looked.Begun, 4);
+        EXPECT_LE(looked.Begun, Seconds);
 
         ASSERT_TRUE(QDir().rename(away, folder));
         QDeadlineTimer deadline(testsupport::PatientWaitMs);
