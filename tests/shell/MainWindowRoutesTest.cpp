@@ -50,6 +50,8 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <cmath>
+
 namespace {
 
 constexpr int32_t Root = AppRegRoot::Product;
@@ -147,6 +149,57 @@ protected:
         const QPoint at(Viewer()->width() / 2, Viewer()->height() / 2);
         MoveMouse(at);
         return at;
+    }
+    // The marina route from the haven, and the place 300 m down the haven's channel on it (Down)
+    // and, square to the channel, besideM metres away from it (Beside).
+    struct THavenRoute {
+        IWptRoute *Route = nullptr;
+        TGeoPoint Haven{}, Down{}, Beside{};
+    };
+    THavenRoute HavenRoute(double besideM) {
+        THavenRoute h;
+        h.Route = MarinaRoute("Saltmere Yacht Haven", "Dunmeer Marina");
+        if (!h.Route) return h;
+        const TRoutePosition *p0 = h.Route->GetPoint(0)->GetPosition();
+        h.Haven = TGeoPoint{p0->Lat, p0->Lon};
+        IWWSection *channel = nullptr;
+        double at = 0.0, off = 0.0;
+        Env().WaterwayNetwork->FindNearestSection(channel, at, off, h.Haven);
+        if (!channel || at <= 310.0) {
+            ADD_FAILURE() << "the haven lies at the far end of a channel over 300 m long";
+            return {};
+        }
+        const TDouble3 down = channel->GetPointAt(at - 300.0), further = channel->GetPointAt(at - 310.0);
+        GlobalToGeo2(h.Down, down, nullptr);
+        // Square to the channel and level: the cross product of its direction and the vertical.
+        const TDouble3 d{down.X - further.X, down.Y - further.Y, down.Z - further.Z};
+        TDouble3 side{d.Y * down.Z - d.Z * down.Y, d.Z * down.X - d.X * down.Z, d.X * down.Y - d.Y * down.X};
+        const double length = std::sqrt(side.X * side.X + side.Y * side.Y + side.Z * side.Z);
+        const TDouble3 beside{down.X + side.X / length * besideM, down.Y + side.Y / length * besideM,
+                              down.Z + side.Z / length * besideM};
+        GlobalToGeo2(h.Beside, beside, nullptr);
+        return h;
+    }
+    // The ship put at a place, sailing in the simulator on the manual clock, and the route
+    // selected and started with Routes -> Start.
+    void StartAt(TFormMarivo6Main &main, const THavenRoute &h, const TGeoPoint &at) {
+        Env().Boat->SetPosition(at);
+        Env().Loop->SetManualClock(true);
+        ASSERT_TRUE(Env().StartNavigation(true));
+        main.SelectRoute(h.Route);
+        A("ActionRouteStart")->trigger();
+        ASSERT_EQ(Env().GetActiveRoute(), h.Route);
+        for (int i = 0; i < 3; ++i) Env().Loop->Advance(1.0f);
+        Flush();
+        ASSERT_NE(Env().GetRouteNavigation(), nullptr);
+    }
+    // "Navigate to route point" on the haven from the chart's menu, and five seconds sailed.
+    void NavigateToTheHaven(const THavenRoute &h) {
+        IWptRoutePoint *first = h.Route->GetPoint(0);
+        const QPoint where = MouseOn(h.Haven, [&] { return Viewer()->GetRoutePointAtMouse() == first; });
+        ASSERT_TRUE(RunChartMenuItem(where, QStringLiteral("Navigate to route point")));
+        for (int i = 0; i < 5; ++i) Env().Loop->Advance(1.0f);
+        Flush();
     }
     // A mouse move as the desktop delivers it to the viewer control.
     void MoveMouse(QPoint at) {
@@ -256,40 +309,38 @@ TEST_F(MainWindowRoutes, StartFollowsTheSelectedRouteAndStopsAFollowedOne) {
 // from the chart's menu then keeps it as the target, though the ship still lies past it.
 TEST_F(MainWindowRoutes, NavigatingToAFirstPointTheShipIsPastKeepsIt) {
     TFormMarivo6Main &main = MakeRunning();
-    IWptRoute *route = MarinaRoute("Saltmere Yacht Haven", "Dunmeer Marina");
-    ASSERT_NE(route, nullptr);
-    const TRoutePosition *p0 = route->GetPoint(0)->GetPosition();
-    const TGeoPoint haven{p0->Lat, p0->Lon};
-    IWWSection *channel = nullptr;
-    double at = 0.0, off = 0.0;
-    Env().WaterwayNetwork->FindNearestSection(channel, at, off, haven);
-    ASSERT_NE(channel, nullptr);
-    ASSERT_GT(at, 300.0) << "the haven lies at the channel's far end";
-    TGeoPoint down{};
-    GlobalToGeo2(down, channel->GetPointAt(at - 300.0), nullptr);
-    Env().Boat->SetPosition(down);
-    Env().Loop->SetManualClock(true);
-    ASSERT_TRUE(Env().StartNavigation(true));
-    main.SelectRoute(route);
-    A("ActionRouteStart")->trigger();
-    ASSERT_EQ(Env().GetActiveRoute(), route);
-    for (int i = 0; i < 3; ++i) Env().Loop->Advance(1.0f);
-    Flush();
+    const THavenRoute h = HavenRoute(0.0);
+    ASSERT_NE(h.Route, nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartAt(main, h, h.Down));
     INavRouteNavigation *navigation = Env().GetRouteNavigation();
-    ASSERT_NE(navigation, nullptr);
-    ASSERT_EQ(navigation->GetTargetPoint(), route->GetPoint(1)) << "the haven is behind the ship on its leg";
+    ASSERT_EQ(navigation->GetTargetPoint(), h.Route->GetPoint(1)) << "the haven is behind the ship on its leg";
 
-    IWptRoutePoint *first = route->GetPoint(0);
-    const QPoint where = MouseOn(haven, [&] { return Viewer()->GetRoutePointAtMouse() == first; });
-    ASSERT_TRUE(RunChartMenuItem(where, QStringLiteral("Navigate to route point")));
-    for (int i = 0; i < 5; ++i) Env().Loop->Advance(1.0f);
-    Flush();
+    ASSERT_NO_FATAL_FAILURE(NavigateToTheHaven(h));
     navigation = Env().GetRouteNavigation();
     ASSERT_NE(navigation, nullptr);
-    EXPECT_EQ(navigation->GetTargetPoint(), route->GetPoint(0)) << "the haven the skipper chose stays the target";
+    EXPECT_EQ(navigation->GetTargetPoint(), h.Route->GetPoint(0)) << "the haven the skipper chose stays the target";
     float dtg = 0.0f;
     EXPECT_TRUE(navigation->GetDTG(dtg));
     EXPECT_GT(dtg, 200.0f);
+}
+
+// The same start with the ship 400 m beside the channel, level with that place: the haven is
+// not left behind and stays the target. "Navigate to route point" on it, the target already,
+// makes it the skipper's choice, so the ship then on the channel past it does not pass it.
+TEST_F(MainWindowRoutes, NavigatingToAFirstPointThatIsTheTargetKeepsItOnceTheShipIsPast) {
+    TFormMarivo6Main &main = MakeRunning();
+    const THavenRoute h = HavenRoute(400.0);
+    ASSERT_NE(h.Route, nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartAt(main, h, h.Beside));
+    ASSERT_EQ(Env().GetRouteNavigation()->GetTargetPoint(), h.Route->GetPoint(0)) << "beside its leg, the haven is ahead";
+
+    ASSERT_NO_FATAL_FAILURE(NavigateToTheHaven(h));
+    Env().Boat->SetPosition(h.Down);
+    for (int i = 0; i < 5; ++i) Env().Loop->Advance(1.0f);
+    Flush();
+    INavRouteNavigation *navigation = Env().GetRouteNavigation();
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_EQ(navigation->GetTargetPoint(), h.Route->GetPoint(0)) << "the haven the skipper chose is not passed";
 }
 
 TEST_F(MainWindowRoutes, FindARoutePointAppendsTheChosenMarinaChannelAndShowsIt) {
