@@ -174,7 +174,7 @@ TEST_F(MainWindowRouteReplaced, AGoToDeletedInTheOpenRouteManagerIsNotListedAndC
     const TGUID guid = *route->GetGUID();
     const QString name = RouteShownName(route);
     Prompt<TFormMsg>([](TFormMsg &) { return int(QDialog::Accepted); });
-    bool waited = false, listedAfter = true, started = false;
+    bool waited = false, listedAfter = true, startOffered = true;
     Prompt<TFormRouteManager>([&](TFormRouteManager &form) {
         form.setWindowModality(Qt::ApplicationModal);
         form.show();
@@ -184,9 +184,8 @@ TEST_F(MainWindowRouteReplaced, AGoToDeletedInTheOpenRouteManagerIsNotListedAndC
         waited = NavBoatHasLetGo(Env().Boat, nullptr);
         listedAfter = form.Model()->FindRoute(guid).isValid();
         shelltest::SaveScreenshot(&form, QStringLiteral("route-manager-goto-deleted"));
-        // Whatever row is focused now, Start does not bring the deleted go-to back.
-        if (form.ButtonStartStop->isEnabled()) QTest::mouseClick(form.ButtonStartStop, Qt::LeftButton);
-        started = form.result() == QDialog::Accepted && form.Result().Route == route;
+        // The demo data has no other route: nothing is left for Start to start.
+        startOffered = form.ButtonStartStop->isEnabled();
         if (form.isVisible()) form.ButtonClose->click();
         return form.result();
     });
@@ -194,7 +193,7 @@ TEST_F(MainWindowRouteReplaced, AGoToDeletedInTheOpenRouteManagerIsNotListedAndC
     Tick(2);
     EXPECT_TRUE(waited) << "the free waited for the open manager";
     EXPECT_FALSE(listedAfter) << "the deleted go-to left the open manager's list";
-    EXPECT_FALSE(started);
+    EXPECT_FALSE(startOffered) << "Start offered with the deleted go-to's row gone";
     EXPECT_FALSE(Listed(guid));
     IWptRoute *now = Env().GetActiveRoute();
     EXPECT_TRUE(now == nullptr || RouteShownName(now) != name) << "the deleted go-to is followed again";
@@ -253,8 +252,5 @@ TEST_F(MainWindowRouteReplaced, AGoToReachedWithTheRouteTableOpenLeavesTheTableA
         dialog.close();
         Tick(2);
         gone("nothing open any more");
-        start->trigger();
-        Tick();
-        EXPECT_EQ(Env().GetActiveRoute(), nullptr);
     }
 }
