@@ -624,3 +624,35 @@ TEST_F(MainWindowChartUpdate, AChartUpdateReplacesTheSetWhereTheWizardInstalledI
     Action("ActionChartManager")->trigger();
     EXPECT_EQ(listed, 1);
 }
+
+// Beside the newer edition the news centre's check fetched waits a set whose download broke off
+// (its manifest cut short): the chart manager program installs the edition and refuses that
+// set, and the skipper reads why in the program's own words; the refused set stays waiting.
+TEST_F(MainWindowChartUpdate, AChartUpdateTheChartManagerRefusesIsToldWithItsReason) {
+    ASSERT_NO_FATAL_FAILURE(StartWithANewerEditionOffered());
+    const QString broken = Updates + QStringLiteral("/Broken");
+    ASSERT_TRUE(QDir().mkpath(broken));
+    {
+        QFile manifest(broken + QStringLiteral("/chartset.json"));
+        ASSERT_TRUE(manifest.open(QIODevice::WriteOnly));
+        manifest.write("{\"format\": 1, \"product\": {\"number\": 50");
+    }
+    QString told;
+    const TMsgBoxPrompter old = SetMsgBoxPrompter([&](TMessageForm &form) {
+        Messages.Texts << form.MessageLabel()->text();
+        told = form.MessageLabel()->text();
+        form.adjustSize();
+        shelltest::SaveScreenshot(&form, QStringLiteral("chart-update-refused"));
+        return int(mrOk);
+    });
+    const bool reloaded = UpdateChartsThroughTheNewsCenter();
+    SetMsgBoxPrompter(old);
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(Messages.Texts,
+              QStringList{QStringLiteral("MRC Manager refused a chart update; the charts it was meant for are unchanged and "
+                                         "stay in use, and the update waits for the next chart update:\n\n%1: damaged "
+                                         "manifest")
+                              .arg(broken)});
+    EXPECT_EQ(ManifestEdition(Installed()), 3) << "the sound edition beside it is installed";
+    EXPECT_TRUE(QFileInfo::exists(broken + QStringLiteral("/chartset.json"))) << "the refused set stays waiting";
+}
