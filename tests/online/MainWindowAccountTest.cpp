@@ -20,6 +20,7 @@
 #include "chartview/FraChartStatus.h"
 #include "chartview/FraViewer.h"
 #include "chartview/NavViewerControl.h"
+#include "environment/NotificationCenter.h"
 #include "DemoData.h"
 #include "base/waypoints/KvRouteNodes.h"
 #include "base/waypoints/KvWaypoints.h"
@@ -53,6 +54,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -415,6 +417,59 @@ TEST_F(MainWindowAccount, TheChartStatusStripTellsOfNewerEditionsFromTheAccounts
         EXPECT_EQ(strip->LabelChartUpgradesValue->palette().color(QPalette::WindowText), c.colour);
         shelltest::SaveScreenshot(Main.get(), QStringLiteral("chart-status-edition-%1-%2").arg(c.offered).arg(c.newest));
     }
+}
+
+// A chart set in use whose account offers an edition beyond the one installed, to be ordered:
+// when the skipper closes the chart manager (Charts > Chart manager, the offer fetched with
+// "Download charts..."), the chart view warns of outdated maps for 5 seconds, then and not only
+// at the next start.
+TEST_F(MainWindowAccount, ClosingTheChartManagerWarnsOfAnEditionToOrderForFiveSeconds) {
+    onlinetest::TMessages messages;
+    Walk = [this](TFormWizardStartup &wizard) { FirstStartChoosingZeemeeuw(wizard, {"New Zealand approaches"}); };
+    ASSERT_EQ(Start(), 1);
+    ASSERT_EQ(messages.Texts, QStringList({"The selected charts have been installed successfully!"}));
+    Walk = nullptr;
+    Main.reset();
+    Stub.Stop();
+    ASSERT_TRUE(onlinetest::StartStubWithCharts(Stub, Options.DataFolder));
+    // Edition 2 installed and offered; edition 4 published, beyond what the account holds.
+    const QJsonObject row{{"item", "New Zealand approaches"}, {"product", "Demo charts"}, {"productNumber", 5001},
+                          {"modules", 2}, {"category", 1}, {"group", 1}, {"edition", 2}, {"newestEdition", 4}};
+    const QJsonObject record{{"name", "New Zealand approaches"}, {"productName", "Demo charts"}, {"folder", "NZ"},
+                             {"productFolder", "DemoCharts"}, {"productNumber", 5001}, {"modules", 2},
+                             {"edition", 2}, {"files", QJsonArray()}};
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(Stub.Script(QStringLiteral("account/login"), 200,
+                                {{"result", 0}, {"chartsets", QJsonArray{row}}, {"records", QJsonArray{record}}}));
+    ASSERT_EQ(Start(false), 0);
+    TFormWizardInstallCharts::SetPrompter([&](TFormWizardInstallCharts &wizard) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return wizard.SelectFrame->HasRows(); }, testsupport::PatientWaitMs));
+        QTest::mouseClick(wizard.ButtonClose, Qt::LeftButton);
+        return wizard.result();
+    });
+    TDateTime opened = 0;
+    TFormChartManager::SetPrompter([&](TFormChartManager &form) {
+        opened = QDateTime::currentMSecsSinceEpoch() / 86400000.0 + 25569.0;
+        QTest::mouseClick(form.ButtonDownload, Qt::LeftButton);
+        return int(QDialog::Rejected);
+    });
+    QAction *entry = Main->MenuItem("MenuItemChartManagerSingle");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->isVisible() && entry->isEnabled());
+    entry->trigger();
+    ASSERT_GT(opened, 0.0) << "the chart manager opened";
+
+    // Shown at the close: a warning the start left earlier is older than the dialog.
+    const QString outdated = QStringLiteral("Attention! You may be navigating on outdated maps. Check the chart manager.");
+    std::optional<kv::TNotificationItem> shown;
+    for (const kv::TNotificationItem &item : kv::NotificationCenterItems(Main->NavEnv()->NotificationCenter, true))
+        if (item.Text == outdated && item.TimeUTC >= opened - 1.0 / 86400) shown = item;
+    ASSERT_TRUE(shown.has_value()) << "the chart view warns as the chart manager closes";
+    // 5 seconds, counted from the navigation loop's last tick (at most a tick or two ago); the
+    // start's warning stays 10.
+    EXPECT_GT(shown->RemainingSec, 4.0f);
+    EXPECT_LT(shown->RemainingSec, 7.5f) << "for 5 seconds";
+    shelltest::SaveScreenshot(Main.get(), QStringLiteral("chart-manager-closed-outdated-charts"));
 }
 
 }  // namespace
