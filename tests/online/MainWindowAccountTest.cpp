@@ -145,6 +145,46 @@ protected:
         Action("ActionChartManager")->trigger();
     }
 
+    // A later start whose account answers each login with its offer of New Zealand approaches
+    // (installed edition 2) at these editions; the stand-in is a new one, so that no answer
+    // scripted for another start is left. The account names the set by its module mask, 2 in
+    // the stand-in's offer; every answer names it so, and the program must ask about that module.
+    void RestartWithNewZealandOffered(int offered, int newest) {
+        Main.reset();
+        Stub.Stop();
+        ASSERT_TRUE(onlinetest::StartStubWithCharts(Stub, Options.DataFolder));
+        const double moduleBit = 2;
+        const QJsonObject row{{"item", "New Zealand approaches"}, {"product", "Demo charts"}, {"productNumber", 5001},
+                              {"modules", moduleBit}, {"category", 1}, {"group", 1}, {"edition", offered},
+                              {"newestEdition", newest}};
+        const QJsonObject record{{"name", "New Zealand approaches"}, {"productName", "Demo charts"}, {"folder", "NZ"},
+                                 {"productFolder", "DemoCharts"}, {"productNumber", 5001}, {"modules", moduleBit},
+                                 {"edition", 2}, {"files", QJsonArray()}};
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(Stub.Script(QStringLiteral("account/login"), 200,
+                                    {{"result", 0}, {"chartsets", QJsonArray{row}}, {"records", QJsonArray{record}}}));
+        ASSERT_EQ(Start(false), 0);
+    }
+    // Charts > Chart manager > "Download charts..." fetches the account's offer; the wizard it
+    // opens and the chart manager are closed again. opened: when the chart manager opened.
+    void FetchTheOfferInTheChartManager(TDateTime *opened = nullptr) {
+        TFormWizardInstallCharts::SetPrompter([](TFormWizardInstallCharts &wizard) {
+            wizard.show();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return wizard.SelectFrame->HasRows(); }, testsupport::PatientWaitMs));
+            QTest::mouseClick(wizard.ButtonClose, Qt::LeftButton);
+            return wizard.result();
+        });
+        TFormChartManager::SetPrompter([opened](TFormChartManager &form) {
+            if (opened) *opened = QDateTime::currentMSecsSinceEpoch() / 86400000.0 + 25569.0;
+            QTest::mouseClick(form.ButtonDownload, Qt::LeftButton);
+            return int(QDialog::Rejected);
+        });
+        QAction *entry = Main->MenuItem("MenuItemChartManagerSingle");
+        ASSERT_NE(entry, nullptr);
+        ASSERT_TRUE(entry->isVisible() && entry->isEnabled());
+        entry->trigger();
+    }
+
     QAction *Action(const char *name) {
         auto *action = Main->findChild<QAction *>(QLatin1String(name));
         EXPECT_NE(action, nullptr) << name;
@@ -351,9 +391,6 @@ TEST_F(MainWindowAccount, TheChartStatusStripTellsOfNewerEditionsFromTheAccounts
     ASSERT_EQ(Start(), 1);
     ASSERT_EQ(messages.Texts, QStringList({"The selected charts have been installed successfully!"}));
     Walk = nullptr;
-    // The account names the set by its module mask, 2 in the stand-in's offer; every later
-    // answer names it so, and the strip must ask about that module.
-    const double moduleBit = 2;
     struct Case {
         int offered, newest;
         QString shown;
@@ -364,31 +401,8 @@ TEST_F(MainWindowAccount, TheChartStatusStripTellsOfNewerEditionsFromTheAccounts
                           Case{2, 4, "  Order newest edition!  ", QColor(255, 0, 0)},
                           Case{2, 2, "  ...  ", text}}) {
         SCOPED_TRACE(c.shown.toStdString());
-        Main.reset();
-        // A stand-in of its own for each start: no answer scripted for another is left.
-        Stub.Stop();
-        ASSERT_TRUE(onlinetest::StartStubWithCharts(Stub, Options.DataFolder));
-        const QJsonObject row{{"item", "New Zealand approaches"}, {"product", "Demo charts"}, {"productNumber", 5001},
-                              {"modules", moduleBit}, {"category", 1}, {"group", 1}, {"edition", c.offered},
-                              {"newestEdition", c.newest}};
-        const QJsonObject record{{"name", "New Zealand approaches"}, {"productName", "Demo charts"}, {"folder", "NZ"},
-                                 {"productFolder", "DemoCharts"}, {"productNumber", 5001}, {"modules", moduleBit},
-                                 {"edition", 2}, {"files", QJsonArray()}};
-        for (int i = 0; i < 4; ++i)
-            ASSERT_TRUE(Stub.Script(QStringLiteral("account/login"), 200,
-                                    {{"result", 0}, {"chartsets", QJsonArray{row}}, {"records", QJsonArray{record}}}));
-        ASSERT_EQ(Start(false), 0);
-        TFormWizardInstallCharts::SetPrompter([&](TFormWizardInstallCharts &wizard) {
-            wizard.show();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return wizard.SelectFrame->HasRows(); }, testsupport::PatientWaitMs));
-            QTest::mouseClick(wizard.ButtonClose, Qt::LeftButton);
-            return wizard.result();
-        });
-        TFormChartManager::SetPrompter([&](TFormChartManager &form) {
-            QTest::mouseClick(form.ButtonDownload, Qt::LeftButton);
-            return int(QDialog::Rejected);
-        });
-        Action("ActionChartManager")->trigger();
+        ASSERT_NO_FATAL_FAILURE(RestartWithNewZealandOffered(c.offered, c.newest));
+        ASSERT_NO_FATAL_FAILURE(FetchTheOfferInTheChartManager());
 
         TNavViewerControl *viewer = Main->ViewerMain()->ViewerControl();
         IRasterChart *nz = nullptr;
@@ -429,34 +443,10 @@ TEST_F(MainWindowAccount, ClosingTheChartManagerWarnsOfAnEditionToOrderForFiveSe
     ASSERT_EQ(Start(), 1);
     ASSERT_EQ(messages.Texts, QStringList({"The selected charts have been installed successfully!"}));
     Walk = nullptr;
-    Main.reset();
-    Stub.Stop();
-    ASSERT_TRUE(onlinetest::StartStubWithCharts(Stub, Options.DataFolder));
     // Edition 2 installed and offered; edition 4 published, beyond what the account holds.
-    const QJsonObject row{{"item", "New Zealand approaches"}, {"product", "Demo charts"}, {"productNumber", 5001},
-                          {"modules", 2}, {"category", 1}, {"group", 1}, {"edition", 2}, {"newestEdition", 4}};
-    const QJsonObject record{{"name", "New Zealand approaches"}, {"productName", "Demo charts"}, {"folder", "NZ"},
-                             {"productFolder", "DemoCharts"}, {"productNumber", 5001}, {"modules", 2},
-                             {"edition", 2}, {"files", QJsonArray()}};
-    for (int i = 0; i < 4; ++i)
-        ASSERT_TRUE(Stub.Script(QStringLiteral("account/login"), 200,
-                                {{"result", 0}, {"chartsets", QJsonArray{row}}, {"records", QJsonArray{record}}}));
-    ASSERT_EQ(Start(false), 0);
-    TFormWizardInstallCharts::SetPrompter([&](TFormWizardInstallCharts &wizard) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return wizard.SelectFrame->HasRows(); }, testsupport::PatientWaitMs));
-        QTest::mouseClick(wizard.ButtonClose, Qt::LeftButton);
-        return wizard.result();
-    });
+    ASSERT_NO_FATAL_FAILURE(RestartWithNewZealandOffered(2, 4));
     TDateTime opened = 0;
-    TFormChartManager::SetPrompter([&](TFormChartManager &form) {
-        opened = QDateTime::currentMSecsSinceEpoch() / 86400000.0 + 25569.0;
-        QTest::mouseClick(form.ButtonDownload, Qt::LeftButton);
-        return int(QDialog::Rejected);
-    });
-    QAction *entry = Main->MenuItem("MenuItemChartManagerSingle");
-    ASSERT_NE(entry, nullptr);
-    ASSERT_TRUE(entry->isVisible() && entry->isEnabled());
-    entry->trigger();
+    ASSERT_NO_FATAL_FAILURE(FetchTheOfferInTheChartManager(&opened));
     ASSERT_GT(opened, 0.0) << "the chart manager opened";
 
     // Shown at the close: a warning the start left earlier is older than the dialog.
