@@ -408,6 +408,8 @@ void TFrameViewer::ShowChartManager(int32_t mode) {
     if (FEnv.Planner) FEnv.Planner->Refresh();
     if (OnChartSelectionChanged) OnChartSelectionChanged(*this);
     RaiseStateChanged();
+    // A set just switched on may have a newer edition to order: said now, not at the next start.
+    FEnv.CheckOutdatedCharts(5);
 }
 
 void TFrameViewer::ApplyUnitSettings() {

@@ -5,6 +5,7 @@
 #include "base/geodesy/KvGeodetic.h"
 #include "base/dialogs/KvPdfPrinter.h"
 #include "base/kvlib/KvErrors.h"
+#include "base/strings/KvStrUtils.h"
 #include "base/texts/KvLanguage.h"
 #include "base/waypoints/KvWaypoints.h"
 #include "chartview/ViewerPrintGeometry.h"
@@ -69,11 +70,8 @@ void TNavViewerControl::Print(QPrinter &printer, int32_t widthMM, int32_t height
                               uint8_t flags, uint8_t orientation, int32_t &result) {
     result = 0;
     PrintFlags = flags;
-    printer.setDocName(LanguageText(PrintJobTitle)
-                           .replace(QStringLiteral("%s"), ApplicationTitle())
-                           .replace(ApplicationTitle() + QStringLiteral(" - "), QString())
-                           .prepend(ApplicationTitle() + QStringLiteral(" - "))
-                           .replace(QStringLiteral("%s"), QString::number(printer.copyCount())));
+    printer.setDocName(
+        FillPlaces(LanguageText(PrintJobTitle), {ApplicationTitle(), QString::number(printer.copyCount())}));
     if (orientation == 0)
         printer.setPageOrientation(width() > height() ? QPageLayout::Landscape
                                                       : QPageLayout::Portrait);

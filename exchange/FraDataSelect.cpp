@@ -9,6 +9,7 @@
 #include "base/texts/KvLanguage.h"
 #include "base/units/KvUnitsTime.h"
 #include "base/waypoints/KvWaypoints.h"
+#include "base/strings/KvStrUtils.h"
 #include "exchange/FraDataFilter.h"
 
 #include <KvLibNav6/KvAppReg.h>
@@ -233,7 +234,7 @@ void TFrameDataSelect::UpdateTexts() {
         {LabelInformationWaypoint, &InfoWaypoints}, {LabelInformationWaypointGroups, &InfoGroups},
         {LabelInformationWaypointTypes, &InfoTypes}, {LabelInformationRoutes, &InfoRoutes},
         {LabelInformationPolygons, &InfoPolygons}};
-    for (const auto &[label, text] : infos) label->setText(DataSelectFormat(LanguageText(*text), {verb}));
+    for (const auto &[label, text] : infos) label->setText(FillPlaces(LanguageText(*text), {verb}));
     const TLanguageStrings *tabs[] = {&TextWaypoints, &TextGroups, &TextTypes, &TextRoutes, &TextPolygons};
     for (int i = 0; i < 5; ++i) PageControl->setTabText(i, LanguageText(*tabs[i]));
 }
@@ -265,7 +266,7 @@ void TFrameDataSelect::SetCurrentDatabaseCaption(const QString &text) {
 }
 
 QString TFrameDataSelect::ProximityCaption() const {
-    return DataSelectFormat(LanguageText(TextProximity), {UnitToStr(FDistanceUnit)});
+    return FillPlaces(LanguageText(TextProximity), {UnitToStr(FDistanceUnit)});
 }
 
 void TFrameDataSelect::ShowProximityColumn(bool show) {
@@ -414,8 +415,8 @@ bool TFrameDataSelect::ValidateSelection(bool showMessage) {
     if (!missing) return true;
     if (showMessage) {
         const QString verb = DataTransferVerb(FMode);
-        MsgBox(DataSelectFormat(LanguageText(TextNothing), {verb}) + QStringLiteral("\n\n") +
-                   DataSelectFormat(LanguageText(TextAtLeastOne), {LanguageText(*missing), verb}),
+        MsgBox(FillPlaces(LanguageText(TextNothing), {verb}) + QStringLiteral("\n\n") +
+                   FillPlaces(LanguageText(TextAtLeastOne), {LanguageText(*missing), verb}),
                mtError, MsgButtons({mbOK}));
     }
     return false;

@@ -121,17 +121,6 @@ private:
 
 QString DataTransferVerb(TDataTransferMode mode) { return LanguageText(mode == 2 ? TextDownload : TextImport); }
 
-QString DataSelectFormat(QString text, const QStringList &args) {
-    int from = 0;
-    for (const QString &a : args) {
-        const int at = text.indexOf(QLatin1String("%s"), from);
-        if (at < 0) break;
-        text.replace(at, 2, a);
-        from = at + int(a.size());
-    }
-    return text;
-}
-
 QWidget *DataSelectAddTab(QTabWidget *pages, QLabel *&label, QLabel *&image, QWidget *&host) {
     auto *sheet = new QWidget(pages);
     pages->addTab(sheet, QString());

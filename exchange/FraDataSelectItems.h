@@ -26,8 +26,6 @@ class TListViewPopup;
 // The verb of the transfer texts: 0 import, 2 download.
 using TDataTransferMode = uint8_t;
 QString DataTransferVerb(TDataTransferMode mode);
-// text with each "%s" replaced by the next argument.
-QString DataSelectFormat(QString text, const QStringList &args);
 
 // A page of the transfer frames: an information strip (image and shortened label in the
 // tip colours) above a host panel for the page's picker.

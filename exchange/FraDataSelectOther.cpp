@@ -2,6 +2,7 @@
 
 #include "base/graphics/KvNightScreen.h"
 #include "base/texts/KvLanguage.h"
+#include "base/strings/KvStrUtils.h"
 
 #include <KvLibNav6/KvBackup.h>
 
@@ -150,7 +151,7 @@ void TFrameDataSelectOther::UpdateTexts() {
         {TabSheetProfiles, LabelInformationProfiles, &TextProfiles, &InfoProfiles}};
     for (const auto &[sheet, label, caption, info] : pages) {
         PageControl->setTabText(PageControl->indexOf(sheet), LanguageText(*caption));
-        label->setText(DataSelectFormat(LanguageText(*info), {verb}).replace(QLatin1String("&&"), QLatin1String("&")));
+        label->setText(FillPlaces(LanguageText(*info), {verb}).replace(QLatin1String("&&"), QLatin1String("&")));
     }
 }
 

@@ -49,7 +49,7 @@ void TFrameImportFile::SetImportType(uint8_t type) {
 
 bool TFrameImportFile::Validate() {
     if (!FileName.isEmpty() && QFileInfo(FileName).isFile()) return true;
-    MsgBox(DataSelectFormat(LanguageText(T::InvalidFile), {FKindWord, FKindWord}), mtError, MsgButtons({mbOK}));
+    MsgBox(FillPlaces(LanguageText(T::InvalidFile), {FKindWord, FKindWord}), mtError, MsgButtons({mbOK}));
     return false;
 }
 
@@ -60,7 +60,7 @@ bool TFrameImportFile::eventFilter(QObject *watched, QEvent *event) {
 
 void TFrameImportFile::UpdateTexts() {
     ButtonBrowse->setText(LanguageText(T::Browse));
-    LabelInformation->setText(DataSelectFormat(LanguageText(T::SelectFile), {FKindWord}));
+    LabelInformation->setText(FillPlaces(LanguageText(T::SelectFile), {FKindWord}));
     LabelFilename->setText(FKindWord + u':');
     LabelFilename->adjustSize();
     PageControl->setTabText(0, FKindWord);

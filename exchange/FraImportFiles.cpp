@@ -6,6 +6,7 @@
 #include "base/kvlib/KvProgInfo.h"
 #include "base/controls/KvControls.h"
 #include "base/waypoints/KvWaypoints.h"
+#include "base/strings/KvStrUtils.h"
 #include "exchange/FraDataSelectItems.h"
 #include "exchange/FraImportSource.h"
 #include "exchange/FraImportSourceTexts.h"
@@ -169,7 +170,7 @@ void TFrameImportFiles::AddTrackFiles(const QStringList &files) {
     if (files.isEmpty()) return;
     const QString folder = CanonicalPath(QFileInfo(files.first()).absolutePath());
     if (FEnv && folder == CanonicalPath(FEnv->TracksFolder)) {
-        MsgBox(DataSelectFormat(LanguageText(T::InTracksFolder), {ProgInfoGetTitle()}), mtWarning, MsgButtons({mbOK}));
+        MsgBox(FillPlaces(LanguageText(T::InTracksFolder), {ProgInfoGetTitle()}), mtWarning, MsgButtons({mbOK}));
         return;
     }
     for (const QString &file : files) {
@@ -177,7 +178,7 @@ void TFrameImportFiles::AddTrackFiles(const QStringList &files) {
         int32_t err = 0;
         NavTrackGetFileInfo(file, info, err);
         if (err != 0) {
-            MsgBox(DataSelectFormat(LanguageText(T::CannotAdd), {QFileInfo(file).fileName(), ErrorToStrA(err)}),
+            MsgBox(FillPlaces(LanguageText(T::CannotAdd), {QFileInfo(file).fileName(), ErrorToStrA(err)}),
                    mtError, MsgButtons({mbOK}));
             continue;
         }
@@ -195,7 +196,7 @@ void TFrameImportFiles::UpdateTexts() {
     const QString kind = KindWord();
     ButtonAdd->setText(LanguageText(T::Add));
     ButtonDelete->setText(LanguageText(T::Delete));
-    LabelInformation->setText(DataSelectFormat(LanguageText(T::AddToList), {kind.toLower()}));
+    LabelInformation->setText(FillPlaces(LanguageText(T::AddToList), {kind.toLower()}));
     Model->SetCaption(kind);
     PageControl->setTabText(0, kind);
 }

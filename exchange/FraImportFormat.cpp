@@ -4,6 +4,7 @@
 #include "base/files/KvFiles.h"
 #include "base/kvlib/KvErrors.h"
 #include "base/registry/KvRegistry.h"
+#include "base/strings/KvStrUtils.h"
 #include "exchange/FraImportFormatTexts.h"
 #include "exchange/FraImportShared.h"
 #include "exchange/FrmFormatProfileManager.h"
@@ -39,18 +40,6 @@ constexpr int MinColumnWidth = 100, MaxColumnWidth = 400;
 TFrameImportFormat::TManagerRunner &ManagerRunner() {
     static TFrameImportFormat::TManagerRunner runner = &TFormFormatProfileManager::Execute;
     return runner;
-}
-
-// Fills the "%s" and "%d" places of a text in order.
-QString Fill(QString text, const QStringList &args) {
-    for (const QString &a : args) {
-        const qsizetype s = text.indexOf(QStringLiteral("%s"));
-        const qsizetype d = text.indexOf(QStringLiteral("%d"));
-        const qsizetype at = s < 0 ? d : (d < 0 ? s : std::min(s, d));
-        if (at < 0) break;
-        text.replace(at, 2, a);
-    }
-    return text;
 }
 
 class TOverrideCursor {
@@ -148,7 +137,7 @@ void TFrameImportFormat::UpdateTexts() {
     FLabelName->setText(LanguageText(SName) + u':');
     FSeparators->UpdateTexts();
     if (FKind == TxtFormatProfileKind::Waypoint || FKind == TxtFormatProfileKind::Route) {
-        FLabelInformation->setText(Fill(LanguageText(SDefineProfile), {KindWord().toLower()}));
+        FLabelInformation->setText(FillPlaces(LanguageText(SDefineProfile), {KindWord().toLower()}));
         FLabelProfile->setText(KindWord());
         setWindowTitle(KindWord());
     }
@@ -189,10 +178,10 @@ bool TFrameImportFormat::LoadFiles(const QStringList &files, QString &failedFile
             const QByteArray bytes = TxtImportReadFile(file, tooLarge);
             if (tooLarge) {
                 error = KvErr::OutOfRange;
-                errorText = Fill(LanguageText(STooLarge), {QString::number(TxtImportMaxFileBytes >> 20)});
+                errorText = FillPlaces(LanguageText(STooLarge), {QString::number(TxtImportMaxFileBytes >> 20)});
             } else if (!TxtImportDecodeText(bytes, text, nulLine)) {
                 error = KvErr::BadFormat;
-                errorText = Fill(LanguageText(SNulCharacter), {QString::number(nulLine)});
+                errorText = FillPlaces(LanguageText(SNulCharacter), {QString::number(nulLine)});
             }
         }
         if (error != 0) {
@@ -297,7 +286,7 @@ void TFrameImportFormat::ShowProfileSeparators() {
 void TFrameImportFormat::SaveProfileIfModified() {
     if (!FProfile || FProfile->IsDefault() || !FProfile->IsModified()) return;
     const QString question =
-        Fill(LanguageText(SProfileModified), {KindWord(), TxtFormatProfileGetName(FProfile)});
+        FillPlaces(LanguageText(SProfileModified), {KindWord(), TxtFormatProfileGetName(FProfile)});
     if (MsgBox(question, mtConfirmation, MsgButtons({mbYes, mbNo})) == mrYes) {
         int32_t err = 0;
         FManager->SaveToFile(err);
@@ -426,7 +415,7 @@ bool TFrameImportFormat::Validate() {
         return false;
     }
     if (importable < lines &&
-        MsgBox(Fill(LanguageText(SNotAllItems), {KindWord().toLower()}), mtConfirmation,
+        MsgBox(FillPlaces(LanguageText(SNotAllItems), {KindWord().toLower()}), mtConfirmation,
                MsgButtons({mbYes, mbNo})) != mrYes) {
         return false;
     }

@@ -7,6 +7,7 @@
 #include "base/kvlib/KvProgInfo.h"
 #include "base/units/KvUnitsTime.h"
 #include "base/waypoints/KvWaypoints.h"
+#include "base/strings/KvStrUtils.h"
 #include "exchange/FraDataSelect.h"
 #include "exchange/FraImportFile.h"
 #include "exchange/FraImportFiles.h"
@@ -359,7 +360,7 @@ void TFormImport::ReadGPXFile() {
     if (!FrameImportFile->Validate()) return;
     ClearImportLists();
     const QString file = FrameImportFile->FileName;
-    const QString cannotRead = DataSelectFormat(LanguageText(T::ErrorReading), {QFileInfo(file).fileName()});
+    const QString cannotRead = FillPlaces(LanguageText(T::ErrorReading), {QFileInfo(file).fileName()});
     GPXWaypointsLeftOut = 0;
     GPXTimelessPoints = 0;
     if (GPXTracksFolder.isEmpty()) {
@@ -371,7 +372,7 @@ void TFormImport::ReadGPXFile() {
         ImportDatabase = WptManagerNewDatabase(ImportManager, QStringLiteral("Import database"));
         int32_t invalid = 0;
         const uint8_t options = GPXOption::RoutesAsTracks | GPXOption::Tracks;
-        TReadProgress progress(this, DataSelectFormat(LanguageText(T::Reading), {QFileInfo(file).fileName()}),
+        TReadProgress progress(this, FillPlaces(LanguageText(T::Reading), {QFileInfo(file).fileName()}),
                                ReadClock);
         ::ReadGPXFile(file, ImportManager, ImportDatabase, GlobalGPSClock()->GetDateTimeUTC(), GPXTracksFolder,
                       TrackFiles, invalid, options,

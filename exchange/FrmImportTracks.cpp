@@ -7,6 +7,7 @@
 #include "base/kvlib/KvErrors.h"
 #include "base/kvlib/KvLib.h"
 #include "base/waypoints/KvWaypoints.h"
+#include "base/strings/KvStrUtils.h"
 #include "exchange/FraDataSelectItems.h"
 #include "exchange/FrmImportTexts.h"
 #include "exchange/FrmMsgDuplicate.h"
@@ -26,7 +27,7 @@ using TTrackPtr = TNavPtr<INavTrack>;
 
 // Yes to go on with the next file.
 bool AskContinue(const TLanguageStrings &text, const QString &file, int32_t err) {
-    return MsgBox(DataSelectFormat(LanguageText(text), {file, ErrorToStrA(err)}), mtError,
+    return MsgBox(FillPlaces(LanguageText(text), {file, ErrorToStrA(err)}), mtError,
                   MsgButtons({mbYes, mbNo})) == mrYes;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/dialogs/KvMsgBox.h"
 #include "base/kvlib/KvErrors.h"
+#include "base/strings/KvStrUtils.h"
 #include "exchange/FraImportFormat.h"
 #include "exchange/FraImportPropertiesRoute.h"
 #include "exchange/FraImportPropertiesWaypoint.h"
@@ -60,16 +61,8 @@ bool TTextImportSteps::ShowFormatPage(int32_t importType, const QStringList &fil
     QString failed, text;
     int32_t err = 0;
     if (!Format->LoadFiles(files, failed, err, text)) {
-        // The places in order, each searched after the value before it: a file name may hold "%s".
-        QString message = LanguageText(SCannotOpen);
-        qsizetype from = 0;
-        for (const QString &value : {failed, text}) {
-            const qsizetype at = message.indexOf(QStringLiteral("%s"), from);
-            if (at < 0) break;
-            message.replace(at, 2, value);
-            from = at + value.size();
-        }
-        MsgBox(message, mtError, MsgButtons({mbOK}));
+        // A file name may hold "%s": the places are filled in order.
+        MsgBox(FillPlaces(LanguageText(SCannotOpen), {failed, text}), mtError, MsgButtons({mbOK}));
         return false;
     }
     FPage = TPage::Format;

@@ -711,13 +711,17 @@ private:
     // navigate-to ends it without a word.
     void DeleteRouteAs(IWptRoute *route, bool ask, bool tellStop);
     void RestoreSelectedRoute();
-    // Runs one companion program around a release and reload of the charts; its exit code,
-    // or -1 when it did not run or did not end by itself. ended, when given, is what the user
-    // reads when it crashed or was killed.
+    // What the user reads of a companion program: that it runs already (Running, Close), that
+    // it could not be started (NotExecuted), that it crashed, was killed or failed without
+    // saying why (Ended), and, before what it says itself, that it refused what it was to do
+    // (Refused).
+    struct TCompanionTexts {
+        const TLanguageStrings &Running, &Close, &NotExecuted, &Ended, &Refused;
+    };
+    // Runs one companion program around a release and reload of the charts and tells the user
+    // how it ended; its exit code, or -1 when it did not run or did not end by itself.
     int32_t RunCompanion(const TGUID &lockGuid, const QString &program, const QString &commandLine,
-                         const TLanguageStrings &running, const TLanguageStrings &close,
-                         const TLanguageStrings &notExecuted, intptr_t data,
-                         const TLanguageStrings *ended = nullptr);
+                         const TCompanionTexts &texts, intptr_t data);
     bool FCompanionRunning = false;
     // The route followed when the charts were released, taken up again after the reload
     // (ReleaseCharts, ReloadCharts).

@@ -249,9 +249,11 @@ void TMarivoNavEnv::RunUpdate(bool helpFlag, bool networkInstallFlag, bool netwo
 
 void TMarivoNavEnv::RunChartManagerProgram(const QString &switchText, intptr_t data) {
     (void)RunCompanion(ChartManagerProductGUID, ChartManagerProgramFolder,
-                 ChartManagerCommandLine(switchText, GetCurrentLanguage()),
-                 NavEnvText::ChartManagerRunning, NavEnvText::ChartManagerClose,
-                 NavEnvText::ChartManagerNotExecuted, data);
+                       ChartManagerCommandLine(switchText, GetCurrentLanguage()),
+                       {NavEnvText::ChartManagerRunning, NavEnvText::ChartManagerClose,
+                        NavEnvText::ChartManagerNotExecuted, NavEnvText::ChartManagerEnded,
+                        NavEnvText::ChartUpdateNotApplied},
+                       data);
 }
 
 void CompleteInterruptedUpdates(const QString &dataFolder) {
@@ -263,36 +265,36 @@ void CompleteInterruptedUpdates(const QString &dataFolder) {
 }
 
 void TMarivoNavEnv::RunUpdateProgram(const QString &arguments, intptr_t data) {
-    // The update program names there each package it refused and why.
-    const QString report = CacheFolder + QStringLiteral("UpdateReport.txt");
-    QFile::remove(report);
-    qputenv("KORVANE_UPDATE_REPORT", QFile::encodeName(report));
-    const int32_t exitValue = RunCompanion(UpdateProgramProductGUID, UpdateProgramFile,
-                                           UpdateProgramCommandLine(arguments, GetCurrentLanguage()),
-                                           NavEnvText::UpdateServiceRunning, NavEnvText::UpdateServiceClose,
-                                           NavEnvText::UpdateServiceNotExecuted, data,
-                                           &NavEnvText::UpdateServiceEnded);
-    QFile file(report);
-    QString refused;
-    // One line a package; a report larger than this is no report of ours.
-    if (file.open(QIODevice::ReadOnly)) refused = QString::fromUtf8(file.read(64 * 1024)).trimmed();
-    file.close();
-    QFile::remove(report);
-    if (refused.isEmpty() && exitValue > 0)
-        MsgBox(LanguageText(NavEnvText::UpdateServiceEnded), mtError, MsgButtons({mbOK}));
-    else if (!refused.isEmpty())
-        MsgBox(LanguageText(NavEnvText::UpdateNotApplied) + QStringLiteral("\n\n") + refused, mtError,
-               MsgButtons({mbOK}));
+    (void)RunCompanion(UpdateProgramProductGUID, UpdateProgramFile,
+                       UpdateProgramCommandLine(arguments, GetCurrentLanguage()),
+                       {NavEnvText::UpdateServiceRunning, NavEnvText::UpdateServiceClose,
+                        NavEnvText::UpdateServiceNotExecuted, NavEnvText::UpdateServiceEnded,
+                        NavEnvText::UpdateNotApplied},
+                       data);
 }
 
+namespace {
+
+// What a companion refused and why, one line a refusal, from the file it was told to write it
+// to; taken away, so that the next run starts without it.
+QString TakeCompanionReport(const QString &file) {
+    QFile report(file);
+    QString text;
+    // A report larger than this is no report of a companion's.
+    if (report.open(QIODevice::ReadOnly)) text = QString::fromUtf8(report.read(64 * 1024)).trimmed();
+    report.close();
+    QFile::remove(file);
+    return text;
+}
+
+}  // namespace
+
 int32_t TMarivoNavEnv::RunCompanion(const TGUID &lockGuid, const QString &program,
-                                 const QString &commandLine, const TLanguageStrings &running,
-                                 const TLanguageStrings &close,
-                                 const TLanguageStrings &notExecuted, intptr_t data,
-                                 const TLanguageStrings *ended) {
+                                    const QString &commandLine, const TCompanionTexts &texts,
+                                    intptr_t data) {
     // The window stays responsive while a companion runs: a second run waits its turn.
     if (FCompanionRunning || CompanionProgramRunning(lockGuid)) {
-        MsgBox(LanguageText(running) + QStringLiteral("\n\n") + LanguageText(close), mtError,
+        MsgBox(LanguageText(texts.Running) + QStringLiteral("\n\n") + LanguageText(texts.Close), mtError,
                MsgButtons({mbOK}));
         return -1;
     }
@@ -305,27 +307,39 @@ int32_t TMarivoNavEnv::RunCompanion(const TGUID &lockGuid, const QString &progra
     // charts were released; a dialog shown while the companion ran was not.
     const releasegate::TOpenWindows before = releasegate::OpenNow();
     ReleaseCharts(true);
-    // The companions work on this run's folders.
+    // The companions work on this run's folders, and name there what they refused and why.
     qputenv("KORVANE_SHARED_DIR", QFile::encodeName(SharedFolder));
     qputenv("KORVANE_DATA_DIR", QFile::encodeName(DataFolder));
+    const QString reportFile = CacheFolder + QStringLiteral("CompanionReport.txt");
+    QFile::remove(reportFile);
+    qputenv("KORVANE_COMPANION_REPORT", QFile::encodeName(reportFile));
     int32_t exitValue = 0, err = 0;
     try {
         Runner()(program, commandLine, data, exitValue, err);
     } catch (...) {
+        QFile::remove(reportFile);
         ReloadCharts(true);
         throw;
     }
+    const QString refused = TakeCompanionReport(reportFile);
+    QString told;
     // Failed is also a program that started and then crashed or was killed.
-    if (err == KvErr::Failed && ended)
-        MsgBox(LanguageText(*ended), mtError, MsgButtons({mbOK}));
+    if (err == KvErr::Failed)
+        told = LanguageText(texts.Ended);
     else if (err != KvErr::Ok)
-        MsgBox(LanguageText(notExecuted), mtError, MsgButtons({mbOK}));
+        told = LanguageText(texts.NotExecuted);
+    else if (!refused.isEmpty())
+        told = LanguageText(texts.Refused) + QStringLiteral("\n\n") + refused;
     else if (exitValue != 0)
+        told = LanguageText(texts.Ended);
+    if (err == KvErr::Ok && exitValue != 0)
         qWarning().noquote() << QStringLiteral("%1 ended with exit code %2").arg(program).arg(exitValue);
     // The reload closes and reopens the user database and replaces product databases: a
     // dialog a timer showed while the companion ran holds their objects, and the reload
     // waits until the user has closed it.
     releasegate::AwaitClosed(before);
     ReloadCharts(true);
+    // Told with the charts back, over the window the run was started from.
+    if (!told.isEmpty()) MsgBox(told, mtError, MsgButtons({mbOK}));
     return err != KvErr::Ok ? -1 : exitValue;
 }

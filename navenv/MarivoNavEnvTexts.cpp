@@ -552,6 +552,22 @@ const TLanguageStrings ChartManagerNotExecuted = {
     /*es*/ "", /*it*/ "MRC Manager \u00E8 necessario per questa operazione, ma non \u00E8 stato possibile eseguirlo.",
     /*da*/ "MRC Manager kr\u00E6ves til denne handling, men kunne ikke udf\u00F8res.",
     /*sv*/ "MRC Manager kr\u00E4vs f\u00F6r den h\u00E4r \u00E5tg\u00E4rden, men kunde inte k\u00F6ras."};
+const TLanguageStrings ChartUpdateNotApplied = {
+    "MRC Manager refused a chart update; the charts it was meant for are unchanged and stay in use, and the update waits for the next chart update:",
+    /*nl*/ "MRC Manager weigerde een kaartupdate; de kaarten waarvoor die bedoeld was, zijn ongewijzigd en blijven in gebruik, en de update wacht op de volgende kaartupdate:",
+    /*de*/ "MRC Manager hat ein Kartenupdate abgelehnt; die Karten, f\u00FCr die es bestimmt war, sind unver\u00E4ndert und bleiben in Gebrauch, und das Update wartet auf die n\u00E4chste Kartenaktualisierung:",
+    /*fr*/ "MRC Manager a refus\u00E9 une mise \u00E0 jour des cartes ; les cartes concern\u00E9es sont inchang\u00E9es et restent en service, et la mise \u00E0 jour attend la prochaine mise \u00E0 jour des cartes :",
+    /*es*/ "", /*it*/ "MRC Manager ha rifiutato un aggiornamento delle carte; le carte a cui era destinato sono invariate e restano in uso, e l'aggiornamento attende il prossimo aggiornamento delle carte:",
+    /*da*/ "MRC Manager afviste en kortopdatering; de kort, den var til, er u\u00E6ndrede og forbliver i brug, og opdateringen venter p\u00E5 den n\u00E6ste kortopdatering:",
+    /*sv*/ "MRC Manager avvisade en kortuppdatering; korten den var avsedd f\u00F6r \u00E4r of\u00F6r\u00E4ndrade och anv\u00E4nds fortfarande, och uppdateringen v\u00E4ntar p\u00E5 n\u00E4sta kortuppdatering:"};
+const TLanguageStrings ChartManagerEnded = {
+    "MRC Manager ended before it finished. Each chart set is either as it was or wholly updated.",
+    /*nl*/ "MRC Manager stopte voordat het klaar was. Elke kaartset is zoals hij was of geheel bijgewerkt.",
+    /*de*/ "MRC Manager wurde vor dem Abschluss beendet. Jeder Kartensatz ist wie zuvor oder ganz aktualisiert.",
+    /*fr*/ "MRC Manager s'est arr\u00EAt\u00E9 avant d'avoir fini. Chaque jeu de cartes est tel qu'avant ou enti\u00E8rement mis \u00E0 jour.",
+    /*es*/ "", /*it*/ "MRC Manager si \u00E8 chiuso prima di finire. Ogni set di carte \u00E8 come prima o interamente aggiornato.",
+    /*da*/ "MRC Manager sluttede, f\u00F8r den var f\u00E6rdig. Hvert korts\u00E6t er som f\u00F8r eller helt opdateret.",
+    /*sv*/ "MRC Manager avslutades innan det var klart. Varje kortupps\u00E4ttning \u00E4r som f\u00F6rut eller helt uppdaterad."};
 const TLanguageStrings UpdateServiceRunning = {
     "Korvane Update Service is already running.", /*nl*/ "Korvane Update Service is al actief.",
     /*de*/ "Korvane Update Service l\u00E4uft bereits.",

@@ -86,6 +86,9 @@ extern const TLanguageStrings Home;
 extern const TLanguageStrings ChartManagerRunning;
 extern const TLanguageStrings ChartManagerClose;
 extern const TLanguageStrings ChartManagerNotExecuted;
+// What the chart manager said follows on the next lines.
+extern const TLanguageStrings ChartUpdateNotApplied;
+extern const TLanguageStrings ChartManagerEnded;
 extern const TLanguageStrings UpdateServiceRunning;
 extern const TLanguageStrings UpdateServiceClose;
 extern const TLanguageStrings UpdateServiceNotExecuted;

@@ -262,9 +262,7 @@ TNewsCheckSettings TFormNewsCenter::CheckSettings() const {
     s.ProgramTitle = ProgInfoGetTitle();
     GetChartManagerProgramVersion(s.ChartManagerVersion);
     s.ThresholdMB = FEnv.ChartAutoUpdateThreshold;
-    QString common;
-    GetSpecialFolderPath(KvSpecialFolder::CommonAppData, common);
-    s.HelpFolder = NewsHelpFolder(common, GetCurrentLanguage());
+    s.HelpFolder = NewsHelpFolder(FEnv.DataFolder, GetCurrentLanguage());
     s.LanguageId = LanguageToLanguageIDA(GetCurrentLanguage());
     s.Now = KvCalendar::FromQDateTime(QDate::currentDate(), QTime::currentTime());
     return s;

@@ -3,6 +3,7 @@
 #include "base/strings/KvStrUtils.h"
 #include "base/texts/KvLanguage.h"
 
+#include <KvLibNav6/KvLanguage.h>
 #include <KvLibNav6/KvUnits.h>
 #include <KvLibNav6/KvWebServices.h>
 
@@ -99,10 +100,12 @@ TNewsItem NewsItem(int32_t number, bool message, int32_t linkKind, const QString
 
 }  // namespace
 
-QString NewsHelpFolder(const QString &commonAppData, int32_t language) {
-    if (commonAppData.isEmpty()) return QString();
-    const char *suffix = language == 2 ? "_NL/" : language == 3 ? "_DE/" : "_EN/";
-    return QDir(commonAppData).filePath(QStringLiteral("Korvane/Marivo/Ostrel/Help/Ostrel")) + QLatin1String(suffix);
+QString NewsHelpFolder(const QString &dataFolder, int32_t language) {
+    if (dataFolder.isEmpty()) return QString();
+    const QString help = QDir(dataFolder).filePath(QStringLiteral("Help")) + QLatin1Char('/');
+    if (language == KvLang::English || language == KvLang::Dutch || language == KvLang::German)
+        return help + LanguageToLanguageIDA(language) + QLatin1Char('/');
+    return help;
 }
 
 void TNewsCheck::Start(bool waitForCharts) {
@@ -189,7 +192,8 @@ void TNewsCheck::AddProblem(const QString &problem) {
 }
 
 void TNewsCheck::CompareHelpFiles() {
-    if (Settings.HelpFolder.isEmpty() || !QFileInfo(Settings.HelpFolder).isDir()) return;
+    if (Settings.HelpFolder.isEmpty()) return;
+    // Without the folder every listed file is missing, so each is an update.
     const QDir folder(Settings.HelpFolder);
     for (const TNewsRemoteFile &remote : FAccount.RemoteFiles()) {
         const QFileInfo local(folder.filePath(remote.Path));
@@ -202,6 +206,7 @@ void TNewsCheck::CompareHelpFiles() {
         ++FHelpCount;
         FHelpSize += remote.Size;
     }
+    if (!folder.exists()) return;
     for (QDirIterator it(folder.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
         const QString relative = folder.relativeFilePath(it.next());
         if (!FAccount.HasRemoteFile(relative)) ++FHelpCount;

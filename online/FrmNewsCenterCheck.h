@@ -72,9 +72,11 @@ struct TNewsCheckSettings {
     TDateTime Now = 0;  // local time
 };
 
-// The help folder below the common application-data folder for a language; languages
-// without help files of their own use the English ones.
-QString NewsHelpFolder(const QString &commonAppData, int32_t language);
+// The help files of a language as the service lists them: the data folder's "Help", where the
+// program reads help and the update program installs it, with the language's folder for
+// English, Dutch and German and without one for the other languages. Empty without a data
+// folder.
+QString NewsHelpFolder(const QString &dataFolder, int32_t language);
 
 class TNewsCheck {
 public:

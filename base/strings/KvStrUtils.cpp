@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -341,6 +342,19 @@ TDynStringArray SplitString(const QString &text, QChar delimiter) {
     }
     items.push_back(rest);
     return items;
+}
+
+QString FillPlaces(QString text, const QStringList &values) {
+    qsizetype from = 0;
+    for (const QString &value : values) {
+        const qsizetype s = text.indexOf(QLatin1String("%s"), from);
+        const qsizetype d = text.indexOf(QLatin1String("%d"), from);
+        const qsizetype at = s < 0 ? d : (d < 0 ? s : std::min(s, d));
+        if (at < 0) break;
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
 }
 
 QString HTMLEncode(const QString &text) {

@@ -11,6 +11,7 @@
 #include "base/strings/KvFormatSettings.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
@@ -103,6 +104,11 @@ QString FormatFloatValue(double value, int32_t i1, int32_t i2, int32_t i3);
 bool TryParseFloat(double &value, const QString &text, int32_t flag);
 
 // --- Strings ------------------------------------------------------------------------------
+// Fills the "%s" and "%d" places of a translated text with values, in the order the places
+// stand, each searched after the value before it: a text with two places gets two values (a
+// replace of every "%s" would give both the first), and a value that holds "%s" stays as it is.
+// Places beyond the values stay; values beyond the places are dropped.
+QString FillPlaces(QString text, const QStringList &values);
 // "a; b ;c" at ";" → "a", "b ", "c": each rest is trimmed before it is split further.
 TDynStringArray SplitString(const QString &text, QChar delimiter);
 // & " < > ' and the Latin-1 characters $A1..$FF as HTML entities (&#39; for the single

@@ -7,10 +7,12 @@
 #include "chartview/ViewerPrintTrack.h"
 #include "tests/shell/ShellTestSupport.h"
 
+#include <KvLibNav6/KvLanguage.h>
 #include <KvLibNav6/KvTracks.h>
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -139,6 +141,35 @@ TEST_F(ViewerPrint, TheDemoViewWithATrackPrintsOneA4LandscapePage) {
     ASSERT_FALSE(page.isNull());
     shelltest::SaveScreenshot(page, QStringLiteral("chartview-print-a4-landscape"));
     Env->TrackList->Remove(track);  // the list owns and releases it
+}
+
+// The job's name (the PDF's title, the print queue's entry) names the program once and the
+// number of copies, in every language: a text with two places gets both values.
+TEST_F(ViewerPrint, TheJobsNameCarriesTheNumberOfCopiesInEveryLanguage) {
+    MakeFrame(QSize(400, 300), true);
+    TNavViewerControl &v = Viewer();
+    v.ZoomToChart(v.GetChart(0));
+    QTemporaryDir dir;
+    const QString program = QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Marivo Ostrel")
+                                                                           : QCoreApplication::applicationName();
+    // The name is given before the first tile; the job goes no further.
+    v.OnPrintProgress = [](IBmp32 *, IGeodeticCalibration *, bool &abort) { abort = true; };
+    for (int32_t language = KvLang::First; language <= KvLang::Last; ++language) {
+        SCOPED_TRACE(language);
+        SetCurrentLanguage(language);
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("copies%1.pdf").arg(language)));
+        printer.setCopyCount(3);
+        int32_t result = -1;
+        v.Print(printer, 0, 0, 0, 2, result);
+        const QString name = printer.docName();
+        EXPECT_TRUE(name.startsWith(program + QStringLiteral(" - "))) << name.toStdString();
+        EXPECT_EQ(name.count(program), 1) << name.toStdString();
+        EXPECT_TRUE(name.contains(QRegularExpression(QStringLiteral("\\(3 [^)]+\\)$")))) << name.toStdString();
+    }
+    SetCurrentLanguage(KvLang::English);
+    v.OnPrintProgress = nullptr;
 }
 
 TEST_F(ViewerPrint, CancelAfterTheFirstTileAbortsTheJob) {

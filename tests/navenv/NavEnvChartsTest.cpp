@@ -28,6 +28,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <thread>
 
@@ -306,12 +307,18 @@ TEST_F(NavEnvCharts, ARunningOrMissingCompanionIsToldAndTheChartsComeBack) {
         EXPECT_EQ(Env->ChartManager, before) << "nothing released";
     }
     Messages.clear();
-    // A damaged update: the companion ends with an error, the charts are reloaded all the same.
+    // A damaged update: the companion refuses it, the user reads its reason, and the charts
+    // are reloaded all the same.
     WriteFile(FUpdates + QStringLiteral("/Broken/chartset.json"), "{ not json");
     Env->RunChartManager(0, true);
-    EXPECT_TRUE(Messages.isEmpty());
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("MRC Manager refused a chart update; the charts it was meant for are "
+                                                   "unchanged and stay in use, and the update waits for the next chart "
+                                                   "update:\n\n%1/Broken: damaged manifest")
+                                        .arg(FUpdates)});
     EXPECT_TRUE(Env->ChartManager);
     EXPECT_TRUE(Env->WaterwayNetwork);
+    Messages.clear();
+    QDir(FUpdates + QStringLiteral("/Broken")).removeRecursively();
 
     Env->ChartManagerProgramFolder.clear();
     Env->RunChartManager(0, false);
@@ -522,6 +529,63 @@ TEST_F(NavEnvCharts, AWaitingChartSetWhoseFileGrowsDuringTheCopyIsNotInstalled) 
     const TChartManagerRun again = RunChartManagerUpdate(FData);
     EXPECT_EQ(again.ExitCode, 0) << again.Err.toStdString();
     EXPECT_TRUE(ReadFile(FData + QStringLiteral("/Charts/Growing/VELM0002.KAP")) == whole);
+}
+
+// The state letter of a process ('T' while stopped); 0 when it has gone.
+char ProcessState(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray line = stat.readAll();
+    // After the name in brackets, which may hold anything.
+    const qsizetype close = line.lastIndexOf(')');
+    return close >= 0 && close + 2 < line.size() ? line.at(close + 2) : 0;
+}
+
+// A downloader that writes a chart beside the waiting one and renames it over it, while the
+// chart manager copies the set (stopped between the chart and the manifest): the copy took the
+// old file from its handle, which did not change. The set is not installed at all; the chart
+// manager names the chart and why, and the set stays waiting with the new chart, which the next
+// run installs.
+TEST_F(NavEnvCharts, AWaitingChartSetWhoseFileIsReplacedByRenameDuringTheCopyIsNotInstalled) {
+    WriteChartSet(FUpdates + QStringLiteral("/Renamed"), FData, QStringLiteral("RNM"), QStringLiteral("RN"), 1, 1);
+    const QString chart = FUpdates + QStringLiteral("/Renamed/VELM0001.KAP");
+    // The same length: only the file's identity tells the change.
+    QByteArray fresh = ReadFile(chart);
+    ASSERT_FALSE(fresh.isEmpty());
+    fresh[fresh.size() - 1] = char(fresh.back() ^ 0x5A);
+
+    QProcess manager;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KORVANE_SHARED_DIR"), FData);
+    env.insert(QStringLiteral("MARIVO_CHARTS_STOP_AT"), QStringLiteral("file"));
+    manager.setProcessEnvironment(env);
+    testsupport::EndWithThisProcess(manager);
+    manager.start(BuiltChartManagerFolder() + QStringLiteral("/MRCManager"),
+                  {QStringLiteral("-update"), QStringLiteral("-EN"), QStringLiteral("-lang"), QStringLiteral("en-GB")});
+    ASSERT_TRUE(manager.waitForStarted(testsupport::PatientWaitMs));
+    const qint64 pid = manager.processId();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ProcessState(pid) == 'T'; }, testsupport::PatientWaitMs))
+        << "the chart manager stops after copying the chart";
+    WriteFile(chart + QStringLiteral(".download"), fresh);
+    ASSERT_EQ(::rename(QFile::encodeName(chart + QStringLiteral(".download")).constData(),
+                       QFile::encodeName(chart).constData()),
+              0);
+    ASSERT_EQ(::kill(pid_t(pid), SIGCONT), 0);
+    ASSERT_TRUE(manager.waitForFinished(testsupport::PatientWaitMs));
+    const QString out = QString::fromUtf8(manager.readAllStandardOutput()).trimmed();
+    const QString err = QString::fromUtf8(manager.readAllStandardError()).trimmed();
+    EXPECT_EQ(manager.exitCode(), 1) << err.toStdString();
+    EXPECT_EQ(out.toStdString(), "0 chart set(s) installed");
+    EXPECT_TRUE(err.startsWith(QStringLiteral("cannot copy %1: it changed while it was copied").arg(chart)))
+        << err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(FData + QStringLiteral("/Charts/Renamed"))) << "nothing installed";
+    EXPECT_FALSE(QFileInfo::exists(FData + QStringLiteral("/Charts/.Renamed.partial")));
+    EXPECT_TRUE(QFileInfo::exists(FUpdates + QStringLiteral("/Renamed/chartset.json"))) << "the set stays waiting";
+    EXPECT_TRUE(ReadFile(chart) == fresh) << "with the new chart";
+
+    const TChartManagerRun again = RunChartManagerUpdate(FData);
+    EXPECT_EQ(again.ExitCode, 0) << again.Err.toStdString();
+    EXPECT_TRUE(ReadFile(FData + QStringLiteral("/Charts/Renamed/VELM0001.KAP")) == fresh);
 }
 
 TEST_F(NavEnvCharts, TheUpdateProgramAppliesCheckedPackagesOnly) {

@@ -20,6 +20,7 @@
 #include "chartview/FraChartStatus.h"
 #include "chartview/FraViewer.h"
 #include "chartview/NavViewerControl.h"
+#include "environment/NotificationCenter.h"
 #include "DemoData.h"
 #include "base/waypoints/KvRouteNodes.h"
 #include "base/waypoints/KvWaypoints.h"
@@ -53,6 +54,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -141,6 +143,46 @@ protected:
             return form.result();
         });
         Action("ActionChartManager")->trigger();
+    }
+
+    // A later start whose account answers each login with its offer of New Zealand approaches
+    // (installed edition 2) at these editions; the stand-in is a new one, so that no answer
+    // scripted for another start is left. The account names the set by its module mask, 2 in
+    // the stand-in's offer; every answer names it so, and the program must ask about that module.
+    void RestartWithNewZealandOffered(int offered, int newest) {
+        Main.reset();
+        Stub.Stop();
+        ASSERT_TRUE(onlinetest::StartStubWithCharts(Stub, Options.DataFolder));
+        const double moduleBit = 2;
+        const QJsonObject row{{"item", "New Zealand approaches"}, {"product", "Demo charts"}, {"productNumber", 5001},
+                              {"modules", moduleBit}, {"category", 1}, {"group", 1}, {"edition", offered},
+                              {"newestEdition", newest}};
+        const QJsonObject record{{"name", "New Zealand approaches"}, {"productName", "Demo charts"}, {"folder", "NZ"},
+                                 {"productFolder", "DemoCharts"}, {"productNumber", 5001}, {"modules", moduleBit},
+                                 {"edition", 2}, {"files", QJsonArray()}};
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(Stub.Script(QStringLiteral("account/login"), 200,
+                                    {{"result", 0}, {"chartsets", QJsonArray{row}}, {"records", QJsonArray{record}}}));
+        ASSERT_EQ(Start(false), 0);
+    }
+    // Charts > Chart manager > "Download charts..." fetches the account's offer; the wizard it
+    // opens and the chart manager are closed again. opened: when the chart manager opened.
+    void FetchTheOfferInTheChartManager(TDateTime *opened = nullptr) {
+        TFormWizardInstallCharts::SetPrompter([](TFormWizardInstallCharts &wizard) {
+            wizard.show();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return wizard.SelectFrame->HasRows(); }, testsupport::PatientWaitMs));
+            QTest::mouseClick(wizard.ButtonClose, Qt::LeftButton);
+            return wizard.result();
+        });
+        TFormChartManager::SetPrompter([opened](TFormChartManager &form) {
+            if (opened) *opened = QDateTime::currentMSecsSinceEpoch() / 86400000.0 + 25569.0;
+            QTest::mouseClick(form.ButtonDownload, Qt::LeftButton);
+            return int(QDialog::Rejected);
+        });
+        QAction *entry = Main->MenuItem("MenuItemChartManagerSingle");
+        ASSERT_NE(entry, nullptr);
+        ASSERT_TRUE(entry->isVisible() && entry->isEnabled());
+        entry->trigger();
     }
 
     QAction *Action(const char *name) {
@@ -349,9 +391,6 @@ TEST_F(MainWindowAccount, TheChartStatusStripTellsOfNewerEditionsFromTheAccounts
     ASSERT_EQ(Start(), 1);
     ASSERT_EQ(messages.Texts, QStringList({"The selected charts have been installed successfully!"}));
     Walk = nullptr;
-    // The account names the set by its module mask, 2 in the stand-in's offer; every later
-    // answer names it so, and the strip must ask about that module.
-    const double moduleBit = 2;
     struct Case {
         int offered, newest;
         QString shown;
@@ -362,31 +401,8 @@ TEST_F(MainWindowAccount, TheChartStatusStripTellsOfNewerEditionsFromTheAccounts
                           Case{2, 4, "  Order newest edition!  ", QColor(255, 0, 0)},
                           Case{2, 2, "  ...  ", text}}) {
         SCOPED_TRACE(c.shown.toStdString());
-        Main.reset();
-        // A stand-in of its own for each start: no answer scripted for another is left.
-        Stub.Stop();
-        ASSERT_TRUE(onlinetest::StartStubWithCharts(Stub, Options.DataFolder));
-        const QJsonObject row{{"item", "New Zealand approaches"}, {"product", "Demo charts"}, {"productNumber", 5001},
-                              {"modules", moduleBit}, {"category", 1}, {"group", 1}, {"edition", c.offered},
-                              {"newestEdition", c.newest}};
-        const QJsonObject record{{"name", "New Zealand approaches"}, {"productName", "Demo charts"}, {"folder", "NZ"},
-                                 {"productFolder", "DemoCharts"}, {"productNumber", 5001}, {"modules", moduleBit},
-                                 {"edition", 2}, {"files", QJsonArray()}};
-        for (int i = 0; i < 4; ++i)
-            ASSERT_TRUE(Stub.Script(QStringLiteral("account/login"), 200,
-                                    {{"result", 0}, {"chartsets", QJsonArray{row}}, {"records", QJsonArray{record}}}));
-        ASSERT_EQ(Start(false), 0);
-        TFormWizardInstallCharts::SetPrompter([&](TFormWizardInstallCharts &wizard) {
-            wizard.show();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return wizard.SelectFrame->HasRows(); }, testsupport::PatientWaitMs));
-            QTest::mouseClick(wizard.ButtonClose, Qt::LeftButton);
-            return wizard.result();
-        });
-        TFormChartManager::SetPrompter([&](TFormChartManager &form) {
-            QTest::mouseClick(form.ButtonDownload, Qt::LeftButton);
-            return int(QDialog::Rejected);
-        });
-        Action("ActionChartManager")->trigger();
+        ASSERT_NO_FATAL_FAILURE(RestartWithNewZealandOffered(c.offered, c.newest));
+        ASSERT_NO_FATAL_FAILURE(FetchTheOfferInTheChartManager());
 
         TNavViewerControl *viewer = Main->ViewerMain()->ViewerControl();
         IRasterChart *nz = nullptr;
@@ -415,6 +431,35 @@ TEST_F(MainWindowAccount, TheChartStatusStripTellsOfNewerEditionsFromTheAccounts
         EXPECT_EQ(strip->LabelChartUpgradesValue->palette().color(QPalette::WindowText), c.colour);
         shelltest::SaveScreenshot(Main.get(), QStringLiteral("chart-status-edition-%1-%2").arg(c.offered).arg(c.newest));
     }
+}
+
+// A chart set in use whose account offers an edition beyond the one installed, to be ordered:
+// when the skipper closes the chart manager (Charts > Chart manager, the offer fetched with
+// "Download charts..."), the chart view warns of outdated maps for 5 seconds, then and not only
+// at the next start.
+TEST_F(MainWindowAccount, ClosingTheChartManagerWarnsOfAnEditionToOrderForFiveSeconds) {
+    onlinetest::TMessages messages;
+    Walk = [this](TFormWizardStartup &wizard) { FirstStartChoosingZeemeeuw(wizard, {"New Zealand approaches"}); };
+    ASSERT_EQ(Start(), 1);
+    ASSERT_EQ(messages.Texts, QStringList({"The selected charts have been installed successfully!"}));
+    Walk = nullptr;
+    // Edition 2 installed and offered; edition 4 published, beyond what the account holds.
+    ASSERT_NO_FATAL_FAILURE(RestartWithNewZealandOffered(2, 4));
+    TDateTime opened = 0;
+    ASSERT_NO_FATAL_FAILURE(FetchTheOfferInTheChartManager(&opened));
+    ASSERT_GT(opened, 0.0) << "the chart manager opened";
+
+    // Shown at the close: a warning the start left earlier is older than the dialog.
+    const QString outdated = QStringLiteral("Attention! You may be navigating on outdated maps. Check the chart manager.");
+    std::optional<kv::TNotificationItem> shown;
+    for (const kv::TNotificationItem &item : kv::NotificationCenterItems(Main->NavEnv()->NotificationCenter, true))
+        if (item.Text == outdated && item.TimeUTC >= opened - 1.0 / 86400) shown = item;
+    ASSERT_TRUE(shown.has_value()) << "the chart view warns as the chart manager closes";
+    // 5 seconds, counted from the navigation loop's last tick (at most a tick or two ago); the
+    // start's warning stays 10.
+    EXPECT_GT(shown->RemainingSec, 4.0f);
+    EXPECT_LT(shown->RemainingSec, 7.5f) << "for 5 seconds";
+    shelltest::SaveScreenshot(Main.get(), QStringLiteral("chart-manager-closed-outdated-charts"));
 }
 
 }  // namespace
@@ -623,4 +668,36 @@ TEST_F(MainWindowChartUpdate, AChartUpdateReplacesTheSetWhereTheWizardInstalledI
     });
     Action("ActionChartManager")->trigger();
     EXPECT_EQ(listed, 1);
+}
+
+// Beside the newer edition the news centre's check fetched waits a set whose download broke off
+// (its manifest cut short): the chart manager program installs the edition and refuses that
+// set, and the skipper reads why in the program's own words; the refused set stays waiting.
+TEST_F(MainWindowChartUpdate, AChartUpdateTheChartManagerRefusesIsToldWithItsReason) {
+    ASSERT_NO_FATAL_FAILURE(StartWithANewerEditionOffered());
+    const QString broken = Updates + QStringLiteral("/Broken");
+    ASSERT_TRUE(QDir().mkpath(broken));
+    {
+        QFile manifest(broken + QStringLiteral("/chartset.json"));
+        ASSERT_TRUE(manifest.open(QIODevice::WriteOnly));
+        manifest.write("{\"format\": 1, \"product\": {\"number\": 50");
+    }
+    QString told;
+    const TMsgBoxPrompter old = SetMsgBoxPrompter([&](TMessageForm &form) {
+        Messages.Texts << form.MessageLabel()->text();
+        told = form.MessageLabel()->text();
+        form.adjustSize();
+        shelltest::SaveScreenshot(&form, QStringLiteral("chart-update-refused"));
+        return int(mrOk);
+    });
+    const bool reloaded = UpdateChartsThroughTheNewsCenter();
+    SetMsgBoxPrompter(old);
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(Messages.Texts,
+              QStringList{QStringLiteral("MRC Manager refused a chart update; the charts it was meant for are unchanged and "
+                                         "stay in use, and the update waits for the next chart update:\n\n%1: damaged "
+                                         "manifest")
+                              .arg(broken)});
+    EXPECT_EQ(ManifestEdition(Installed()), 3) << "the sound edition beside it is installed";
+    EXPECT_TRUE(QFileInfo::exists(broken + QStringLiteral("/chartset.json"))) << "the refused set stays waiting";
 }

@@ -231,9 +231,10 @@ TEST(NewsCenterCheck, PurchasesVersionsAndEditions) {
 
 TEST(NewsCenterCheck, HelpFilesComparedWithTheServiceList) {
     const QString root = testsupport::MakeTempDir(QStringLiteral("news-help"));
-    EXPECT_EQ(NewsHelpFolder(root, 3), root + "/Korvane/Marivo/Ostrel/Help/Ostrel_DE/");
-    // Languages without help of their own compare the English folder.
-    EXPECT_EQ(NewsHelpFolder(root, 5), root + "/Korvane/Marivo/Ostrel/Help/Ostrel_EN/");
+    // The data folder's help, where the program reads it and the update program installs it.
+    EXPECT_EQ(NewsHelpFolder(root, 3), root + "/Help/de/");
+    // Other languages have no folder of their own in the service's list.
+    EXPECT_EQ(NewsHelpFolder(root, 5), root + "/Help/");
     EXPECT_EQ(NewsHelpFolder(QString(), 1), QString());
     const QString folder = NewsHelpFolder(root, 1);
     QDir().mkpath(folder + "sub");
@@ -256,11 +257,18 @@ TEST(NewsCenterCheck, HelpFilesComparedWithTheServiceList) {
     EXPECT_EQ(run.Check.HelpCount(), 3);
     EXPECT_EQ(run.Check.HelpSize(), 104);
 
+    // No help installed yet: every listed file is an update.
     TCheckRun none;
     none.Check.Settings.HelpFolder = root + "/missing/";
-    none.Account.Files = {{"index.htm", t1, 5}};
+    none.Account.Files = {{"index.htm", t1, 5}, {"sub/page.htm", t2, 4}};
     none.Run(true);
-    EXPECT_EQ(none.Check.HelpCount(), 0);
+    EXPECT_EQ(none.Check.HelpCount(), 2);
+    EXPECT_EQ(none.Check.HelpSize(), 9);
+    // No data folder: nothing to compare.
+    TCheckRun nowhere;
+    nowhere.Account.Files = {{"index.htm", t1, 5}};
+    nowhere.Run(true);
+    EXPECT_EQ(nowhere.Check.HelpCount(), 0);
 }
 
 TEST(NewsCenterPage, GoldenPage) {

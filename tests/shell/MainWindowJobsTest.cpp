@@ -449,6 +449,7 @@ TEST_F(MainWindowJobs, PrintJobWritesThePageOrReportsCancelAndErrorWithTheLoopAs
         printer.setOutputFileName(c.file);
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setResolution(100);
+        printer.setCopyCount(2);
         TFormMsgWaiting::SetPrompter([&](TFormMsgWaiting &form) {
             EXPECT_FALSE(form.ButtonCancel->isHidden()) << "the job can be cancelled";
             if (c.cancel) QTest::mouseClick(form.ButtonCancel, Qt::LeftButton);
@@ -473,6 +474,9 @@ TEST_F(MainWindowJobs, PrintJobWritesThePageOrReportsCancelAndErrorWithTheLoopAs
     const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("842 x 595"))) << "A4 landscape: " << info.toStdString();
+    // The job's name, which the queue shows, says how many copies.
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+.+ - Print Job \\(2 copies\\)\\n"))))
+        << info.toStdString();
     RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
                                       QStringLiteral("-singlefile"), pdf, folder + QStringLiteral("/page")});
     QImage page(folder + QStringLiteral("/page.png"));

@@ -1,22 +1,34 @@
 // Help -> "Open news center..." in the running main window against the online services'
 // stand-in: the window is there at once with its waiting page, however slow the service, and
-// the page of the check replaces it in the same window.
+// the page of the check replaces it in the same window; a help page the service lists newer
+// than the installed one is offered, and once its "Update" has run the update program the next
+// check offers it no more.
 #include "MainWindowScope.h"
 #include "ServiceStub.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/registry/KvRegistry.h"
+#include "base/texts/KvLanguage.h"
 #include "base/web/KvWBContainer.h"
 #include "online/FrmNewsCenter.h"
 #include "online/FrmWizardStartup.h"
 #include "shell/FrmMarivo6Main.h"
 
 #include <KvLibNav6/KvAppReg.h>
+#include <KvLibNav6/KvLanguage.h>
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
 
@@ -24,6 +36,18 @@ namespace {
 
 constexpr int32_t Root = AppRegRoot::Product;
 const QString NewsPath = QStringLiteral("account/news");
+const QString HelpItem = QStringLiteral("Help function update available");
+
+bool WriteAll(const QString &file, const QByteArray &bytes) {
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray ReadAll(const QString &file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 class MainWindowNewsCenter : public shelltest::TMainWindowTest {
 protected:
@@ -47,6 +71,7 @@ protected:
     void TearDown() override {
         TMainWindowTest::TearDown();
         Stub.Close();
+        qunsetenv("KORVANE_UPDATE_DIR");
     }
     static QString Title(TFormNewsCenter &news) {
         return news.Browser->document()->metaInformation(QTextDocument::DocumentTitle);
@@ -94,4 +119,60 @@ TEST_F(MainWindowNewsCenter, TheWindowIsThereAtOnceWithItsWaitingPageAndTakesThe
     EXPECT_TRUE(news->Browser->toPlainText().contains(QStringLiteral("Winter lock hours published")))
         << news->Browser->toPlainText().toStdString();
     shelltest::SaveScreenshot(news, QStringLiteral("NewsCenterAfterCheck"));
+}
+
+// The service lists the English help's page newer than the one installed in the data folder,
+// where the program reads help and the update program installs it; a help package with that
+// page waits for the update program. The news centre offers the help update; its "Update" runs
+// the update program, and the check that follows offers it no more.
+TEST_F(MainWindowNewsCenter, AHelpPageNewerThanTheInstalledOneIsOfferedUntilItsUpdateRan) {
+    const QString lang = LanguageToLanguageIDA(KvLang::English);
+    const QString installed = Options.DataFolder + QStringLiteral("/Help/") + lang + QStringLiteral("/index.html");
+    ASSERT_TRUE(WriteAll(installed, "<html><head><title>Help old</title></head><body>Help old</body></html>"));
+    const QByteArray fresh = "<html><head><title>Help new</title></head><body>The newest help</body></html>";
+    const QString updates = testsupport::MakeTempDir(QStringLiteral("newscenter-help-updates"));
+    qputenv("KORVANE_UPDATE_DIR", QFile::encodeName(updates));
+    const QJsonObject manifest{
+        {QStringLiteral("kind"), QStringLiteral("help")},
+        {QStringLiteral("version"), QStringLiteral("1.0.0.1")},
+        {QStringLiteral("files"),
+         QJsonArray{QJsonObject{{QStringLiteral("name"), lang + QStringLiteral("/index.html")},
+                                {QStringLiteral("sha256"), QString::fromLatin1(QCryptographicHash::hash(
+                                                               fresh, QCryptographicHash::Sha256).toHex())}}}}};
+    ASSERT_TRUE(WriteAll(updates + QStringLiteral("/help/") + lang + QStringLiteral("/index.html"), fresh));
+    ASSERT_TRUE(WriteAll(updates + QStringLiteral("/help/package.json"), QJsonDocument(manifest).toJson()));
+    // Published yesterday, with the new page's size.
+    const qint64 published = QDateTime::currentSecsSinceEpoch() - 86400;
+    Stub.SetHandler(NewsPath, [published, size = fresh.size()](const servicestub::TStubRequest &) {
+        return servicestub::TStubReply::Json(
+            {{QStringLiteral("result"), 0},
+             {QStringLiteral("news"), QJsonArray()},
+             {QStringLiteral("files"), QJsonArray{QJsonObject{{QStringLiteral("path"), QStringLiteral("index.html")},
+                                                               {QStringLiteral("time"), published},
+                                                               {QStringLiteral("size"), size}}}}});
+    });
+
+    MakeRunning();
+    ChooseMenuItem("MenuItemHelpNewsCenter");
+    TFormNewsCenter *news = TFormNewsCenter::Current();
+    ASSERT_NE(news, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !news->IsChecking(); }, testsupport::PatientWaitMs));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(news->Page().contains(HelpItem)) << news->Page().toStdString();
+    EXPECT_TRUE(news->Browser->toPlainText().contains(HelpItem)) << news->Browser->toPlainText().toStdString();
+    EXPECT_TRUE(news->ButtonUpdateAll->isEnabled());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(news, testsupport::PatientWaitMs));
+    shelltest::SaveScreenshot(news, QStringLiteral("NewsCenterHelpUpdate"));
+
+    const qsizetype checks = Stub.RequestsOf(NewsPath).size();
+    shelltest::ClickLink(news->Browser, QStringLiteral("helpupdate"));
+    EXPECT_EQ(ReadAll(installed), fresh) << "the update program installed the page";
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Stub.RequestsOf(NewsPath).size() > checks && !news->IsChecking(); },
+                                testsupport::PatientWaitMs))
+        << "the update ends with a new check";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(TFormNewsCenter::Current(), news);
+    EXPECT_FALSE(news->Page().contains(HelpItem)) << news->Page().toStdString();
+    EXPECT_FALSE(news->Browser->toPlainText().contains(HelpItem));
 }

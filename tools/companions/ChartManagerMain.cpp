@@ -2,7 +2,9 @@
 // one, and with "-update" installs the newer editions waiting in its update folder and ends.
 //   MRCManager -update|-internet -NL|-DE|-EN -lang <id>
 //   MRCManager -install <folder> | -remove <product code> <set code>
-// Exit code 0 when done or nothing to do, 1 on a failure, 2 when another one runs.
+// Exit code 0 when done or nothing to do, 1 on a failure, 2 when another one runs. What was
+// refused goes to stderr and to the file KORVANE_COMPANION_REPORT names, which the program
+// that started it shows its user.
 #include "ChartSets.h"
 #include "Companion.h"
 
@@ -28,30 +30,30 @@ int main(int argc, char *argv[]) {
     const QString updates = companion::FolderFrom(
         "KORVANE_UPDATE_DIR", QDir(app.applicationDirPath()).filePath(QStringLiteral("Updates")));
     QString error;
+    const auto refuse = [&](const QString &why) {
+        const QStringList lines = why.trimmed().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString &line : lines) err << line << '\n';
+        companion::WriteReport(lines);
+        return 1;
+    };
     if (args.contains(QStringLiteral("-update"))) {
         int installed = 0;
         const bool ok = InstallWaitingUpdates(updates, charts, installed, error);
         out << installed << " chart set(s) installed\n";
-        if (!ok) err << error;
-        return ok ? 0 : 1;
+        return ok ? 0 : refuse(error);
     }
     const QString install = companion::SwitchValue(args, QStringLiteral("-install"));
     if (!install.isEmpty()) {
         TChartSetFolder set;
         const bool ok = ReadChartSet(install, set, error) && InstallChartSet(set, charts, error);
-        if (!ok) err << error << '\n';
-        return ok ? 0 : 1;
+        return ok ? 0 : refuse(error);
     }
     const qsizetype remove = args.indexOf(QStringLiteral("-remove"));
     if (remove >= 0 && remove + 2 < args.size()) {
         for (const TChartSetFolder &set : ListChartSets(charts))
-            if (set.ProductCode == args.at(remove + 1) && set.SetCode == args.at(remove + 2)) {
-                const bool ok = RemoveChartSet(set, error);
-                if (!ok) err << error << '\n';
-                return ok ? 0 : 1;
-            }
-        err << "no such chart set\n";
-        return 1;
+            if (set.ProductCode == args.at(remove + 1) && set.SetCode == args.at(remove + 2))
+                return RemoveChartSet(set, error) ? 0 : refuse(error);
+        return refuse(QStringLiteral("no such chart set"));
     }
     for (const TChartSetFolder &set : ListChartSets(charts))
         out << set.ProductCode << '\t' << set.SetCode << '\t' << set.Edition << '\t' << set.Folder << '\n';

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <csignal>
 
 namespace {
 
@@ -21,6 +22,15 @@ constexpr qint64 MaxManifestBytes = 1024 * 1024;
 // A chart set holds charts of tens of megabytes, a few hundred at most; a file beyond this is
 // no part of one, and copying it would keep the program that waits for the install waiting.
 constexpr qint64 MaxChartSetFileBytes = qint64(2) << 30;
+
+// MARIVO_CHARTS_STOP_AT "file" stops the program (SIGSTOP) between the first two files of a
+// copy, once, for the tests of what changes in a waiting set while it is copied.
+void StopAt(const char *step) {
+    static bool stopped = false;
+    if (stopped || qgetenv("MARIVO_CHARTS_STOP_AT") != step) return;
+    stopped = true;
+    std::raise(SIGSTOP);
+}
 
 }  // namespace
 
@@ -123,7 +133,7 @@ bool InstallChartSet(const TChartSetFolder &set, const QString &chartsFolder, QS
     // for nothing.
     std::vector<companion::TJudgedFile> judged;
     if (!companion::JudgeCopy(set.Folder, beside.absolutePath(), MaxChartSetFileBytes, judged, error)) return false;
-    if (!companion::CopyFolder(set.Folder, partial, judged, error)) {
+    if (!companion::CopyFolder(set.Folder, partial, judged, error, StopAt)) {
         QDir(partial).removeRecursively();
         return false;
     }

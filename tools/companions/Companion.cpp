@@ -30,6 +30,16 @@ std::unique_ptr<QLockFile> TakeLock(const QString &productGuid) {
     return lock;
 }
 
+void WriteReport(const QStringList &lines) {
+    const QString file = qEnvironmentVariable("KORVANE_COMPANION_REPORT");
+    if (file.isEmpty() || lines.isEmpty()) return;
+    QSaveFile out(file);
+    if (out.open(QIODevice::WriteOnly)) {
+        out.write(lines.join(QLatin1Char('\n')).toUtf8());
+        out.commit();
+    }
+}
+
 QString FolderFrom(const char *variable, const QString &fallback) {
     const QString named = qEnvironmentVariable(variable);
     return named.isEmpty() ? fallback : named;
@@ -86,14 +96,27 @@ QString Bytes(qint64 bytes) {
 
 namespace {
 
-// What tells whether an open file changed since it was judged.
-bool Stat(const QFile &file, TJudgedFile &judged) {
-    struct stat st {};
-    if (::fstat(file.handle(), &st) != 0) return false;
+// What tells whether a file changed since it was judged.
+void Take(const struct stat &st, TJudgedFile &judged) {
     judged.Length = qint64(st.st_size);
     judged.Device = quint64(st.st_dev);
     judged.Inode = quint64(st.st_ino);
     judged.ModifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// Of an open file.
+bool Stat(const QFile &file, TJudgedFile &judged) {
+    struct stat st {};
+    if (::fstat(file.handle(), &st) != 0) return false;
+    Take(st, judged);
+    return true;
+}
+
+// Of the file its path names now.
+bool StatPath(const QString &path, TJudgedFile &judged) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
+    Take(st, judged);
     return true;
 }
 
@@ -139,8 +162,9 @@ bool JudgeCopy(const QString &source, const QString &targetFolder, qint64 maxByt
 }
 
 bool CopyFolder(const QString &source, const QString &target, const std::vector<TJudgedFile> &files,
-                QString &error) {
+                QString &error, TCopyHook hook) {
     for (const TJudgedFile &judged : files) {
+        if (hook && &judged != &files.front()) hook("file");
         const QString &file = judged.Path;
         const QString copy = QDir(target).filePath(QDir(source).relativeFilePath(file));
         QFile in;
@@ -171,6 +195,15 @@ bool CopyFolder(const QString &source, const QString &target, const std::vector<
         }
         if (!ok || !out.commit()) {
             error = QStringLiteral("cannot copy %1 to %2").arg(file, copy);
+            return false;
+        }
+    }
+    // Each file again by its path: one replaced by rename meanwhile (a download written beside
+    // it and renamed over it) left the handle copied from on the old file, which did not change.
+    for (const TJudgedFile &judged : files) {
+        TJudgedFile now;
+        if (!StatPath(judged.Path, now) || !Same(now, judged)) {
+            error = ChangedText(judged.Path);
             return false;
         }
     }

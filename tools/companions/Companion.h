@@ -17,6 +17,10 @@ namespace companion {
 // another instance holds it.
 std::unique_ptr<QLockFile> TakeLock(const QString &productGuid);
 
+// What the program refused and why, one line a refusal, for the program that started it to
+// show its user: written whole to the file KORVANE_COMPANION_REPORT names (nothing without it).
+void WriteReport(const QStringList &lines);
+
 // A folder from the environment variable, else the default.
 QString FolderFrom(const char *variable, const QString &fallback);
 
@@ -48,11 +52,15 @@ struct TJudgedFile {
 bool JudgeCopy(const QString &source, const QString &targetFolder, qint64 maxBytes, std::vector<TJudgedFile> &files,
                QString &error);
 
+// Hears "file" between two files of a copy.
+using TCopyHook = void (*)(const char *step);
+
 // Copies the judged files of source into target (the same relative paths), each to the
 // length judged and no further. A file whose length, identity or time changed between the
-// judgement and the end of its copy (a copy or a download still under way), or a file added
-// to or gone from source meanwhile, ends the copy: False with a message naming it.
+// judgement and the end of the whole copy (a copy or a download still under way, a file
+// replaced by rename), or a file added to or gone from source meanwhile, ends the copy: False
+// with a message naming it.
 bool CopyFolder(const QString &source, const QString &target, const std::vector<TJudgedFile> &files,
-                QString &error);
+                QString &error, TCopyHook hook = nullptr);
 
 }  // namespace companion

@@ -4,15 +4,14 @@
 // when there is none; -ww replaces it with a newer version than -wv names. Exit code 0 when
 // done or nothing to do, 1 when a package was damaged or could not be written, 2 when
 // another one runs. A package is applied whole or not at all (KvFolderSwap.h); what was
-// refused goes, one line a package, to stderr and to the file KORVANE_UPDATE_REPORT names,
-// which the program shows its user.
+// refused goes, one line a package, to stderr and to the file KORVANE_COMPANION_REPORT
+// names, which the program shows its user.
 // MARIVO_UPDATE_ABORT_AT names a step ("before", "file", "staged", "swapping", "swapped")
 // at which the program kills itself, for the tests of what a start finds after a kill.
 #include "Companion.h"
 #include "UpdatePackages.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -25,16 +24,6 @@ namespace {
 
 void AbortAt(const char *step) {
     if (qgetenv("MARIVO_UPDATE_ABORT_AT") == step) std::raise(SIGKILL);
-}
-
-void WriteReport(const QStringList &lines) {
-    const QString file = qEnvironmentVariable("KORVANE_UPDATE_REPORT");
-    if (file.isEmpty()) return;
-    QSaveFile out(file);
-    if (out.open(QIODevice::WriteOnly)) {
-        out.write(lines.join(QLatin1Char('\n')).toUtf8());
-        out.commit();
-    }
 }
 
 }  // namespace
@@ -86,6 +75,6 @@ int main(int argc, char *argv[]) {
         QDir(package.Folder).removeRecursively();
     }
     for (const QString &line : report) err << line << '\n';
-    WriteReport(report);
+    companion::WriteReport(report);
     return report.isEmpty() ? 0 : 1;
 }

@@ -402,3 +402,22 @@ TEST(KvStrUtils, CoreLibraryWrappers) {
     EXPECT_FALSE(TryParseFloat(v, QStringLiteral("4x"), 0));
     EXPECT_DOUBLE_EQ(v, 4.25);
 }
+
+TEST(KvStrUtils, FillPlacesFillsEachPlaceInTurn) {
+    const struct {
+        const char *text;
+        QStringList values;
+        const char *filled;
+    } cases[] = {
+        {"%s - Print Job (%s copies)", {"Marivo", "2"}, "Marivo - Print Job (2 copies)"},
+        // A value holding a place is not filled again.
+        {"Cannot open '%s'.\n\n%s", {"a%sb.txt", "gone"}, "Cannot open 'a%sb.txt'.\n\ngone"},
+        {"%d of %s", {"3", "x"}, "3 of x"},
+        {"%s and %s", {"one"}, "one and %s"},
+        {"%s", {"one", "two"}, "one"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FillPlaces(QString::fromUtf8(c.text), c.values), QString::fromUtf8(c.filled));
+    }
+}
