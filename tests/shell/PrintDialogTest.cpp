@@ -53,6 +53,8 @@ protected:
         SetMsgBoxPrompter(std::move(FOldPrompter));
         ProgramPrinter().setOutputFileName(QString());
         ProgramPrinter().setCopyCount(1);
+        // A PDF file chosen with OK waits for the next print, which these tests never start.
+        PrintNextIntoPdfFile(QString());
     }
     // Runs the dialog through Execute with act driving it; returns Execute's result.
     bool Run(const std::function<int(TFormPrint &)> &act) {
