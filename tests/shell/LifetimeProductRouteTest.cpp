@@ -59,28 +59,9 @@ protected:
     // marinas, saved where the product keeps it; a copy with a later date waits beside it as
     // the newer release the chart manager installs.
     void AddRouteToTheProductDatabase() {
-        const QString product = QFileInfo(QDir(Options.DataFolder).filePath(QString::fromLatin1(demo::KapRelPath))).absolutePath();
-        Database = product + QLatin1Char('/') + QLatin1String(demo::DemoMarinasIdentifier) + QStringLiteral(".wdb");
+        Database = AddDemoProductRoute(ProductRouteName, RouteGuid);
+        ASSERT_FALSE(Database.isEmpty());
         NewerRelease = QFileInfo(Options.DataFolder).absolutePath() + QStringLiteral("/newer-release.wdb");
-        int32_t err = 0;
-        std::unique_ptr<IWptManager, void (*)(IWptManager *)> manager(demo::CreateDemoWptManager(err),
-                                                                     [](IWptManager *m) { ObjectDelete(m); });
-        ASSERT_TRUE(manager && err == KvErr::Ok);
-        IWptDatabase *db = WptManagerOpenDatabase(manager.get(), Database, 0, err);
-        ASSERT_TRUE(db && err == KvErr::Ok) << Database.toStdString();
-        ASSERT_GE(manager->GetWaypointCount(), 2) << "the product has its marinas";
-        IWptRoute *route = db->NewRoute(Now());
-        ASSERT_NE(route, nullptr);
-        for (int32_t i = 0; i < 2; ++i) {
-            const TGeoPoint *p = manager->GetWaypoint(i)->GetPosition();
-            route->AddPointAtPosition(TRoutePosition{p->Lat, p->Lon, 0.0}, err);
-            ASSERT_EQ(err, KvErr::Ok);
-        }
-        WptObjectSetName(route, ProductRouteName, err);
-        RouteGuid = *route->GetGUID();
-        WptDatabaseSaveToFile(db, Database, err);
-        ASSERT_EQ(err, KvErr::Ok);
-        db->Close();
         QFile::remove(NewerRelease);
         ASSERT_TRUE(QFile::copy(Database, NewerRelease));
         const int rc = QProcess::execute(QStringLiteral("sqlite3"),
