@@ -251,6 +251,11 @@ void TFormRouteManager::Connect() {
     connect(ListView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
     connect(ListView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateButtons(); });
     connect(ListView->header(), &QHeaderView::sectionClicked, this, [this](int c) { SortBy(c); });
+    // A database that lost its last route meanwhile shows its note, as a rebuilt list does.
+    connect(FModel, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent, int first, int last) {
+        if (parent.isValid()) return;
+        for (int row = first; row <= last; ++row) ListView->expand(FModel->index(row, 0));
+    });
     connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(ButtonStartStop, &QPushButton::clicked, this, [this] { StartStop(); });
     connect(ButtonFind, &QPushButton::clicked, this, [this] { FindRoute(); });

@@ -342,6 +342,7 @@ TEST_F(LifetimeRouteManager, AGoToLeavingTheListKeepsTheSelectionTheFoldingAndAN
     RegWriteBool(GetAppReg(), AppRegRoot::Product, TFormRouteManager::GroupsKey(), RegName(u"Harbour"), false, err);
     ASSERT_NO_FATAL_FAILURE(MakeRoutesAndFollowAGoTo(QStringLiteral("Harbour")));
     bool foldedAtFirst = false, unfoldedAfter = false, editing = false, goToListed = true;
+    int emptyDatabases = 0;
     std::vector<TGUID> selectedAfter;
     QString typedAfter, renamedRow;
     InTheRouteManager([&](TFormRouteManager &form) {
@@ -361,6 +362,12 @@ TEST_F(LifetimeRouteManager, AGoToLeavingTheListKeepsTheSelectionTheFoldingAndAN
         Arrive();
         shelltest::SaveScreenshot(&form, QStringLiteral("route-manager-goto-left-while-typing"));
         goToListed = form.Model()->FindRoute(GoTo).isValid();
+        // The go-to's database, left without routes, shows its note as a list built anew does.
+        for (int i = 0; i < form.Model()->rowCount(); ++i)
+            if (form.Model()->Node(form.Model()->index(i, 0))->RowKind == 1) {
+                ++emptyDatabases;
+                EXPECT_TRUE(form.ListView->isExpanded(form.Model()->index(i, 0))) << "its note is shown";
+            }
         ASSERT_TRUE(GroupBand(form, QStringLiteral("Harbour"), band, button));
         unfoldedAfter = form.ListView->isExpanded(band);
         selectedAfter = Selected(form);
@@ -374,6 +381,7 @@ TEST_F(LifetimeRouteManager, AGoToLeavingTheListKeepsTheSelectionTheFoldingAndAN
     EXPECT_TRUE(Arrived);
     EXPECT_TRUE(foldedAtFirst) << "the group opened folded, as stored";
     EXPECT_FALSE(goToListed) << "the go-to left the list";
+    EXPECT_EQ(emptyDatabases, 1) << "the go-to's database";
     EXPECT_TRUE(unfoldedAfter) << "the group stays unfolded";
     // In list order: the ungrouped routes lead.
     EXPECT_EQ(selectedAfter, (std::vector<TGUID>{Downstream, Upstream})) << "the selection stays";
