@@ -4,8 +4,6 @@
 // route in it and the newer one opened. The following stops with the usual notice, and the
 // skipper's next steps on each of those windows read nothing freed; under the sanitizer build
 // such a read is reported.
-#include "DemoData.h"
-#include "DemoProduct.h"
 #include "MainWindowScope.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
@@ -30,7 +28,6 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
@@ -41,7 +38,6 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 #include <vector>
 
