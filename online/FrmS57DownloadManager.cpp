@@ -402,6 +402,7 @@ void TFormS57DownloadManager::RequestSelection() {
 }
 
 void TFormS57DownloadManager::ButtonRemoveClick() {
+    const TRefillHold::TAction acting(FRefill);
     const QList<QTreeWidgetItem *> selected = ListView->selectedItems();
     if (selected.size() != 1 || FState == 2 || FState == 3) return;
     QTreeWidgetItem *item = selected.front();

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "base/forms/KvForms.h"
+#include "base/forms/RefillHold.h"
 #include "navenv/ObjectReleases.h"
 
 #include <KvLibNav6/KvCharts.h>
@@ -173,6 +174,9 @@ private:
     INavMessageDispatcher *FDispatcher;
     IS57ChartCheck *FClient = nullptr;
     IS57ChartSetList *FSelection = nullptr;  // the client's
+    // The tree built anew when an answer of the service arrives waits for Remove's question:
+    // the row it asks about stays until Remove has done with it.
+    TRefillHold FRefill{this, [this] { BuildTree(); }};
     bool FUpdateMode;
     uint16_t FSailingArea;
     bool FSilent;

@@ -188,7 +188,7 @@ void TFormS57DownloadManager::ListArrived() {
     if (FUpdateMode)
         SelectUpdates();
     else
-        BuildTree();
+        FRefill.Request();
     RefreshBackground();
 }
 
@@ -504,7 +504,7 @@ void TFormS57DownloadManager::BackToIdle() {
     FCurrentSet = nullptr;
     ButtonDownload->setText(LanguageText(TextDownload));
     CheckInstalledSets();
-    BuildTree();
+    FRefill.Request();
     UpdateButtons();
     RefreshBackground();
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "base/forms/KvFrameScaled.h"
+#include "navenv/ObjectReleases.h"
 #include "routes/FraRoutesColumns.h"
 #include "routes/FraRoutesView.h"
 #include "routes/FrmRouteExport.h"
@@ -218,7 +219,9 @@ private:
             *FExport = nullptr;
     QActionGroup *FFilterGroup = nullptr, *FFontGroup = nullptr;
     QMenu *FCopyMenu = nullptr;
-    int FCopyRow = -1;
+    // The point whose value the copy menu offers, kept rather than its row: the rows may be
+    // built anew while the menu is open (a plan that arrives, a default route made anew).
+    TKeptObject<IWptRoutePoint> FCopyPoint;
     // While printing: the part being printed (1-based) of how many, and its page count.
     TDateTime FPrintTime = 0.0;
     int FPrintPart = 1, FPrintParts = 1, FPrintPages = 0;

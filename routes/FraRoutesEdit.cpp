@@ -178,12 +178,16 @@ QMenu *TFrameRoutes::CopyMenuFor(int row, int column) {
         bold.setBold(true);
         title->setFont(bold);
         QAction *a = FCopyMenu->addAction(QString());
-        connect(a, &QAction::triggered, this, [this] { CopyRadiusToAll(FCopyRow); });
+        connect(a, &QAction::triggered, this, [this] {
+            const auto &rows = FModel->Rows();
+            for (int i = 0; FCopyPoint && i < int(rows.size()); ++i)
+                if (rows[size_t(i)].Point == FCopyPoint.get()) return CopyRadiusToAll(i);
+        });
     }
     const QString title = FModel->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
     FCopyMenu->actions().at(0)->setText(title + u' ' + RouteUnitText(column, CellContext(), false));
     FCopyMenu->actions().at(1)->setText(LanguageText(RouteText::UseForAll));
-    FCopyRow = row;
+    FCopyPoint = FModel->Row(row)->Point;
     return FCopyMenu;
 }
 

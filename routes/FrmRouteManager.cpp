@@ -27,16 +27,22 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelection>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -158,7 +164,7 @@ private:
 // ---- Creation ---------------------------------------------------------------------------
 
 TFormRouteManager::TFormRouteManager(TMarivoNavEnv &env, QWidget *owner)
-    : TFormScaled(owner), FEnv(env), FModel(new TRouteManagerModel(env, this)) {
+    : TFormScaled(owner), FEnv(env), FModel(new TRouteManagerModel(env, this)), FRefill(this, [this] { DropGoneRoutes(); }) {
     setObjectName(QStringLiteral("FormRouteManager"));
     if (IWptRoute *r = env.GetActiveRoute()) FActive = *r->GetGUID();
     if (env.EditedRoute) FEdited = *env.EditedRoute->GetGUID();
@@ -241,10 +247,15 @@ void TFormRouteManager::LoadLanguage() {
 void TFormRouteManager::Connect() {
     FModel->CanHide = [this](const TRouteNodeData &n) { return CanHide(n); };
     FModel->OnHideRefused = [this](const TRouteNodeData &n) { HideRefused(n); };
-    FModel->OnRename = [this](const TRouteNodeData &n, const QString &name) { Rename(n, name); };
+    FModel->OnRename = [this](const TGUID &guid, const QString &name) { Rename(guid, name); };
     connect(ListView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
     connect(ListView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateButtons(); });
     connect(ListView->header(), &QHeaderView::sectionClicked, this, [this](int c) { SortBy(c); });
+    // A database that lost its last route meanwhile shows its note, as a rebuilt list does.
+    connect(FModel, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent, int first, int last) {
+        if (parent.isValid()) return;
+        for (int row = first; row <= last; ++row) ListView->expand(FModel->index(row, 0));
+    });
     connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(ButtonStartStop, &QPushButton::clicked, this, [this] { StartStop(); });
     connect(ButtonFind, &QPushButton::clicked, this, [this] { FindRoute(); });
@@ -265,12 +276,45 @@ void TFormRouteManager::Connect() {
 QString TFormRouteManager::GroupsKey() { return QStringLiteral("Desktop\\RouteManager\\Groups"); }
 
 void TFormRouteManager::BuildRouteList() {
+    const TListState state = ListState();
     ListView->setUpdatesEnabled(false);
     FModel->Build();
     ListView->expandAll();
-    CollapseStoredGroups();
+    if (FBuilt)
+        Restore(state);
+    else
+        CollapseStoredGroups();
+    FBuilt = true;
     ListView->setUpdatesEnabled(true);
     UpdateButtons();
+}
+
+TFormRouteManager::TListState TFormRouteManager::ListState() const {
+    TListState state;
+    const auto &rows = FModel->TopRows();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i]->RowKind == 2 && !ListView->isExpanded(FModel->index(int(i), 0)))
+            state.Folded.push_back(rows[i]->GroupName);
+    state.Selected = SelectedGuids();
+    if (const TRouteNodeData *current = FocusedRoute()) state.Current = current->RouteGuid;
+    return state;
+}
+
+void TFormRouteManager::Restore(const TListState &state) {
+    const auto &rows = FModel->TopRows();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i]->RowKind == 2 &&
+            std::find(state.Folded.begin(), state.Folded.end(), rows[i]->GroupName) != state.Folded.end())
+            ListView->collapse(FModel->index(int(i), 0));
+    QItemSelection selection;
+    for (const TGUID &guid : state.Selected) {
+        const QModelIndex row = FModel->FindRoute(guid);
+        if (row.isValid()) selection.select(row, row.siblingAtColumn(C::Count - 1));
+    }
+    QItemSelectionModel *model = ListView->selectionModel();
+    const QModelIndex current = FModel->FindRoute(state.Current);
+    if (current.isValid()) model->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    model->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 void TFormRouteManager::Notify(void *data, TNavNotification *n) {
@@ -278,7 +322,7 @@ void TFormRouteManager::Notify(void *data, TNavNotification *n) {
     auto *form = static_cast<TFormRouteManager *>(data);
     switch (n->Code) {
     case NavNotify::RouteDeleted:
-    case NavNotify::RouteFollowStopped: form->DropGoneRoutes(); break;
+    case NavNotify::RouteFollowStopped: form->FRefill.Request(); break;
     default: break;
     }
 }
@@ -286,17 +330,11 @@ void TFormRouteManager::Notify(void *data, TNavNotification *n) {
 void TFormRouteManager::DropGoneRoutes() {
     IWptRoute *active = FEnv.GetActiveRoute();
     FActive = active ? *active->GetGUID() : TGUID{};
-    // Rebuilt only when a row lost its route: a rebuild under a name being edited would end
-    // that edit.
-    if (!FModel->ListsGoneRoute()) {
-        ListView->viewport()->update();
-        UpdateButtons();
-        return;
-    }
-    IWptRoute *focused = FModel->Route(FocusedRoute());
-    const TGUID keep = focused ? *focused->GetGUID() : TGUID{};
-    BuildRouteList();
-    if (focused) FocusRow(FModel->FindRoute(keep));
+    // Only the rows that lost their route go: the others keep their selection, their folding
+    // and a name being typed into one of them.
+    FModel->DropGoneRoutes();
+    ListView->viewport()->update();
+    UpdateButtons();
 }
 
 void TFormRouteManager::CollapseStoredGroups() {
@@ -333,6 +371,12 @@ std::vector<TRouteNodeData *> TFormRouteManager::SelectedRoutes() const {
         return pa != pb ? pa < pb : ia.row() < ib.row();
     });
     return nodes;
+}
+
+std::vector<TGUID> TFormRouteManager::SelectedGuids() const {
+    std::vector<TGUID> guids;
+    for (const TRouteNodeData *n : SelectedRoutes()) guids.push_back(n->RouteGuid);
+    return guids;
 }
 
 TRouteNodeData *TFormRouteManager::FocusedRoute() const {
@@ -372,12 +416,17 @@ void TFormRouteManager::FocusRow(const QModelIndex &index) {
 bool TFormRouteManager::CanHide(const TRouteNodeData &n) const { return !IsActive(n) && !IsEdited(n); }
 
 void TFormRouteManager::HideRefused(const TRouteNodeData &n) {
+    // The model goes on with its rows once the box has closed (a group's other routes, the
+    // list menu's next ones).
+    const TRefillHold::TAction acting(FRefill);
     MsgBox(LanguageText(IsActive(n) ? RouteManagerText::ActiveInvisible : RouteManagerText::EditedInvisible), mtError,
            MsgButtons({mbOK}));
 }
 
-void TFormRouteManager::Rename(const TRouteNodeData &n, const QString &name) {
-    IWptRoute *route = FModel->Route(&n);
+void TFormRouteManager::Rename(const TGUID &guid, const QString &name) {
+    // The model writes the new name into the row once the error box has closed.
+    const TRefillHold::TAction acting(FRefill);
+    IWptRoute *route = FModel->Route(guid);
     if (!route) return;
     try {
         FEnv.RenameRoute(route, name);
@@ -385,7 +434,6 @@ void TFormRouteManager::Rename(const TRouteNodeData &n, const QString &name) {
         MsgBox(e.Message(), mtError, MsgButtons({mbOK}));
     }
     // Sorted again once the editor has gone.
-    const TGUID guid = n.RouteGuid;
     QTimer::singleShot(0, this, [this, guid] {
         FModel->sort(FModel->SortColumn(), FModel->SortOrder());
         const QModelIndex i = FModel->FindRoute(guid);
@@ -423,6 +471,7 @@ void TFormRouteManager::StartStop() {
 }
 
 void TFormRouteManager::CopyRoute(bool reversed) {
+    const TRefillHold::TAction acting(FRefill);
     IWptRoute *route = FModel->Route(FocusedRoute());
     IWptDatabase *db = route ? route->GetDatabase() : nullptr;
     IWptRoute *copy = db ? db->CopyRoute(route, reversed) : nullptr;
@@ -438,13 +487,21 @@ void TFormRouteManager::CopyRoute(bool reversed) {
 }
 
 void TFormRouteManager::ChooseGroup() {
+    const TRefillHold::TAction acting(FRefill);
+    // Chosen before the dialog, named by GUID: a route may go while it is open.
+    std::vector<std::pair<TGUID, QString>> chosen;
+    for (const TRouteNodeData *n : SelectedRoutes()) chosen.emplace_back(n->RouteGuid, n->Name);
     QString name;
-    if (!TFormRouteGroup::Execute(FEnv.WaypointManager, name, this)) return;
+    if (chosen.empty() || !TFormRouteGroup::Execute(FEnv.WaypointManager, name, this)) return;
     int readOnly = 0, failed = 0;
     int32_t lastError = 0;
-    for (TRouteNodeData *n : SelectedRoutes()) {
-        IWptRoute *route = FModel->Route(n);
-        if (!route) continue;
+    QStringList gone;
+    for (const auto &[guid, shown] : chosen) {
+        IWptRoute *route = FModel->Route(guid);
+        if (!route) {
+            gone << shown;
+            continue;
+        }
         if (route->IsProtected()) {
             ++readOnly;
             continue;
@@ -454,6 +511,9 @@ void TFormRouteManager::ChooseGroup() {
         if (err != 0) ++failed, lastError = err;
     }
     BuildRouteList();
+    if (!gone.isEmpty())
+        MsgBox(LanguageText(RouteManagerText::GroupGone).replace(QStringLiteral("%s"), gone.join(QStringLiteral(", "))),
+               mtInformation, MsgButtons({mbOK}));
     if (readOnly > 0) MsgBox(LanguageText(RouteManagerText::GroupReadOnly), mtInformation, MsgButtons({mbOK}));
     if (failed > 0)
         MsgBox(LanguageText(RouteManagerText::GroupFailed).replace(QStringLiteral("%s"), ErrorToStrA(lastError)), mtError,
@@ -461,25 +521,25 @@ void TFormRouteManager::ChooseGroup() {
 }
 
 void TFormRouteManager::DeleteRoutes() {
-    const std::vector<TRouteNodeData *> selected = SelectedRoutes();
-    if (selected.empty()) return;
+    const TRefillHold::TAction acting(FRefill);
+    // Named by GUID across the question: a route may go while it is open (the own ship lets
+    // go of its go-to as it arrives), and one gone needs no deleting.
+    std::vector<TGUID> guids;
     {
         TFormMsg confirm(3, true, this);
         confirm.SetCaption(LanguageText(RouteManagerText::DeleteCaption));
         confirm.SetMessage(LanguageText(RouteManagerText::DeleteMessage));
         confirm.SetColumnTitle(LanguageText(RouteManagerText::DeleteColumn));
         confirm.SetQuestion(LanguageText(RouteManagerText::DeleteQuestion));
-        for (TRouteNodeData *n : selected) {
+        for (const TRouteNodeData *n : SelectedRoutes()) {
+            guids.push_back(n->RouteGuid);
             confirm.AddMessage(n->Name, TRouteManagerModel::DatabaseHeading(*n), false, n->Protected);
         }
-        if (!confirm.Execute()) return;
+        if (guids.empty() || !confirm.Execute()) return;
     }
-    std::vector<TGUID> guids;
-    for (TRouteNodeData *n : selected) guids.push_back(n->RouteGuid);
     int readOnly = 0;
     for (const TGUID &guid : guids) {
-        const QModelIndex i = FModel->FindRoute(guid);
-        IWptRoute *route = FModel->Route(FModel->Node(i));
+        IWptRoute *route = FModel->Route(guid);
         if (!route) continue;
         if (route->IsProtected()) {
             ++readOnly;

@@ -6,11 +6,15 @@
 #pragma once
 
 #include "base/forms/KvForms.h"
+#include "base/forms/RefillHold.h"
 #include "navenv/ObjectReleases.h"
 
 #include <KvLibNav6/KvWaypoints.h>
 
+#include <QString>
+
 #include <functional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -53,10 +57,14 @@ public:
     // Settings key of the groups' expanded states (value name = group name).
     static QString GroupsKey();
 
+    // Rebuilds the list from the databases; the groups stay folded as they are and the routes
+    // still listed stay selected (the first time, the groups are folded as stored).
     void BuildRouteList();
     void UpdateButtons();
-    // The route rows selected, as their nodes.
+    // The route rows selected, as their nodes, in list order. Valid until the list changes:
+    // an action that shows something keeps their GUIDs (SelectedGuids) instead.
     std::vector<TRouteNodeData *> SelectedRoutes() const;
+    std::vector<TGUID> SelectedGuids() const;
     TRouteNodeData *FocusedRoute() const;
     void CopyRoute(bool reversed);
     void StartStop();
@@ -96,13 +104,22 @@ private:
     void CollapseStoredGroups();
     void FocusRow(const QModelIndex &index);
     void CloseWith(uint8_t action);
-    void Rename(const TRouteNodeData &node, const QString &name);
+    void Rename(const TGUID &guid, const QString &name);
     bool CanHide(const TRouteNodeData &node) const;
     void HideRefused(const TRouteNodeData &node);
     // A route that went while the dialog is open (the own ship let go of its go-to as it
-    // arrived, another window deleted one) leaves the list at once.
+    // arrived, another window deleted one) leaves the list at once, or, while an action of the
+    // dialog shows a question, once that action has ended.
     static void Notify(void *data, TNavNotification *n);
     void DropGoneRoutes();
+    // What a rebuild keeps: the folded groups by name, the selected and the current route.
+    struct TListState {
+        std::vector<QString> Folded;
+        std::vector<TGUID> Selected;
+        TGUID Current{};
+    };
+    TListState ListState() const;
+    void Restore(const TListState &state);
     int ButtonRowAt(const QPoint &pos) const;
     bool ViewportMouse(QEvent *e);
 
@@ -111,4 +128,6 @@ private:
     TGUID FActive{}, FEdited{}, FSelected{};
     TRouteManagerResult FResult;
     int FHotRow = -1, FPressedRow = -1;
+    bool FBuilt = false;
+    TRefillHold FRefill;
 };

@@ -117,7 +117,7 @@ QString TRouteManagerModel::DatabaseHeading(const TRouteNodeData &node) {
     return node.UserDatabase ? LanguageText(RouteManagerText::UserDatabase) : node.DatabaseTitle;
 }
 
-void TRouteManagerModel::AddEmptyDatabase(IWptDatabase *db) {
+std::unique_ptr<TRouteNodeData> TRouteManagerModel::EmptyDatabaseRow(IWptDatabase *db) const {
     auto row = std::make_unique<TRouteNodeData>();
     row->RowKind = 1;
     SetDatabase(*row, db);
@@ -126,7 +126,52 @@ void TRouteManagerModel::AddEmptyDatabase(IWptDatabase *db) {
     SetDatabase(*note, db);
     note->Parent = row.get();
     row->Children.push_back(std::move(note));
-    FRows.push_back(std::move(row));
+    return row;
+}
+
+void TRouteManagerModel::AddEmptyDatabase(IWptDatabase *db) { FRows.push_back(EmptyDatabaseRow(db)); }
+
+bool TRouteManagerModel::DropGoneRoutes() {
+    bool dropped = false;
+    for (int g = int(FRows.size()) - 1; g >= 0; --g) {
+        TRouteNodeData &group = *FRows[size_t(g)];
+        if (group.RowKind != 2) continue;
+        bool fromThisGroup = false;
+        for (int r = int(group.Children.size()) - 1; r >= 0; --r) {
+            const TRouteNodeData &row = *group.Children[size_t(r)];
+            if (row.RowKind != 3 || Route(&row)) continue;
+            beginRemoveRows(index(g, 0), r, r);
+            group.Children.erase(group.Children.begin() + r);
+            endRemoveRows();
+            fromThisGroup = true;
+        }
+        dropped = dropped || fromThisGroup;
+        if (!fromThisGroup || !group.Children.empty()) continue;
+        beginRemoveRows(QModelIndex(), g, g);
+        FRows.erase(FRows.begin() + g);
+        endRemoveRows();
+    }
+    if (dropped) InsertEmptyDatabases();
+    return dropped;
+}
+
+void TRouteManagerModel::InsertEmptyDatabases() {
+    IWptManager *m = FEnv.WaypointManager;
+    for (int32_t i = m ? m->GetDatabaseCount() - 1 : -1; i >= 0; --i) {
+        IWptDatabase *db = m->GetDatabase(i);
+        if (db->GetRouteCount() > 0 || db->IsProtected()) continue;
+        std::unique_ptr<TRouteNodeData> row = EmptyDatabaseRow(db);
+        const bool shown = std::any_of(FRows.begin(), FRows.end(), [&row](const auto &r) {
+            return r->RowKind == 1 && r->UserDatabase == row->UserDatabase && r->DatabaseTitle == row->DatabaseTitle;
+        });
+        if (shown) continue;
+        const auto at = std::upper_bound(FRows.begin(), FRows.end(), row,
+                                         [this](const auto &a, const auto &b) { return Less(*a, *b); });
+        const int position = int(at - FRows.begin());
+        beginInsertRows(QModelIndex(), position, position);
+        FRows.insert(FRows.begin() + position, std::move(row));
+        endInsertRows();
+    }
 }
 
 // ---- Lookup -----------------------------------------------------------------------------
@@ -144,17 +189,14 @@ QModelIndex TRouteManagerModel::IndexOf(const TRouteNodeData *node, int column) 
 }
 
 IWptRoute *TRouteManagerModel::Route(const TRouteNodeData *node) const {
-    if (!node || node->RowKind != 3 || !FEnv.WaypointManager) return nullptr;
-    int32_t index = -1;
-    if (!FEnv.WaypointManager->FindRoute(node->RouteGuid, index)) return nullptr;
-    return FEnv.WaypointManager->GetRoute(index);
+    return node && node->RowKind == 3 ? Route(node->RouteGuid) : nullptr;
 }
 
-bool TRouteManagerModel::ListsGoneRoute() const {
-    for (const auto &row : FRows)
-        for (const auto &child : row->Children)
-            if (child->RowKind == 3 && !Route(child.get())) return true;
-    return false;
+IWptRoute *TRouteManagerModel::Route(const TGUID &guid) const {
+    if (!FEnv.WaypointManager) return nullptr;
+    int32_t index = -1;
+    if (!FEnv.WaypointManager->FindRoute(guid, index)) return nullptr;
+    return FEnv.WaypointManager->GetRoute(index);
 }
 
 QModelIndex TRouteManagerModel::FindRoute(const TGUID &guid) const {
@@ -315,10 +357,16 @@ bool TRouteManagerModel::setData(const QModelIndex &index, const QVariant &value
     if (role == Qt::EditRole && index.column() == C::Name && n->RowKind == 3) {
         const QString text = value.toString();
         if (text.isEmpty() || text == n->Name) return false;
-        if (OnRename) OnRename(*n, text);
-        IWptRoute *r = Route(n);
-        if (r) n->Name = WptObjectGetName(r);
-        emit dataChanged(index, index);
+        const TGUID guid = n->RouteGuid;
+        if (OnRename) OnRename(guid, text);
+        // Found again: a message box of the rename runs the event loop, which may have taken
+        // rows out of the list.
+        const QModelIndex now = FindRoute(guid).siblingAtColumn(C::Name);
+        TRouteNodeData *row = Node(now);
+        IWptRoute *r = Route(guid);
+        if (!row || !r) return false;
+        row->Name = WptObjectGetName(r);
+        emit dataChanged(now, now);
         return true;
     }
     return false;

@@ -52,15 +52,19 @@ public:
 
     // Rebuilds every row from the databases, in the current sort order.
     void Build();
+    // Takes the rows of routes the waypoint manager no longer holds out of the list, with the
+    // groups they leave empty; a writable database left without routes shows its note. The
+    // other rows stay as they are, and with them the view's selection, its folding and an
+    // editor open on one of them. False when no row went.
+    bool DropGoneRoutes();
     TRouteNodeData *Node(const QModelIndex &index) const;
     QModelIndex IndexOf(const TRouteNodeData *node, int column = 0) const;
     // The route of a route row as it is now; nullptr for other rows and vanished routes.
     IWptRoute *Route(const TRouteNodeData *node) const;
+    IWptRoute *Route(const TGUID &guid) const;
     // The route row of a route GUID.
     QModelIndex FindRoute(const TGUID &guid) const;
     const std::vector<std::unique_ptr<TRouteNodeData>> &TopRows() const { return FRows; }
-    // Whether a route row names a route the waypoint manager no longer holds.
-    bool ListsGoneRoute() const;
     // The routes of all checked route rows that still exist, in row order.
     std::vector<IWptRoute *> CheckedRoutes() const;
 
@@ -71,8 +75,9 @@ public:
     // checked. A refusal is reported once per toggle, with the first route refused.
     std::function<bool(const TRouteNodeData &route)> CanHide;
     std::function<void(const TRouteNodeData &route)> OnHideRefused;
-    // A route row's name was edited to this non-empty text.
-    std::function<void(const TRouteNodeData &route, const QString &name)> OnRename;
+    // A route row's name was edited to this non-empty text. The rows may be gone when it
+    // returns (it may show a message box): the route is named by its GUID.
+    std::function<void(const TGUID &route, const QString &name)> OnRename;
 
     QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex &child) const override;
@@ -96,7 +101,10 @@ private:
     void AddRoute(IWptRoute *route);
     void SetDatabase(TRouteNodeData &node, IWptDatabase *db) const;
     TRouteNodeData &GroupRow(const QString &name);
+    std::unique_ptr<TRouteNodeData> EmptyDatabaseRow(IWptDatabase *db) const;
     void AddEmptyDatabase(IWptDatabase *db);
+    // Database rows for the writable databases without routes that have none yet.
+    void InsertEmptyDatabases();
     bool Less(const TRouteNodeData &a, const TRouteNodeData &b) const;
     void SortRows(std::vector<std::unique_ptr<TRouteNodeData>> &rows);
     bool SetRouteChecked(TRouteNodeData &node, bool checked);

@@ -272,6 +272,15 @@ const TLanguageStrings GroupFailed = {
     /*it*/ "Non tutte le rotte selezionate sono state spostate in un altro gruppo (%s).",
     /*da*/ "Ikke alle valgte ruter kunne flyttes til en anden gruppe (%s).",
     /*sv*/ "Alla markerade rutter kunde inte flyttas till en annan grupp (%s)."};
+const TLanguageStrings GroupGone = {
+    "Not all selected routes could be put in a different group, because these routes no longer exist: %s.",
+    /*nl*/ "Niet alle geselecteerde routes konden in een andere groep worden geplaatst, omdat deze routes niet meer bestaan: %s.",
+    /*de*/ "Nicht alle ausgew\u00E4hlten Routen konnten einer anderen Gruppe zugeordnet werden, da diese Routen nicht mehr existieren: %s.",
+    /*fr*/ "Tous les itin\u00E9raires s\u00E9lectionn\u00E9s n'ont pas pu \u00EAtre plac\u00E9s dans un autre groupe, car ces itin\u00E9raires n'existent plus : %s.",
+    /*es*/ "No todas las rutas seleccionadas pudieron ponerse en otro grupo, porque estas rutas ya no existen: %s.",
+    /*it*/ "Non tutte le rotte selezionate sono state spostate in un altro gruppo, perch\u00E9 queste rotte non esistono pi\u00F9: %s.",
+    /*da*/ "Ikke alle valgte ruter kunne flyttes til en anden gruppe, fordi disse ruter ikke l\u00E6ngere findes: %s.",
+    /*sv*/ "Alla markerade rutter kunde inte flyttas till en annan grupp, eftersom dessa rutter inte l\u00E4ngre finns: %s."};
 const TLanguageStrings DeleteReadOnly = {
     "Not all selected routes could be deleted, because the selection contained 'read-only' routes.",
     /*nl*/ "Niet alle geselecteerde routes konden worden verwijderd, omdat de selectie 'alleen-lezen' routes bevatte.",

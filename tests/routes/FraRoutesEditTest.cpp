@@ -183,6 +183,24 @@ TEST_F(RoutesEdit, OneRadiusForAllRoutePoints) {
     EXPECT_EQ(Posted43(), 2) << "one for each changed point";
 }
 
+// The menu opened on the middle point's radius; while it is open the first point goes and the
+// rows are built anew, one place up. The value copied is still the middle point's.
+TEST_F(RoutesEdit, TheRadiusCopiedIsThePointsTheMenuWasOpenedOnAfterTheRowsMoved) {
+    TFrameRoutes &f = EditDirect();
+    int32_t err = 0;
+    Route->GetPoint(0)->SetRadius(40.0f, err);
+    Route->GetPoint(1)->SetRadius(75.0f, err);
+    Route->GetPoint(2)->SetRadius(90.0f, err);
+    QMenu *menu = f.CopyMenuFor(1, 4);
+    ASSERT_TRUE(menu);
+    Route->DeletePoint(Route->GetPoint(0), err);
+    ASSERT_EQ(err, 0);
+    f.RebuildRows();
+    ASSERT_EQ(Route->GetPointCount(), 2);
+    menu->actions().at(1)->trigger();
+    for (int i = 0; i < 2; ++i) EXPECT_FLOAT_EQ(float(Route->GetPoint(i)->GetRadius()), 75.0f) << i;
+}
+
 TEST_F(RoutesEdit, StayDialogAndDeleteKey) {
     TFrameRoutes &f = EditDirect();
     IWptRoutePoint *p = Route->GetPoint(1);

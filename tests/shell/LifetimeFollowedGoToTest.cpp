@@ -381,25 +381,30 @@ TEST_F(LifetimeFollowedGoTo, TheTargetsVisitDialogLeftOpenWhileTheShipArrivesThe
     EXPECT_TRUE(Main->isVisible());
 }
 
-// Routes -> Route manager opened on the followed go-to; the user database could not be saved,
-// and the ship arrives while that box is open. The manager then lists the go-to no more (were
-// it still listed, Select would choose it), the window selects nothing freed, and the go-to goes
-// after the box.
+// Routes -> Route manager opened on the followed go-to, and the ship arrives while it is open;
+// the user database could not be saved, which a box tells once the manager has closed. The
+// manager then lists the go-to no more (were it still listed, Select would choose it), the window
+// selects nothing freed, and the go-to goes after the box.
 TEST_F(LifetimeFollowedGoTo, TheRouteManagersChoiceOfTheGoToOutlivesAnArrivalUnderASaveFailure) {
     IWptRoute *route = NavigateToOffice();
     ASSERT_NE(route, nullptr);
-    bool chosen = false, listedAtFirst = false, listedAfterArrival = false;
+    bool chosen = false, listedAtFirst = false, arrivedInside = false, listedAfterArrival = true;
     Prompt<TFormRouteManager>([&](TFormRouteManager &form) {
         listedAtFirst = form.Model()->FindRoute(Guid).isValid();
+        form.setWindowModality(Qt::ApplicationModal);
         form.show();
         Flush();
+        Arrive();
+        Flush();
+        arrivedInside = Env().GetActiveRoute() == nullptr;
         const QModelIndex found = form.Model()->FindRoute(Guid);
-        listedAfterArrival = found.isValid() && Env().GetActiveRoute() == nullptr;
-        if (!found.isValid()) return int(QDialog::Rejected);
-        form.ListView->scrollTo(found);
-        QTest::mouseClick(form.ListView->viewport(), Qt::LeftButton, {}, form.ListView->visualRect(found).center());
-        chosen = form.ButtonSelect->isEnabled();
-        if (chosen) QTest::mouseClick(form.ButtonSelect, Qt::LeftButton);
+        listedAfterArrival = found.isValid();
+        if (found.isValid()) {
+            form.ListView->scrollTo(found);
+            QTest::mouseClick(form.ListView->viewport(), Qt::LeftButton, {}, form.ListView->visualRect(found).center());
+            chosen = form.ButtonSelect->isEnabled();
+            if (chosen) QTest::mouseClick(form.ButtonSelect, Qt::LeftButton);
+        }
         if (form.isVisible()) form.ButtonClose->click();
         return form.result();
     });
@@ -407,18 +412,14 @@ TEST_F(LifetimeFollowedGoTo, TheRouteManagersChoiceOfTheGoToOutlivesAnArrivalUnd
     Hook(&kv::SetDiskSync, kv::TDiskSync{[](int) { return false; }, {}});
     ASSERT_TRUE(AwaitUserDatabaseSaveAfterAChange([](int32_t err) { return err != KvErr::Ok; }))
         << "the automatic save failed";
-    bool arrived = false;
-    Midway = [&] {
-        Arrive();
-        arrived = Env().GetActiveRoute() == nullptr;
-    };
-    Armed = true;
+    const qsizetype told = Messages.size();
     ChooseMenuItem("MenuItemRouteManager");
     Flush();
     EXPECT_TRUE(listedAtFirst) << "the manager lists the followed go-to";
+    EXPECT_TRUE(arrivedInside) << "the ship arrived while the manager was open";
     EXPECT_FALSE(listedAfterArrival) << "a go-to the ship let go of is listed no more";
-    EXPECT_TRUE(arrived) << "the ship arrived while the box was open";
-    EXPECT_FALSE(Messages.isEmpty());
+    EXPECT_FALSE(chosen);
+    EXPECT_GT(Messages.size(), told) << "the failed save was told";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !GoToExists(); }, testsupport::PatientWaitMs));
     EXPECT_EQ(Env().SelectedRoute.get(), nullptr) << "nothing freed stays selected";
     PaintAll();

@@ -4,8 +4,6 @@
 // route in it and the newer one opened. The following stops with the usual notice, and the
 // skipper's next steps on each of those windows read nothing freed; under the sanitizer build
 // such a read is reported.
-#include "DemoData.h"
-#include "DemoProduct.h"
 #include "MainWindowScope.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
@@ -30,7 +28,6 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
@@ -41,7 +38,6 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -59,28 +55,9 @@ protected:
     // marinas, saved where the product keeps it; a copy with a later date waits beside it as
     // the newer release the chart manager installs.
     void AddRouteToTheProductDatabase() {
-        const QString product = QFileInfo(QDir(Options.DataFolder).filePath(QString::fromLatin1(demo::KapRelPath))).absolutePath();
-        Database = product + QLatin1Char('/') + QLatin1String(demo::DemoMarinasIdentifier) + QStringLiteral(".wdb");
+        Database = AddDemoProductRoute(ProductRouteName, RouteGuid);
+        ASSERT_FALSE(Database.isEmpty());
         NewerRelease = QFileInfo(Options.DataFolder).absolutePath() + QStringLiteral("/newer-release.wdb");
-        int32_t err = 0;
-        std::unique_ptr<IWptManager, void (*)(IWptManager *)> manager(demo::CreateDemoWptManager(err),
-                                                                     [](IWptManager *m) { ObjectDelete(m); });
-        ASSERT_TRUE(manager && err == KvErr::Ok);
-        IWptDatabase *db = WptManagerOpenDatabase(manager.get(), Database, 0, err);
-        ASSERT_TRUE(db && err == KvErr::Ok) << Database.toStdString();
-        ASSERT_GE(manager->GetWaypointCount(), 2) << "the product has its marinas";
-        IWptRoute *route = db->NewRoute(Now());
-        ASSERT_NE(route, nullptr);
-        for (int32_t i = 0; i < 2; ++i) {
-            const TGeoPoint *p = manager->GetWaypoint(i)->GetPosition();
-            route->AddPointAtPosition(TRoutePosition{p->Lat, p->Lon, 0.0}, err);
-            ASSERT_EQ(err, KvErr::Ok);
-        }
-        WptObjectSetName(route, ProductRouteName, err);
-        RouteGuid = *route->GetGUID();
-        WptDatabaseSaveToFile(db, Database, err);
-        ASSERT_EQ(err, KvErr::Ok);
-        db->Close();
         QFile::remove(NewerRelease);
         ASSERT_TRUE(QFile::copy(Database, NewerRelease));
         const int rc = QProcess::execute(QStringLiteral("sqlite3"),

@@ -166,15 +166,16 @@ TEST_F(MainWindowRouteReplaced, ANewRouteReplacesTheFollowedOneWithoutAWordAndAD
 }
 
 // The followed go-to deleted in the route manager, which stays open (modal, as the program
-// shows it, so the own ship's free of the route waits): the manager lists it no more, and what
-// it then offers starts nothing of it. Once the manager has closed, the route is freed.
+// shows it, so the own ship's free of the route waits): the manager lists it no more, and a
+// click on its row, were it still listed, and Start start nothing of it. Once the manager has
+// closed, the route is freed.
 TEST_F(MainWindowRouteReplaced, AGoToDeletedInTheOpenRouteManagerIsNotListedAndCannotBeStarted) {
     IWptRoute *route = GoToWaypointOnTheChart(DemoWaypoint(QStringLiteral("Harbour office"), true));
     ASSERT_NE(route, nullptr);
     const TGUID guid = *route->GetGUID();
     const QString name = RouteShownName(route);
     Prompt<TFormMsg>([](TFormMsg &) { return int(QDialog::Accepted); });
-    bool waited = false, listedAfter = true, startOffered = true;
+    bool waited = false, listedAfter = true, started = false;
     Prompt<TFormRouteManager>([&](TFormRouteManager &form) {
         form.setWindowModality(Qt::ApplicationModal);
         form.show();
@@ -182,10 +183,15 @@ TEST_F(MainWindowRouteReplaced, AGoToDeletedInTheOpenRouteManagerIsNotListedAndC
         if (!PressDeleteOn(form, guid)) return int(QDialog::Rejected);
         Tick(2);
         waited = NavBoatHasLetGo(Env().Boat, nullptr);
-        listedAfter = form.Model()->FindRoute(guid).isValid();
+        const QModelIndex row = form.Model()->FindRoute(guid).siblingAtColumn(RouteManagerColumn::Name);
+        listedAfter = row.isValid();
         shelltest::SaveScreenshot(&form, QStringLiteral("route-manager-goto-deleted"));
-        // The demo data has no other route: nothing is left for Start to start.
-        startOffered = form.ButtonStartStop->isEnabled();
+        if (listedAfter) {
+            form.ListView->scrollTo(row);
+            QTest::mouseClick(form.ListView->viewport(), Qt::LeftButton, {}, form.ListView->visualRect(row).center());
+        }
+        QTest::mouseClick(form.ButtonStartStop, Qt::LeftButton);
+        started = form.Result().Action == RouteManagerAction::Start;
         if (form.isVisible()) form.ButtonClose->click();
         return form.result();
     });
@@ -193,7 +199,7 @@ TEST_F(MainWindowRouteReplaced, AGoToDeletedInTheOpenRouteManagerIsNotListedAndC
     Tick(2);
     EXPECT_TRUE(waited) << "the free waited for the open manager";
     EXPECT_FALSE(listedAfter) << "the deleted go-to left the open manager's list";
-    EXPECT_FALSE(startOffered) << "Start offered with the deleted go-to's row gone";
+    EXPECT_FALSE(started) << "Start chose a route with the deleted go-to's row gone";
     EXPECT_FALSE(Listed(guid));
     IWptRoute *now = Env().GetActiveRoute();
     EXPECT_TRUE(now == nullptr || RouteShownName(now) != name) << "the deleted go-to is followed again";

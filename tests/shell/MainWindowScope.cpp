@@ -2,6 +2,7 @@
 
 #include "CoreTestSupport.h"
 #include "DemoData.h"
+#include "DemoProduct.h"
 #include "TestSupport.h"
 #include "tests/exchange/DataSelectFixture.h"
 
@@ -30,6 +31,7 @@
 #include "shell/FrmSettingsLocale.h"
 #include "shell/FrmSettingsView.h"
 
+#include <KvLibNav6/KvErrorCodes.h>
 #include <KvLibNav6/KvGeodesy.h>
 #include <KvLibNav6/KvLanguage.h>
 #include <KvLibNav6/KvNavBoat.h>
@@ -46,6 +48,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -313,6 +316,35 @@ IWptRoute *TMainWindowScope::MarinaRoute(const char *from, const char *to) {
     for (int32_t i = 0; db && i < db->GetRouteCount(); ++i)
         if (*db->GetRoute(i)->GetGUID() == guid) return db->GetRoute(i);
     return nullptr;
+}
+
+QString TMainWindowScope::AddDemoProductRoute(const QString &name, TGUID &guid) {
+    const QString product =
+        QFileInfo(QDir(Options.DataFolder).filePath(QString::fromLatin1(demo::KapRelPath))).absolutePath();
+    const QString file = product + QLatin1Char('/') + QLatin1String(demo::DemoMarinasIdentifier) + QStringLiteral(".wdb");
+    int32_t err = 0;
+    std::unique_ptr<IWptManager, void (*)(IWptManager *)> manager(demo::CreateDemoWptManager(err),
+                                                                 [](IWptManager *m) { ObjectDelete(m); });
+    IWptDatabase *db = manager && err == KvErr::Ok ? WptManagerOpenDatabase(manager.get(), file, 0, err) : nullptr;
+    if (!db || err != KvErr::Ok || manager->GetWaypointCount() < 2) {
+        ADD_FAILURE() << "the demo product's marinas are not at " << file.toStdString();
+        return {};
+    }
+    const TDateTime now = QDateTime::currentMSecsSinceEpoch() / 86400000.0 + 25569.0;
+    IWptRoute *route = db->NewRoute(now);
+    for (int32_t i = 0; i < 2 && err == KvErr::Ok; ++i) {
+        const TGeoPoint *p = manager->GetWaypoint(i)->GetPosition();
+        route->AddPointAtPosition(TRoutePosition{p->Lat, p->Lon, 0.0}, err);
+    }
+    if (err == KvErr::Ok) WptObjectSetName(route, name, err);
+    guid = *route->GetGUID();
+    if (err == KvErr::Ok) WptDatabaseSaveToFile(db, file, err);
+    db->Close();
+    if (err != KvErr::Ok) {
+        ADD_FAILURE() << "the product's route was not saved: " << err;
+        return {};
+    }
+    return file;
 }
 
 void TMainWindowTest::SetUp() {

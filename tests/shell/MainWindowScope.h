@@ -113,6 +113,11 @@ public:
     // a failure) when a marina is not on the network, and nullptr when a job held until then
     // freed it while it was planned.
     IWptRoute *MarinaRoute(const char *from, const char *to);
+    // The demo chart product's waypoint database given a route of that name between two of its
+    // own marinas, saved where the product keeps it, before the window is made: the program
+    // then opens it read-only with the product. Returns the database's file (empty, with a
+    // failure, when that fails); guid is the route's.
+    QString AddDemoProductRoute(const QString &name, TGUID &guid);
     // That route selected and opened with Routes -> Edit route; nullptr when it is not made or
     // the chart does not edit it.
     IWptRoute *EditedMarinaRoute(const char *from, const char *to);
