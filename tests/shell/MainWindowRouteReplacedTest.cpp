@@ -6,6 +6,7 @@
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/dialogs/FrmMsg.h"
+#include "base/dialogs/FrmSelectDateTime.h"
 #include "base/strings/KvStrUtils.h"
 #include "base/waypoints/KvWaypoints.h"
 #include "navenv/MarivoNavEnvTexts.h"
@@ -54,11 +55,25 @@ protected:
     }
 
     // Routes -> "Route planner": the name typed into the search with only the filter at that
-    // position ticked, the start left at the own position, OK; the route then followed.
+    // position ticked, the start left at the own position, for a later departure the time
+    // chosen with "Choose..." (the offered tomorrow at 10:00), OK; the route then followed
+    // (none after a later departure, which only plans it).
     static constexpr int Places = 1, Marinas = 3;
-    IWptRoute *PlanTo(const QString &name, int filter) {
+    IWptRoute *PlanTo(const QString &name, int filter, bool later = false) {
         bool accepted = false;
+        Prompt<TFormSelectDateTime>([](TFormSelectDateTime &d) {
+            d.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+            QTest::mouseClick(d.ButtonOK, Qt::LeftButton);
+            return d.result();
+        });
         Prompt<TFormRoutePointSelect>([&](TFormRoutePointSelect &f) {
+            f.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+            if (later) {
+                QTest::mouseClick(f.ButtonStartTimeCustom, Qt::LeftButton);
+                EXPECT_GT(f.DepartureTime(), 0.0) << "a departure chosen";
+            }
             QListWidget *filters = f.CheckListBoxSearchTypes;
             for (int i = 0; i < filters->count(); ++i)
                 filters->item(i)->setCheckState(i == filter ? Qt::Checked : Qt::Unchecked);
@@ -253,4 +268,24 @@ TEST_F(MainWindowRouteReplaced, AGoToReachedWithTheRouteTableOpenLeavesTheTableA
         Tick(2);
         gone("nothing open any more");
     }
+}
+
+// Routes -> "Route planner" with a departure chosen for later while the previous navigate-to
+// is followed: the program deletes that route for the new one, which it does not follow yet.
+// Following has stopped and nothing is followed: the skipper is told so once. Leaving now
+// (the path before it) starts the new route and says nothing.
+TEST_F(MainWindowRouteReplaced, ARoutePlannedForALaterDepartureTellsThatTheFollowedOneStoppedOnce) {
+    IWptRoute *previous = PlanTo(QStringLiteral("Dunmeer Marina"), Marinas);
+    ASSERT_NE(previous, nullptr) << "the navigate-to leaving now is followed";
+    EXPECT_EQ(StopsTold().join(u'|').toStdString(), "") << "a start says nothing";
+    const TGUID previousGuid = *previous->GetGUID();
+    const QString name = RouteShownName(previous);
+
+    EXPECT_EQ(PlanTo(QStringLiteral("Kesselham"), Places, true), nullptr) << "nothing followed";
+    EXPECT_EQ(StopsTold().join(u'|').toStdString(), DeletedTold(name)) << "told once";
+    EXPECT_FALSE(Listed(previousGuid)) << "the previous navigate-to made way for the new one";
+    IWptRoute *planned = Env().SelectedRoute;
+    ASSERT_NE(planned, nullptr) << "the new route is selected";
+    EXPECT_TRUE(RouteShownName(planned).endsWith(QStringLiteral("Kesselham"))) << RouteShownName(planned).toStdString();
+    EXPECT_GT(planned->GetPointCount(), 0);
 }
