@@ -292,10 +292,14 @@ void TMarivoNavEnv::RefreshRoutes(bool active, bool edited, bool selected, bool 
     }
 }
 
+bool TMarivoNavEnv::CanEdit(IWptRoute *route) {
+    // A route the ship let go of is gone: it is not edited again, nor replaced by a new one.
+    return !route || !LetGoByTheShip(route);
+}
+
 void TMarivoNavEnv::BeginRouteEdit(IWptRoute *route, const TGeoPoint *firstPosition,
                                    IWWSection *section, double offset, bool useRemembered) {
-    // A route the ship let go of is gone: it is not edited again, nor replaced by a new one.
-    if (route && LetGoByTheShip(route)) return;
+    if (!CanEdit(route)) return;
     if (EditedRoute) {
         if (EditedRoute == route) return;
         EndRouteEdit(true);

@@ -9,6 +9,8 @@
 #include "base/dialogs/FrmSelectDateTime.h"
 #include "base/strings/KvStrUtils.h"
 #include "base/waypoints/KvWaypoints.h"
+#include "chartview/FraViewer.h"
+#include "chartview/NavViewerControl.h"
 #include "navenv/MarivoNavEnvTexts.h"
 #include "navenv/MarivoUtils.h"
 #include "navenv/ReleaseGate.h"
@@ -30,6 +32,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -288,4 +291,78 @@ TEST_F(MainWindowRouteReplaced, ARoutePlannedForALaterDepartureTellsThatTheFollo
     ASSERT_NE(planned, nullptr) << "the new route is selected";
     EXPECT_TRUE(RouteShownName(planned).endsWith(QStringLiteral("Kesselham"))) << RouteShownName(planned).toStdString();
     EXPECT_GT(planned->GetPointCount(), 0);
+}
+
+// The followed go-to shown in the route table, its second row selected, and the chart's menu
+// opened on its target -> Route -> "Edit route...": the go-to is edited as any route is, and
+// nothing is raised. The ship then arrives: the edit ends with the following, and the table
+// shows nothing of the go-to, its footer no arrival. Then, in waypoint editing, the menu opened
+// on a new go-to and the ship arriving while it is open: its "Edit route..." chosen afterwards
+// edits nothing, and the window stays in waypoint editing.
+TEST_F(MainWindowRouteReplaced, EditRouteFromTheChartsMenuOnTheFollowedGoToEditsItOrLeavesTheModeAsItWas) {
+    IWptWaypoint *office = DemoWaypoint(QStringLiteral("Harbour office"), true);
+    ASSERT_NE(office, nullptr);
+    const TGeoPoint target = *office->GetPosition();
+    // A little south of the office, sailing.
+    auto goTo = [&]() -> IWptRoute * {
+        Env().Boat->SetPosition(TGeoPoint{target.Lat - 3e-5, target.Lon});
+        Tick();
+        return GoToWaypointOnTheChart(office);
+    };
+    auto arrive = [&] {
+        Env().Boat->SetPosition(target);
+        for (int i = 0; i < 10 && Env().GetActiveRoute(); ++i) Tick();
+    };
+    IWptRoute *route = goTo();
+    ASSERT_NE(route, nullptr);
+    const int32_t points = route->GetPointCount();
+    TFrameRoutes *table = ShowInRouteTable(route);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->Route(), route);
+    QTreeView *tree = table->Tree();
+    ASSERT_GE(tree->model()->rowCount(), 2);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(tree->model()->index(1, 1)).center());
+    Flush();
+    ASSERT_NE(table->StatusText(0).toStdString(), "ETA: ---") << "the table shows the go-to's arrival";
+
+    const QPoint at = MouseOn(target, [&] { return Viewer()->GetRouteAtMouse() == route; });
+    EXPECT_NO_THROW(RunChartMenuItem(at, QStringLiteral("Edit route...")));
+    Flush();
+    EXPECT_EQ(Env().EditedRoute.get(), route) << "the go-to is edited";
+    EXPECT_EQ(Main->GetEditMode(), EditMode::Route);
+    EXPECT_EQ(Env().GetActiveRoute(), route) << "and still followed";
+    EXPECT_EQ(route->GetPointCount(), points) << "no point added by the edit";
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+    shelltest::SaveScreenshot(Main.get(), QStringLiteral("followed-goto-edited-from-chart-menu"));
+
+    arrive();
+    ASSERT_EQ(Env().GetActiveRoute(), nullptr) << "the ship reached the target";
+    Tick(2);
+    EXPECT_EQ(Env().EditedRoute.get(), nullptr);
+    EXPECT_EQ(Main->GetEditMode(), EditMode::None) << "the edit ended with the go-to";
+    EXPECT_EQ(table->Route(), nullptr);
+    EXPECT_EQ(table->Rows().size(), 0u) << "no row of the go-to";
+    EXPECT_EQ(table->StatusText(0).toStdString(), "ETA: ---") << "nor its arrival";
+    shelltest::SaveScreenshot(Main->Panel(QStringLiteral("DockablePanelRoute")), QStringLiteral("route-table-after-edited-goto-arrived"));
+
+    route = goTo();
+    ASSERT_NE(route, nullptr);
+    ChooseMenuItem("MenuItemWaypointEdit");
+    ASSERT_EQ(Main->GetEditMode(), EditMode::Waypoints);
+    const QPoint onLeg = MouseOn(TGeoPoint{target.Lat - 1.5e-5, target.Lon},
+                                 [&] { return Viewer()->GetRouteAtMouse() == route; });
+    QAction *edit = OpenChartMenuOn(onLeg, QStringLiteral("Edit route..."));
+    ASSERT_TRUE(edit && edit->isEnabled()) << "the menu offers to edit the go-to";
+    arrive();
+    ASSERT_EQ(Env().GetActiveRoute(), nullptr) << "the ship reached the target";
+    ASSERT_TRUE(NavBoatHasLetGo(Env().Boat, route)) << "the go-to waits whole for the open menu";
+    const qsizetype told = Messages.size();
+    EXPECT_NO_THROW(edit->trigger());
+    Main->ViewerMain()->Frame()->PopupMenu->hide();
+    Flush();
+    EXPECT_EQ(Messages.size(), told) << "a refused edit says nothing: " << Messages.join(u'|').toStdString();
+    EXPECT_EQ(Env().EditedRoute.get(), nullptr) << "nothing edited";
+    EXPECT_EQ(Main->GetEditMode(), EditMode::Waypoints) << "the window's mode as it was";
+    EXPECT_TRUE(Main->Action("ActionWaypointEdit")->isChecked());
+    EXPECT_FALSE(Main->Action("ActionRouteEdit")->isChecked());
 }
