@@ -182,6 +182,8 @@ bool TMarivoNavEnv::CanFollow(IWptRoute *route) {
 void TMarivoNavEnv::ForgetRouteGone(IWptRoute *route) {
     if (route == PendingNavigateToRoute) PendingNavigateToRoute = nullptr;
     if (route == SelectedRoute) SelectRoute(nullptr);
+    // The chart lets go of it only once it is freed, which waits for whatever is open.
+    for (IRegisteredViewer *viewer : Viewers) viewer->ForgetRoute(route);
     int32_t index = -1;
     if (!RouteList->Find(route, index)) return;
     RouteList->Remove(route);

@@ -17,6 +17,7 @@
 #include "routes/FraRoutes.h"
 #include "routes/FrmRouteManager.h"
 #include "routes/FrmRoutePointSelect.h"
+#include "routes/FrmRouteVisitEdit.h"
 #include "routes/RouteManagerModel.h"
 #include "shell/FrmMarivo6Main.h"
 
@@ -34,6 +35,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTreeView>
 
@@ -365,4 +367,61 @@ TEST_F(MainWindowRouteReplaced, EditRouteFromTheChartsMenuOnTheFollowedGoToEdits
     EXPECT_EQ(Main->GetEditMode(), EditMode::Waypoints) << "the window's mode as it was";
     EXPECT_TRUE(Main->Action("ActionWaypointEdit")->isChecked());
     EXPECT_FALSE(Main->Action("ActionRouteEdit")->isChecked());
+}
+
+// The followed go-to edited (the chart's menu on it, "Edit route...") and its target's Visit... opened in the route
+// table, whose row click selects the point on the chart as well; the ship reaches the target
+// while the dialog is open, then OK. The go-to waits whole for the dialog, but the chart selects
+// no point of it from the arrival on: whether the row's notice came before the arrival or only
+// after it.
+TEST_F(MainWindowRouteReplaced, AGoToReachedUnderItsPointsVisitDialogLeavesTheChartsSelection) {
+    IWptWaypoint *office = DemoWaypoint(QStringLiteral("Harbour office"), true);
+    ASSERT_NE(office, nullptr);
+    const TGeoPoint target = *office->GetPosition();
+    for (const bool noticeFirst : {true, false}) {
+        SCOPED_TRACE(noticeFirst ? "the row's notice before the arrival" : "the row's notice after the arrival");
+        Env().Boat->SetPosition(TGeoPoint{target.Lat - 3e-5, target.Lon});
+        Tick();
+        IWptRoute *route = GoToWaypointOnTheChart(office);
+        ASSERT_NE(route, nullptr);
+        TFrameRoutes *table = ShowInRouteTable(route);
+        ASSERT_NE(table, nullptr);
+        const QPoint onLeg = MouseOn(TGeoPoint{target.Lat - 1.5e-5, target.Lon},
+                                     [&] { return Viewer()->GetRouteAtMouse() == route; });
+        ASSERT_TRUE(RunChartMenuItem(onLeg, QStringLiteral("Edit route...")));
+        ASSERT_EQ(Env().EditedRoute.get(), route) << "the go-to is edited";
+        ASSERT_EQ(table->Route(), route);
+        IWptRoutePoint *point = route->GetLastPoint();
+        bool waited = false, arrived = false;
+        IWptRoutePoint *selectedBefore = nullptr, *selectedAfter = nullptr;
+        Prompt<TFormRouteVisitEdit>([&](TFormRouteVisitEdit &form) {
+            form.setWindowModality(Qt::ApplicationModal);
+            form.show();
+            if (noticeFirst) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return Viewer()->GetSelectedRoutePoint() == point; },
+                                            testsupport::PatientWaitMs));
+                selectedBefore = Viewer()->GetSelectedRoutePoint();
+            }
+            Env().Boat->SetPosition(target);
+            Env().Loop->Advance(1.0f);
+            arrived = Env().GetActiveRoute() == nullptr;
+            Flush();
+            waited = NavBoatHasLetGo(Env().Boat, route);
+            selectedAfter = Viewer()->GetSelectedRoutePoint();
+            form.RadioButtonVisitTime->setChecked(true);
+            QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
+            return form.result();
+        });
+        ASSERT_TRUE(shelltest::OpenVisitCell(*table, point));
+        Flush();
+        ASSERT_TRUE(arrived) << "the ship reached the target while the dialog was open";
+        EXPECT_TRUE(waited) << "the go-to waited whole for the dialog";
+        if (noticeFirst) {
+            EXPECT_EQ(selectedBefore, point) << "the row's point selected on the chart";
+        }
+        EXPECT_EQ(selectedAfter, nullptr) << "a point of the go-to selected on the chart after the arrival";
+        EXPECT_EQ(Viewer()->GetSelectedRoutePoint(), nullptr);
+        EXPECT_EQ(Env().EditedRoute.get(), nullptr);
+        Tick(2);
+    }
 }
