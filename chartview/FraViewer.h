@@ -355,8 +355,9 @@ public:
     std::function<void(TFrameViewer &frame, const TViewerEvent &ev)> OnViewerEvent;
     std::function<void(TFrameViewer &frame, const TViewerEvent &ev)> OnObjectEvent;
     std::function<void(TFrameViewer &frame)> OnProperties;
+    // position: where a new route's first point goes; nullptr for a route being edited.
     std::function<void(TFrameViewer &frame, IWptRoute *route, double distance,
-                       IWWSection *section, const TGeoPoint &position)>
+                       IWWSection *section, const TGeoPoint *position)>
         OnRouteEdit;
     std::function<void(TFrameViewer &frame)> OnChartSelectionChanged;
     std::function<void(TFrameViewer &frame)> OnStateChanged;

@@ -210,11 +210,12 @@ void TFrameViewer::RunMenuCommand(const TViewerMenuItem &item) {
                               true);
         break;
     case C::NewRoute:
-        if (OnRouteEdit) OnRouteEdit(*this, nullptr, hit.SectionDistance, hit.Section, hit.Position);
+        if (OnRouteEdit) OnRouteEdit(*this, nullptr, hit.SectionDistance, hit.Section, &hit.Position);
         break;
     case C::EditRoute:
         // Without its route (gone while the menu was open) this would start a new one.
-        if (OnRouteEdit && hit.Route) OnRouteEdit(*this, hit.Route, 0.0, nullptr, TGeoPoint{GeoPointNoPosition, GeoPointNoPosition});
+        // No first point: the route has its points (a position would be added as another).
+        if (OnRouteEdit && hit.Route) OnRouteEdit(*this, hit.Route, 0.0, nullptr, nullptr);
         break;
     case C::DeleteRoute: FEnv.DeleteRoute(hit.Route, true); break;
     case C::StartRoute:

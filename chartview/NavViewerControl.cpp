@@ -1,5 +1,7 @@
 #include "chartview/NavViewerControl.h"
 
+#include <KvLibNav6/KvWaypoints.h>
+
 #include <QKeyEvent>
 
 namespace {
@@ -23,6 +25,13 @@ IS3DChartViewer *TNavViewerControl::CreateViewer(IS3D *engine, int32_t viewerInd
     FNav = NavViewerCreate(engine, static_cast<QObject *>(this), this, viewerIndex, tiles,
                            backgroundTiles, loader, cache);
     return FNav;
+}
+
+void TNavViewerControl::ForgetRoute(IWptRoute *route) {
+    if (!FNav || !route) return;
+    if (IWptRoutePoint *point = FNav->GetSelectedRoutePoint(); point && point->GetRoute() == route)
+        FNav->SetSelectedRoutePoint(nullptr);
+    if (FNav->GetEditRoute() == route) FNav->SetEditRoute(nullptr);
 }
 
 void TNavViewerControl::Resized() {

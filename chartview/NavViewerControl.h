@@ -101,6 +101,7 @@ public:
                                 reserved4, reserved5, reserved6, context, reserved8, predictedTime,
                                 boat, userDatabase);
     }
+    void ForgetRoute(IWptRoute *route) override;
     // The same set-up again with the database the environment opened in place of the old.
     void SetUserDatabase(IWptDatabase *database) override {
         const TNavObjects &o = FNavObjects;

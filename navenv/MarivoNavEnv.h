@@ -561,6 +561,9 @@ public:
     void RecalculateRoute(IWptRoute *route, bool flag);
     void RequestRouteUpdate(IWptRoute *route);
     void RefreshRoutes(bool active, bool edited, bool selected, bool recalculate);
+    // Whether BeginRouteEdit takes the route: none (a new or the remembered one) or one the
+    // own ship has not let go of.
+    bool CanEdit(IWptRoute *route);
     // firstPosition (radians) or section with offset add the first point when given.
     void BeginRouteEdit(IWptRoute *route, const TGeoPoint *firstPosition, IWWSection *section,
                         double offset, bool useRemembered);

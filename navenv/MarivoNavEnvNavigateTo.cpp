@@ -163,9 +163,11 @@ IWptRoute *TMarivoNavEnv::NavigateTo(const TGeoPoint &position, const TNavigateT
     const TDateTime departure = departureTime > -1 ? departureTime : GPSNow();
     // The previous route goes only once the new one is complete: a failure keeps it.
     TKeptObject<IWptRoute> route = BuildNavigateToRoute(position, target, departure);
+    // A following of the previous route that ends with the new route's start is no news to the
+    // skipper; one that ends for a route planned for a later departure leaves nothing followed.
+    const bool endsFollowing = previous && !keepPrevious && !activate && previous.get() == FollowedRoute();
+    const QString previousName = endsFollowing ? RouteShownName(previous) : QString();
     if (previous) {
-        // The program's own replacement: a following of the previous route ends with the new
-        // route's start, which is no news to the skipper.
         if (!keepPrevious)
             DeleteRouteAs(previous, false, false);
         else if (previous.get() != EditedRoute.get() && previous.get() != FollowedRoute())
@@ -191,6 +193,9 @@ IWptRoute *TMarivoNavEnv::NavigateTo(const TGeoPoint &position, const TNavigateT
     // Planned whether or not it is followed at once: unplanned, a followed go-to's legs would run
     // straight from point to point, over land, with no timetable until the next start.
     RequestRouteUpdate(route);
+    // Told once the new route stands: the box runs the loop.
+    if (endsFollowing && !Boat->GetRouteNavigation())
+        TellFollowingEnded(NavEnvText::FollowingEndedRouteDeleted, previousName);
     return route;
 }
 

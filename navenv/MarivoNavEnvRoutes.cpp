@@ -182,6 +182,8 @@ bool TMarivoNavEnv::CanFollow(IWptRoute *route) {
 void TMarivoNavEnv::ForgetRouteGone(IWptRoute *route) {
     if (route == PendingNavigateToRoute) PendingNavigateToRoute = nullptr;
     if (route == SelectedRoute) SelectRoute(nullptr);
+    // The chart lets go of it only once it is freed, which waits for whatever is open.
+    for (IRegisteredViewer *viewer : Viewers) viewer->ForgetRoute(route);
     int32_t index = -1;
     if (!RouteList->Find(route, index)) return;
     RouteList->Remove(route);
@@ -292,10 +294,14 @@ void TMarivoNavEnv::RefreshRoutes(bool active, bool edited, bool selected, bool 
     }
 }
 
+bool TMarivoNavEnv::CanEdit(IWptRoute *route) {
+    // A route the ship let go of is gone: it is not edited again, nor replaced by a new one.
+    return !route || !LetGoByTheShip(route);
+}
+
 void TMarivoNavEnv::BeginRouteEdit(IWptRoute *route, const TGeoPoint *firstPosition,
                                    IWWSection *section, double offset, bool useRemembered) {
-    // A route the ship let go of is gone: it is not edited again, nor replaced by a new one.
-    if (route && LetGoByTheShip(route)) return;
+    if (!CanEdit(route)) return;
     if (EditedRoute) {
         if (EditedRoute == route) return;
         EndRouteEdit(true);

@@ -13,6 +13,7 @@ class INavNotificationCenter;
 class IS3DChartDataCache;
 class IWWNetwork;
 class IWptDatabase;
+class IWptRoute;
 class NavObject;
 
 class IRegisteredViewer {
@@ -35,6 +36,9 @@ public:
     // environment opens one (the viewer lets go of the old one when it is closed).
     virtual void SetUserDatabase(IWptDatabase *database) {}
     virtual void UpdateObjects() {}
+    // A route gone from every list while it is still whole (the own ship's route, whose free
+    // waits for an open dialog or menu): nothing of it stays selected or edited on the chart.
+    virtual void ForgetRoute(IWptRoute *route) {}
 
 protected:
     ~IRegisteredViewer() = default;

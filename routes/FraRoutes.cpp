@@ -682,8 +682,9 @@ void TFrameRoutes::OnEnvNotification(const TNavNotification &n) {
         break;
     case NavNotify::RouteDeleted:
         // A route that went without a notice naming it (the own ship let go of its go-to)
-        // leaves the table too.
-        if (FRoute && !Route()) SetRoute(nullptr);
+        // leaves the table too, its rows and its arrival, also when a notice before this one
+        // already found it gone (the end of its editing).
+        if (!(FRouteGuid == TGUID{}) && !Route()) SetRoute(nullptr);
         FillRouteList();
         break;
     case NavNotify::RouteChanged: FillRouteList(); break;

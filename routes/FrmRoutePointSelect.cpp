@@ -547,24 +547,9 @@ void TFormRoutePointSelect::UpdateControls() {
 }
 
 std::optional<TDouble3> TFormRoutePointSelect::ReferencePoint() const {
-    TDouble3 at{};
-    switch (FFrom.Kind) {
-    case RouteSlotKind::CurrentPosition:
-        if (FEnv && FEnv->Boat && FEnv->Boat->GetGlobalPosition(at)) return at;
-        return std::nullopt;
-    case RouteSlotKind::Home:
-        GeoToGlobal2(at, FHome, GeodeticGlobals().StandardEllipsoid);
-        return at;
-    case RouteSlotKind::Object:
-        if (FFrom.Fairway && RowObjectPosition(RouteRowKind::Fairway, FFrom.Fairway, at)) return at;
-        if (FFrom.Part && RowObjectPosition(RouteRowKind::FairwayPart, FFrom.Part, at)) return at;
-        if (FFrom.Struct && RowObjectPosition(RouteRowKind::Struct, FFrom.Struct, at)) return at;
-        if (FFrom.Waypoint && RowObjectPosition(RouteRowKind::Waypoint, FFrom.Waypoint, at)) return at;
-        if (FFrom.Section) return FFrom.Section->GetPointAt(FFrom.Position);
-        return std::nullopt;
-    default:
-        return std::nullopt;
-    }
+    TGeoPoint ship{};
+    const bool shipValid = FEnv && FEnv->Boat && FEnv->Boat->GetPosition(ship);
+    return SlotGlobalPosition(FFrom, shipValid ? &ship : nullptr, FHome);
 }
 
 void TFormRoutePointSelect::BuildCandidateList() {

@@ -421,19 +421,45 @@ bool ResolveSlot(const TRoutePointSlot &slot, IWWNetwork *network, const TGeoPoi
     }
 }
 
+std::optional<TDouble3> SlotGlobalPosition(const TRoutePointSlot &slot, const TGeoPoint *ship,
+                                           const TGeoPoint &home) {
+    TDouble3 at{};
+    switch (slot.Kind) {
+    case RouteSlotKind::CurrentPosition:
+    case RouteSlotKind::Home: {
+        const TGeoPoint *geo = slot.Kind == RouteSlotKind::Home ? &home : ship;
+        if (!geo) return std::nullopt;
+        GeoToGlobal2(at, *geo, GeodeticGlobals().StandardEllipsoid);
+        return at;
+    }
+    case RouteSlotKind::Object:
+        if (slot.Waypoint) return WaypointGlobal(slot.Waypoint);
+        if (slot.Struct) return slot.Struct->GetGlobalPosition();
+        if (slot.Section) return slot.Section->GetPointAt(slot.Position);
+        if (slot.Fairway && RowObjectPosition(RouteRowKind::Fairway, slot.Fairway, at)) return at;
+        if (slot.Part && RowObjectPosition(RouteRowKind::FairwayPart, slot.Part, at)) return at;
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
 bool SlotsAreOnePlace(const TRoutePointSlot &from, const TRoutePointSlot &to, IWWNetwork *network,
                       const TGeoPoint *ship, const TGeoPoint &home) {
     if (from.Kind == to.Kind && (from.Kind == RouteSlotKind::CurrentPosition || from.Kind == RouteSlotKind::Home))
         return true;
-    IWWSection *fromSection = nullptr, *toSection = nullptr;
-    IWptWaypoint *fromWaypoint = nullptr, *toWaypoint = nullptr;
-    double fromPos = 0.0, toPos = 0.0;
-    if (!ResolveSlot(from, network, ship, home, fromSection, fromPos, fromWaypoint) ||
-        !ResolveSlot(to, network, ship, home, toSection, toPos, toWaypoint))
+    // Only points the route would get: one that does not resolve is no point of it.
+    IWWSection *section = nullptr;
+    IWptWaypoint *waypoint = nullptr;
+    double position = 0.0;
+    if (!ResolveSlot(from, network, ship, home, section, position, waypoint) ||
+        !ResolveSlot(to, network, ship, home, section, position, waypoint))
         return false;
-    if (fromWaypoint || toWaypoint) return fromWaypoint == toWaypoint;
-    // Within a metre along one section the planner's way has no length worth sailing.
-    return fromSection && fromSection == toSection && std::fabs(fromPos - toPos) < 1.0;
+    // Whatever kind each point is, the planner starts a leg at the network's nearest place to
+    // it: within a metre of each other the leg has no length worth sailing.
+    const std::optional<TDouble3> a = SlotGlobalPosition(from, ship, home);
+    const std::optional<TDouble3> b = SlotGlobalPosition(to, ship, home);
+    return a && b && Double3Distance(*a, *b) < 1.0;
 }
 
 TOnePlaceLeg FindOnePlaceLeg(const TRoutePointSlot &from, const TRoutePointSlot &via, const TRoutePointSlot &to,

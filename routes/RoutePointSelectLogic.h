@@ -194,8 +194,16 @@ bool ResolveSlot(const TRoutePointSlot &slot, IWWNetwork *network, const TGeoPoi
                  const TGeoPoint &home, IWWSection *&section, double &position,
                  IWptWaypoint *&waypoint);
 
+// Where a slot's point lies, earth-centred: the own ship's position (ship, nullptr without a
+// fix) or the home location (radians), the waypoint's or the structure's position, the point
+// along the section, or a fairway's or part's centre. Nothing for kind 3, kind 2 without an
+// object, a fairway without sections, or kind 0 without a fix.
+std::optional<TDouble3> SlotGlobalPosition(const TRoutePointSlot &slot, const TGeoPoint *ship,
+                                           const TGeoPoint &home);
+
 // Two points that are one place, which no leg joins: the same special point (current
-// position, home), the same waypoint, or the same place on the same section.
+// position, home), or any two points of whatever kind within a metre of each other (home at
+// a waypoint's place, the own ship on a section's point).
 bool SlotsAreOnePlace(const TRoutePointSlot &from, const TRoutePointSlot &to, IWWNetwork *network,
                       const TGeoPoint *ship, const TGeoPoint &home);
 

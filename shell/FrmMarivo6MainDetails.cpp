@@ -37,8 +37,8 @@ void TFormMarivo6Main::HookViewerEvents() {
     frame->OnViewerEvent = [this](TFrameViewer &, const TViewerEvent &ev) { OnViewerEvent(ev); };
     frame->OnObjectEvent = [this](TFrameViewer &f, const TViewerEvent &ev) { OnViewerObjectEvent(f.Viewer(), ev); };
     frame->OnRouteEdit = [this](TFrameViewer &, IWptRoute *route, double distance, IWWSection *section,
-                                const TGeoPoint &position) {
-        BeginRouteEditMode(route, &position, section, distance, false);
+                                const TGeoPoint *position) {
+        BeginRouteEditMode(route, position, section, distance, false);
     };
     frame->OnStatusUpdate = [this](TNavViewerControl &viewer, uint8_t code) { UpdateStatusBar(&viewer, code); };
     frame->OnChartSelectionChanged = [this](TFrameViewer &) { OnChartProductsChanged(); };

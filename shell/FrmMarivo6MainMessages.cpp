@@ -200,10 +200,16 @@ void TFormMarivo6Main::OnEnvNotification(TNavNotification &n) {
     case 44: UpdateActionStates(); break;
     case NavNotify::ShowSectionDetails:
     case NavNotify::ShowStructDetails: OnNetworkClicked(n); break;
-    case 50:
-        if (FViewer) FViewer->SetSelectedRoutePoint(reinterpret_cast<IWptRoutePoint *>(n.P1));
+    case 50: {
+        // A row chosen just before its route went from every list (the own ship's route, whose
+        // free waits for an open dialog) selects nothing on the chart when its notice arrives.
+        auto *point = reinterpret_cast<IWptRoutePoint *>(n.P1);
+        if (point && !(FNavEnv && FNavEnv->WaypointManager && FNavEnv->WaypointManager->HoldsRoute(point->GetRoute())))
+            break;
+        if (FViewer) FViewer->SetSelectedRoutePoint(point);
         InvalidateViewers();
         break;
+    }
     case 60: OnRouteEditingStarted(n); break;
     case 61:
         if (FViewer) FViewer->SetEditRoute(nullptr);

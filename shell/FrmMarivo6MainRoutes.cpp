@@ -177,6 +177,12 @@ bool TFormMarivo6Main::RouteDialogReady(const char *action) const {
 
 void TFormMarivo6Main::BeginRouteEditMode(IWptRoute *route, const TGeoPoint *firstPosition,
                                           IWWSection *section, double offset, bool useRemembered) {
+    // A route the environment will not edit (the own ship let go of it while the chart's menu
+    // was open) leaves the window in the mode it was in.
+    if (!FNavEnv->CanEdit(route)) {
+        UpdateActionStates();
+        return;
+    }
     const int before = FEditMode;
     SetEditMode(EditMode::Route);
     FNavEnv->BeginRouteEdit(route, firstPosition, section, offset, useRemembered);

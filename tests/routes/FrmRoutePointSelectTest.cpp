@@ -636,3 +636,69 @@ TEST_F(RoutePointSelect, PointsThatFollowAtOnePlaceAreRefusedARoundTripIsNot) {
 }
 
 }  // namespace
+
+namespace {
+
+IWptWaypoint *WaypointNamed(IWptManager *manager, const QString &name) {
+    for (int32_t i = 0; i < manager->GetWaypointCount(); ++i)
+        if (WptObjectGetName(manager->GetWaypoint(i)) == name) return manager->GetWaypoint(i);
+    return nullptr;
+}
+
+TRoutePointSlot SpecialSlot(uint8_t kind) {
+    TRoutePointSlot slot;
+    slot.Kind = kind;
+    return slot;
+}
+
+TRoutePointSlot WaypointSlot(IWptWaypoint *waypoint) {
+    TRoutePointSlot slot;
+    slot.Kind = RouteSlotKind::Object;
+    slot.Waypoint = waypoint;
+    return slot;
+}
+
+TRoutePointSlot SectionSlot(IWWSection *section, double position) {
+    TRoutePointSlot slot;
+    slot.Kind = RouteSlotKind::Object;
+    slot.Section = section;
+    slot.Position = position;
+    return slot;
+}
+
+}  // namespace
+
+// Where two points of the planner lie decides whether a leg joins them, whatever kind each is:
+// home or the own ship at a waypoint's place is that place, as a section's point is the home
+// or the ship on it; two metres apart, or two waypoints, are a leg.
+TEST_F(RoutePointSelect, PointsOfEveryKindWithinAMetreOfEachOtherAreOnePlace) {
+    IWptWaypoint *kesselham = WaypointNamed(Env->WaypointManager, QStringLiteral("Kesselham"));
+    IWptWaypoint *dunmeer = WaypointNamed(Env->WaypointManager, QStringLiteral("Dunmeer"));
+    ASSERT_TRUE(kesselham && dunmeer);
+    const TGeoPoint town = *kesselham->GetPosition();
+    const TGeoPoint twoMetresNorth{town.Lat + 2.0 / 6371000.0, town.Lon};
+    IWWSection *section = Section(2);
+    const TGeoPoint onSection = routetest::OnSection(section, 5.0);
+    const TRoutePointSlot home = SpecialSlot(RouteSlotKind::Home), ship = SpecialSlot(RouteSlotKind::CurrentPosition);
+    struct Case {
+        const char *name;
+        TRoutePointSlot a, b;
+        TGeoPoint homeAt, shipAt;
+        bool onePlace;
+    };
+    const Case cases[] = {
+        {"home at the town, the town", home, WaypointSlot(kesselham), town, onSection, true},
+        {"the town, home at the town", WaypointSlot(kesselham), home, town, onSection, true},
+        {"the own ship at the town, the town", ship, WaypointSlot(kesselham), onSection, town, true},
+        {"home two metres from the town", home, WaypointSlot(kesselham), twoMetresNorth, onSection, false},
+        {"home on the section's point, that point", home, SectionSlot(section, 5.0), onSection, town, true},
+        {"the ship on the section, half a metre along", ship, SectionSlot(section, 5.5), town, onSection, true},
+        {"two metres along one section", SectionSlot(section, 5.0), SectionSlot(section, 7.0), town, town, false},
+        {"one waypoint twice", WaypointSlot(kesselham), WaypointSlot(kesselham), town, town, true},
+        {"two towns", WaypointSlot(kesselham), WaypointSlot(dunmeer), town, town, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SlotsAreOnePlace(c.a, c.b, Env->WaterwayNetwork, &c.shipAt, c.homeAt), c.onePlace);
+    }
+}

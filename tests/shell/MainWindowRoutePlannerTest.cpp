@@ -225,4 +225,65 @@ TEST_F(MainWindowRoutePlanner, ARoundTripThroughAViaPointIsPlannedOutAndBack) {
     Env().Loop->SetManualClock(false);
 }
 
+// Home set at the yacht haven, then a trip planned from home via the haven, from home to the
+// haven, and from Kesselham via the haven back home: each has a first or last leg of no length.
+// OK names the two points at one place and the dialog stays; no route is planned.
+TEST_F(MainWindowRoutePlanner, HomeAtAWaypointsPlaceAndThatWaypointNextToItAreRefused) {
+    IWptWaypoint *haven = DemoWaypoint(QStringLiteral("Saltmere Yacht Haven"), false);
+    ASSERT_NE(haven, nullptr);
+    Env().SetHomeLocation(*haven->GetPosition());
+    const QString havenName = QStringLiteral("Saltmere Yacht Haven");
+    struct Case {
+        const char *name;
+        QString from, via, to;  // empty: home
+        const TLanguageStrings *refusal;
+    };
+    const Case cases[] = {
+        {"home, via the haven, to Dunmeer", QString(), havenName, QStringLiteral("Dunmeer"), &T::SamePlaceStartVia},
+        {"home to the haven", QString(), QString(), havenName, &T::SamePlace},
+        {"Kesselham, via the haven, home", QStringLiteral("Kesselham"), havenName, QString(), &T::SamePlaceViaDestination},
+    };
+    auto choose = [](TFormRoutePointSelect &f, const QString &name) {
+        if (name.isEmpty()) {
+            ClickHomeRow(f);
+            return;
+        }
+        // The text may name a town first (Saltmere): the row of the whole name is clicked.
+        Type(f, name);
+        for (size_t r = 0; r < f.FirstRows().size(); ++r) {
+            if (f.FirstRows()[r]->Name != name || f.Tree1->isRowHidden(int(r), {})) continue;
+            const QModelIndex row = f.Model1()->index(int(r), 0);
+            f.Tree1->scrollTo(row);
+            QTest::mouseClick(f.Tree1->viewport(), Qt::LeftButton, {}, f.Tree1->visualRect(row).center());
+            break;
+        }
+        EXPECT_EQ(f.Slot(TFormRoutePointSelect::TSlotIndex(f.ActiveSlot())).Name, name);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Messages.clear();
+        bool refused = false;
+        InThePlanner([&](TFormRoutePointSelect &f) {
+            TickFilters(f, {User, Places, Marinas});
+            choose(f, c.to);
+            QTest::mouseClick(f.LabelLocationFromValue, Qt::LeftButton);
+            choose(f, c.from);
+            if (f.CheckUseVia->isChecked() != !c.via.isNull())
+                QTest::mouseClick(f.CheckUseVia, Qt::LeftButton, {},
+                                  QPoint(f.CheckUseVia->height() / 2, f.CheckUseVia->height() / 2));
+            if (!c.via.isNull()) {
+                ASSERT_EQ(f.ActiveSlot(), TFormRoutePointSelect::SlotVia);
+                choose(f, c.via);
+            }
+            ASSERT_TRUE(f.ButtonOk->isEnabled());
+            QTest::mouseClick(f.ButtonOk, Qt::LeftButton);
+            refused = f.isVisible() && f.result() != QDialog::Accepted;
+            EXPECT_EQ(Messages.join(u'|').toStdString(), LanguageText(*c.refusal).toStdString());
+        });
+        EXPECT_TRUE(refused) << "OK closed the dialog";
+        Flush();
+        EXPECT_EQ(Env().GetActiveRoute(), nullptr) << "no route planned";
+    }
+}
+
 }  // namespace

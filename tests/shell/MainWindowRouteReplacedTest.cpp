@@ -6,14 +6,18 @@
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "base/dialogs/FrmMsg.h"
+#include "base/dialogs/FrmSelectDateTime.h"
 #include "base/strings/KvStrUtils.h"
 #include "base/waypoints/KvWaypoints.h"
+#include "chartview/FraViewer.h"
+#include "chartview/NavViewerControl.h"
 #include "navenv/MarivoNavEnvTexts.h"
 #include "navenv/MarivoUtils.h"
 #include "navenv/ReleaseGate.h"
 #include "routes/FraRoutes.h"
 #include "routes/FrmRouteManager.h"
 #include "routes/FrmRoutePointSelect.h"
+#include "routes/FrmRouteVisitEdit.h"
 #include "routes/RouteManagerModel.h"
 #include "shell/FrmMarivo6Main.h"
 
@@ -29,7 +33,9 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTreeView>
 
@@ -54,11 +60,25 @@ protected:
     }
 
     // Routes -> "Route planner": the name typed into the search with only the filter at that
-    // position ticked, the start left at the own position, OK; the route then followed.
+    // position ticked, the start left at the own position, for a later departure the time
+    // chosen with "Choose..." (the offered tomorrow at 10:00), OK; the route then followed
+    // (none after a later departure, which only plans it).
     static constexpr int Places = 1, Marinas = 3;
-    IWptRoute *PlanTo(const QString &name, int filter) {
+    IWptRoute *PlanTo(const QString &name, int filter, bool later = false) {
         bool accepted = false;
+        Prompt<TFormSelectDateTime>([](TFormSelectDateTime &d) {
+            d.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+            QTest::mouseClick(d.ButtonOK, Qt::LeftButton);
+            return d.result();
+        });
         Prompt<TFormRoutePointSelect>([&](TFormRoutePointSelect &f) {
+            f.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+            if (later) {
+                QTest::mouseClick(f.ButtonStartTimeCustom, Qt::LeftButton);
+                EXPECT_GT(f.DepartureTime(), 0.0) << "a departure chosen";
+            }
             QListWidget *filters = f.CheckListBoxSearchTypes;
             for (int i = 0; i < filters->count(); ++i)
                 filters->item(i)->setCheckState(i == filter ? Qt::Checked : Qt::Unchecked);
@@ -258,5 +278,156 @@ TEST_F(MainWindowRouteReplaced, AGoToReachedWithTheRouteTableOpenLeavesTheTableA
         dialog.close();
         Tick(2);
         gone("nothing open any more");
+    }
+}
+
+// Routes -> "Route planner" with a departure chosen for later while the previous navigate-to
+// is followed: the program deletes that route for the new one, which it does not follow yet.
+// Following has stopped and nothing is followed: the skipper is told so once. Leaving now
+// (the path before it) starts the new route and says nothing.
+TEST_F(MainWindowRouteReplaced, ARoutePlannedForALaterDepartureTellsThatTheFollowedOneStoppedOnce) {
+    IWptRoute *previous = PlanTo(QStringLiteral("Dunmeer Marina"), Marinas);
+    ASSERT_NE(previous, nullptr) << "the navigate-to leaving now is followed";
+    EXPECT_EQ(StopsTold().join(u'|').toStdString(), "") << "a start says nothing";
+    const TGUID previousGuid = *previous->GetGUID();
+    const QString name = RouteShownName(previous);
+
+    EXPECT_EQ(PlanTo(QStringLiteral("Kesselham"), Places, true), nullptr) << "nothing followed";
+    EXPECT_EQ(StopsTold().join(u'|').toStdString(), DeletedTold(name)) << "told once";
+    EXPECT_FALSE(Listed(previousGuid)) << "the previous navigate-to made way for the new one";
+    IWptRoute *planned = Env().SelectedRoute;
+    ASSERT_NE(planned, nullptr) << "the new route is selected";
+    EXPECT_TRUE(RouteShownName(planned).endsWith(QStringLiteral("Kesselham"))) << RouteShownName(planned).toStdString();
+    EXPECT_GT(planned->GetPointCount(), 0);
+}
+
+// The followed go-to shown in the route table, its second row selected, and the chart's menu
+// opened on its target -> Route -> "Edit route...": the go-to is edited as any route is, and
+// nothing is raised. The ship then arrives: the edit ends with the following, and the table
+// shows nothing of the go-to, its footer no arrival. Then, in waypoint editing, the menu opened
+// on a new go-to and the ship arriving while it is open: its "Edit route..." chosen afterwards
+// edits nothing, and the window stays in waypoint editing.
+TEST_F(MainWindowRouteReplaced, EditRouteFromTheChartsMenuOnTheFollowedGoToEditsItOrLeavesTheModeAsItWas) {
+    IWptWaypoint *office = DemoWaypoint(QStringLiteral("Harbour office"), true);
+    ASSERT_NE(office, nullptr);
+    const TGeoPoint target = *office->GetPosition();
+    // A little south of the office, sailing.
+    auto goTo = [&]() -> IWptRoute * {
+        Env().Boat->SetPosition(TGeoPoint{target.Lat - 3e-5, target.Lon});
+        Tick();
+        return GoToWaypointOnTheChart(office);
+    };
+    auto arrive = [&] {
+        Env().Boat->SetPosition(target);
+        for (int i = 0; i < 10 && Env().GetActiveRoute(); ++i) Tick();
+    };
+    IWptRoute *route = goTo();
+    ASSERT_NE(route, nullptr);
+    const int32_t points = route->GetPointCount();
+    TFrameRoutes *table = ShowInRouteTable(route);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->Route(), route);
+    QTreeView *tree = table->Tree();
+    ASSERT_GE(tree->model()->rowCount(), 2);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(tree->model()->index(1, 1)).center());
+    Flush();
+    ASSERT_NE(table->StatusText(0).toStdString(), "ETA: ---") << "the table shows the go-to's arrival";
+
+    const QPoint at = MouseOn(target, [&] { return Viewer()->GetRouteAtMouse() == route; });
+    EXPECT_NO_THROW(RunChartMenuItem(at, QStringLiteral("Edit route...")));
+    Flush();
+    EXPECT_EQ(Env().EditedRoute.get(), route) << "the go-to is edited";
+    EXPECT_EQ(Main->GetEditMode(), EditMode::Route);
+    EXPECT_EQ(Env().GetActiveRoute(), route) << "and still followed";
+    EXPECT_EQ(route->GetPointCount(), points) << "no point added by the edit";
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+    shelltest::SaveScreenshot(Main.get(), QStringLiteral("followed-goto-edited-from-chart-menu"));
+
+    arrive();
+    ASSERT_EQ(Env().GetActiveRoute(), nullptr) << "the ship reached the target";
+    Tick(2);
+    EXPECT_EQ(Env().EditedRoute.get(), nullptr);
+    EXPECT_EQ(Main->GetEditMode(), EditMode::None) << "the edit ended with the go-to";
+    EXPECT_EQ(table->Route(), nullptr);
+    EXPECT_EQ(table->Rows().size(), 0u) << "no row of the go-to";
+    EXPECT_EQ(table->StatusText(0).toStdString(), "ETA: ---") << "nor its arrival";
+    shelltest::SaveScreenshot(Main->Panel(QStringLiteral("DockablePanelRoute")), QStringLiteral("route-table-after-edited-goto-arrived"));
+
+    route = goTo();
+    ASSERT_NE(route, nullptr);
+    ChooseMenuItem("MenuItemWaypointEdit");
+    ASSERT_EQ(Main->GetEditMode(), EditMode::Waypoints);
+    const QPoint onLeg = MouseOn(TGeoPoint{target.Lat - 1.5e-5, target.Lon},
+                                 [&] { return Viewer()->GetRouteAtMouse() == route; });
+    QAction *edit = OpenChartMenuOn(onLeg, QStringLiteral("Edit route..."));
+    ASSERT_TRUE(edit && edit->isEnabled()) << "the menu offers to edit the go-to";
+    arrive();
+    ASSERT_EQ(Env().GetActiveRoute(), nullptr) << "the ship reached the target";
+    ASSERT_TRUE(NavBoatHasLetGo(Env().Boat, route)) << "the go-to waits whole for the open menu";
+    const qsizetype told = Messages.size();
+    EXPECT_NO_THROW(edit->trigger());
+    Main->ViewerMain()->Frame()->PopupMenu->hide();
+    Flush();
+    EXPECT_EQ(Messages.size(), told) << "a refused edit says nothing: " << Messages.join(u'|').toStdString();
+    EXPECT_EQ(Env().EditedRoute.get(), nullptr) << "nothing edited";
+    EXPECT_EQ(Main->GetEditMode(), EditMode::Waypoints) << "the window's mode as it was";
+    EXPECT_TRUE(Main->Action("ActionWaypointEdit")->isChecked());
+    EXPECT_FALSE(Main->Action("ActionRouteEdit")->isChecked());
+}
+
+// The followed go-to edited (the chart's menu on it, "Edit route...") and its target's Visit... opened in the route
+// table, whose row click selects the point on the chart as well; the ship reaches the target
+// while the dialog is open, then OK. The go-to waits whole for the dialog, but the chart selects
+// no point of it from the arrival on: whether the row's notice came before the arrival or only
+// after it.
+TEST_F(MainWindowRouteReplaced, AGoToReachedUnderItsPointsVisitDialogLeavesTheChartsSelection) {
+    IWptWaypoint *office = DemoWaypoint(QStringLiteral("Harbour office"), true);
+    ASSERT_NE(office, nullptr);
+    const TGeoPoint target = *office->GetPosition();
+    for (const bool noticeFirst : {true, false}) {
+        SCOPED_TRACE(noticeFirst ? "the row's notice before the arrival" : "the row's notice after the arrival");
+        Env().Boat->SetPosition(TGeoPoint{target.Lat - 3e-5, target.Lon});
+        Tick();
+        IWptRoute *route = GoToWaypointOnTheChart(office);
+        ASSERT_NE(route, nullptr);
+        TFrameRoutes *table = ShowInRouteTable(route);
+        ASSERT_NE(table, nullptr);
+        const QPoint onLeg = MouseOn(TGeoPoint{target.Lat - 1.5e-5, target.Lon},
+                                     [&] { return Viewer()->GetRouteAtMouse() == route; });
+        ASSERT_TRUE(RunChartMenuItem(onLeg, QStringLiteral("Edit route...")));
+        ASSERT_EQ(Env().EditedRoute.get(), route) << "the go-to is edited";
+        ASSERT_EQ(table->Route(), route);
+        IWptRoutePoint *point = route->GetLastPoint();
+        bool waited = false, arrived = false;
+        IWptRoutePoint *selectedBefore = nullptr, *selectedAfter = nullptr;
+        Prompt<TFormRouteVisitEdit>([&](TFormRouteVisitEdit &form) {
+            form.setWindowModality(Qt::ApplicationModal);
+            form.show();
+            if (noticeFirst) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return Viewer()->GetSelectedRoutePoint() == point; },
+                                            testsupport::PatientWaitMs));
+                selectedBefore = Viewer()->GetSelectedRoutePoint();
+            }
+            Env().Boat->SetPosition(target);
+            Env().Loop->Advance(1.0f);
+            arrived = Env().GetActiveRoute() == nullptr;
+            Flush();
+            waited = NavBoatHasLetGo(Env().Boat, route);
+            selectedAfter = Viewer()->GetSelectedRoutePoint();
+            form.RadioButtonVisitTime->setChecked(true);
+            QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
+            return form.result();
+        });
+        ASSERT_TRUE(shelltest::OpenVisitCell(*table, point));
+        Flush();
+        ASSERT_TRUE(arrived) << "the ship reached the target while the dialog was open";
+        EXPECT_TRUE(waited) << "the go-to waited whole for the dialog";
+        if (noticeFirst) {
+            EXPECT_EQ(selectedBefore, point) << "the row's point selected on the chart";
+        }
+        EXPECT_EQ(selectedAfter, nullptr) << "a point of the go-to selected on the chart after the arrival";
+        EXPECT_EQ(Viewer()->GetSelectedRoutePoint(), nullptr);
+        EXPECT_EQ(Env().EditedRoute.get(), nullptr);
+        Tick(2);
     }
 }

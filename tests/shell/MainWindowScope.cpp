@@ -463,26 +463,31 @@ TFrameRoutes *TMainWindowScope::ShowInRouteTable(IWptRoute *route) {
     return table;
 }
 
-bool TMainWindowScope::RunChartMenuItem(QPoint at, const QString &text) {
+QAction *TMainWindowScope::OpenChartMenuOn(QPoint at, const QString &text, QStringList *seen) {
     QTest::mousePress(Viewer(), Qt::RightButton, {}, at);
     QTest::mouseRelease(Viewer(), Qt::RightButton, {}, at);
     QMenu *menu = Main->ViewerMain()->Frame()->PopupMenu;
     QAction *item = nullptr;
-    QStringList seen;
     std::function<void(QMenu *)> find = [&](QMenu *m) {
         for (QAction *a : m->actions()) {
-            seen << a->text();
-            if (a->text() == text && a->isEnabled()) item = a;
+            if (seen) *seen << a->text();
+            if (a->text() == text && (!item || (a->isEnabled() && !item->isEnabled()))) item = a;
             if (a->menu()) find(a->menu());
         }
     };
     if (menu) find(menu);
-    if (!item) {
+    return item;
+}
+
+bool TMainWindowScope::RunChartMenuItem(QPoint at, const QString &text) {
+    QStringList seen;
+    QAction *item = OpenChartMenuOn(at, text, &seen);
+    if (!item || !item->isEnabled()) {
         ADD_FAILURE() << "no item " << text.toStdString() << " in " << seen.join(QLatin1String(" | ")).toStdString();
         return false;
     }
     item->trigger();
-    menu->hide();
+    Main->ViewerMain()->Frame()->PopupMenu->hide();
     Flush();
     return true;
 }

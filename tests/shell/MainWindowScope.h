@@ -145,6 +145,10 @@ public:
     // of that text (in submenus too) chosen; false (and a failure naming what the menu
     // offered) when there is none.
     bool RunChartMenuItem(QPoint at, const QString &text);
+    // The chart's context menu opened with the right button at a pixel and left open: its item
+    // of that text (in submenus too), an enabled one where there is one; nullptr when there is
+    // none. seen, when given, receives the text of every item.
+    QAction *OpenChartMenuOn(QPoint at, const QString &text, QStringList *seen = nullptr);
     // The ship at the yacht haven at Saltmere, sailing in the simulator on the manual clock;
     // false, with a failure, when it does not.
     bool SailFromTheHaven();
