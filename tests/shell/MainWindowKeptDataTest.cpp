@@ -414,10 +414,7 @@ TEST_F(MainWindowKeptData, ARecordingEndedWhileItsFolderIsAwayIsWrittenWholeOnce
     for (int32_t i = 0; i < track->GetPointCount(); ++i) recorded.push_back(*track->GetPoint(i));
     ASSERT_GT(int32_t(recorded.size()), taken);
     EXPECT_GE(ListIndexOf(file), 0);
-    const QString notSaved = QStringLiteral("Recording ended, but the track \"%1\" could not be saved: Its folder "
-                                            "\"%2\" is no longer there. Points recorded since saving stopped working "
-                                            "may be lost.")
-                                 .arg(file, QDir::toNativeSeparators(folder));
+    const QString notSaved = NotSavedAtEnd(file, FolderGone(folder));
     EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved), notSaved) << "standing, by name";
     const QString savedAgain =
         QStringLiteral("The track being recorded is saved again; every point kept in memory was written.");
@@ -497,11 +494,7 @@ TEST_F(MainWindowKeptData, TwoRecordingsEndedOnAFullDiskAreBothWrittenWholeOnceT
     }
     const QString &firstFile = ended[0].first, &secondFile = ended[1].first;
     ASSERT_NE(firstFile, secondFile);
-    const auto notSaved = [](const QString &file) {
-        return QStringLiteral("Recording ended, but the track \"%1\" could not be saved: There is not enough free "
-                              "disk space. Points recorded since saving stopped working may be lost.")
-            .arg(file);
-    };
+    const auto notSaved = [](const QString &file) { return NotSavedAtEnd(file, NoRoom()); };
     EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved).toStdString(),
               (notSaved(firstFile) + u'\n' + notSaved(secondFile)).toStdString())
         << "each told by name, standing";
@@ -632,10 +625,7 @@ TEST_F(MainWindowKeptData, ARecordingStoppedOnAFullDiskIsToldAndStaysDeletedOnce
     Answer = mrYes;
     UserAction(main, "ActionInstrumentsCommunication")->trigger();
     ASSERT_EQ(env.Boat->GetNavigationState(), 0);
-    EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved),
-              QStringLiteral("Recording ended, but the track \"%1\" could not be saved: There is not enough free disk "
-                             "space. Points recorded since saving stopped working may be lost.")
-                  .arg(file))
+    EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved), NotSavedAtEnd(file, NoRoom()))
         << "told on the chart as the recording ends, standing while its points wait";
     Flush();
     shelltest::SaveScreenshot(&main, QStringLiteral("recording-ended-not-saved"));
@@ -698,17 +688,15 @@ TEST_F(MainWindowKeptData, ARecordingEndedJustAfterTheDiskFilledIsToldAtOnce) {
     Answer = mrYes;
     UserAction(*Main, "ActionInstrumentsCommunication")->trigger();
     ASSERT_EQ(Env().Boat->GetNavigationState(), 0);
-    EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved),
-              QStringLiteral("Recording ended, but the track \"%1\" could not be saved: There is not enough free disk "
-                             "space. Points recorded since saving stopped working may be lost.")
-                  .arg(file));
+    EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved), NotSavedAtEnd(file, NoRoom()));
 }
 
 // A recording that began on a full disk and ended while it was still full: its points are on
 // the chart, in memory only, and its file is as empty as it was made. The track manager lists
 // it as the track it is, not as a damaged file, while a file that holds bytes but no track
 // stays listed as damaged. The window ending with the disk still full leaves no empty file
-// behind, and the next start lists only the damaged file.
+// behind but a rescue copy beside the data; the next start says the copy stays, its own
+// folder having no room, and lists only the damaged file.
 TEST_F(MainWindowKeptData, ARecordingThatNeverReachedTheDiskIsNeitherListedAsDamagedNorLeftBehind) {
     INavTrack *track = RecordOnAFullDisk(QStringLiteral("neverwritten"));
     if (!Skipped.isEmpty()) GTEST_SKIP() << "no file system of the test's own: " << Skipped.toStdString();
@@ -769,10 +757,14 @@ TEST_F(MainWindowKeptData, ARecordingThatNeverReachedTheDiskIsNeitherListedAsDam
     EXPECT_EQ(shown, 1);
     EXPECT_GE(ListIndexOf(file), 0) << "still on the chart";
 
+    const std::vector<TTrackPoint> points = PointsOf(*track);
     Main.reset();
     EXPECT_FALSE(QFileInfo::exists(file)) << "no empty file left behind";
     EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".journal"))) << "nor its empty journal";
     EXPECT_TRUE(QFileInfo::exists(junk)) << "the skipper's file stays";
+    const QString copy = DataFile(QStringLiteral("Rescued tracks/") + QFileInfo(file).fileName());
+    EXPECT_TRUE(FileHolds(copy, points)) << "its points kept in a rescue copy beside the data";
+    Messages.clear();
     Prompt<TFormTrackManager>([&](TFormTrackManager &form) {
         ++shown;
         EXPECT_LT(RowOf(form, file), 0) << "not listed after a restart";
@@ -784,8 +776,14 @@ TEST_F(MainWindowKeptData, ARecordingThatNeverReachedTheDiskIsNeitherListedAsDam
         return int(QDialog::Rejected);
     });
     TFormMarivo6Main &again = MakeRunning();
+    EXPECT_TRUE(Messages.join(u'|').contains(
+        QStringLiteral("The track \"%1\" could not be saved in its folder: %2 It stays in the rescue copy \"%3\", "
+                       "and saving it there is tried again.")
+            .arg(file, NoRoom(), copy)))
+        << "the start tells where it is: " << Messages.join(u'|').toStdString();
     UserAction(again, "ActionTrackManager")->trigger();
     EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(FileHolds(copy, points)) << "the copy stays while its own file cannot take it";
 }
 
 // The program killed (or the power out) while it recorded, before any point reached the

@@ -146,6 +146,18 @@ protected:
         return texts;
     }
 
+    // The standing notice of a recording ended with points waiting, for its file and the reason.
+    static QString NotSavedAtEnd(const QString &file, const QString &reason) {
+        return QStringLiteral("Recording ended, but the track \"%1\" could not be saved: %2 Its points are kept in "
+                              "memory and saved as soon as that works again, or in a rescue copy should the program "
+                              "end first.")
+            .arg(file, reason);
+    }
+    static QString FolderGone(const QString &folder) {
+        return QStringLiteral("Its folder \"%1\" is no longer there.").arg(QDir::toNativeSeparators(folder));
+    }
+    static QString NoRoom() { return QStringLiteral("There is not enough free disk space."); }
+
     static QString SavedText(const QString &file) {
         return QStringLiteral("The track \"%1\" is saved; every point kept in memory was written.").arg(file);
     }
