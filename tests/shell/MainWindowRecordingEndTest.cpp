@@ -32,13 +32,14 @@ protected:
     QString CopyOf(const QString &own) const { return RescueFolder() + u'/' + QFileInfo(own).fileName(); }
     QString NoteOf(const QString &own) const { return CopyOf(own) + QStringLiteral(".rescued"); }
 
-    // The close question's part about recordings waiting, for these lines ("file": reason).
-    QString WaitingPart(const QStringList &lines) const {
+    // The close question's part about recordings waiting, for these lines ("file": reason),
+    // their rescue copies to go to rescueFolder (the data's when empty).
+    QString WaitingPart(const QStringList &lines, const QString &rescueFolder = {}) const {
         return QStringLiteral("These recorded tracks are not saved yet; their newest points are only in memory:\n") +
                lines.join(u'\n') +
                QStringLiteral("\n\nIf you close now, each is saved in its folder if that is back by then, or else kept "
                               "in a rescue copy in \"%1\" and saved in its folder at a later start.")
-                   .arg(RescueFolder());
+                   .arg(rescueFolder.isEmpty() ? RescueFolder() : rescueFolder);
     }
     static QString WaitingLine(const QString &file, const QString &folder) {
         return QStringLiteral("\"%1\": %2").arg(file, FolderGone(folder));
@@ -116,7 +117,8 @@ TEST_F(MainWindowRecordingEnd, ARecordingEndedWhileItsFolderIsAwayIsKeptAtASigna
 // File -> Exit while the recording under way cannot be written (its folder away), and again
 // once it has ended with its points waiting: each time the question names the track and why
 // it is not saved, and says what closing does with it. No keeps the window open with the
-// recording waiting; Yes closes, and its points are in a rescue copy.
+// recording waiting. The folder back while the question is open, Yes closes and the track is
+// whole in its own file.
 TEST_F(MainWindowRecordingEnd, FileExitWithARecordingWaitingNamesItInTheQuestion) {
     INavTrack *track = Record(QStringLiteral("exit"));
     ASSERT_NE(track, nullptr);
@@ -151,13 +153,19 @@ TEST_F(MainWindowRecordingEnd, FileExitWithARecordingWaitingNamesItInTheQuestion
     ASSERT_TRUE(Main->isVisible());
     EXPECT_EQ(Env().WaitingRecordingFiles(), QStringList{file}) << "still waiting";
 
+    // The disk comes back while the question is open: Yes writes the track into its own file.
     Messages.clear();
-    Answer = mrYes;
+    UseMessageBoxes([&](TMessageForm &form) {
+        Messages << form.MessageLabel()->text();
+        EXPECT_TRUE(QDir().rename(folder + QStringLiteral(" away"), folder));
+        return int(mrYes);
+    });
     UserAction(*Main, "ActionFileExit")->trigger();
     EXPECT_EQ(Messages.size(), 1) << "asked once, nothing more told: " << Messages.join(u'|').toStdString();
     EXPECT_FALSE(Main->isVisible()) << "Yes closes";
     Main.reset();
-    EXPECT_TRUE(FileHolds(CopyOf(file), recorded)) << "every point in the rescue copy";
+    EXPECT_TRUE(FileHolds(file, recorded)) << "every point in its own file";
+    EXPECT_FALSE(QFileInfo::exists(CopyOf(file))) << "no rescue copy of a track in its place";
 }
 
 // The track manager opened while the folder of an ended recording is away: the recording is
@@ -296,7 +304,7 @@ TEST_F(MainWindowRecordingEnd, TwoRecordingsWrittenMomentsApartAreBothToldLongEn
         testsupport::PatientWaitMs));
     EXPECT_FALSE(secondGone) << "the second's message stood until the first was told";
     const kv::TNotificationItem both = message();
-    EXPECT_EQ(both.Text, SavedText(secondFile) + u'\n' + SavedText(first.File));
+    EXPECT_EQ(both.Text.toStdString(), (SavedText(secondFile) + u'\n' + SavedText(first.File)).toStdString());
     EXPECT_GE(both.RemainingSec, 9.0f) << "both stay on screen as long as a message does";
     EXPECT_TRUE(FileHolds(first.File, first.Recorded));
     Flush();
@@ -428,15 +436,21 @@ TEST_F(MainWindowRecordingEnd, RescueCopiesThatDoNotReadAreToldAndKeptAndOneWait
 // A logout: the session manager asks the program to save first. Where it lets the program
 // ask, a recording waiting is named as at a close, and No goes on with the session; without a
 // question, or after Yes, the close the session manager brings asks nothing and the points are
-// in a rescue copy.
+// in a rescue copy, here beside the settings, the data folder taking none. The next start
+// finds it there and writes it into its own file.
 TEST_F(MainWindowRecordingEnd, ALogoutNamesAWaitingRecordingWhereItMayAskAndKeepsIt) {
     const TEndedAway ended = EndedWhileItsFolderIsAway(QStringLiteral("logout"));
     ASSERT_NE(ended.Track, nullptr);
+    {
+        QFile inTheWay(RescueFolder());
+        ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly) && inTheWay.write("in the way") > 0);
+    }
     Messages.clear();
     Answer = mrNo;
     EXPECT_FALSE(Main->SessionEnds(true)) << "No: the session goes on";
+    const QString besideSettings = UserSettingsFolder() + QStringLiteral("/Rescued tracks");
     EXPECT_EQ(Messages, QStringList{QStringLiteral("Are you sure you want to close Marivo?\n\n") +
-                                    WaitingPart({WaitingLine(ended.File, ended.Folder)})});
+                                    WaitingPart({WaitingLine(ended.File, ended.Folder)}, besideSettings)});
     EXPECT_TRUE(Main->isVisible());
     EXPECT_EQ(Env().WaitingRecordingFiles(), QStringList{ended.File});
 
@@ -446,7 +460,16 @@ TEST_F(MainWindowRecordingEnd, ALogoutNamesAWaitingRecordingWhereItMayAskAndKeep
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
     EXPECT_FALSE(Main->isVisible());
     Main.reset();
-    EXPECT_TRUE(FileHolds(CopyOf(ended.File), ended.Recorded));
+    const QString copy = besideSettings + u'/' + QFileInfo(ended.File).fileName();
+    EXPECT_TRUE(FileHolds(copy, ended.Recorded));
+
+    ASSERT_TRUE(QDir().rename(ended.Away, ended.Folder));
+    Receiver.reset();
+    Messages.clear();
+    MakeRunning();
+    EXPECT_EQ(Messages, QStringList{RescueHeading() + QStringLiteral("\n\n") + RescueWritten(ended.File)});
+    EXPECT_TRUE(FileHolds(ended.File, ended.Recorded));
+    EXPECT_FALSE(QFileInfo::exists(copy));
 }
 
 }  // namespace
