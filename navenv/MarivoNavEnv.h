@@ -12,7 +12,8 @@
 //
 // The class is split by concern over several files: creation and release
 // (MarivoNavEnvCreate.cpp), charts and viewers (MarivoNavEnvCharts.cpp), waypoint manager,
-// databases and tracks (MarivoNavEnvWaypoints.cpp), navigation start and stop with the
+// databases and tracks (MarivoNavEnvWaypoints.cpp), recordings whose points wait in memory
+// and their rescue copies (MarivoNavEnvRecordings.cpp), navigation start and stop with the
 // own-ship callbacks (MarivoNavEnvNavigation.cpp), loop ticks, notifications and user
 // messages (MarivoNavEnvTicks.cpp).
 #pragma once
@@ -24,6 +25,7 @@
 #include "navenv/RegisteredViewer.h"
 #include "navenv/MarivoNavEnvWptDBInfo.h"
 #include "navenv/ObjectReleases.h"
+#include "navenv/RescuedTracks.h"
 
 #include <KvLibNav6/KvBoatDef.h>
 #include <KvLibNav6/KvCharts.h>
@@ -41,6 +43,7 @@
 #include <KvLibNav6/KvWaypoints.h>
 #include <KvLibNav6/KvWebServices.h>
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -293,8 +296,34 @@ public:
     // Tells "saved" by name for each waiting recording written since, and lets it go.
     void WatchEndedRecordings();
     // The standing notice that a track is not saved: the recording under way first, then
-    // every waiting recording by name; told again only when its text changes.
+    // every waiting recording by name, then every rescue copy whose folder is away; told again
+    // only when its text changes.
     void TellTracksNotSaved();
+    // Tells on the chart that these tracks are saved (one line each). The chart shows one
+    // message at a time and a later one replaces it: what was told saved a moment ago is
+    // told again with them, so that each stays as long as a message does.
+    void TellSaved(const QStringList &lines);
+
+    // ---- the end of a run with recordings waiting (MarivoNavEnvRecordings.cpp) ----------
+    // The files of the ended recordings whose points still wait in memory, also while their
+    // folder is away.
+    QStringList WaitingRecordingFiles() const;
+    // For the close question: every recording whose points are only in memory now (the one
+    // under way too), each by its file and why, and what ending the program does with them;
+    // empty when none waits.
+    QString WaitingRecordingsText() const;
+    // The folders a rescue copy goes to, most wanted first: beside the data, then beside the
+    // settings (when SettingsFolder is known).
+    QStringList RescueFolders() const;
+    // The program ends: every recording whose points still wait is written into its own file
+    // when its folder is there, else into a rescue copy (navenv/RescuedTracks.h). Each is then
+    // waited for no more; one kept nowhere is logged and told in RecordingsLostAtEnd, for a
+    // window that can still say it.
+    void KeepWaitingRecordings();
+    // The rescue copies of earlier runs are written into their own files once their folders
+    // are there. atStart: they are looked for afresh, and what became of each is told in a
+    // box; later (every tick) a copy written is told on the chart.
+    void TakeInRescueCopies(bool atStart);
     void SaveVisibleLists();
     void CheckWaypointDatabase();
     // Saves what the user database's automatic save has not saved yet, and tells a failure.
@@ -504,6 +533,22 @@ public:
         QString Line;       // its line of the standing notice
     };
     std::vector<std::unique_ptr<TWaitingRecording>> WaitingRecordings;
+    // The user's settings folder (the main window names it); a rescue copy may go beside it.
+    QString SettingsFolder;
+    // One text a recording the end of the run could keep nowhere (KeepWaitingRecordings).
+    QStringList RecordingsLostAtEnd;
+    // The rescue copies of earlier runs not yet in their own files, with their line of the
+    // standing notice and when a write that failed is tried again.
+    struct TPendingRescue {
+        TRescueCopy Copy;
+        QString Line;
+        qint64 NextTryMs = 0;
+    };
+    std::vector<TPendingRescue> PendingRescues;
+    QElapsedTimer RescueClock;
+    // The lines last told saved (TellSaved), and since when.
+    QStringList SavedTold;
+    QElapsedTimer SavedToldAt;
     // The line of the recording under way (while TrackWriteError is not 0), and the standing
     // notice as last told; empty when none stands.
     QString TrackNotSavedLine;

@@ -522,9 +522,9 @@ void TMarivoNavEnv::ReleaseAll() {
     Release("RouteProfiles", RouteProfiles);
     Release("WaypointProfiles", WaypointProfiles);
     Release("WaypointList", WaypointList);
+    // An end that did not shut the environment down keeps them all the same.
+    KeepWaitingRecordings();
     Release("TrackList", TrackList);
-    // The program ends: what still waits has had its last try as its track ended.
-    WaitingRecordings.clear();
     Release("PolygonList", PolygonList);
     Release("RouteList", RouteList);
     Release("WaypointGroupList", WaypointGroupList);

@@ -37,6 +37,8 @@ void StoreCommunicationOpen(bool simulating, bool open) {
 
 void TMarivoNavEnv::Start(uint8_t &communicationMode) {
     State = NavEnvState::Starting;
+    // Before the visible tracks are read: a recording kept in a rescue copy is shown whole.
+    TakeInRescueCopies(true);
     LoadSettings(communicationMode);
     OfferSubstituteMerge();
     RebuildWptDatabaseInfo();
@@ -56,6 +58,9 @@ void TMarivoNavEnv::Shutdown() {
         State = NavEnvState::ShuttingDown;
         StopNavigation(QString(), false);
         SaveVisibleLists();
+        // After the visible tracks are stored: a track kept in a rescue copy is listed by its
+        // own file, which the next start writes it into.
+        KeepWaitingRecordings();
         TWptRouteDefaults defaults;
         _GetWptRouteDefaults(defaults);
         RegWriteRouteDefaults(defaults);

@@ -380,32 +380,39 @@ const TLanguageStrings TrackSavedAgain = {
     /*da*/ "Sporet, der optages, gemmes igen; alle punkter fra hukommelsen er skrevet.",
     /*sv*/ "Sp\u00E5ret som spelas in sparas igen; alla punkter fr\u00E5n minnet har skrivits."};
 const TLanguageStrings TrackNotSavedAtEnd = {
-    "Recording ended, but the track \"%1\" could not be saved: %2 Points recorded since "
-    "saving stopped working may be lost.",
+    "Recording ended, but the track \"%1\" could not be saved: %2 Its points are kept in "
+    "memory and saved as soon as that works again, or in a rescue copy should the program "
+    "end first.",
     /*nl*/
-    "De opname is be\u00EBindigd, maar het spoor \"%1\" kon niet worden opgeslagen: %2 "
-    "Punten die zijn opgenomen sinds het opslaan mislukte, kunnen verloren gaan.",
+    "De opname is be\u00EBindigd, maar het spoor \"%1\" kon niet worden opgeslagen: %2 De "
+    "punten worden in het geheugen bewaard en opgeslagen zodra dat weer lukt, of in een "
+    "reservekopie als het programma eerder wordt afgesloten.",
     /*de*/
     "Die Aufzeichnung ist beendet, aber der Track \"%1\" konnte nicht gespeichert werden: "
-    "%2 Punkte, die seit dem Ausfall des Speicherns aufgezeichnet wurden, k\u00F6nnen "
-    "verloren gehen.",
+    "%2 Seine Punkte werden im Speicher gehalten und gespeichert, sobald das wieder "
+    "gelingt, oder in einer Rettungskopie, falls das Programm vorher beendet wird.",
     /*fr*/
     "L'enregistrement est termin\u00E9, mais la trace \"%1\" n'a pas pu \u00EAtre "
-    "sauvegard\u00E9e : %2 Les points enregistr\u00E9s depuis l'\u00E9chec de la sauvegarde "
-    "peuvent \u00EAtre perdus.",
+    "sauvegard\u00E9e : %2 Ses points sont conserv\u00E9s en m\u00E9moire et "
+    "sauvegard\u00E9s d\u00E8s que cela fonctionne \u00E0 nouveau, ou dans une copie de "
+    "secours si le programme se ferme avant.",
     /*es*/
-    "La grabaci\u00F3n ha terminado, pero no se ha podido guardar la traza \"%1\": %2 Los "
-    "puntos grabados desde que el guardado dej\u00F3 de funcionar pueden perderse.",
+    "La grabaci\u00F3n ha terminado, pero no se ha podido guardar la traza \"%1\": %2 Sus "
+    "puntos se conservan en memoria y se guardan en cuanto vuelva a funcionar, o en una "
+    "copia de rescate si el programa se cierra antes.",
     /*it*/
     "La registrazione \u00E8 terminata, ma non \u00E8 stato possibile salvare la traccia "
-    "\"%1\": %2 I punti registrati da quando il salvataggio non riesce possono andare "
-    "persi.",
+    "\"%1\": %2 I suoi punti sono conservati in memoria e salvati appena sar\u00E0 di "
+    "nuovo possibile, oppure in una copia di salvataggio se il programma viene chiuso "
+    "prima.",
     /*da*/
-    "Optagelsen er afsluttet, men sporet \"%1\" kunne ikke gemmes: %2 Punkter, der er "
-    "optaget, siden gemningen slog fejl, kan g\u00E5 tabt.",
+    "Optagelsen er afsluttet, men sporet \"%1\" kunne ikke gemmes: %2 Dets punkter "
+    "opbevares i hukommelsen og gemmes, s\u00E5 snart det lykkes igen, eller i en "
+    "redningskopi, hvis programmet lukkes forinden.",
     /*sv*/
-    "Inspelningen har avslutats, men sp\u00E5ret \"%1\" kunde inte sparas: %2 Punkter som "
-    "spelats in sedan sparandet slutade fungera kan g\u00E5 f\u00F6rlorade."};
+    "Inspelningen har avslutats, men sp\u00E5ret \"%1\" kunde inte sparas: %2 Dess punkter "
+    "beh\u00E5lls i minnet och sparas s\u00E5 snart det fungerar igen, eller i en "
+    "r\u00E4ddningskopia om programmet avslutas innan dess."};
 // The ended recording told by TrackNotSavedAtEnd, once its points are all written.
 const TLanguageStrings TrackSavedAfterEnd = {
     "The track \"%1\" is saved; every point kept in memory was written.",

@@ -29,16 +29,6 @@ QString Line(const TLanguageStrings &text, const QString &value) {
     return LanguageText(text).arg(value);
 }
 
-// Why the track being recorded cannot be written: a folder gone (a disk pulled, a network
-// share away) by its name, where the library can say only that something was not found.
-QString TrackWriteReason(INavTrack *track, int32_t err) {
-    if (err == KvErr::NotFound) {
-        const QString folder = QFileInfo(NavTrackGetFileName(track)).absolutePath();
-        if (!QFileInfo(folder).isDir()) return Line(NavEnvText::TrackFolderGone, QDir::toNativeSeparators(folder));
-    }
-    return ErrorToStrA(err);
-}
-
 // A recording's file written whole; a failure is logged and the recording goes on (its
 // journal still keeps the points).
 void WriteTrackFile(INavTrack *track) {
@@ -380,92 +370,6 @@ void TMarivoNavEnv::RemoveRecordingLeftovers() {
         if (QFileInfo(file).size() == 0) NavTrackRemoveEmptyRecording(file);
 }
 
-void TMarivoNavEnv::WatchTrackWriting() {
-    WatchEndedRecordings();
-    INavTrack *track = Boat ? Boat->GetTrack() : nullptr;
-    const int32_t err = track ? track->GetWriteError() : 0;
-    if (err == TrackWriteError) return;
-    using namespace NavEnvText;
-    // Standing until it is written again: a skipper away from the chart table still finds
-    // it. Another reason replaces the text.
-    if (err == 0) PostUserNotification(NavUserNotify::Message, LanguageText(TrackSavedAgain), 10, false, 0);
-    TrackNotSavedLine = err != 0 ? Line(TrackNotSaved, TrackWriteReason(track, err)) : QString();
-    TrackWriteError = err;
-    TellTracksNotSaved();
-}
-
-void TMarivoNavEnv::TellTracksNotSaved() {
-    QStringList lines;
-    if (TrackWriteError != 0) lines << TrackNotSavedLine;
-    for (const auto &waiting : WaitingRecordings) lines << waiting->Line;
-    const QString text = lines.join(u'\n');
-    if (text == TrackNotSavedTold) return;
-    TrackNotSavedTold = text;
-    if (text.isEmpty())
-        WithdrawUserNotification(NavUserNotify::TrackNotSaved);
-    else
-        PostUserNotification(NavUserNotify::TrackNotSaved, text);
-}
-
-// The library writes an ended recording's waiting points by itself once its folder is back
-// (or there is room again); the skipper is told "saved" only then, by the file's name. Its
-// file deleted by the skipper, nothing is left to wait for.
-void TMarivoNavEnv::WatchEndedRecordings() {
-    using namespace NavEnvText;
-    // The chart shows one message at a time: those written in the same second are told in one.
-    QStringList saved;
-    for (auto it = WaitingRecordings.begin(); it != WaitingRecordings.end();) {
-        TWaitingRecording &waiting = **it;
-        INavTrack *track = waiting.Track;
-        const int32_t err = track ? track->GetWriteError() : 0;
-        if (err != 0) {
-            // The reason's text looks at the folder: only when the reason changed.
-            if (err != waiting.Error) {
-                waiting.Error = err;
-                waiting.Line = LanguageText(TrackNotSavedAtEnd).arg(waiting.File, TrackWriteReason(track, err));
-            }
-            ++it;
-            continue;
-        }
-        const QString file = waiting.File;
-        const bool written = track && QFileInfo::exists(file);
-        if (!track) qWarning().noquote() << file << ": released by its list before its points were written";
-        it = WaitingRecordings.erase(it);
-        if (written) saved << Line(TrackSavedAfterEnd, file);
-    }
-    if (!saved.isEmpty()) PostUserNotification(NavUserNotify::Message, saved.join(u'\n'), 10, false, 0);
-    TellTracksNotSaved();
-}
-
-void TMarivoNavEnv::TakeOffTrackList(int32_t index) {
-    if (!TrackList || index < 0 || index >= TrackList->GetCount()) return;
-    auto *track = static_cast<INavTrack *>(TrackList->GetItem(index));
-    for (const auto &waiting : WaitingRecordings) {
-        if (waiting->Track.get() != track) continue;
-        // The list lets go of it without releasing it: its points are not on disk yet.
-        TrackList->SetOwnsObjects(false);
-        TrackList->Delete(index);
-        TrackList->SetOwnsObjects(true);
-        waiting->Owned.reset(track);
-        return;
-    }
-    TrackList->Delete(index);
-}
-
-INavTrack *TMarivoNavEnv::WaitingRecording(const QString &file) const {
-    for (const auto &waiting : WaitingRecordings)
-        if (waiting->Track && waiting->Track->GetWriteError() != 0 &&
-            waiting->File.compare(file, Qt::CaseInsensitive) == 0)
-            return waiting->Track;
-    return nullptr;
-}
-
-INavTrack *TMarivoNavEnv::TakeHeldRecording(const QString &file) {
-    for (const auto &waiting : WaitingRecordings)
-        if (waiting->Owned && waiting->File.compare(file, Qt::CaseInsensitive) == 0) return waiting->Owned.release();
-    return nullptr;
-}
-
 void TMarivoNavEnv::CloseCurrentTrack() {
     INavTrack *track = Boat ? Boat->GetTrack() : nullptr;
     if (!track) return;
@@ -485,8 +389,7 @@ void TMarivoNavEnv::CloseCurrentTrack() {
     // it is told all the same. Any number wait at once, each held until it is written.
     const int32_t err = track->GetWriteError();
     const bool waiting = recorded && err != 0;
-    if (TrackWriteError != 0 && recorded && !waiting)
-        PostUserNotification(NavUserNotify::Message, LanguageText(NavEnvText::TrackSavedAgain), 10, false, 0);
+    if (TrackWriteError != 0 && recorded && !waiting) TellSaved({LanguageText(NavEnvText::TrackSavedAgain)});
     TrackWriteError = 0;
     TrackNotSavedLine.clear();
     if (waiting) {

@@ -19,6 +19,7 @@
 #include "navenv/MarivoColors.h"
 #include "navenv/MarivoDraw.h"
 #include "navenv/MarivoNavEnv.h"
+#include "navenv/MarivoNavEnvTexts.h"
 #include "navenv/MarivoUtils.h"
 
 #include <KvLibNav6/KvAppReg.h>
@@ -27,6 +28,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -284,6 +286,12 @@ void TFormTrackManager::TellDamage() {
 
 bool TFormTrackManager::RewriteTrack(TTrackNodeData &node, const std::function<void(INavTrack *track)> &change) {
     const QString &file = node.FileName;
+    // A recording whose points wait is written whole from memory once it can be: the change
+    // goes there, or that write would take it back (its folder may be away besides).
+    if (INavTrack *waiting = FEnv.WaitingRecording(file)) {
+        change(waiting);
+        return true;
+    }
     int32_t err = 0;
     INavTrack *track = NavTrackCreateFromFile(file, err, !node.Damage.Any());
     if (!track || err != 0) {
@@ -359,6 +367,14 @@ void TFormTrackManager::DeleteTracks() {
     }
     std::vector<TTrackNodeData *> gone;
     for (TTrackNodeData *n : selected) {
+        // A file whose folder is away cannot be deleted: it would come back with the folder,
+        // and the recording's points waiting for it would be lost.
+        if (FEnv.WaitingRecording(n->FileName) && !QFileInfo(QFileInfo(n->FileName).absolutePath()).isDir()) {
+            Report(LanguageText(T::DeleteFailed).arg(QFileInfo(n->FileName).fileName()) + u'\n' +
+                   LanguageText(NavEnvText::TrackFolderGone)
+                       .arg(QDir::toNativeSeparators(QFileInfo(n->FileName).absolutePath())));
+            continue;
+        }
         // Only a file that is really gone leaves the list; a failure is named and kept. Through
         // the library: a track that still holds the file lets go of it and never writes it again.
         int32_t err = 0;
@@ -413,12 +429,13 @@ void TFormTrackManager::ApplyVisibility() {
             INavTrack *track = NavTrackCreateFromFile(row->FileName, err, !row->Damage.Any());
             if (track && err == 0) list->Add(track);
             else ObjectDelete(track);
-        } else if (row->Checked) {
+        } else if (row->Checked && !FEnv.WaitingRecording(row->FileName)) {
+            // A waiting recording took its changes at once (RewriteTrack); its width is its own.
             auto *track = static_cast<INavTrack *>(list->GetItem(at));
             NavTrackSetName(track, row->Name);
             track->SetColor(ColorToBGRA(row->Color, 255));
             track->SetWidth(row->Width);
-        } else if (at >= 0) {
+        } else if (!row->Checked && at >= 0) {
             FEnv.TakeOffTrackList(at);
         }
     }
@@ -446,12 +463,14 @@ INavTrack *TFormTrackManager::Execute(TMarivoNavEnv &env, QWidget *owner) {
         chosen = form.ChosenFile();
         told = form.ChosenDamageTold();
     }
-    if (chosen.isEmpty() || !QFileInfo::exists(chosen) || !env.TrackList) return nullptr;
+    if (chosen.isEmpty() || !env.TrackList) return nullptr;
+    // A waiting recording is found as it is held, also while its folder is away.
     if (const int at = TrackListIndexOf(env, chosen); at >= 0) return static_cast<INavTrack *>(env.TrackList->GetItem(at));
     if (INavTrack *held = env.TakeHeldRecording(chosen)) {
         env.TrackList->Add(held);
         return held;
     }
+    if (!QFileInfo::exists(chosen)) return nullptr;
     int32_t err = 0;
     INavTrack *track = NavTrackCreateFromFile(chosen, err, !told);
     if (!track || err != 0) {

@@ -91,6 +91,10 @@ void TTrackManagerModel::Fill(const QString &recording) {
     FRows.clear();
     QStringList files;
     FindFilesA(FEnv.TracksFolder, QStringLiteral("*.trk"), false, files);
+    // A recording whose points wait in memory is listed also while its folder is away (a disk
+    // pulled): the skipper finds it where the tracks are, with what it holds, and may hide it.
+    for (const QString &waiting : FEnv.WaitingRecordingFiles())
+        if (!files.contains(waiting, Qt::CaseInsensitive)) files << waiting;
     for (int i = int(files.size()) - 1; i >= 0; --i)
         if (files[i].compare(recording, Qt::CaseInsensitive) != 0) FRows.push_back(ReadRow(files[i]));
     std::stable_sort(FRows.begin(), FRows.end(), [this](const auto &a, const auto &b) { return Less(*a, *b); });

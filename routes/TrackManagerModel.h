@@ -41,7 +41,8 @@ class TTrackManagerModel : public QAbstractTableModel {
 public:
     explicit TTrackManagerModel(TMarivoNavEnv &env, QObject *parent = nullptr);
 
-    // Lists the "*.trk" files of the tracks folder, except the one being recorded.
+    // Lists the "*.trk" files of the tracks folder and the ended recordings whose points wait
+    // in memory, except the one being recorded.
     void Fill(const QString &recording);
     // A row from a file's header; checked when the track list holds that file.
     std::unique_ptr<TTrackNodeData> ReadRow(const QString &file) const;

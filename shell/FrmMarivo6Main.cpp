@@ -36,6 +36,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QSessionManager>
 #include <QStatusBar>
 #include <QThread>
 #include <QTextStream>
@@ -168,6 +169,7 @@ TFormMarivo6Main::TFormMarivo6Main(const TStartOptions &options, QWidget *owner)
         FStartFailed = true;
         return;
     }
+    FNavEnv->SettingsFolder = UserSettingsFolder();
     SplashText(LanguageText(SInitializing));
     SplashStep(0);
     EnableSimulatorDevices();
@@ -209,6 +211,14 @@ TFormMarivo6Main::TFormMarivo6Main(const TStartOptions &options, QWidget *owner)
     connect(app, &QGuiApplication::screenAdded, this, &TFormMarivo6Main::WMDisplayChange);
     connect(app, &QGuiApplication::screenRemoved, this, &TFormMarivo6Main::WMDisplayChange);
     connect(app, &QGuiApplication::primaryScreenChanged, this, &TFormMarivo6Main::WMDisplayChange);
+    // A logout: the session manager asks the program to save, then ends it by closing its
+    // windows.
+    connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+        const bool mayAsk = manager.allowsInteraction();
+        const bool ends = SessionEnds(mayAsk);
+        if (mayAsk) manager.release();
+        if (!ends) manager.cancel();
+    });
     FPlacementTimer.setSingleShot(true);
     FPlacementTimer.setInterval(400);
     PrepareFirstFrame();
@@ -460,19 +470,41 @@ bool TFormMarivo6Main::MustWaitToClose() const {
     return FNavEnv && (FNavEnv->IsDetectingGPS() || FNavEnv->IsCompanionRunning());
 }
 
+// The close question; a recording whose points are only in memory is named in it, with what
+// the end does with it.
+QString TFormMarivo6Main::CloseQuestion(bool navigating) const {
+    QString question = LanguageText(SCloseQuestion);
+    if (navigating) question += QStringLiteral("\n\n") + LanguageText(SCloseNote);
+    const QString waiting = FNavEnv ? FNavEnv->WaitingRecordingsText() : QString();
+    if (!waiting.isEmpty()) question += QStringLiteral("\n\n") + waiting;
+    return question;
+}
+
 bool TFormMarivo6Main::FormCloseQuery() {
-    const bool noQuestion = FCloseWithoutQuestion || FCloseRequested;
+    const bool noQuestion = FCloseWithoutQuestion || FCloseRequested || FSessionEnds;
     if (FNavEnv && FNavEnv->Boat->GetNavigationState() != 0) {
         // Store False: the open connection is resumed at the next start.
-        const QString question = noQuestion ? QString()
-                                            : LanguageText(SCloseQuestion) + QStringLiteral("\n\n") +
-                                                  LanguageText(SCloseNote);
-        FNavEnv->StopNavigation(question, false);
+        FNavEnv->StopNavigation(noQuestion ? QString() : CloseQuestion(true), false);
         return FNavEnv->Boat->GetNavigationState() == 0;
     }
     if (noQuestion) return true;
-    return MsgBoxCaption(LanguageText(SCloseCaption), LanguageText(SCloseQuestion), mtConfirmation,
+    return MsgBoxCaption(LanguageText(SCloseCaption), CloseQuestion(false), mtConfirmation,
                          MsgButtons({mbYes, mbNo})) == mrYes;
+}
+
+bool TFormMarivo6Main::SessionEnds(bool mayAsk) {
+    if (FClosed) return true;
+    // Asked now, while the session manager lets the program ask, about recordings whose
+    // points are only in memory: the end keeps them, but the skipper may rather wait for
+    // their folder. Without them the session's end is the skipper's own choice.
+    const QString waiting = FNavEnv ? FNavEnv->WaitingRecordingsText() : QString();
+    if (mayAsk && !waiting.isEmpty() && !FCloseWithoutQuestion &&
+        MsgBoxCaption(LanguageText(SCloseCaption), CloseQuestion(FNavEnv->Boat->GetNavigationState() != 0),
+                      mtConfirmation, MsgButtons({mbYes, mbNo})) != mrYes)
+        return false;
+    // The close the session manager asks for next comes without a question.
+    FSessionEnds = true;
+    return true;
 }
 
 void TFormMarivo6Main::FormClose() {
@@ -480,6 +512,11 @@ void TFormMarivo6Main::FormClose() {
     SetEditMode(EditMode::None);
     if (FNavEnv) SaveLayout();
     if (FNavEnv) FNavEnv->Shutdown();
+    // A recording kept nowhere is said while the skipper can still read it; a close nobody
+    // watches has it in the log.
+    const bool watched = !FCloseWithoutQuestion && !FCloseRequested && !FSessionEnds;
+    if (FNavEnv && watched && !FNavEnv->RecordingsLostAtEnd.isEmpty())
+        MsgBox(FNavEnv->RecordingsLostAtEnd.join(QStringLiteral("\n\n")), mtError, MsgButtons({mbOK}));
     WriteExecState(TExecState::Closed);
     qCInfo(lcStartup) << "closed";
 }

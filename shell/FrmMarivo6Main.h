@@ -100,6 +100,10 @@ public:
     // A termination signal: every modal dialog gives up, also one that opens before the
     // window can close, and the window closes without a question once it is idle.
     void CloseOnRequest();
+    // The desktop session ends (a logout; the session manager's request to save): with
+    // mayAsk the skipper is asked, as at a close, when recordings wait, and false is the
+    // answer No (the session goes on). Otherwise the close that follows asks nothing.
+    bool SessionEnds(bool mayAsk);
     // The second stage of the start, posted by the constructor.
     void WMDeferredStart();
 
@@ -322,6 +326,7 @@ protected:
 private:
     bool FindDataFolder(const TStartOptions &options);
     bool FormCloseQuery();
+    QString CloseQuestion(bool navigating) const;
     // GPS detection or a companion program runs: a close request waits until it has ended.
     bool MustWaitToClose() const;
     void FormClose();
@@ -487,6 +492,7 @@ private:
     bool FConstructed = false;
     bool FCloseWithoutQuestion = false;  // the program closes itself (update install)
     bool FCloseRequested = false;        // termination signal
+    bool FSessionEnds = false;           // the desktop session ends (SessionEnds)
     bool FDeferredStartDone = false;
     bool FClosed = false;
     QString FRefusedChartFiles;  // told before the window was up, not shown yet

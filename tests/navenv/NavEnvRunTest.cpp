@@ -525,6 +525,9 @@ TEST_F(NavEnvRun, ARecordingThatCannotBeWrittenIsToldOnceAndAgainWhenItEnds) {
     const QString notSaved = QStringLiteral("The track being recorded can no longer be saved: There is not enough "
                                             "free disk space. Its new points are kept in memory and written as soon "
                                             "as saving works again.");
+    // The chart's message told last, "saved" of the first recording; the next one told within
+    // a message's time names it again.
+    QString toldSaved;
     for (const bool roomAtEnd : {false, true}) {
         SCOPED_TRACE(roomAtEnd ? "room again before the end" : "full to the end");
         Shown.clear();
@@ -548,16 +551,17 @@ TEST_F(NavEnvRun, ARecordingThatCannotBeWrittenIsToldOnceAndAgainWhenItEnds) {
         ASSERT_EQ(Shown.size(), 2u);
         EXPECT_EQ(Shown[1].Kind, roomAtEnd ? NavUserNotify::Message : NavUserNotify::TrackNotSaved);
         if (roomAtEnd) {
-            EXPECT_EQ(Shown[1].Text,
-                      QStringLiteral("The track being recorded is saved again; every point kept in memory was written."));
+            EXPECT_EQ(Shown[1].Text, toldSaved + QStringLiteral("\nThe track being recorded is saved again; every "
+                                                                 "point kept in memory was written."));
             TTrackFileInfo info;
             int32_t err = 0;
             NavTrackGetFileInfo(file, info, err);
             EXPECT_EQ(info.PointCount, 3);
         } else {
             EXPECT_EQ(Shown[1].Text, QStringLiteral("Recording ended, but the track \"%1\" could not be saved: There is "
-                                                    "not enough free disk space. Points recorded since saving stopped "
-                                                    "working may be lost.")
+                                                    "not enough free disk space. Its points are kept in memory and "
+                                                    "saved as soon as that works again, or in a rescue copy should the "
+                                                    "program end first.")
                                          .arg(file));
             // Standing, and its points kept: with room again the track writes them by itself.
             ASSERT_TRUE(disk.Free());
@@ -569,8 +573,8 @@ TEST_F(NavEnvRun, ARecordingThatCannotBeWrittenIsToldOnceAndAgainWhenItEnds) {
                 testsupport::PatientWaitMs));
             ASSERT_EQ(Shown.size(), 3u);
             EXPECT_EQ(Shown[2].Kind, NavUserNotify::Message);
-            EXPECT_EQ(Shown[2].Text,
-                      QStringLiteral("The track \"%1\" is saved; every point kept in memory was written.").arg(file));
+            toldSaved = QStringLiteral("The track \"%1\" is saved; every point kept in memory was written.").arg(file);
+            EXPECT_EQ(Shown[2].Text, toldSaved);
             TTrackFileInfo info;
             int32_t err = 0;
             NavTrackGetFileInfo(file, info, err);

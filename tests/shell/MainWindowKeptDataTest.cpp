@@ -4,6 +4,7 @@
 // The real main window on the demo data.
 #include "MainWindowScope.h"
 #include "OwnSerialLine.h"
+#include "RecordingTestSupport.h"
 #include "SmallFileSystem.h"
 #include "TestPty.h"
 #include "TestSupport.h"
@@ -45,30 +46,18 @@
 
 namespace {
 
+using shelltest::AwayForMinutes;
+using shelltest::TAwayLookClock;
 using shelltest::UserAction;
 
-using shelltest::TSailingReceiver;
-
-class MainWindowKeptData : public shelltest::TMainWindowTest {
+class MainWindowKeptData : public shelltest::TRecordingTest {
 protected:
-    MainWindowKeptData() : TMainWindowTest(QStringLiteral("keptdata"), mrNo) {}
-
-    QString DataFile(const QString &name) const { return QDir(Options.DataFolder).absoluteFilePath(name); }
+    MainWindowKeptData() : TRecordingTest(QStringLiteral("keptdata")) {}
 
     // A track of points one second apart, written whole and then cut after `kept` points and
     // half of the next, as a copy that stopped short leaves it. Returns the file.
     QString CutTrack(const QString &name, int points, int kept) {
-        const QString file = DataFile(QStringLiteral("Tracks/") + name);
-        EXPECT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
-        INavTrack *t = NavTrackCreateNew(file, false);
-        for (int i = 0; i < points; ++i) {
-            int32_t err = 0;
-            t->AddPoint(45000.5 + i / 86400.0, TGeoPoint3{0.92 + i * 1e-6, 0.08, 0.0}, err);
-        }
-        int32_t err = 0;
-        NavTrackSaveToFile(t, file, err);
-        ObjectDelete(t);
-        EXPECT_EQ(err, 0);
+        const QString file = shelltest::WriteTrackFile(DataFile(QStringLiteral("Tracks/") + name), points);
         const QByteArray whole = testsupport::FileBytes(file);
         // The points come last, sixteen bytes each, and a check sum of four.
         const qsizetype header = whole.size() - 16 * points - 4;
@@ -104,12 +93,6 @@ protected:
         return file;
     }
 
-    static int RowOf(TFormTrackManager &form, const QString &file) {
-        for (size_t i = 0; i < form.Model()->Rows().size(); ++i)
-            if (form.Model()->Rows()[i]->FileName == file) return int(i);
-        return -1;
-    }
-
     // The row's name edited as the skipper does it: F2, the new name, Return; then waits
     // until done() holds (the view takes the text in once the key has been handled).
     static void RenameRow(TFormTrackManager &form, int row, const QString &name, const std::function<bool()> &done) {
@@ -124,60 +107,6 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
         EXPECT_TRUE(QTest::qWaitFor(done, testsupport::PatientWaitMs));
     }
-
-    // The text of the notification of that kind the chart shows; empty when none.
-    QString Shown(int32_t kind) {
-        for (const kv::TNotificationItem &item : kv::NotificationCenterItems(Env().NotificationCenter, true))
-            if (item.Kind == kind) return item.Text;
-        return {};
-    }
-
-    // The GPS on the test's own serial line, a point a second, switched on (F3) while the disk
-    // that holds the tracks, a small one of the test's own, is full: the window running, the
-    // receiver sailing, and the track once the receiver is heard. nullptr, with Skipped, where
-    // the machine mounts no file system for the test; with a failure when it is not heard.
-    // beforeStart: what the skipper does once the disk is full, just before F3.
-    INavTrack *RecordOnAFullDisk(const QString &name, const std::function<void()> &beforeStart = {}) {
-        Disk = std::make_unique<testsupport::TSmallFileSystem>(testsupport::TSmallFileSystem::TKind::Tmpfs, 256,
-                                                               name + QStringLiteral("disk"));
-        if (!Disk->Mounted()) {
-            Skipped = Disk->Reason();
-            return nullptr;
-        }
-        EXPECT_TRUE(QFile::link(Disk->Path(), DataFile(QStringLiteral("Tracks"))));
-        return Record(name, [this, beforeStart] {
-            EXPECT_TRUE(Disk->Fill()) << Disk->FreeBytes() << " bytes left";
-            if (beforeStart) beforeStart();
-        });
-    }
-
-    // The same on the data folder's disk as it is; beforeStart comes just before F3.
-    INavTrack *Record(const QString &name, const std::function<void()> &beforeStart = {}) {
-        Line = std::make_unique<shelltest::TOwnSerialLine>(name + QStringLiteral("-gps"));
-        EXPECT_TRUE(Line->Opened());
-        TFormMarivo6Main &main = MakeRunning();
-        TMarivoNavEnv &env = Env();
-        EXPECT_EQ(env.DeviceManager->GetPortCount(), 1);
-        if (env.DeviceManager->GetPortCount() != 1) return nullptr;
-        INavBoatGPS *gps = env.Boat->GetGPS();
-        int32_t err = 0;
-        gps->SetPort(env.DeviceManager->GetPort(0), err);
-        EXPECT_EQ(err, 0);
-        gps->SetTuning110(1.0f);  // a track point every second of sailing
-        Receiver = std::make_unique<TSailingReceiver>(Line->Line);
-        if (beforeStart) beforeStart();
-        UserAction(main, "ActionInstrumentsCommunication")->trigger();
-        EXPECT_NE(env.Boat->GetNavigationState(), 0);
-        // The recording begins once the receiver is heard.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return env.Boat->GetTrack() != nullptr; }, testsupport::PatientWaitMs));
-        return env.Boat->GetTrack();
-    }
-
-    // Of RecordOnAFullDisk; the receiver ends before its line.
-    std::unique_ptr<testsupport::TSmallFileSystem> Disk;
-    std::unique_ptr<shelltest::TOwnSerialLine> Line;
-    std::unique_ptr<TSailingReceiver> Receiver;
-    QString Skipped;
 
     // The length of the track's legs on a sphere of the earth's mean radius: within a few
     // parts in a thousand of the ellipsoid's.
@@ -194,113 +123,7 @@ protected:
         return metres;
     }
 
-    int ListIndexOf(const QString &file) {
-        INavTrackList *list = Env().TrackList;
-        for (int32_t i = 0; i < list->GetCount(); ++i)
-            if (NavTrackGetFileName(static_cast<INavTrack *>(list->GetItem(i))) == file) return i;
-        return -1;
-    }
-
-    static std::vector<TTrackPoint> PointsOf(INavTrack &track) {
-        std::vector<TTrackPoint> points;
-        for (int32_t i = 0; i < track.GetPointCount(); ++i) points.push_back(*track.GetPoint(i));
-        return points;
-    }
-
-    // The file reads back with exactly these points.
-    static bool FileHolds(const QString &file, const std::vector<TTrackPoint> &points) {
-        int32_t err = 0;
-        TNavPtr<INavTrack> back(NavTrackCreate3(StrW(file), err));
-        return err == 0 && back && back->GetPointCount() == int32_t(points.size()) && !points.empty() &&
-               std::memcmp(back->GetPoint(0), points.data(), points.size() * sizeof(TTrackPoint)) == 0;
-    }
-
-    // The texts of the chart's messages (not the standing notices).
-    QStringList MessagesShown() {
-        QStringList texts;
-        for (const kv::TNotificationItem &item : kv::NotificationCenterItems(Env().NotificationCenter, true))
-            if (item.Kind == NavUserNotify::Message) texts << item.Text;
-        return texts;
-    }
-
-    static QString SavedText(const QString &file) {
-        return QStringLiteral("The track \"%1\" is saved; every point kept in memory was written.").arg(file);
-    }
-
-    // F3 with the receiver sailing: the recording ends (Yes to the question) or a new one
-    // begins once the receiver is heard again.
-    void EndRecording() {
-        Answer = mrYes;
-        UserAction(*Main, "ActionInstrumentsCommunication")->trigger();
-        EXPECT_EQ(Env().Boat->GetNavigationState(), 0);
-    }
-    // Recording (F3), the tracks folder taken away (a removable disk pulled), points recorded
-    // into memory, and the recording ended (F3): the ended track (nullptr when it never
-    // recorded), its points waiting, its file and every point it holds, and where the tracks
-    // folder was and is now.
-    struct TEndedAway {
-        INavTrack *Track = nullptr;
-        QString File, Folder, Away;
-        std::vector<TTrackPoint> Recorded;
-    };
-    TEndedAway EndedWhileItsFolderIsAway(const QString &name) {
-        TEndedAway ended;
-        INavTrack *track = Record(name);
-        if (!track || !QTest::qWaitFor([&] { return track->GetPointCount() >= 3; }, testsupport::PatientWaitMs))
-            return ended;
-        ended.File = NavTrackGetFileName(track);
-        ended.Folder = QFileInfo(ended.File).absolutePath();
-        ended.Away = ended.Folder + QStringLiteral(" away");
-        EXPECT_TRUE(QDir().rename(ended.Folder, ended.Away));
-        const int32_t taken = track->GetPointCount();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= taken + 3; }, testsupport::PatientWaitMs))
-            << "recorded into memory";
-        EndRecording();
-        ended.Track = track;
-        ended.Recorded = PointsOf(*track);
-        return ended;
-    }
-    INavTrack *RecordAgain() {
-        UserAction(*Main, "ActionInstrumentsCommunication")->trigger();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Env().Boat->GetTrack() != nullptr; }, testsupport::PatientWaitMs));
-        return Env().Boat->GetTrack();
-    }
 };
-
-// The clock of the looks at a recording's folder while it is away: the steady clock, moved
-// ahead by the test (a folder away for minutes in a second), or stopped, so that no look
-// begins until it runs again.
-class TAwayLookClock {
-public:
-    TAwayLookClock()
-        : FPrevious(kv::trk::SetAwayWriteClock([this] { return FStopped ? qint64(0) : FSteady.elapsed() + AheadMs; })) {
-        FSteady.start();
-    }
-    ~TAwayLookClock() { kv::trk::SetAwayWriteClock(std::move(FPrevious)); }
-    TAwayLookClock(const TAwayLookClock &) = delete;
-    TAwayLookClock &operator=(const TAwayLookClock &) = delete;
-    qint64 AheadMs = 1000000;
-    void Stop() { FStopped = true; }
-    void Run() { FStopped = false; }
-
-private:
-    QElapsedTimer FSteady;
-    bool FStopped = false;
-    std::function<qint64()> FPrevious;
-};
-
-// The tracks folder taken away while recording, F3 to end it, the folder away for as long as
-// every pause between tries grows to its longest: tries (looks at the folder, off the window's
-// thread) keep ending. Until the folder is back the track waits in memory.
-bool AwayForMinutes(INavTrack &track, TAwayLookClock &clock) {
-    for (int minute = 0; minute < 10; ++minute) {
-        const int32_t ended = kv::trk::AwayWriteTries(track).Ended;
-        clock.AheadMs += kv::trk::TAwayWrite::LongestPauseMs;
-        if (!QTest::qWaitFor([&] { return kv::trk::AwayWriteTries(track).Ended > ended; }, testsupport::PatientWaitMs))
-            return false;
-    }
-    return track.GetWriteError() != 0;
-}
 
 // Opened from the track manager (its "Visible" box ticked), and again at the next start
 // from the visible tracks: the points before the cut are shown, and each time a notice names
@@ -591,10 +414,7 @@ TEST_F(MainWindowKeptData, ARecordingEndedWhileItsFolderIsAwayIsWrittenWholeOnce
     for (int32_t i = 0; i < track->GetPointCount(); ++i) recorded.push_back(*track->GetPoint(i));
     ASSERT_GT(int32_t(recorded.size()), taken);
     EXPECT_GE(ListIndexOf(file), 0);
-    const QString notSaved = QStringLiteral("Recording ended, but the track \"%1\" could not be saved: Its folder "
-                                            "\"%2\" is no longer there. Points recorded since saving stopped working "
-                                            "may be lost.")
-                                 .arg(file, QDir::toNativeSeparators(folder));
+    const QString notSaved = NotSavedAtEnd(file, FolderGone(folder));
     EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved), notSaved) << "standing, by name";
     const QString savedAgain =
         QStringLiteral("The track being recorded is saved again; every point kept in memory was written.");
@@ -674,11 +494,7 @@ TEST_F(MainWindowKeptData, TwoRecordingsEndedOnAFullDiskAreBothWrittenWholeOnceT
     }
     const QString &firstFile = ended[0].first, &secondFile = ended[1].first;
     ASSERT_NE(firstFile, secondFile);
-    const auto notSaved = [](const QString &file) {
-        return QStringLiteral("Recording ended, but the track \"%1\" could not be saved: There is not enough free "
-                              "disk space. Points recorded since saving stopped working may be lost.")
-            .arg(file);
-    };
+    const auto notSaved = [](const QString &file) { return NotSavedAtEnd(file, NoRoom()); };
     EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved).toStdString(),
               (notSaved(firstFile) + u'\n' + notSaved(secondFile)).toStdString())
         << "each told by name, standing";
@@ -809,10 +625,7 @@ TEST_F(MainWindowKeptData, ARecordingStoppedOnAFullDiskIsToldAndStaysDeletedOnce
     Answer = mrYes;
     UserAction(main, "ActionInstrumentsCommunication")->trigger();
     ASSERT_EQ(env.Boat->GetNavigationState(), 0);
-    EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved),
-              QStringLiteral("Recording ended, but the track \"%1\" could not be saved: There is not enough free disk "
-                             "space. Points recorded since saving stopped working may be lost.")
-                  .arg(file))
+    EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved), NotSavedAtEnd(file, NoRoom()))
         << "told on the chart as the recording ends, standing while its points wait";
     Flush();
     shelltest::SaveScreenshot(&main, QStringLiteral("recording-ended-not-saved"));
@@ -820,10 +633,7 @@ TEST_F(MainWindowKeptData, ARecordingStoppedOnAFullDiskIsToldAndStaysDeletedOnce
 
     ASSERT_TRUE(Disk->Free());
     int confirmed = 0;
-    Prompt<TFormMsg>([&](TFormMsg &) {
-        ++confirmed;
-        return int(QDialog::Accepted);
-    });
+    AcceptListQuestions(confirmed);
     Prompt<TFormTrackManager>([&](TFormTrackManager &form) {
         form.show();
         const int row = RowOf(form, file);
@@ -878,17 +688,15 @@ TEST_F(MainWindowKeptData, ARecordingEndedJustAfterTheDiskFilledIsToldAtOnce) {
     Answer = mrYes;
     UserAction(*Main, "ActionInstrumentsCommunication")->trigger();
     ASSERT_EQ(Env().Boat->GetNavigationState(), 0);
-    EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved),
-              QStringLiteral("Recording ended, but the track \"%1\" could not be saved: There is not enough free disk "
-                             "space. Points recorded since saving stopped working may be lost.")
-                  .arg(file));
+    EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved), NotSavedAtEnd(file, NoRoom()));
 }
 
 // A recording that began on a full disk and ended while it was still full: its points are on
 // the chart, in memory only, and its file is as empty as it was made. The track manager lists
 // it as the track it is, not as a damaged file, while a file that holds bytes but no track
 // stays listed as damaged. The window ending with the disk still full leaves no empty file
-// behind, and the next start lists only the damaged file.
+// behind but a rescue copy beside the data; the next start says the copy stays, its own
+// folder having no room, and lists only the damaged file.
 TEST_F(MainWindowKeptData, ARecordingThatNeverReachedTheDiskIsNeitherListedAsDamagedNorLeftBehind) {
     INavTrack *track = RecordOnAFullDisk(QStringLiteral("neverwritten"));
     if (!Skipped.isEmpty()) GTEST_SKIP() << "no file system of the test's own: " << Skipped.toStdString();
@@ -949,10 +757,14 @@ TEST_F(MainWindowKeptData, ARecordingThatNeverReachedTheDiskIsNeitherListedAsDam
     EXPECT_EQ(shown, 1);
     EXPECT_GE(ListIndexOf(file), 0) << "still on the chart";
 
+    const std::vector<TTrackPoint> points = PointsOf(*track);
     Main.reset();
     EXPECT_FALSE(QFileInfo::exists(file)) << "no empty file left behind";
     EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".journal"))) << "nor its empty journal";
     EXPECT_TRUE(QFileInfo::exists(junk)) << "the skipper's file stays";
+    const QString copy = DataFile(QStringLiteral("Rescued tracks/") + QFileInfo(file).fileName());
+    EXPECT_TRUE(FileHolds(copy, points)) << "its points kept in a rescue copy beside the data";
+    Messages.clear();
     Prompt<TFormTrackManager>([&](TFormTrackManager &form) {
         ++shown;
         EXPECT_LT(RowOf(form, file), 0) << "not listed after a restart";
@@ -964,8 +776,14 @@ TEST_F(MainWindowKeptData, ARecordingThatNeverReachedTheDiskIsNeitherListedAsDam
         return int(QDialog::Rejected);
     });
     TFormMarivo6Main &again = MakeRunning();
+    EXPECT_TRUE(Messages.join(u'|').contains(
+        QStringLiteral("The track \"%1\" could not be saved in its folder: %2 It stays in the rescue copy \"%3\", "
+                       "and saving it there is tried again.")
+            .arg(file, NoRoom(), copy)))
+        << "the start tells where it is: " << Messages.join(u'|').toStdString();
     UserAction(again, "ActionTrackManager")->trigger();
     EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(FileHolds(copy, points)) << "the copy stays while its own file cannot take it";
 }
 
 // The program killed (or the power out) while it recorded, before any point reached the
@@ -1202,16 +1020,7 @@ TEST_F(MainWindowKeptData, AReadableBackupIsOfferedWhenTheUserDatabaseCannotBeRe
 // A track renamed in the track manager while its folder cannot be synced: the new name is
 // in the file and kept in the list, and the skipper is told it may not be on disk yet.
 TEST_F(MainWindowKeptData, ARenamedTrackSavedButNotSyncedIsToldAndKeepsItsName) {
-    const QString file = DataFile(QStringLiteral("Tracks/Harbour.trk"));
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
-    {
-        INavTrack *t = NavTrackCreateNew(file, false);
-        int32_t err = 0;
-        for (int i = 0; i < 5; ++i) t->AddPoint(45000.5 + i / 86400.0, TGeoPoint3{0.92 + i * 1e-6, 0.08, 0.0}, err);
-        NavTrackSaveToFile(t, file, err);
-        ObjectDelete(t);
-        ASSERT_EQ(err, 0);
-    }
+    const QString file = shelltest::WriteTrackFile(DataFile(QStringLiteral("Tracks/Harbour.trk")), 5);
     MakeRunning();
     Messages.clear();
     Hook(&kv::SetDiskSync, kv::TDiskSync{{}, [](const QString &) { return false; }});

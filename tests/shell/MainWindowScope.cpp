@@ -30,6 +30,7 @@
 #include "shell/FraSettingsViewerCharts.h"
 #include "shell/FrmSettingsLocale.h"
 #include "shell/FrmSettingsView.h"
+#include "shell/KvAppInit.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
 #include <KvLibNav6/KvGeodesy.h>
@@ -59,6 +60,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -356,6 +358,27 @@ void TMainWindowTest::TearDown() {
     Main.reset();
 }
 
+void WhenMainWindowReady(std::function<void(TFormMarivo6Main &)> act) {
+    auto *timer = new QTimer;
+    auto *waited = new int(0);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        TFormMarivo6Main *main = TFormMarivo6Main::Current();
+        const bool ready = main && main->NavEnv() && main->NavEnv()->State == NavEnvState::Ready;
+        if (!ready && (*waited += 10) < 30000) return;
+        timer->stop();
+        timer->deleteLater();
+        delete waited;
+        if (ready) {
+            act(*main);
+        } else {
+            ADD_FAILURE() << "the main window never got ready";
+            ApplicationTerminate();
+        }
+    });
+    timer->start();
+}
+
 QAction *UserAction(TFormMarivo6Main &main, const char *name) {
     QAction *a = main.Action(name);
     EXPECT_TRUE(a && a->isEnabled()) << name;
@@ -586,10 +609,13 @@ TFrameTrackReplay *TMainWindowScope::ShowReplayPanel() {
 }
 
 QString TMainWindowScope::WriteTrack(const QString &name) {
-    const QString file = QDir(Options.DataFolder).absoluteFilePath(QStringLiteral("Tracks/") + name);
+    return WriteTrackFile(QDir(Options.DataFolder).absoluteFilePath(QStringLiteral("Tracks/") + name), 20);
+}
+
+QString WriteTrackFile(const QString &file, int points) {
     EXPECT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
     INavTrack *t = NavTrackCreateNew(file, false);
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < points; ++i) {
         int32_t err = 0;
         t->AddPoint(45000.5 + i / 86400.0, TGeoPoint3{0.92 + i * 1e-6, 0.08, 0.0}, err);
     }

@@ -226,6 +226,13 @@ protected:
 
 // The action as the user finds it in the menu: there and enabled.
 QAction *UserAction(TFormMarivo6Main &main, const char *name);
+// A track file of that many points one second apart, with times, written whole (its folder
+// made); returns the file.
+QString WriteTrackFile(const QString &file, int points);
+// For a start in this process (StartUp): runs act once the main window has finished its
+// deferred start (checked every 10 ms from the running loop); ends the loop when that never
+// happens.
+void WhenMainWindowReady(std::function<void(TFormMarivo6Main &)> act);
 // The regional settings dialog opened from the menu, its language chosen by the name the
 // list shows, then OK.
 void SwitchLanguage(TFormMarivo6Main &main, const QString &shown);

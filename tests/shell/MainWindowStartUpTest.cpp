@@ -1,6 +1,7 @@
 // The whole start in this process: identity, crash check (and the update check it may lead
 // to), main window, deferred start, message loop and the end of the run, on the demo data with
 // the real core library.
+#include "MainWindowScope.h"
 #include "ShellTestSupport.h"
 #include "SmallFileSystem.h"
 #include "TestSupport.h"
@@ -56,28 +57,7 @@ protected:
         SetTerminatedByLibrary(false);
     }
 
-    // Runs act once the main window has finished its deferred start (checked every 10 ms
-    // from the running loop); ends the loop when that never happens.
-    static void WhenReady(std::function<void(TFormMarivo6Main &)> act) {
-        auto *timer = new QTimer;
-        auto *waited = new int(0);
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, [=] {
-            TFormMarivo6Main *main = TFormMarivo6Main::Current();
-            const bool ready = main && main->NavEnv() && main->NavEnv()->State == NavEnvState::Ready;
-            if (!ready && (*waited += 10) < 30000) return;
-            timer->stop();
-            timer->deleteLater();
-            delete waited;
-            if (ready) {
-                act(*main);
-            } else {
-                ADD_FAILURE() << "the main window never got ready";
-                ApplicationTerminate();
-            }
-        });
-        timer->start();
-    }
+    static void WhenReady(std::function<void(TFormMarivo6Main &)> act) { shelltest::WhenMainWindowReady(std::move(act)); }
 
     testsupport::TPrivateSettingsStore FStore;
     shelltest::TShellScope FShell;

@@ -39,6 +39,7 @@ public:
                 const TGeoPoint at{(52.94 + i * 0.0002) * Rad, 4.31 * Rad};
                 const std::string fix = testsupport::NmeaFix({at, 0.0, 38.0, start.addSecs(i)});
                 FPty.Write(fix.data(), fix.size());
+                ++FSent;
                 std::this_thread::sleep_for(std::chrono::milliseconds(250));
             }
         });
@@ -49,10 +50,13 @@ public:
     }
     TSailingReceiver(const TSailingReceiver &) = delete;
     TSailingReceiver &operator=(const TSailingReceiver &) = delete;
+    // The fixes sent so far.
+    int Sent() const { return FSent; }
 
 private:
     TPty &FPty;
     std::atomic<bool> FStop{false};
+    std::atomic<int> FSent{0};
     std::thread FThread;
 };
 

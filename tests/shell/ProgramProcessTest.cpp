@@ -2,7 +2,9 @@
 // while the disclaimer is up, and before the start-up wizard that would follow it); a kill
 // leaves "ExecState" at running for the next start, and an abort does so too, with its line in
 // the exception log of the data folder. A second start on the data folder of a running program
-// ends, saying so, and brings the running one to the front.
+// ends, saying so, and brings the running one to the front. A recording whose folder is away
+// at a termination signal is kept in a rescue copy.
+#include "RecordingTestSupport.h"
 #include "ServiceStubProcess.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
@@ -17,7 +19,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTest>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -311,4 +315,100 @@ TEST(ProgramProcessSecondStart, IsRefusedForTheSameUserOrDataFolderWhateverItsEn
     EXPECT_FALSE(firstSeen.contains("asking about the previous run")) << firstSeen.toStdString();
     EXPECT_EQ(RegReadIntegerDef(GetAppReg(), AppRegRoot::Product, QString(), ExecStateName, -1), 0)
         << "ended in order: the next start asks nothing";
+}
+
+namespace {
+
+class ProgramProcessRecording : public shelltest::TRecordingTest {
+protected:
+    ProgramProcessRecording() : TRecordingTest(QStringLiteral("processrecording")) {}
+
+    // The points of a track file as a reader finds them with its journal, read from a copy so
+    // that the reader's taking the journal in changes nothing of the file's.
+    static std::vector<TTrackPoint> PointsReadFrom(const QString &file) {
+        const QString copy = testsupport::MakeTempDir(QStringLiteral("points-read")) + u'/' + QFileInfo(file).fileName();
+        for (const QString &suffix : {QString(), QStringLiteral(".journal")}) {
+            if (QFileInfo::exists(file + suffix)) {
+                EXPECT_TRUE(QFile::copy(file + suffix, copy + suffix));
+            }
+        }
+        int32_t err = 0;
+        TNavPtr<INavTrack> track(NavTrackCreate3(StrW(copy), err));
+        return err == 0 && track ? PointsOf(*track) : std::vector<TTrackPoint>();
+    }
+};
+
+}  // namespace
+
+// The program as the run script starts it, recording from a receiver on a serial line it is
+// named, when its tracks folder goes away (a disk pulled), and then ended by SIGTERM: it closes
+// in order, and every point it held is in a rescue copy beside the data, those the folder
+// took with it first. The next start, the folder back, writes the copy into the track's own
+// file and says so.
+TEST_F(ProgramProcessRecording, ARecordingWhoseFolderIsAwayIsKeptAtSigtermAndWrittenAtTheNextStart) {
+    // A first run chooses the receiver's line, the one port it lists, and is left while sailing:
+    // the program started next opens the communication again and records.
+    OpenLine(QStringLiteral("process"));
+    shelltest::UserAction(MakeRunning(), "ActionInstrumentsCommunication")->trigger();
+    ASSERT_NE(Env().Boat->GetNavigationState(), 0);
+    Main.reset();
+    Receiver = std::make_unique<shelltest::TSailingReceiver>(Line->Line);
+    auto program = StartProgram(Options.DataFolder, [this](QProcessEnvironment &env) {
+        env.insert(QStringLiteral("MARIVO_SERIAL_LINES"), Line->Line.Link());
+    });
+    ASSERT_TRUE(program->waitForStarted(testsupport::PatientWaitMs));
+    const QString tracks = DataFile(QStringLiteral("Tracks")), away = tracks + QStringLiteral(" away");
+    QByteArray said;
+    const auto waitFor = [&](const std::function<bool()> &done) {
+        return QTest::qWaitFor(
+            [&] {
+                said += program->readAllStandardError();
+                return done() || program->state() == QProcess::NotRunning;
+            },
+            testsupport::PatientWaitMs) &&
+               done();
+    };
+    QString own;
+    ASSERT_TRUE(waitFor([&] {
+        for (const QFileInfo &journal : QDir(tracks).entryInfoList({QStringLiteral("*.trk.journal")}, QDir::Files))
+            if (journal.size() > 0) own = journal.filePath().chopped(int(qstrlen(".journal")));
+        return !own.isEmpty();
+    })) << "recording: " << said.toStdString();
+    ASSERT_TRUE(QDir().rename(tracks, away));
+    ASSERT_TRUE(waitFor([&] { return said.contains(": points kept in memory only"); })) << said.toStdString();
+    const int sent = Receiver->Sent();
+    // Sixteen seconds of the receiver's sailing: points recorded into memory at one in five.
+    ASSERT_TRUE(waitFor([&] { return Receiver->Sent() >= sent + 16; }));
+    ASSERT_EQ(::kill(pid_t(program->processId()), SIGTERM), 0);
+    ASSERT_TRUE(program->waitForFinished(testsupport::PatientWaitMs)) << "still running long after the signal";
+    said += program->readAllStandardError();
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains("marivo.startup: closed")) << said.toStdString();
+    EXPECT_FALSE(said.contains("released with points never written")) << said.toStdString();
+
+    const QString copy = DataFile(QStringLiteral("Rescued tracks/") + QFileInfo(own).fileName());
+    const QByteArray kept = QStringLiteral("%1: kept in the rescue copy %2 with ").arg(own, copy).toUtf8();
+    const qsizetype at = said.indexOf(kept);
+    ASSERT_GE(at, 0) << said.toStdString();
+    const int held = said.mid(at + kept.size()).split(' ').front().toInt();
+    const std::vector<TTrackPoint> before = PointsReadFrom(away + u'/' + QFileInfo(own).fileName());
+    const std::vector<TTrackPoint> rescued = PointsReadFrom(copy);
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(int(rescued.size()), held) << "every point the program held";
+    ASSERT_GT(rescued.size(), before.size() + 1) << "those recorded since the folder went among them";
+    EXPECT_EQ(std::memcmp(rescued.data(), before.data(), before.size() * sizeof(TTrackPoint)), 0)
+        << "and those it took with it";
+
+    Receiver.reset();
+    ASSERT_TRUE(QDir().rename(away, tracks));
+    Messages.clear();
+    MakeRunning();
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("When the program last ended, recorded tracks that could not be "
+                                                   "saved in their folder were kept in rescue copies:\n\nThe track "
+                                                   "\"%1\" is saved in its folder again, with every point of its "
+                                                   "rescue copy.")
+                                        .arg(own)});
+    EXPECT_TRUE(FileHolds(own, rescued));
+    EXPECT_FALSE(QFileInfo::exists(copy));
 }

@@ -1,0 +1,211 @@
+#include "navenv/RecordingTexts.h"
+
+// One table per text: English, Dutch, German, French, Spanish (empty: English is shown),
+// Italian, Danish, Swedish. Keep "%1", "%2" and "%3" in every language.
+namespace RecordingText {
+
+const TLanguageStrings CloseWaitingHeading = {
+    "These recorded tracks are not saved yet; their newest points are only in memory:",
+    /*nl*/
+    "Deze opgenomen sporen zijn nog niet opgeslagen; hun nieuwste punten staan alleen in "
+    "het geheugen:",
+    /*de*/
+    "Diese aufgezeichneten Tracks sind noch nicht gespeichert; ihre neuesten Punkte sind "
+    "nur im Speicher:",
+    /*fr*/
+    "Ces traces enregistr\u00E9es ne sont pas encore sauvegard\u00E9es ; leurs derniers "
+    "points ne sont qu'en m\u00E9moire :",
+    /*es*/ "",
+    /*it*/
+    "Queste tracce registrate non sono ancora salvate; i loro punti pi\u00F9 recenti sono "
+    "solo in memoria:",
+    /*da*/
+    "Disse optagne spor er endnu ikke gemt; deres nyeste punkter findes kun i hukommelsen:",
+    /*sv*/
+    "Dessa inspelade sp\u00E5r \u00E4r inte sparade \u00E4nnu; deras senaste punkter finns "
+    "bara i minnet:"};
+const TLanguageStrings CloseWaitingKept = {
+    "If you close now, each is saved in its folder if that is back by then, or else kept "
+    "in a rescue copy in \"%1\" and saved in its folder at a later start.",
+    /*nl*/
+    "Als u nu afsluit, wordt elk spoor in zijn map opgeslagen als die er dan weer is, en "
+    "anders als reservekopie bewaard in \"%1\" en bij een latere start in zijn map "
+    "opgeslagen.",
+    /*de*/
+    "Wenn Sie jetzt beenden, wird jeder Track in seinem Ordner gespeichert, falls dieser "
+    "bis dahin wieder da ist, und sonst als Rettungskopie in \"%1\" aufbewahrt und bei "
+    "einem sp\u00E4teren Start in seinem Ordner gespeichert.",
+    /*fr*/
+    "Si vous fermez maintenant, chaque trace est sauvegard\u00E9e dans son dossier s'il "
+    "est de retour d'ici l\u00E0, sinon elle est conserv\u00E9e dans une copie de secours "
+    "dans \"%1\" et sauvegard\u00E9e dans son dossier lors d'un d\u00E9marrage "
+    "ult\u00E9rieur.",
+    /*es*/ "",
+    /*it*/
+    "Se chiude ora, ogni traccia viene salvata nella sua cartella se nel frattempo \u00E8 "
+    "di nuovo disponibile, altrimenti viene conservata in una copia di salvataggio in "
+    "\"%1\" e salvata nella sua cartella a un avvio successivo.",
+    /*da*/
+    "Hvis du lukker nu, gemmes hvert spor i sin mappe, hvis den er tilbage til den tid, og "
+    "ellers opbevares det i en redningskopi i \"%1\" og gemmes i sin mappe ved en senere "
+    "start.",
+    /*sv*/
+    "Om du st\u00E4nger nu sparas varje sp\u00E5r i sin mapp om den finns igen d\u00E5, "
+    "annars beh\u00E5lls det i en r\u00E4ddningskopia i \"%1\" och sparas i sin mapp vid "
+    "en senare start."};
+const TLanguageStrings CloseWaitingLost = {
+    "If you close now, they cannot be kept: there is no folder for a rescue copy, and "
+    "their unsaved points are lost.",
+    /*nl*/
+    "Als u nu afsluit, kunnen ze niet worden bewaard: er is geen map voor een "
+    "reservekopie, en hun niet-opgeslagen punten gaan verloren.",
+    /*de*/
+    "Wenn Sie jetzt beenden, k\u00F6nnen sie nicht aufbewahrt werden: Es gibt keinen "
+    "Ordner f\u00FCr eine Rettungskopie, und ihre nicht gespeicherten Punkte gehen "
+    "verloren.",
+    /*fr*/
+    "Si vous fermez maintenant, elles ne peuvent pas \u00EAtre conserv\u00E9es : il n'y a "
+    "aucun dossier pour une copie de secours, et leurs points non sauvegard\u00E9s sont "
+    "perdus.",
+    /*es*/ "",
+    /*it*/
+    "Se chiude ora, non possono essere conservate: non c'\u00E8 nessuna cartella per una "
+    "copia di salvataggio e i loro punti non salvati vanno persi.",
+    /*da*/
+    "Hvis du lukker nu, kan de ikke opbevares: der er ingen mappe til en redningskopi, og "
+    "deres ikke-gemte punkter g\u00E5r tabt.",
+    /*sv*/
+    "Om du st\u00E4nger nu kan de inte beh\u00E5llas: det finns ingen mapp f\u00F6r en "
+    "r\u00E4ddningskopia, och deras osparade punkter g\u00E5r f\u00F6rlorade."};
+const TLanguageStrings KeptNowhere = {
+    "The track \"%1\" could not be kept, neither in its folder nor in a rescue copy: %2 "
+    "Its unsaved points are lost.",
+    /*nl*/
+    "Het spoor \"%1\" kon niet worden bewaard, niet in zijn map en niet in een "
+    "reservekopie: %2 De niet-opgeslagen punten zijn verloren.",
+    /*de*/
+    "Der Track \"%1\" konnte weder in seinem Ordner noch in einer Rettungskopie aufbewahrt "
+    "werden: %2 Seine nicht gespeicherten Punkte sind verloren.",
+    /*fr*/
+    "La trace \"%1\" n'a pu \u00EAtre conserv\u00E9e ni dans son dossier ni dans une copie "
+    "de secours : %2 Ses points non sauvegard\u00E9s sont perdus.",
+    /*es*/ "",
+    /*it*/
+    "Non \u00E8 stato possibile conservare la traccia \"%1\" n\u00E9 nella sua cartella "
+    "n\u00E9 in una copia di salvataggio: %2 I suoi punti non salvati sono persi.",
+    /*da*/
+    "Sporet \"%1\" kunne hverken opbevares i sin mappe eller i en redningskopi: %2 Dets "
+    "ikke-gemte punkter er tabt.",
+    /*sv*/
+    "Sp\u00E5ret \"%1\" kunde varken beh\u00E5llas i sin mapp eller i en "
+    "r\u00E4ddningskopia: %2 Dess osparade punkter har g\u00E5tt f\u00F6rlorade."};
+const TLanguageStrings RescueHeading = {
+    "When the program last ended, recorded tracks that could not be saved in their folder "
+    "were kept in rescue copies:",
+    /*nl*/
+    "Toen het programma de vorige keer werd afgesloten, zijn opgenomen sporen die niet in "
+    "hun map konden worden opgeslagen, als reservekopie bewaard:",
+    /*de*/
+    "Als das Programm zuletzt beendet wurde, wurden aufgezeichnete Tracks, die nicht in "
+    "ihrem Ordner gespeichert werden konnten, als Rettungskopien aufbewahrt:",
+    /*fr*/
+    "Lors de la derni\u00E8re fermeture du programme, les traces enregistr\u00E9es qui "
+    "n'ont pas pu \u00EAtre sauvegard\u00E9es dans leur dossier ont \u00E9t\u00E9 "
+    "conserv\u00E9es dans des copies de secours :",
+    /*es*/ "",
+    /*it*/
+    "Alla precedente chiusura del programma, le tracce registrate che non \u00E8 stato "
+    "possibile salvare nella loro cartella sono state conservate in copie di salvataggio:",
+    /*da*/
+    "Da programmet sidst blev lukket, blev optagne spor, der ikke kunne gemmes i deres "
+    "mappe, opbevaret i redningskopier:",
+    /*sv*/
+    "N\u00E4r programmet senast avslutades beh\u00F6lls inspelade sp\u00E5r som inte kunde "
+    "sparas i sin mapp i r\u00E4ddningskopior:"};
+const TLanguageStrings RescueWritten = {
+    "The track \"%1\" is saved in its folder again, with every point of its rescue copy.",
+    /*nl*/
+    "Het spoor \"%1\" is weer in zijn map opgeslagen, met alle punten van de reservekopie.",
+    /*de*/
+    "Der Track \"%1\" ist wieder in seinem Ordner gespeichert, mit allen Punkten seiner "
+    "Rettungskopie.",
+    /*fr*/
+    "La trace \"%1\" est de nouveau sauvegard\u00E9e dans son dossier, avec tous les "
+    "points de sa copie de secours.",
+    /*es*/ "",
+    /*it*/
+    "La traccia \"%1\" \u00E8 di nuovo salvata nella sua cartella, con tutti i punti della "
+    "sua copia di salvataggio.",
+    /*da*/
+    "Sporet \"%1\" er gemt i sin mappe igen med alle punkter fra redningskopien.",
+    /*sv*/
+    "Sp\u00E5ret \"%1\" \u00E4r sparat i sin mapp igen, med alla punkter fr\u00E5n "
+    "r\u00E4ddningskopian."};
+const TLanguageStrings RescueWaits = {
+    "The track \"%1\" stays in the rescue copy \"%2\" until its folder \"%3\" is there "
+    "again; it is saved there then.",
+    /*nl*/
+    "Het spoor \"%1\" blijft in de reservekopie \"%2\" tot zijn map \"%3\" er weer is; het "
+    "wordt daar dan opgeslagen.",
+    /*de*/
+    "Der Track \"%1\" bleibt in der Rettungskopie \"%2\", bis sein Ordner \"%3\" wieder da "
+    "ist; dann wird er dort gespeichert.",
+    /*fr*/
+    "La trace \"%1\" reste dans la copie de secours \"%2\" jusqu'au retour de son dossier "
+    "\"%3\" ; elle y est alors sauvegard\u00E9e.",
+    /*es*/ "",
+    /*it*/
+    "La traccia \"%1\" resta nella copia di salvataggio \"%2\" finch\u00E9 la sua cartella "
+    "\"%3\" non \u00E8 di nuovo disponibile; allora viene salvata l\u00EC.",
+    /*da*/
+    "Sporet \"%1\" bliver i redningskopien \"%2\", indtil dets mappe \"%3\" er der igen; "
+    "s\u00E5 gemmes det der.",
+    /*sv*/
+    "Sp\u00E5ret \"%1\" stannar i r\u00E4ddningskopian \"%2\" tills dess mapp \"%3\" finns "
+    "igen; d\u00E5 sparas det d\u00E4r."};
+const TLanguageStrings RescueNotWritten = {
+    "The track \"%1\" could not be saved in its folder: %2 It stays in the rescue copy "
+    "\"%3\", and saving it there is tried again.",
+    /*nl*/
+    "Het spoor \"%1\" kon niet in zijn map worden opgeslagen: %2 Het blijft in de "
+    "reservekopie \"%3\", en het opslaan wordt opnieuw geprobeerd.",
+    /*de*/
+    "Der Track \"%1\" konnte nicht in seinem Ordner gespeichert werden: %2 Er bleibt in "
+    "der Rettungskopie \"%3\", und das Speichern wird erneut versucht.",
+    /*fr*/
+    "La trace \"%1\" n'a pas pu \u00EAtre sauvegard\u00E9e dans son dossier : %2 Elle "
+    "reste dans la copie de secours \"%3\", et la sauvegarde sera retent\u00E9e.",
+    /*es*/ "",
+    /*it*/
+    "Non \u00E8 stato possibile salvare la traccia \"%1\" nella sua cartella: %2 Resta "
+    "nella copia di salvataggio \"%3\" e il salvataggio verr\u00E0 ritentato.",
+    /*da*/
+    "Sporet \"%1\" kunne ikke gemmes i sin mappe: %2 Det bliver i redningskopien \"%3\", "
+    "og der fors\u00F8ges at gemme det igen.",
+    /*sv*/
+    "Sp\u00E5ret \"%1\" kunde inte sparas i sin mapp: %2 Det stannar i "
+    "r\u00E4ddningskopian \"%3\", och sparandet g\u00F6rs om senare."};
+const TLanguageStrings RescueUnreadable = {
+    "The rescue copy \"%1\" could not be read: %2 It is kept as it is, and nothing was "
+    "written from it.",
+    /*nl*/
+    "De reservekopie \"%1\" kon niet worden gelezen: %2 Ze blijft ongewijzigd bewaard, en "
+    "er is niets uit weggeschreven.",
+    /*de*/
+    "Die Rettungskopie \"%1\" konnte nicht gelesen werden: %2 Sie bleibt unver\u00E4ndert "
+    "erhalten, und nichts daraus wurde geschrieben.",
+    /*fr*/
+    "La copie de secours \"%1\" n'a pas pu \u00EAtre lue : %2 Elle est conserv\u00E9e "
+    "telle quelle, et rien n'en a \u00E9t\u00E9 \u00E9crit.",
+    /*es*/ "",
+    /*it*/
+    "Non \u00E8 stato possibile leggere la copia di salvataggio \"%1\": %2 Viene "
+    "conservata cos\u00EC com'\u00E8 e non ne \u00E8 stato scritto nulla.",
+    /*da*/
+    "Redningskopien \"%1\" kunne ikke l\u00E6ses: %2 Den bevares u\u00E6ndret, og intet er "
+    "skrevet ud fra den.",
+    /*sv*/
+    "R\u00E4ddningskopian \"%1\" kunde inte l\u00E4sas: %2 Den beh\u00E5lls som den "
+    "\u00E4r, och inget har skrivits fr\u00E5n den."};
+
+}  // namespace RecordingText

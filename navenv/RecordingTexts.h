@@ -1,0 +1,27 @@
+// Texts of recordings whose points wait when the program ends, and of their rescue copies.
+// Looked up at every use.
+#pragma once
+
+#include "base/texts/KvLanguage.h"
+
+namespace RecordingText {
+
+// The close question's part about the recordings whose points are only in memory: the
+// heading, one line a recording (its file and why it is not saved), then what closing does
+// with them: kept in a rescue copy in %1 (the rescue folder), or lost when no folder takes one.
+extern const TLanguageStrings CloseWaitingHeading;
+extern const TLanguageStrings CloseWaitingKept;
+extern const TLanguageStrings CloseWaitingLost;
+// The program ended and the recording %1 (its file) could be kept nowhere: %2 the error text.
+extern const TLanguageStrings KeptNowhere;
+// What the start did with the rescue copies of the last run: the heading, then one paragraph
+// a copy. %1 the recording's own file; %2 the copy (Waits, NotWritten), the error text
+// (NotWritten); %3 its own folder (Waits), the copy (NotWritten).
+extern const TLanguageStrings RescueHeading;
+extern const TLanguageStrings RescueWritten;
+extern const TLanguageStrings RescueWaits;
+extern const TLanguageStrings RescueNotWritten;
+// %1 the rescue copy (or its note), %2 the error text.
+extern const TLanguageStrings RescueUnreadable;
+
+}  // namespace RecordingText

@@ -1,0 +1,157 @@
+#include "navenv/RescuedTracks.h"
+
+#include "base/files/KvFiles.h"
+#include "base/kvlib/KvLib.h"
+#include "base/waypoints/KvWaypoints.h"
+
+#include <KvLibNav6/KvErrorCodes.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QString FolderName = QStringLiteral("Rescued tracks/");
+const QString NoteSuffix = QStringLiteral(".rescued");
+// The first line of every note: what the file is, for the reader and for anyone who finds it.
+const QByteArray NoteKind = "Marivo rescued track";
+// A note is a few lines; anything larger is none of ours.
+constexpr qint64 MaxNoteBytes = 64 * 1024;
+
+// "<own's name>.trk" in folder, or "<own's name> (2).trk", ...: a name no copy or note has.
+QString FreeCopyName(const QString &folder, const QString &own) {
+    const QString base = QFileInfo(own).completeBaseName();
+    for (int n = 1;; ++n) {
+        const QString name = n == 1 ? base : QStringLiteral("%1 (%2)").arg(base).arg(n);
+        const QString copy = folder + name + QStringLiteral(".trk");
+        if (!QFileInfo::exists(copy) && !QFileInfo::exists(copy + NoteSuffix)) return copy;
+    }
+}
+
+// The note is in place whole or not at all, and on disk before the caller counts the copy kept.
+bool WriteNote(const QString &copy, const QString &own, int32_t points) {
+    QByteArray text = NoteKind + '\n';
+    text += "Version=" + QByteArray::number(RescueNoteVersion) + '\n';
+    text += "File=" + own.toUtf8() + '\n';
+    text += "Copy=" + QFileInfo(copy).fileName().toUtf8() + '\n';
+    text += "Points=" + QByteArray::number(points) + '\n';
+    text += "Written=" + QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8() + '\n';
+    QSaveFile note(copy + NoteSuffix);
+    return note.open(QIODevice::WriteOnly) && note.write(text) == text.size() && note.commit();
+}
+
+// The note's copy and own file; Error tells a note that is none of ours or of a later version.
+TRescueCopy ReadNote(const QString &noteFile) {
+    TRescueCopy copy;
+    copy.Note = noteFile;
+    copy.Copy = noteFile.chopped(NoteSuffix.size());
+    QFile f;
+    copy.Error = OpenOutsideFile(noteFile, f, MaxNoteBytes);
+    if (copy.Error != KvErr::Ok) return copy;
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    if (lines.isEmpty() || lines.front().trimmed() != NoteKind) {
+        copy.Error = KvErr::BadFormat;
+        return copy;
+    }
+    int version = -1;
+    for (const QByteArray &line : lines) {
+        const qsizetype at = line.indexOf('=');
+        if (at <= 0) continue;
+        const QByteArray key = line.left(at);
+        const QString value = QString::fromUtf8(line.mid(at + 1));
+        if (key == "Version") version = value.toInt();
+        else if (key == "File") copy.Own = value;
+        else if (key == "Copy" && !value.contains(u'/')) copy.Copy = QFileInfo(noteFile).dir().filePath(value);
+        else if (key == "Points") copy.Points = value.toInt();
+    }
+    if (version > RescueNoteVersion) copy.Error = KvErr::BadVersion;
+    else if (version < 1 || copy.Own.isEmpty() || !QFileInfo(copy.Own).isAbsolute() || copy.Points < 0)
+        copy.Error = KvErr::BadFormat;
+    return copy;
+}
+
+// The copy's removal and the note's are two steps: a run that ended between them leaves the
+// note of a copy whose own file holds its points.
+bool AlreadyTakenIn(const TRescueCopy &copy) {
+    TTrackFileInfo info;
+    int32_t err = 0;
+    NavTrackGetFileInfo(copy.Own, info, err);
+    return err == KvErr::Ok && info.PointCount == copy.Points;
+}
+
+}  // namespace
+
+QString RescueFolderIn(const QString &folder) {
+    return folder + FolderName;
+}
+
+// Made only where its parent is: a folder made in the mount point of a disk that is away would
+// be hidden under that disk once it is back.
+bool RescueFolderPossible(const QString &rescueFolder) {
+    const QFileInfo folder(QDir::cleanPath(rescueFolder));
+    return folder.isDir() || (!folder.exists() && QFileInfo(folder.absolutePath()).isDir());
+}
+
+QString WriteRescueCopy(INavTrack *track, const QString &own, const QStringList &rescueFolders, int32_t &err) {
+    err = KvErr::WriteFailed;
+    for (const QString &folder : rescueFolders) {
+        if (!RescueFolderPossible(folder)) continue;
+        if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder)) {
+            err = KvErr::WriteFailed;
+            continue;
+        }
+        const QString copy = FreeCopyName(folder, own);
+        NavTrackSaveToFile(track, copy, err);
+        if (err != KvErr::Ok && err != KvErr::NotDurable) continue;
+        if (!WriteNote(copy, own, track->GetPointCount())) {
+            // A copy without its note names no own file: it is none.
+            QFile::remove(copy);
+            err = KvErr::WriteFailed;
+            continue;
+        }
+        err = KvErr::Ok;
+        return copy;
+    }
+    return {};
+}
+
+std::vector<TRescueCopy> FindRescueCopies(const QStringList &rescueFolders) {
+    std::vector<TRescueCopy> copies;
+    for (const QString &folder : rescueFolders) {
+        QStringList notes;
+        FindFilesA(folder, QStringLiteral("*.trk") + NoteSuffix, false, notes);
+        for (const QString &note : notes) {
+            TRescueCopy copy = ReadNote(note);
+            if (copy.Error == KvErr::Ok && !QFileInfo(copy.Copy).isFile()) {
+                if (AlreadyTakenIn(copy)) {
+                    QFile::remove(note);
+                    continue;
+                }
+                copy.Error = KvErr::NotFound;
+            }
+            copies.push_back(std::move(copy));
+        }
+    }
+    return copies;
+}
+
+TRescueTakeIn TakeInRescueCopy(const TRescueCopy &copy, int32_t &err) {
+    err = KvErr::Ok;
+    TNavPtr<INavTrack> track(NavTrackCreateFromFile(copy.Copy, err, false));
+    // Only the copy as it was written is taken in: a part of it would replace the points the
+    // own file still holds.
+    if (!track || err != KvErr::Ok || track->IsCut() || track->GetPointCount() != copy.Points) {
+        if (err == KvErr::Ok) err = KvErr::BadFormat;
+        return TRescueTakeIn::Unreadable;
+    }
+    NavTrackSaveToFile(track.get(), copy.Own, err);
+    if (err != KvErr::Ok && err != KvErr::NotDurable) return TRescueTakeIn::NotWritten;
+    track.reset();
+    QFile::remove(copy.Copy);
+    QFile::remove(copy.Note);
+    err = KvErr::Ok;
+    return TRescueTakeIn::Written;
+}

@@ -1,0 +1,56 @@
+// Rescue copies of recordings. A recording whose points could not reach its own file by the
+// time the program ends (its folder away, its disk full) is kept in a folder that is there,
+// beside the user's data or settings, and written into its own file at a later start, once
+// that file's folder is there again.
+//
+// A rescue copy is two files in a "Rescued tracks" folder: the track itself, "<name>.trk",
+// written by the core library as any track file is (whole or not at all, with its kind,
+// version and check sums), and a note beside it, "<name>.trk.rescued", that names the
+// recording's own file: a short text of its own kind and version, written whole after the
+// track, so that a note never stands beside a copy that is not whole. A copy goes only once
+// its own file is written whole; one that cannot be read stays as it is, for the skipper.
+// GUI thread.
+#pragma once
+
+#include <KvLibNav6/KvTracks.h>
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+// The version of the notes this program writes; it reads none of a later version.
+inline constexpr int RescueNoteVersion = 1;
+
+struct TRescueCopy {
+    QString Note;        // "<copy>.rescued"
+    QString Copy;        // the track file of the copy
+    QString Own;         // the recording's own file
+    int32_t Points = -1; // the points the copy was written with
+    // Why the copy cannot be written into its own file whatever the folder, a library error (a
+    // note of another kind or of a later version, a copy missing); 0 when it can be tried.
+    int32_t Error = 0;
+};
+
+// "Rescued tracks/" in folder (which ends with a separator).
+QString RescueFolderIn(const QString &folder);
+// Whether a rescue copy may go to that rescue folder: it is there, or the folder it would be
+// made in is (never one of a disk that is away).
+bool RescueFolderPossible(const QString &rescueFolder);
+// Every point of track as a rescue copy of its own file own, in the first of the rescue
+// folders that takes it (RescueFolderPossible). The copy's track file, or empty with err (the
+// error of the last folder tried). From then on the track's file is the copy: for the end of
+// the run only.
+QString WriteRescueCopy(INavTrack *track, const QString &own, const QStringList &rescueFolders, int32_t &err);
+// The rescue copies in those folders, those that cannot be taken in with their Error. A note
+// whose copy is gone after its own file was written whole (a run ended between the two
+// removals) is removed, not listed.
+std::vector<TRescueCopy> FindRescueCopies(const QStringList &rescueFolders);
+
+enum class TRescueTakeIn {
+    Written,     // the own file holds every point of the copy; the copy is gone
+    Unreadable,  // the copy does not read whole: it stays, nothing was written
+    NotWritten,  // the own file could not be written (err): the copy stays for another try
+};
+// The copy written into its own file (whose folder is there), and removed once it is.
+TRescueTakeIn TakeInRescueCopy(const TRescueCopy &copy, int32_t &err);

@@ -1,0 +1,475 @@
+// A recording whose points wait in memory (its tracks folder away, a disk pulled; its disk full)
+// when the program ends: the close names it in its question, the end keeps its points in its
+// own file or a rescue copy beside the data, and a later start writes the copy into its own
+// file once that file's folder is there, telling where each went. Meanwhile the track manager
+// lists it from memory, and every recording written is told "saved" long enough to be read.
+// The real main window on the demo data, a receiver on the test's own serial line.
+#include "RecordingTestSupport.h"
+
+#include "base/kvlib/KvErrors.h"
+#include "navenv/MarivoUtils.h"
+#include "shell/KvAppInit.h"
+
+#include <KvLibNav6/KvErrorCodes.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeView>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+using shelltest::TAwayLookClock;
+using shelltest::UserAction;
+
+class MainWindowRecordingEnd : public shelltest::TRecordingTest {
+protected:
+    MainWindowRecordingEnd() : TRecordingTest(QStringLiteral("recordingend")) {}
+
+    QString RescueFolder() const { return DataFile(QStringLiteral("Rescued tracks")); }
+    QString CopyOf(const QString &own) const { return RescueFolder() + u'/' + QFileInfo(own).fileName(); }
+    QString NoteOf(const QString &own) const { return CopyOf(own) + QStringLiteral(".rescued"); }
+
+    // The close question's part about recordings waiting, for these lines ("file": reason),
+    // their rescue copies to go to rescueFolder (the data's when empty).
+    QString WaitingPart(const QStringList &lines, const QString &rescueFolder = {}) const {
+        return QStringLiteral("These recorded tracks are not saved yet; their newest points are only in memory:\n") +
+               lines.join(u'\n') +
+               QStringLiteral("\n\nIf you close now, each is saved in its folder if that is back by then, or else kept "
+                              "in a rescue copy in \"%1\" and saved in its folder at a later start.")
+                   .arg(rescueFolder.isEmpty() ? RescueFolder() : rescueFolder);
+    }
+    static QString WaitingLine(const QString &file, const QString &folder) {
+        return QStringLiteral("\"%1\": %2").arg(file, FolderGone(folder));
+    }
+    static QString RescueHeading() {
+        return QStringLiteral("When the program last ended, recorded tracks that could not be saved in their folder "
+                              "were kept in rescue copies:");
+    }
+    static QString RescueWritten(const QString &own) {
+        return QStringLiteral("The track \"%1\" is saved in its folder again, with every point of its rescue copy.")
+            .arg(own);
+    }
+
+    // A rescue copy as the program writes it: the track of `points` points and its note, in
+    // the data's rescue folder; the copy's file.
+    QString WriteCopy(const QString &name, const QString &own, int points, int version = 1) {
+        const QString copy = shelltest::WriteTrackFile(RescueFolder() + u'/' + name, points);
+        WriteNote(copy, QStringLiteral("Marivo rescued track\nVersion=%1\nFile=%2\nCopy=%3\nPoints=%4\n")
+                            .arg(version)
+                            .arg(own, name)
+                            .arg(points)
+                            .toUtf8());
+        return copy;
+    }
+    static void WriteNote(const QString &copy, const QByteArray &text) {
+        QFile f(copy + QStringLiteral(".rescued"));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size());
+    }
+};
+
+// The GPS on (F3), the tracks folder taken away (a disk pulled), the recording ended (F3, Yes)
+// with its newest points in memory, then a termination signal (as the desktop's end or a
+// service manager sends it) to the program as StartUp runs it: the window closes without a
+// question, and every point is in a rescue copy beside the data. At the next start, the
+// folder back, the start writes the copy into the track's own file, says so, and shows the
+// track on the chart whole; the copy is gone.
+TEST_F(MainWindowRecordingEnd, ARecordingEndedWhileItsFolderIsAwayIsKeptAtASignalAndWrittenAtTheNextStart) {
+    OpenLine(QStringLiteral("signal"));
+    TEndedAway ended;
+    int questions = -1;
+    shelltest::WhenMainWindowReady([&](TFormMarivo6Main &main) {
+        ended = EndedAway(RecordIn(main), main);
+        EXPECT_FALSE(Shown(NavUserNotify::TrackNotSaved).isEmpty()) << "told as waiting";
+        questions = int(Messages.size());
+        ::kill(::getpid(), SIGTERM);
+    });
+    EXPECT_EQ(StartUp(21, 3, 2024, Options), 0);
+    ASSERT_NE(ended.Track, nullptr);
+    EXPECT_EQ(Messages.size(), questions) << "no question at the signal: " << Messages.join(u'|').toStdString();
+    EXPECT_TRUE(FileHolds(CopyOf(ended.File), ended.Recorded)) << "every point in the rescue copy";
+    EXPECT_TRUE(QFileInfo::exists(NoteOf(ended.File)));
+    TTrackFileInfo left;
+    int32_t err = 0;
+    NavTrackGetFileInfo(ended.Away + u'/' + QFileInfo(ended.File).fileName(), left, err);
+    EXPECT_LT(left.PointCount, int32_t(ended.Recorded.size()))
+        << "the file in the folder that went away lacks the points recorded since";
+
+    ASSERT_TRUE(QDir().rename(ended.Away, ended.Folder));
+    Receiver.reset();
+    Messages.clear();
+    MakeRunning();
+    EXPECT_EQ(Messages, QStringList{RescueHeading() + QStringLiteral("\n\n") + RescueWritten(ended.File)});
+    EXPECT_TRUE(FileHolds(ended.File, ended.Recorded)) << "every point in its own file";
+    EXPECT_FALSE(QFileInfo::exists(CopyOf(ended.File))) << "the copy goes once its own file holds it";
+    EXPECT_FALSE(QFileInfo::exists(NoteOf(ended.File)));
+    const int at = ListIndexOf(ended.File);
+    ASSERT_GE(at, 0) << "shown on the chart, as it was";
+    EXPECT_EQ(static_cast<INavTrack *>(Env().TrackList->GetItem(at))->GetPointCount(), int32_t(ended.Recorded.size()));
+    Messages.clear();
+    Main.reset();
+    MakeRunning();
+    EXPECT_TRUE(Messages.isEmpty()) << "told once: " << Messages.join(u'|').toStdString();
+}
+
+// File -> Exit while the recording under way cannot be written (its folder away), and again
+// once it has ended with its points waiting: each time the question names the track and why
+// it is not saved, and says what closing does with it. No keeps the window open with the
+// recording waiting. The folder back while the question is open, Yes closes and the track is
+// whole in its own file.
+TEST_F(MainWindowRecordingEnd, FileExitWithARecordingWaitingNamesItInTheQuestion) {
+    INavTrack *track = Record(QStringLiteral("exit"));
+    ASSERT_NE(track, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= 3; }, testsupport::PatientWaitMs));
+    const QString file = NavTrackGetFileName(track);
+    const QString folder = QFileInfo(file).absolutePath();
+    ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(" away")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Shown(NavUserNotify::TrackNotSaved).isEmpty(); },
+                                testsupport::PatientWaitMs));
+    const QString waiting = WaitingPart({WaitingLine(file, folder)});
+
+    Messages.clear();
+    Answer = mrNo;
+    UserAction(*Main, "ActionFileExit")->trigger();
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("Are you sure you want to close Marivo?\n\nNOTE: The communication "
+                                                   "with the GPS and the current track will be stopped.\n\n") +
+                                    waiting});
+    ASSERT_TRUE(Main->isVisible()) << "No keeps the program open";
+    EXPECT_NE(Env().Boat->GetNavigationState(), 0) << "and recording";
+
+    EndRecording();
+    const std::vector<TTrackPoint> recorded = PointsOf(*track);
+    Messages.clear();
+    Answer = mrNo;
+    UseMessageBoxes([this](TMessageForm &form) {
+        Messages << form.MessageLabel()->text();
+        shelltest::SaveScreenshot(&form, QStringLiteral("close-question-names-waiting-recording"));
+        return Answer;
+    });
+    UserAction(*Main, "ActionFileExit")->trigger();
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("Are you sure you want to close Marivo?\n\n") + waiting});
+    ASSERT_TRUE(Main->isVisible());
+    EXPECT_EQ(Env().WaitingRecordingFiles(), QStringList{file}) << "still waiting";
+
+    // The disk comes back while the question is open: Yes writes the track into its own file.
+    Messages.clear();
+    UseMessageBoxes([&](TMessageForm &form) {
+        Messages << form.MessageLabel()->text();
+        EXPECT_TRUE(QDir().rename(folder + QStringLiteral(" away"), folder));
+        return int(mrYes);
+    });
+    UserAction(*Main, "ActionFileExit")->trigger();
+    EXPECT_EQ(Messages.size(), 1) << "asked once, nothing more told: " << Messages.join(u'|').toStdString();
+    EXPECT_FALSE(Main->isVisible()) << "Yes closes";
+    Main.reset();
+    EXPECT_TRUE(FileHolds(file, recorded)) << "every point in its own file";
+    EXPECT_FALSE(QFileInfo::exists(CopyOf(file))) << "no rescue copy of a track in its place";
+}
+
+// The track manager opened while the folder of an ended recording is away: the recording is
+// listed with the start, duration and length of every point it holds in memory, shown on the
+// chart. It cannot be deleted while its folder is away (the file would come back with the
+// folder); unticked, it leaves the chart and still waits, listed unticked; ticked again it
+// is back on the chart whole, and once the folder is back it is written whole and told saved.
+TEST_F(MainWindowRecordingEnd, TheTrackManagerListsAWaitingRecordingWhileItsFolderIsAway) {
+    const TEndedAway ended = EndedWhileItsFolderIsAway(QStringLiteral("manager"));
+    ASSERT_NE(ended.Track, nullptr);
+    INavTrack &track = *ended.Track;
+    const qint64 duration = std::llround((track.GetEndTime() - track.GetStartTime()) * 86400.0);
+    ASSERT_GT(duration, 0);
+    const double metres = track.GetDistance();
+    ASSERT_GT(metres, 0.0);
+    ASSERT_GE(ListIndexOf(ended.File), 0) << "on the chart as it ended";
+    const auto listed = [&](TFormTrackManager &form) -> TTrackNodeData * {
+        const int row = RowOf(form, ended.File);
+        EXPECT_GE(row, 0) << "listed while its folder is away";
+        return row < 0 ? nullptr : form.Model()->Row(row);
+    };
+    const auto clickVisible = [&](TFormTrackManager &form, TTrackNodeData *node) {
+        const QRect box =
+            form.ListView->visualRect(form.Model()->index(form.Model()->RowOf(node), TrackColumn::Visible));
+        QTest::mouseClick(form.ListView->viewport(), Qt::LeftButton, {}, box.center());
+    };
+
+    int confirmed = 0;
+    AcceptListQuestions(confirmed);
+    Prompt<TFormTrackManager>([&](TFormTrackManager &form) {
+        form.show();
+        TTrackNodeData *node = listed(form);
+        if (!node) return int(QDialog::Rejected);
+        EXPECT_EQ(node->Error, 0);
+        EXPECT_EQ(node->PointCount, int32_t(ended.Recorded.size())) << "every point it holds";
+        EXPECT_EQ(node->Duration, duration);
+        EXPECT_NEAR(node->Distance, metres, 0.01);
+        EXPECT_DOUBLE_EQ(node->StartTime, track.GetStartTime());
+        EXPECT_TRUE(node->Checked) << "shown on the chart";
+        for (int column : {TrackColumn::StartTime, TrackColumn::Duration, TrackColumn::Distance, TrackColumn::Speed}) {
+            const QString text = form.Model()->index(form.Model()->RowOf(node), column).data().toString();
+            EXPECT_FALSE(text.isEmpty() || text == QStringLiteral("---")) << column;
+        }
+        shelltest::SaveScreenshot(&form, QStringLiteral("track-manager-waiting-recording-away"));
+        Messages.clear();
+        form.ListView->selectionModel()->select(form.Model()->index(form.Model()->RowOf(node), 0),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QTest::mouseClick(form.ButtonDelete, Qt::LeftButton);
+        EXPECT_EQ(Messages, QStringList{QStringLiteral("Cannot delete track '%1'.\n%2")
+                                            .arg(QFileInfo(ended.File).fileName(), FolderGone(ended.Folder))});
+        node = listed(form);
+        if (!node) return int(QDialog::Rejected);
+        clickVisible(form, node);
+        EXPECT_FALSE(node->Checked) << "unticked";
+        form.ButtonClose->click();
+        return form.result();
+    });
+    UserAction(*Main, "ActionTrackManager")->trigger();
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_LT(ListIndexOf(ended.File), 0) << "hidden: no longer on the chart";
+    EXPECT_EQ(Env().WaitingRecordingFiles(), QStringList{ended.File}) << "still waiting, not lost";
+
+    Prompt<TFormTrackManager>([&](TFormTrackManager &form) {
+        TTrackNodeData *node = listed(form);
+        if (!node) return int(QDialog::Rejected);
+        EXPECT_FALSE(node->Checked) << "listed unticked";
+        EXPECT_EQ(node->PointCount, int32_t(ended.Recorded.size()));
+        clickVisible(form, node);
+        form.ButtonClose->click();
+        return form.result();
+    });
+    UserAction(*Main, "ActionTrackManager")->trigger();
+    const int at = ListIndexOf(ended.File);
+    ASSERT_GE(at, 0) << "ticked: back on the chart";
+    EXPECT_EQ(static_cast<INavTrack *>(Env().TrackList->GetItem(at))->GetPointCount(), int32_t(ended.Recorded.size()));
+
+    ASSERT_TRUE(QDir().rename(ended.Away, ended.Folder));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FileHolds(ended.File, ended.Recorded); }, testsupport::PatientWaitMs))
+        << "written whole once its folder is back";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return MessagesShown().join(u'\n').contains(SavedText(ended.File)); },
+                                testsupport::PatientWaitMs));
+}
+
+// Two recordings waiting on the disk that holds the tracks, a small one of the test's own: the
+// first ended while that folder was away, the second while the disk was full. Room comes back
+// and the second is written; the first is written a moment later, once a look finds its folder
+// back. The chart shows one message at a time, a later one in place of the earlier: the first
+// is told with the second still named, so that each is on screen as long as a message is.
+TEST_F(MainWindowRecordingEnd, TwoRecordingsWrittenMomentsApartAreBothToldLongEnoughToBeRead) {
+    TAwayLookClock clock;
+    Disk = std::make_unique<testsupport::TSmallFileSystem>(testsupport::TSmallFileSystem::TKind::Tmpfs, 256,
+                                                           QStringLiteral("twotolddisk"));
+    if (!Disk->Mounted()) GTEST_SKIP() << "no file system of the test's own: " << Disk->Reason().toStdString();
+    const QString tracks = DataFile(QStringLiteral("Tracks")), away = tracks + QStringLiteral(" away");
+    ASSERT_TRUE(QDir(tracks).removeRecursively() && QFile::link(Disk->Path(), tracks));
+
+    INavTrack *recording = Record(QStringLiteral("twotold"));
+    const TEndedAway first = EndedAway(recording, *Main);
+    ASSERT_NE(first.Track, nullptr);
+    // No look at its folder begins until the clock runs again; the one under way ends.
+    clock.Stop();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return kv::trk::AwayWriteTries(*first.Track).Begun == kv::trk::AwayWriteTries(*first.Track).Ended; },
+        testsupport::PatientWaitMs));
+    ASSERT_TRUE(Disk->Fill());
+    ASSERT_TRUE(QDir().rename(away, tracks));
+
+    INavTrack *second = RecordAgain();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second->GetPointCount() >= 3 && second->GetWriteError() != 0; },
+                                testsupport::PatientWaitMs));
+    EndRecording();
+    const QString secondFile = NavTrackGetFileName(second);
+    const std::vector<TTrackPoint> secondPoints = PointsOf(*second);
+    ASSERT_EQ(Env().WaitingRecordingFiles().size(), 2);
+
+    const auto message = [&] {
+        for (const kv::TNotificationItem &item : kv::NotificationCenterItems(Env().NotificationCenter, true))
+            if (item.Kind == NavUserNotify::Message) return item;
+        return kv::TNotificationItem();
+    };
+    ASSERT_TRUE(Disk->Free());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return message().Text.contains(SavedText(secondFile)); },
+                                testsupport::PatientWaitMs));
+    EXPECT_TRUE(FileHolds(secondFile, secondPoints));
+    EXPECT_FALSE(FileHolds(first.File, first.Recorded)) << "the first not written yet";
+
+    clock.Run();
+    bool secondGone = false;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QString text = message().Text;
+            secondGone = secondGone || !text.contains(SavedText(secondFile));
+            return text.contains(SavedText(first.File));
+        },
+        testsupport::PatientWaitMs));
+    EXPECT_FALSE(secondGone) << "the second's message stood until the first was told";
+    const kv::TNotificationItem both = message();
+    EXPECT_EQ(both.Text.toStdString(), (SavedText(secondFile) + u'\n' + SavedText(first.File)).toStdString());
+    EXPECT_GE(both.RemainingSec, 9.0f) << "both stay on screen as long as a message does";
+    EXPECT_TRUE(FileHolds(first.File, first.Recorded));
+    Flush();
+    shelltest::SaveScreenshot(Main.get(), QStringLiteral("two-recordings-told-saved"));
+}
+
+// The end of a run where no rescue copy can be made (something else where each rescue folder
+// would be): the close question says the waiting points would be lost; Yes closes without a
+// crash, says the track could be kept nowhere, and nothing claims it saved, neither then nor at
+// the next start.
+TEST_F(MainWindowRecordingEnd, ARecordingKeptNowhereIsToldLostAndNeverClaimedSaved) {
+    const TEndedAway ended = EndedWhileItsFolderIsAway(QStringLiteral("nowhere"));
+    ASSERT_NE(ended.Track, nullptr);
+    for (const QString &blocked : {RescueFolder(), UserSettingsFolder() + QStringLiteral("/Rescued tracks")}) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(blocked).absolutePath()));
+        QFile f(blocked);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("in the way") > 0) << blocked.toStdString();
+    }
+    Messages.clear();
+    Answer = mrYes;
+    UserAction(*Main, "ActionFileExit")->trigger();
+    const QString lost =
+        QStringLiteral("The track \"%1\" could not be kept, neither in its folder nor in a rescue copy: %2 Its "
+                       "unsaved points are lost.")
+            .arg(ended.File, ErrorToStrA(KvErr::WriteFailed));
+    EXPECT_EQ(Messages,
+              (QStringList{QStringLiteral("Are you sure you want to close Marivo?\n\nThese recorded tracks are not "
+                                          "saved yet; their newest points are only in memory:\n") +
+                               WaitingLine(ended.File, ended.Folder) +
+                               QStringLiteral("\n\nIf you close now, they cannot be kept: there is no folder for a "
+                                              "rescue copy, and their unsaved points are lost."),
+                           lost}));
+    EXPECT_FALSE(Main->isVisible());
+    Main.reset();
+    EXPECT_TRUE(QFileInfo(RescueFolder()).isFile()) << "nothing written in its place";
+
+    ASSERT_TRUE(QDir().rename(ended.Away, ended.Folder));
+    ASSERT_TRUE(QFile::remove(RescueFolder()));
+    Receiver.reset();
+    Messages.clear();
+    MakeRunning();
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+    EXPECT_FALSE(FileHolds(ended.File, ended.Recorded));
+    EXPECT_TRUE(MessagesShown().isEmpty()) << MessagesShown().join(u'|').toStdString();
+}
+
+// Rescue copies a start cannot take in are named with the reason and left as they are: a copy
+// that is no track, a note of a later version, a note of another kind, a note whose copy is
+// gone. One whose folder is not there yet is named too and stands on the chart until that
+// folder comes, when it is written into its own file and told saved. The next start names the
+// damaged ones again, and only them.
+TEST_F(MainWindowRecordingEnd, RescueCopiesThatDoNotReadAreToldAndKeptAndOneWaitsForItsFolder) {
+    const QString tracks = DataFile(QStringLiteral("Tracks"));
+    struct TDamaged {
+        QString Copy;
+        int32_t Error;
+    };
+    const QString garbage = WriteCopy(QStringLiteral("Garbage.trk"), tracks + QStringLiteral("/Garbage.trk"), 4);
+    {
+        QFile f(garbage);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write("no track at all") > 0);
+    }
+    const QString newer = WriteCopy(QStringLiteral("Newer.trk"), tracks + QStringLiteral("/Newer.trk"), 4, 2);
+    const QString foreign = WriteCopy(QStringLiteral("Foreign.trk"), tracks + QStringLiteral("/Foreign.trk"), 4);
+    WriteNote(foreign, "Some other program's note\nFile=/etc/passwd\n");
+    const QString missing = WriteCopy(QStringLiteral("Missing.trk"), tracks + QStringLiteral("/Missing.trk"), 4);
+    ASSERT_TRUE(QFile::remove(missing));
+    const std::vector<TDamaged> damaged = {{garbage, KvErr::BadFormat},
+                                           {newer, KvErr::BadVersion},
+                                           {foreign, KvErr::BadFormat},
+                                           {missing, KvErr::NotFound}};
+    std::vector<QByteArray> before;
+    for (const TDamaged &d : damaged) before.push_back(testsupport::FileBytes(d.Copy + QStringLiteral(".rescued")));
+    const QString elsewhere = DataFile(QStringLiteral("Elsewhere"));
+    const QString laterOwn = elsewhere + QStringLiteral("/Later.trk");
+    const QString later = WriteCopy(QStringLiteral("Later.trk"), laterOwn, 20);
+    std::vector<TTrackPoint> laterPoints;
+    {
+        int32_t err = 0;
+        TNavPtr<INavTrack> t(NavTrackCreate3(StrW(later), err));
+        ASSERT_EQ(err, 0);
+        laterPoints = PointsOf(*t);
+    }
+    const QString waits = QStringLiteral("The track \"%1\" stays in the rescue copy \"%2\" until its folder \"%3\" is "
+                                         "there again; it is saved there then.")
+                              .arg(laterOwn, later, elsewhere);
+    const auto unreadable = [](const TDamaged &d) {
+        return QStringLiteral("The rescue copy \"%1\" could not be read: %2 It is kept as it is, and nothing was "
+                              "written from it.")
+            .arg(d.Copy, ErrorToStrA(d.Error));
+    };
+
+    MakeRunning();
+    ASSERT_EQ(Messages.size(), 1) << Messages.join(u'|').toStdString();
+    QStringList told = Messages[0].split(QStringLiteral("\n\n"));
+    EXPECT_EQ(told.takeFirst(), RescueHeading());
+    QStringList expected{waits};
+    for (const TDamaged &d : damaged) expected << unreadable(d);
+    told.sort();
+    expected.sort();
+    EXPECT_EQ(told, expected);
+    for (size_t i = 0; i < damaged.size(); ++i)
+        EXPECT_EQ(testsupport::FileBytes(damaged[i].Copy + QStringLiteral(".rescued")), before[i])
+            << "kept as it was: " << damaged[i].Copy.toStdString();
+    EXPECT_EQ(testsupport::FileBytes(garbage), QByteArray("no track at all"));
+    EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved), waits) << "standing while its folder is away";
+
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FileHolds(laterOwn, laterPoints); }, testsupport::PatientWaitMs))
+        << "written into its own file once its folder is there";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return MessagesShown().contains(RescueWritten(laterOwn)); },
+                                testsupport::PatientWaitMs))
+        << MessagesShown().join(u'|').toStdString();
+    EXPECT_TRUE(Shown(NavUserNotify::TrackNotSaved).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(later));
+    EXPECT_FALSE(QFileInfo::exists(later + QStringLiteral(".rescued")));
+
+    Main.reset();
+    Messages.clear();
+    MakeRunning();
+    ASSERT_EQ(Messages.size(), 1);
+    told = Messages[0].split(QStringLiteral("\n\n"));
+    told.removeFirst();
+    told.sort();
+    expected.removeAll(waits);
+    EXPECT_EQ(told, expected) << "the damaged ones again, and only them";
+}
+
+// A logout: the session manager asks the program to save first. Where it lets the program
+// ask, a recording waiting is named as at a close, and No goes on with the session; without a
+// question, or after Yes, the close the session manager brings asks nothing and the points are
+// in a rescue copy, here beside the settings, the data folder taking none. The next start
+// finds it there and writes it into its own file.
+TEST_F(MainWindowRecordingEnd, ALogoutNamesAWaitingRecordingWhereItMayAskAndKeepsIt) {
+    const TEndedAway ended = EndedWhileItsFolderIsAway(QStringLiteral("logout"));
+    ASSERT_NE(ended.Track, nullptr);
+    {
+        QFile inTheWay(RescueFolder());
+        ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly) && inTheWay.write("in the way") > 0);
+    }
+    Messages.clear();
+    Answer = mrNo;
+    EXPECT_FALSE(Main->SessionEnds(true)) << "No: the session goes on";
+    const QString besideSettings = UserSettingsFolder() + QStringLiteral("/Rescued tracks");
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("Are you sure you want to close Marivo?\n\n") +
+                                    WaitingPart({WaitingLine(ended.File, ended.Folder)}, besideSettings)});
+    EXPECT_TRUE(Main->isVisible());
+    EXPECT_EQ(Env().WaitingRecordingFiles(), QStringList{ended.File});
+
+    Messages.clear();
+    EXPECT_TRUE(Main->SessionEnds(false)) << "the session manager lets nobody ask";
+    Main->close();
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+    EXPECT_FALSE(Main->isVisible());
+    Main.reset();
+    const QString copy = besideSettings + u'/' + QFileInfo(ended.File).fileName();
+    EXPECT_TRUE(FileHolds(copy, ended.Recorded));
+
+    ASSERT_TRUE(QDir().rename(ended.Away, ended.Folder));
+    Receiver.reset();
+    Messages.clear();
+    MakeRunning();
+    EXPECT_EQ(Messages, QStringList{RescueHeading() + QStringLiteral("\n\n") + RescueWritten(ended.File)});
+    EXPECT_TRUE(FileHolds(ended.File, ended.Recorded));
+    EXPECT_FALSE(QFileInfo::exists(copy));
+}
+
+}  // namespace
