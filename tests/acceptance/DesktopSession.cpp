@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include <unistd.h>
 
@@ -179,6 +180,20 @@ int TDesktopSession::RunTest(const QString &testName, int timeoutMs) {
         return -1;
     }
     return test.exitStatus() == QProcess::NormalExit ? test.exitCode() : -1;
+}
+
+TEventWatch::TEventWatch(QObject *watched, QEvent::Type type, std::function<void(QEvent &)> seen)
+    : FWatched(watched), FType(type), FSeen(std::move(seen)) {
+    if (watched) watched->installEventFilter(this);
+}
+
+TEventWatch::~TEventWatch() {
+    if (FWatched) FWatched->removeEventFilter(this);
+}
+
+bool TEventWatch::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == FWatched && event->type() == FType) FSeen(*event);
+    return QObject::eventFilter(watched, event);
 }
 
 bool InsideDesktopSession() {

@@ -6,8 +6,11 @@
 #pragma once
 
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <QImage>
 #include <QMargins>
+#include <QObject>
+#include <QPointer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -50,6 +53,24 @@ private:
     QProcess FWindowManager;
     QString FDisplay;
     QString FError;
+};
+
+// Hands seen each event of that type the object receives while the watch lives: what a
+// scenario learns from the event itself, at its moment, rather than from a later look.
+class TEventWatch : public QObject {
+public:
+    TEventWatch(QObject *watched, QEvent::Type type, std::function<void(QEvent &)> seen);
+    ~TEventWatch() override;
+    TEventWatch(const TEventWatch &) = delete;
+    TEventWatch &operator=(const TEventWatch &) = delete;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QObject> FWatched;
+    QEvent::Type FType;
+    std::function<void(QEvent &)> FSeen;
 };
 
 // True inside the child process that RunTest started.

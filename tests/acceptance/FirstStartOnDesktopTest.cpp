@@ -76,6 +76,10 @@ void FirstStartOnTheDesktop() {
     qint64 disclaimerOnScreenMs = -1;
     int disclaimerResult = -1;
     auto oldDisclaimer = TFormMsgDisclaimer::SetPrompter([&](TFormMsgDisclaimer &form) {
+        // Its time on screen counts from its first paint, the moment it shows.
+        const acceptance::TEventWatch painted(&form, QEvent::Paint, [&](QEvent &) {
+            if (!disclaimerSeen.isValid()) disclaimerSeen.start();
+        });
         disclaimerResult = form.exec();
         if (disclaimerSeen.isValid()) disclaimerOnScreenMs = disclaimerSeen.elapsed();
         return disclaimerResult;
@@ -119,13 +123,17 @@ void FirstStartOnTheDesktop() {
                 << "the demo charts are drawn";
         });
     run.When(
-        QStringLiteral("the disclaimer is on screen"), [](TFormMarivo6Main &) { return DisclaimerShown() != nullptr; },
+        QStringLiteral("the disclaimer is on screen"),
+        [&](TFormMarivo6Main &) { return DisclaimerShown() != nullptr && disclaimerSeen.isValid(); },
         [&](TFormMarivo6Main &) {
-            disclaimerSeen.start();
             TFormMsgDisclaimer *form = DisclaimerShown();
             EXPECT_EQ(Splash(), nullptr) << "the splash is gone before the disclaimer opens";
             ASSERT_TRUE(form->TimerClose->isActive());
-            EXPECT_GT(form->TimerClose->remainingTime(), 4500) << "its five seconds count from its exposure";
+            // Looked at whenever the loop gets to it: what is left of the time and what has gone
+            // since the first paint make its five seconds, but for the 5 % a coarse timer may
+            // take off.
+            EXPECT_GE(form->TimerClose->remainingTime() + disclaimerSeen.elapsed(), 4500)
+                << "its five seconds count from its first paint";
             // The window manager stacks a newly mapped window in its own time.
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] {

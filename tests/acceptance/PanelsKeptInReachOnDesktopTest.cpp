@@ -17,7 +17,6 @@
 #include <QAbstractButton>
 #include <QDockWidget>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTest>
@@ -196,30 +195,6 @@ int ExplorerHeightWithTheRouteTable(TFormMarivo6Main &main, bool shown, int char
     return info->Dock().AppliedHeight();
 }
 
-// The greatest height a widget was given while this is alive, for a moment too.
-class TTallestResize : public QObject {
-public:
-    explicit TTallestResize(QWidget *widget) : FWidget(widget) { widget->installEventFilter(this); }
-    ~TTallestResize() override {
-        if (FWidget) FWidget->removeEventFilter(this);
-    }
-    int Tallest() const { return FTallest; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched == FWidget && event->type() == QEvent::Resize) {
-            const auto *resize = static_cast<const QResizeEvent *>(event);
-            if (resize->size().height() != resize->oldSize().height())
-                FTallest = std::max(FTallest, resize->size().height());
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QPointer<QWidget> FWidget;
-    int FTallest = 0;
-};
-
 // Puts a floating panel in the state a busy window manager leaves it in: moved while the
 // manager had it in a frame of 1 x 1 (the frame's margins below zero), then framed without a
 // move. Its window knows the frame drawn now; its widget keeps the frame of 1 x 1. A resize of
@@ -291,9 +266,14 @@ void ExplorerLeftInALateFrame() {
                 << "the widget's frame " << Describe(explorer->frameGeometry()).toStdString() << ", the window's "
                 << Describe(WindowFrame(explorer)).toStdString();
 
-            const TTallestResize tallest(explorer->findChild<TFrameNavInfo *>());
+            // Every height the explorer's lines are given on the way, a moment's too.
+            int tallest = 0;
+            const acceptance::TEventWatch resized(explorer->findChild<TFrameNavInfo *>(), QEvent::Resize, [&](QEvent &event) {
+                const auto &resize = static_cast<const QResizeEvent &>(event);
+                if (resize.size().height() != resize.oldSize().height()) tallest = std::max(tallest, resize.size().height());
+            });
             EXPECT_EQ(ExplorerHeightWithTheRouteTable(main, true, low), framedRight);
-            EXPECT_LE(tallest.Tallest(), framedRight) << "the explorer grew past the room below the alarms for a moment";
+            EXPECT_LE(tallest, framedRight) << "the explorer grew past the room below the alarms for a moment";
             ExpectInReach(main, explorer, "after the frame of 1 x 1", true, QStringLiteral("explorer-late-frame"));
             EXPECT_GT(WindowFrame(explorer).height(), framedRight)
                 << "the explorer shows its lines, not its title bar alone: " << Describe(WindowFrame(explorer)).toStdString();
