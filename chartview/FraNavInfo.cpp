@@ -183,13 +183,16 @@ int TFrameNavInfo::RoomOnChart() const {
     if (!chart || !FPanel->isFloating() || !FPanel->isWindow()) return QWIDGETSIZE_MAX;
     // The window manager's frame, the panel's title above this client and its edge below,
     // and a margin above and below. Read from the parts that do not follow this client's
-    // height, which the panel's own height does only later.
-    const int frame = FPanel->frameGeometry().height() - FPanel->geometry().height();
+    // height, which the panel's own height does only later. The frame is the one drawn now:
+    // the one the panel kept from a frame of 1 x 1 would make it narrow enough to stand
+    // beside the alarms.
+    const QRect drawn = DrawnFrame(FPanel);
+    const int frame = drawn.height() - FPanel->geometry().height();
     const int edge = FPanel->style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, FPanel);
-    const int around = std::max(frame, 0) + std::max(y(), 0) + edge;
+    const int around = frame + std::max(y(), 0) + edge;
     const int margin = ScaleFormValue(8, ScreenDpi());
     // Too wide to stand beside the chart's alarms and notices, it lies below them.
-    const int notices = FitsBesideNoticeBand(chart->size(), margin, FPanel->frameGeometry().width())
+    const int notices = FitsBesideNoticeBand(chart->size(), margin, drawn.width())
                             ? 0
                             : NoticeBandOn(chart->size(), margin).height();
     // A screen too low for even that keeps a few lines to scroll through.

@@ -58,15 +58,15 @@ const QString EmptyClientName = QStringLiteral("EmptyPanelClient");
 // The frame the window system drew around the window; none before the window was first shown.
 // The window's handle reads the margins again when the window manager announces its frame;
 // the widget keeps those it had at the window's last move or resize, which may be the frame
-// of 1 x 1 a busy manager has the window in for a moment (margins below zero).
+// of 1 x 1 a busy manager has the window in for a moment (margins below zero, counted as none).
 QMargins FrameMarginsOf(const QWidget *window) {
     if (const QWindow *own = window->windowHandle(); own && own->isExposed()) {
         const QMargins drawn = own->frameMargins();
         if (drawn.left() >= 0 && drawn.top() >= 0 && drawn.right() >= 0 && drawn.bottom() >= 0) return drawn;
     }
     const QRect frame = window->frameGeometry(), client = window->geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-            frame.bottom() - client.bottom()};
+    return {std::max(client.left() - frame.left(), 0), std::max(client.top() - frame.top(), 0),
+            std::max(frame.right() - client.right(), 0), std::max(frame.bottom() - client.bottom(), 0)};
 }
 
 // Before the window system framed the window, a frame as window managers commonly draw it,

@@ -1,8 +1,11 @@
 // The main window's floating panels over the chart: where a panel goes when it is shown, and
 // how the panels keep on the chart, clear of its notices, of its own boxes and of each other
-// while the chart and the panels change size.
+// while the chart and the panels change size. A panel's frame is always the one the window
+// system reports now (DrawnFrame): the one the panel kept from a frame of 1 x 1 a busy window
+// manager had it in would let other panels be placed over it.
 #include "shell/FrmMarivo6Main.h"
 
+#include "base/forms/KvForms.h"
 #include "chartview/NavChartBoxes.h"
 #include "chartview/NavNoticeBand.h"
 #include "chartview/NavViewerControl.h"
@@ -19,20 +22,6 @@
 #include <utility>
 
 namespace {
-
-// The panel's frame with the margins the window system reports now. QWidget::frameGeometry()
-// keeps the margins from the panel's last move or resize: a window manager that framed the
-// panel after that (a panel mapped while the manager was busy sits in a frame of 1 x 1 for
-// a moment) would leave the panel reading that frame for good, and other panels would be
-// placed over it. The panel's window reads the margins again when the manager announces
-// its frame; a margin below zero belongs to a frame the manager has not drawn yet.
-QRect FrameOf(const QWidget *panel) {
-    const QWindow *own = panel->isWindow() ? panel->windowHandle() : nullptr;
-    if (!own) return panel->frameGeometry();
-    const QMargins drawn = own->frameMargins();
-    return panel->geometry().marginsAdded(QMargins(std::max(drawn.left(), 0), std::max(drawn.top(), 0),
-                                                   std::max(drawn.right(), 0), std::max(drawn.bottom(), 0)));
-}
 
 // rect moved (not resized) into area as far as it fits; a rect larger than area keeps its
 // top left corner inside, so the title bar stays within reach.
@@ -100,7 +89,7 @@ namespace {
 
 // The least height of the panel's frame, window manager's frame included.
 int FrameMinimumHeight(const QDockWidget *panel) {
-    const int drawn = std::max(FrameOf(panel).height() - panel->height(), 0);
+    const int drawn = std::max(DrawnFrame(panel).height() - panel->height(), 0);
     return std::max(panel->minimumHeight(), panel->minimumSizeHint().height()) + drawn;
 }
 
@@ -138,10 +127,14 @@ QRect TFormMarivo6Main::OnChartClearOfNotices(QRect frame) const {
 // than the place leaves (a low screen, the chart narrowed by docked panels) is let lower: its
 // lines scroll, where past the screen's edge they could not be reached at all.
 void TFormMarivo6Main::SetPanelFrame(QDockWidget *panel, const QRect &frame) {
-    if (frame.topLeft() != FrameOf(panel).topLeft()) panel->move(frame.topLeft());
+    if (frame.topLeft() != DrawnFrame(panel).topLeft()) panel->move(frame.topLeft());
     FShownPlaces.insert(panel, frame.topLeft());
-    const int over = FrameOf(panel).height() - frame.height();
+    const int over = DrawnFrame(panel).height() - frame.height();
     if (over <= 0) return;
+    // A client that lowered its own least height (the Route explorer's lines on a lower chart)
+    // leaves the panel's until the next layout pass: measured before that, the panel would be
+    // cut by what the client no longer asks for, down to its title bar.
+    if (panel->layout()) panel->layout()->activate();
     if (const int lacking = FrameMinimumHeight(panel) - frame.height(); lacking > 0 && panel->widget()) {
         QWidget *client = panel->widget();
         const int least = client->minimumSizeHint().expandedTo(client->minimumSize()).height();
@@ -176,7 +169,7 @@ std::optional<QRect> TFormMarivo6Main::FreePlaceIn(const QDockWidget *panel, QSi
     const int margin = ScaleValue(8, ScreenDpi());
     QList<QRect> taken;
     for (const QDockWidget *other : FPanels)
-        if (other != panel && ShownOnScreen(other)) taken << FrameOf(other);
+        if (other != panel && ShownOnScreen(other)) taken << DrawnFrame(other);
     const QList<QRect> kept = QList<QRect>{ChartNoticeArea()} + ChartBoxAreas();
     const QRect centre(ChartArea().center(), QSize(1, 1));
     for (const QList<QRect> &passed : {kept + QList<QRect>{centre}, kept}) {
@@ -244,7 +237,7 @@ std::optional<QRect> TFormMarivo6Main::FreePlace(const QDockWidget *panel, QSize
         int limit = std::min(area.bottom() - margin, place->top() + size.height() - 1);
         QList<QRect> below = QList<QRect>{ChartNoticeArea()} + ChartBoxAreas();
         for (const QDockWidget *other : FPanels)
-            if (other != panel && ShownOnScreen(other)) below << FrameOf(other);
+            if (other != panel && ShownOnScreen(other)) below << DrawnFrame(other);
         for (const QRect &r : below)
             if (r.top() > place->bottom() && r.left() <= place->right() && r.right() >= place->left())
                 limit = std::min(limit, r.top() - 1 - margin);
@@ -258,7 +251,7 @@ bool TFormMarivo6Main::CoversChartOrPanels(const QDockWidget *panel, const QRect
     for (const QRect &box : QList<QRect>{ChartNoticeArea()} + ChartBoxAreas())
         if (frame.intersects(box)) return true;
     for (const QDockWidget *other : FPanels)
-        if (other != panel && ShownOnScreen(other) && frame.intersects(FrameOf(other))) return true;
+        if (other != panel && ShownOnScreen(other) && frame.intersects(DrawnFrame(other))) return true;
     return false;
 }
 
@@ -274,7 +267,7 @@ void TFormMarivo6Main::KeepGrownPanelOnChart(QDockWidget *panel, const QSize &ol
     if (const int grown = panel->width() - oldSize.width();
         grown > 0 && FloatsOverChart(panel)) {
         const QRect area = ChartArea();
-        QRect frame = FrameOf(panel);
+        QRect frame = DrawnFrame(panel);
         // Grown past the screen's edge its title buttons are out of reach, wherever it stood.
         const QScreen *screen = panel->screen();
         const bool offScreen = screen && frame.right() > screen->availableGeometry().right();
@@ -284,14 +277,14 @@ void TFormMarivo6Main::KeepGrownPanelOnChart(QDockWidget *panel, const QSize &ol
             SetPanelFrame(panel, ClearOfNotices(frame));
         }
     }
-    const QRect before = FrameOf(panel);
+    const QRect before = DrawnFrame(panel);
     KeepPanelOnChart(panel);
     if (!FloatsOverChart(panel)) return;
     // Moved up to keep its bottom on the chart, it may have come over the boxes in the chart's
     // top corners: a free place then. A window manager that answers late reports a size the
     // program asked for before it fitted the panel to the screen, as if the panel grew.
     const QList<QRect> boxes = ChartBoxAreas();
-    if (const QRect frame = FrameOf(panel);
+    if (const QRect frame = DrawnFrame(panel);
         frame != before && std::any_of(boxes.cbegin(), boxes.cend(), [&](const QRect &box) { return box.intersects(frame); }))
         if (const std::optional<QRect> free = FreePlace(panel, frame.size())) {
             SetPanelFrame(panel, *free);
@@ -301,8 +294,8 @@ void TFormMarivo6Main::KeepGrownPanelOnChart(QDockWidget *panel, const QSize &ol
         if (!other || other == panel || !FloatsOverChart(other)) continue;
         const auto placed = FShownPlaces.constFind(other);
         if (placed == FShownPlaces.cend() || other->pos() != placed.value()) continue;
-        if (!FrameOf(other).intersects(FrameOf(panel))) continue;
-        const QSize size = FrameOf(other).size();
+        if (!DrawnFrame(other).intersects(DrawnFrame(panel))) continue;
+        const QSize size = DrawnFrame(other).size();
         const std::optional<QRect> free = FreePlace(other, size);
         SetPanelFrame(other, free ? *free : ClearOfNotices(FreeChartEdgePlace(other, size)));
     }
@@ -314,10 +307,10 @@ void TFormMarivo6Main::KeepGrownPanelOnChart(QDockWidget *panel, const QSize &ol
 void TFormMarivo6Main::KeepPanelsOnChart() {
     for (QDockWidget *panel : std::as_const(FPanels)) {
         if (!panel) continue;
-        const QRect before = FrameOf(panel);
+        const QRect before = DrawnFrame(panel);
         KeepPanelOnChart(panel);
         // Moved by the program onto another panel or the chart's boxes: a free place instead.
-        const QRect frame = FrameOf(panel);
+        const QRect frame = DrawnFrame(panel);
         if (frame == before || !ShownOnScreen(panel) || !CoversChartOrPanels(panel, frame)) continue;
         if (const std::optional<QRect> free = FreePlace(panel, frame.size())) {
             SetPanelFrame(panel, *free);
@@ -333,10 +326,10 @@ bool TFormMarivo6Main::FloatsOverChart(const QDockWidget *panel) const {
 void TFormMarivo6Main::KeepPanelOnChart(QDockWidget *panel) {
     if (!FloatsOverChart(panel)) return;
     const QRect area = ChartArea();
-    QRect frame = FrameOf(panel);
+    QRect frame = DrawnFrame(panel);
     if (!area.contains(frame.topLeft())) return;
     frame = OnChartClearOfNotices(frame);
-    if (frame != FrameOf(panel)) SetPanelFrame(panel, frame);
+    if (frame != DrawnFrame(panel)) SetPanelFrame(panel, frame);
 }
 
 // A panel without a place of its own goes to the chart's right edge, below the menu bar, the
@@ -348,7 +341,7 @@ void TFormMarivo6Main::KeepPanelOnChart(QDockWidget *panel) {
 // where the window leaves room for that; one the skipper gave and that still fits stands.
 // Panels the program placed before make room for either where they find it elsewhere.
 void TFormMarivo6Main::PlaceFloatingPanel(QDockWidget *panel) {
-    const QRect stored = FrameOf(panel);
+    const QRect stored = DrawnFrame(panel);
     QRect frame = stored;
     const bool unplaced = FUnplacedPanels.remove(panel->objectName());
     if (unplaced) frame = FreeChartEdgePlace(panel, frame.size());
@@ -377,13 +370,13 @@ void TFormMarivo6Main::PlaceFloatingPanel(QDockWidget *panel) {
     SetPanelFrame(panel, frame);
     // The panels the program put under the skipper's place, or under one for which no room is
     // left, make room where they find it elsewhere.
-    if (chosen && !CoversChartOrPanels(panel, FrameOf(panel))) return;
+    if (chosen && !CoversChartOrPanels(panel, DrawnFrame(panel))) return;
     for (QDockWidget *other : std::as_const(FPanels)) {
         if (other == panel || !ShownOnScreen(other) || !FChosenPlaces.contains(other)) continue;
         const auto placed = FShownPlaces.constFind(other);
         if (placed == FShownPlaces.cend() || other->pos() != placed.value()) continue;
-        if (!FrameOf(other).intersects(FrameOf(panel))) continue;
-        if (const std::optional<QRect> free = FreePlace(other, FrameOf(other).size())) SetPanelFrame(other, *free);
+        if (!DrawnFrame(other).intersects(DrawnFrame(panel))) continue;
+        if (const std::optional<QRect> free = FreePlace(other, DrawnFrame(other).size())) SetPanelFrame(other, *free);
     }
 }
 

@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QScreen>
 #include <QWindow>
+
+#include <algorithm>
 #include <cmath>
 
 int ScaleFormValue(int value, int dpi) {
@@ -27,6 +29,19 @@ void ScaleFormConstraints(QWidget *form, int dpi) {
     form->setMaximumWidth(maxW);
     form->setMinimumHeight(minH);
     form->setMinimumWidth(minW);
+}
+
+QMargins DrawnFrameMargins(const QWidget *window) {
+    const QWindow *own = window && window->isWindow() ? window->windowHandle() : nullptr;
+    if (!own) return {};
+    const QMargins drawn = own->frameMargins();
+    return {std::max(drawn.left(), 0), std::max(drawn.top(), 0), std::max(drawn.right(), 0), std::max(drawn.bottom(), 0)};
+}
+
+QRect DrawnFrame(const QWidget *window) {
+    if (!window) return {};
+    if (!window->isWindow() || !window->windowHandle()) return window->frameGeometry();
+    return window->geometry().marginsAdded(DrawnFrameMargins(window));
 }
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 #include <QMainWindow>
+#include <QMargins>
+#include <QRect>
 
 // MulDiv(value, dpi, 96): 64-bit product, rounded to the nearest integer.
 int ScaleFormValue(int value, int dpi);
@@ -12,6 +14,18 @@ int FormScreenDpi(const QWidget *form);
 // Scales the size constraints, in the order max height, max width, min height, min width;
 // 0 (no minimum) and the unlimited maximum stay as they are.
 void ScaleFormConstraints(QWidget *form, int dpi);
+
+// The margins of the frame the window manager drew around the window, as the window system
+// reports them now. QWidget::frameGeometry() keeps the margins of the window's last move or
+// resize: a manager that framed the window after that (a busy one holds a window it takes in
+// in a frame of 1 x 1 for a moment, its margins below zero) leaves the widget reading that
+// frame for good. The window's handle reads the margins again when the manager announces the
+// frame it drew. A margin below zero belongs to a frame the manager has not sized yet and
+// counts as none; a widget inside a window has none.
+QMargins DrawnFrameMargins(const QWidget *window);
+// Where the window's frame lies now: its place with those margins (a widget inside a window:
+// its place in its parent).
+QRect DrawnFrame(const QWidget *window);
 
 // A window the program opens while a modal dialog is up (help, a viewer, a message) belongs
 // to that dialog: made transient for it, the window manager stacks it above the dialog and

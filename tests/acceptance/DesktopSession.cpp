@@ -17,6 +17,8 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 #include <unistd.h>
 
@@ -180,6 +182,20 @@ int TDesktopSession::RunTest(const QString &testName, int timeoutMs) {
     return test.exitStatus() == QProcess::NormalExit ? test.exitCode() : -1;
 }
 
+TEventWatch::TEventWatch(QObject *watched, QEvent::Type type, std::function<void(QEvent &)> seen)
+    : FWatched(watched), FType(type), FSeen(std::move(seen)) {
+    if (watched) watched->installEventFilter(this);
+}
+
+TEventWatch::~TEventWatch() {
+    if (FWatched) FWatched->removeEventFilter(this);
+}
+
+bool TEventWatch::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == FWatched && event->type() == FType) FSeen(*event);
+    return QObject::eventFilter(watched, event);
+}
+
 bool InsideDesktopSession() {
     return qEnvironmentVariableIsSet(TDesktopSession::InsideVariable);
 }
@@ -208,11 +224,53 @@ QImage DesktopScreenShot(const QString &name) {
     return screen;
 }
 
+namespace {
+
+bool Near(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8 && std::abs(qBlue(a) - qBlue(b)) <= 8;
+}
+
+}  // namespace
+
+double ShownOnScreen(const QImage &screen, const QImage &picture, const QPoint &topLeft) {
+    const QImage pic = picture.convertToFormat(QImage::Format_ARGB32);
+    int counted = 0, same = 0;
+    for (int y = 0; y < pic.height(); ++y)
+        for (int x = 0; x < pic.width(); ++x) {
+            const QPoint at = topLeft + QPoint(x, y);
+            if (qAlpha(pic.pixel(x, y)) != 255 || !screen.rect().contains(at)) continue;
+            ++counted;
+            same += Near(screen.pixel(at), pic.pixel(x, y));
+        }
+    return counted ? double(same) / counted : 0.0;
+}
+
+double WidgetOnScreen(const QImage &screen, QWidget *widget) {
+    return ShownOnScreen(screen, widget->grab().toImage(), widget->mapToGlobal(QPoint(0, 0)));
+}
+
 QRect WindowFrame(const QWidget *window) {
     if (!window) return {};
     if (const QWindow *own = window->isWindow() ? window->windowHandle() : nullptr)
         return window->geometry().marginsAdded(own->frameMargins());
     return window->frameGeometry();
+}
+
+bool AnnounceFrame(const QWidget *window, const QMargins &margins) {
+    if (!window || !window->isWindow()) return false;
+    // The property holds cardinals: a margin below zero is sent as its two's complement, which
+    // Qt reads back as the same number below zero.
+    const auto cardinal = [](int margin) { return QString::number(quint32(margin)); };
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(window->winId()), QStringLiteral("-f"),
+                 QStringLiteral("_NET_FRAME_EXTENTS"), QStringLiteral("32c"), QStringLiteral("-set"),
+                 QStringLiteral("_NET_FRAME_EXTENTS"),
+                 QStringList{cardinal(margins.left()), cardinal(margins.right()), cardinal(margins.top()),
+                             cardinal(margins.bottom())}
+                     .join(QLatin1Char(','))});
+    return xprop.waitForFinished(testsupport::PatientWaitMs) && xprop.exitStatus() == QProcess::NormalExit &&
+           xprop.exitCode() == 0;
 }
 
 bool Framed(const QWidget *window) {

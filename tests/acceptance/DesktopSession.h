@@ -6,7 +6,11 @@
 #pragma once
 
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <QImage>
+#include <QMargins>
+#include <QObject>
+#include <QPointer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -51,6 +55,24 @@ private:
     QString FError;
 };
 
+// Hands seen each event of that type the object receives while the watch lives: what a
+// scenario learns from the event itself, at its moment, rather than from a later look.
+class TEventWatch : public QObject {
+public:
+    TEventWatch(QObject *watched, QEvent::Type type, std::function<void(QEvent &)> seen);
+    ~TEventWatch() override;
+    TEventWatch(const TEventWatch &) = delete;
+    TEventWatch &operator=(const TEventWatch &) = delete;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QObject> FWatched;
+    QEvent::Type FType;
+    std::function<void(QEvent &)> FSeen;
+};
+
 // True inside the child process that RunTest started.
 bool InsideDesktopSession();
 
@@ -62,13 +84,23 @@ void RunOnOwnDesktop(int width, int height, const std::function<void()> &scenari
 bool Exposed(const QWidget *widget);
 // The whole screen as the X server holds it, saved as <build>/acceptance/<name>.png.
 QImage DesktopScreenShot(const QString &name);
-// The frame of a window with the margins the window system reports now. QWidget's
-// frameGeometry() keeps the margins as they were at the last move or resize the window
-// system reported: a window manager that framed the window after that (a panel mapped while
-// the manager was busy is in its 1 x 1 frame for a moment, its margins below zero) leaves
-// it reading that frame for good. The window's handle reads the margins again once the
-// manager announces the frame it drew.
+// The share of the pixels of picture, placed on the screen at topLeft, that the screen shows
+// as they are, from 0 to 1; pixels of the picture that are not opaque do not count.
+double ShownOnScreen(const QImage &screen, const QImage &picture, const QPoint &topLeft);
+// The same for the widget as it paints itself now, at its place on the screen.
+double WidgetOnScreen(const QImage &screen, QWidget *widget);
+// The frame of a window with the margins the window system reports now; a scenario reads a
+// window's frame only through it. QWidget's frameGeometry() keeps the margins as they were at
+// the last move or resize the window system reported: a window manager that framed the
+// window after that (a panel mapped while the manager was busy is in its 1 x 1 frame for a
+// moment, its margins below zero) leaves it reading that frame for good. The window's handle
+// reads the margins again once the manager announces the frame it drew.
 QRect WindowFrame(const QWidget *window);
+// Announces a frame with these margins around the window, as the window manager announces the
+// frame it drew (_NET_FRAME_EXTENTS); margins below zero are those of a frame smaller than the
+// window, the 1 x 1 frame a busy manager holds a window in for a moment. True once the X
+// server has it.
+bool AnnounceFrame(const QWidget *window, const QMargins &margins);
 // The window manager has drawn the window's title bar: its frame reaches above the window.
 bool Framed(const QWidget *window);
 

@@ -31,42 +31,20 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <cstdlib>
-
 namespace {
 
 using acceptance::DesktopScreenShot;
 using acceptance::Exposed;
 using acceptance::PickLanguage;
+using acceptance::ShownOnScreen;
 using acceptance::StackingOrder;
 using acceptance::StackPosition;
 using acceptance::TFirstStart;
 using acceptance::TScenarioRun;
+using acceptance::WidgetOnScreen;
+using acceptance::WindowFrame;
 
 const QString NavPanel = QStringLiteral("DockablePanelNavInfo");
-
-bool Near(QRgb a, QRgb b) {
-    return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8 && std::abs(qBlue(a) - qBlue(b)) <= 8;
-}
-
-// The share of the pixels of picture, placed on the screen at topLeft, that the screen shows
-// as they are; pixels of the picture that are not opaque do not count.
-double ShownOnScreen(const QImage &screen, const QImage &picture, const QPoint &topLeft) {
-    const QImage pic = picture.convertToFormat(QImage::Format_ARGB32);
-    int counted = 0, same = 0;
-    for (int y = 0; y < pic.height(); ++y)
-        for (int x = 0; x < pic.width(); ++x) {
-            const QPoint at = topLeft + QPoint(x, y);
-            if (qAlpha(pic.pixel(x, y)) != 255 || !screen.rect().contains(at)) continue;
-            ++counted;
-            same += Near(screen.pixel(at), pic.pixel(x, y));
-        }
-    return counted ? double(same) / counted : 0.0;
-}
-
-double WidgetOnScreen(const QImage &screen, QWidget *widget) {
-    return ShownOnScreen(screen, widget->grab().toImage(), widget->mapToGlobal(QPoint(0, 0)));
-}
 
 TFormMsgDisclaimer *DisclaimerShown() {
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -98,6 +76,10 @@ void FirstStartOnTheDesktop() {
     qint64 disclaimerOnScreenMs = -1;
     int disclaimerResult = -1;
     auto oldDisclaimer = TFormMsgDisclaimer::SetPrompter([&](TFormMsgDisclaimer &form) {
+        // Its time on screen counts from its first paint, the moment it shows.
+        const acceptance::TEventWatch painted(&form, QEvent::Paint, [&](QEvent &) {
+            if (!disclaimerSeen.isValid()) disclaimerSeen.start();
+        });
         disclaimerResult = form.exec();
         if (disclaimerSeen.isValid()) disclaimerOnScreenMs = disclaimerSeen.elapsed();
         return disclaimerResult;
@@ -141,13 +123,17 @@ void FirstStartOnTheDesktop() {
                 << "the demo charts are drawn";
         });
     run.When(
-        QStringLiteral("the disclaimer is on screen"), [](TFormMarivo6Main &) { return DisclaimerShown() != nullptr; },
+        QStringLiteral("the disclaimer is on screen"),
+        [&](TFormMarivo6Main &) { return DisclaimerShown() != nullptr && disclaimerSeen.isValid(); },
         [&](TFormMarivo6Main &) {
-            disclaimerSeen.start();
             TFormMsgDisclaimer *form = DisclaimerShown();
             EXPECT_EQ(Splash(), nullptr) << "the splash is gone before the disclaimer opens";
             ASSERT_TRUE(form->TimerClose->isActive());
-            EXPECT_GT(form->TimerClose->remainingTime(), 4500) << "its five seconds count from its exposure";
+            // Looked at whenever the loop gets to it: what is left of the time and what has gone
+            // since the first paint make its five seconds, but for the 5 % a coarse timer may
+            // take off.
+            EXPECT_GE(form->TimerClose->remainingTime() + disclaimerSeen.elapsed(), 4500)
+                << "its five seconds count from its first paint";
             // The window manager stacks a newly mapped window in its own time.
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] {
@@ -176,11 +162,11 @@ void FirstStartOnTheDesktop() {
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] {
                     return panel->width() > 1 && panel->height() > 1 &&
-                           main.frameGeometry().contains(panel->frameGeometry());
+                           WindowFrame(&main).contains(WindowFrame(panel));
                 },
                 testsupport::PatientWaitMs))
-                << "inside the main window: panel " << panel->frameGeometry().x() << ',' << panel->frameGeometry().y()
-                << ' ' << panel->frameGeometry().width() << 'x' << panel->frameGeometry().height();
+                << "inside the main window: panel " << WindowFrame(panel).x() << ',' << WindowFrame(panel).y() << ' '
+                << WindowFrame(panel).width() << 'x' << WindowFrame(panel).height();
             std::vector<quint64> order = StackingOrder();
             EXPECT_GT(StackPosition(order, panel->winId()), StackPosition(order, main.winId()));
             // The place the disclaimer left is painted again by the windows beneath it.

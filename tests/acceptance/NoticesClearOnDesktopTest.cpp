@@ -46,6 +46,7 @@ using acceptance::DesktopScreenShot;
 using acceptance::Exposed;
 using acceptance::PanelShown;
 using acceptance::RouteExplorerShown;
+using acceptance::WindowFrame;
 
 const QString RouteExplorer = QStringLiteral("DockablePanelNavInfo");
 const QString TrackReplay = QStringLiteral("DockablePanelTrackReplay");
@@ -102,15 +103,15 @@ bool PanelsOnTheChart(TFormMarivo6Main &main, QString *why = nullptr) {
                               main.mapToGlobal(QPoint(main.width() - 1, main.height() - 1)));
     const QTreeView *routeTable = acceptance::RouteTable(main);
     const QRect table = routeTable && routeTable->isVisible() ? GlobalRect(routeTable) : QRect();
-    if (!main.screen()->availableGeometry().contains(acceptance::WindowFrame(&main))) {
+    if (!main.screen()->availableGeometry().contains(WindowFrame(&main))) {
         if (why)
             *why = QStringLiteral("the main window at %1 (minimum %2x%3) on the screen's %4")
-                       .arg(Describe(acceptance::WindowFrame(&main))).arg(main.minimumSizeHint().width())
+                       .arg(Describe(WindowFrame(&main))).arg(main.minimumSizeHint().width())
                        .arg(main.minimumSizeHint().height()).arg(Describe(main.screen()->availableGeometry()));
         return false;
     }
     for (const QDockWidget *panel : FloatingPanels(main)) {
-        const QRect frame = panel->frameGeometry();
+        const QRect frame = WindowFrame(panel);
         const bool onChart = chart.contains(frame) && !frame.intersects(table);
         if ((onChart || belowToolbars.contains(frame)) &&
             main.screen()->availableGeometry().contains(frame))
@@ -123,11 +124,11 @@ bool PanelsOnTheChart(TFormMarivo6Main &main, QString *why = nullptr) {
     const QList<const QDockWidget *> floating = FloatingPanels(main);
     for (qsizetype i = 0; i < floating.size(); ++i)
         for (qsizetype j = i + 1; j < floating.size(); ++j)
-            if (floating[i]->frameGeometry().intersects(floating[j]->frameGeometry())) {
+            if (WindowFrame(floating[i]).intersects(WindowFrame(floating[j]))) {
                 if (why)
                     *why = QStringLiteral("%1 at %2 overlaps %3 at %4")
-                               .arg(floating[i]->objectName(), Describe(floating[i]->frameGeometry()),
-                                    floating[j]->objectName(), Describe(floating[j]->frameGeometry()));
+                               .arg(floating[i]->objectName(), Describe(WindowFrame(floating[i])),
+                                    floating[j]->objectName(), Describe(WindowFrame(floating[j])));
                 return false;
             }
     return true;
@@ -165,7 +166,7 @@ void AlarmWithPanelsOpen(const QString &shot) {
             (void)QTest::qWaitFor([&] { return (seen = AlarmInSight(chart, alarm, DesktopScreenShot(shot + QStringLiteral("-alarm")))) > 0.98; }, WaitMs);
             EXPECT_GT(seen, 0.98) << "of the alarm's " << alarm.size() << " pixels the screen shows " << seen;
             for (const QDockWidget *panel : FloatingPanels(main))
-                EXPECT_FALSE(panel->frameGeometry().contains(chart.mapToGlobal(alarm.front())))
+                EXPECT_FALSE(WindowFrame(panel).contains(chart.mapToGlobal(alarm.front())))
                     << panel->objectName().toStdString() << " over the alarm";
         });
     // F1, then View -> Reset windows -> Yes: the panels come back, the help stays on top.
@@ -276,7 +277,7 @@ void ExplorerWhileFollowing(const QString &shot) {
             ASSERT_TRUE(overview && overview->isVisible() && !overview->isFloating()) << "the route overview is docked";
             const auto clear = [&](QString *why) {
                 if (!PanelsOnTheChart(main, why)) return false;
-                const QRect frame = explorer->frameGeometry(), docked = GlobalRect(overview);
+                const QRect frame = WindowFrame(explorer), docked = GlobalRect(overview);
                 if (!frame.intersects(docked)) return true;
                 if (why) *why = QStringLiteral("the Route explorer at %1 over the route overview at %2").arg(Describe(frame), Describe(docked));
                 return false;
@@ -375,7 +376,7 @@ void AlarmBesideThePickReport(const QString &shot) {
             const QPoint sound(box.right() - 18, box.center().y());
             const auto clear = [&] {
                 for (const QDockWidget *panel : FloatingPanels(main))
-                    if (panel->frameGeometry().intersects(box)) return false;
+                    if (WindowFrame(panel).intersects(box)) return false;
                 return true;
             };
             (void)QTest::qWaitFor(clear, WaitMs);
@@ -383,8 +384,8 @@ void AlarmBesideThePickReport(const QString &shot) {
             (void)QTest::qWaitFor([&] { return (seen = AlarmInSight(chart, alarm, DesktopScreenShot(shot + QStringLiteral("-alarm")))) > 0.98; }, WaitMs);
             EXPECT_GT(seen, 0.98) << "of the alarm's " << alarm.size() << " pixels the screen shows " << seen;
             for (const QDockWidget *panel : FloatingPanels(main))
-                EXPECT_FALSE(panel->frameGeometry().intersects(box))
-                    << panel->objectName().toStdString() << " at " << Describe(panel->frameGeometry()).toStdString()
+                EXPECT_FALSE(WindowFrame(panel).intersects(box))
+                    << panel->objectName().toStdString() << " at " << Describe(WindowFrame(panel)).toStdString()
                     << " over the alarm at " << Describe(box).toStdString();
             QString why;
             EXPECT_TRUE(PanelsOnTheChart(main, &why)) << why.toStdString();

@@ -1,5 +1,6 @@
 #include "RoutePlanning.h"
 
+#include "DesktopSession.h"
 #include "ScenarioRun.h"
 #include "tests/shell/ShellTestSupport.h"
 
@@ -31,7 +32,10 @@
 #include <QTest>
 #include <QTreeView>
 #include <QWheelEvent>
+#include <QWindow>
 #include <QtMath>
+
+#include <algorithm>
 
 namespace acceptance {
 
@@ -145,9 +149,13 @@ void GrowTheWindow(TFormMarivo6Main &main) {
         main.resize(1400, 950);
         return;
     }
-    const QRect screen = main.screen()->availableGeometry();
-    const QRect frame = main.frameGeometry(), client = main.geometry();
-    const int right = frame.right() - client.right(), bottom = frame.bottom() - client.bottom();
+    // Under a window manager the user does it once the manager has framed the window: its
+    // edges are part of what the screen has to hold. The widget's own frame may still be the
+    // manager's first one of 1 x 1, so the edges are read as the window system reports them now.
+    if (!WindowManagerName().isEmpty()) (void)QTest::qWaitFor([&] { return Framed(&main); }, testsupport::PatientWaitMs);
+    const QRect screen = main.screen()->availableGeometry(), client = main.geometry();
+    const QMargins frame = main.windowHandle() ? main.windowHandle()->frameMargins() : QMargins();
+    const int right = std::max(frame.right(), 0), bottom = std::max(frame.bottom(), 0);
     main.resize(std::min(1400, screen.right() - right - client.left() + 1),
                 std::min(950, screen.bottom() - bottom - client.top() + 1));
 }

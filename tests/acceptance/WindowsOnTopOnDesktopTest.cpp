@@ -39,6 +39,7 @@ using acceptance::PanelShown;
 using acceptance::RouteExplorerShown;
 using acceptance::StackingOrder;
 using acceptance::StackPosition;
+using acceptance::WindowFrame;
 
 const QString RouteExplorer = QStringLiteral("DockablePanelNavInfo");
 constexpr int WaitMs = 20000;
@@ -52,9 +53,11 @@ QRect GlobalRect(const QWidget *widget) {
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
 }
 
-// F1 pressed in a window: the help window once it is shown on top of the stack, nullptr
+// F1 pressed in a window once it has the keys, which the window manager hands it in its own
+// time after it lies on top: the help window once it is shown on top of the stack, nullptr
 // when it is not.
 TFormHelp *HelpAfterF1(QWindow *window) {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window, WaitMs)) << "the window has the keys";
     QTest::keyClick(window, Qt::Key_F1);
     TFormHelp *help = nullptr;
     const bool shown = QTest::qWaitFor(
@@ -92,7 +95,7 @@ void HelpOverTheShipSettings(TFormMarivo6Main &main, TFormSettingsShip &form) {
     std::vector<quint64> order = StackingOrder();
     EXPECT_LT(StackPosition(order, panel->winId()), StackPosition(order, form.winId()))
         << "the Route explorer lies below the modal dialog";
-    EXPECT_FALSE(panel->frameGeometry().intersects(GlobalRect(main.menuBar())))
+    EXPECT_FALSE(WindowFrame(panel).intersects(GlobalRect(main.menuBar())))
         << "the Route explorer is clear of the menu bar";
     DesktopScreenShot(QStringLiteral("1-ship-settings"));
 
@@ -145,7 +148,7 @@ void RouteExplorerThroughARoutePlan() {
     run.When(QStringLiteral("the Route explorer shows after the start"), RouteExplorerShown, [&](TFormMarivo6Main &main) {
         QDockWidget *panel = main.Panel(RouteExplorer);
         ASSERT_TRUE(panel->isFloating());
-        first = panel->frameGeometry();
+        first = WindowFrame(panel);
         ExpectBesideTheChart(main, first);
         DesktopScreenShot(QStringLiteral("2-route-explorer-first-place"));
     });
@@ -154,7 +157,7 @@ void RouteExplorerThroughARoutePlan() {
              [](TFormMarivo6Main &main) { return acceptance::RouteTablePlanned(main) && RouteExplorerShown(main); },
              [&](TFormMarivo6Main &main) {
                  QDockWidget *panel = main.Panel(RouteExplorer);
-                 const QRect now = panel->frameGeometry();
+                 const QRect now = WindowFrame(panel);
                  DesktopScreenShot(QStringLiteral("2-route-explorer-after-plan"));
                  // Grown by the plan, it moves up only as far as it must to keep on the chart.
                  EXPECT_EQ(now.left(), first.left()) << "the Route explorer keeps its place";
@@ -172,13 +175,13 @@ void RouteExplorerThroughARoutePlan() {
         reset->trigger();
         QDockWidget *panel = main.Panel(RouteExplorer);
         const auto atTheEdge = [&] {
-            return GlobalRect(main.centralWidget()).right() - panel->frameGeometry().right() <= first.width() / 4;
+            return GlobalRect(main.centralWidget()).right() - WindowFrame(panel).right() <= first.width() / 4;
         };
         // The layout's docks settle first; the panel is placed once they have.
         EXPECT_TRUE(QTest::qWaitFor([&] { return main.LayoutReady() && Exposed(panel) && atTheEdge(); }, WaitMs))
             << "the Route explorer placed again once the layout settled";
         EXPECT_FALSE(main.Panel(QStringLiteral("DockablePanelRouteSettings"))->isVisible());
-        const QRect now = panel->frameGeometry();
+        const QRect now = WindowFrame(panel);
         DesktopScreenShot(QStringLiteral("2-route-explorer-after-reset-windows"));
         ExpectBesideTheChart(main, now);
         EXPECT_LE(GlobalRect(main.centralWidget()).right() - now.right(), first.width() / 4)
@@ -267,7 +270,7 @@ void TwoFloatingPanelsBesideEachOther() {
             const QRect table = GlobalRect(acceptance::RouteTable(main));
             for (const QDockWidget *panel : {explorer, replay}) {
                 SCOPED_TRACE(panel->objectName().toStdString());
-                const QRect frame = panel->frameGeometry();
+                const QRect frame = WindowFrame(panel);
                 SCOPED_TRACE(QStringLiteral("panel %1,%2 %3x%4, chart %5,%6 %7x%8, route table from %9")
                                  .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
                                  .arg(chart.x()).arg(chart.y()).arg(chart.width()).arg(chart.height())
@@ -279,9 +282,9 @@ void TwoFloatingPanelsBesideEachOther() {
                 EXPECT_FALSE(frame.intersects(table)) << "clear of the route table";
                 EXPECT_FALSE(frame.intersects(eta)) << "clear of the route table's ETA column";
             }
-            EXPECT_LT(chart.right() - explorer->frameGeometry().right(), chart.width() / 10)
+            EXPECT_LT(chart.right() - WindowFrame(explorer).right(), chart.width() / 10)
                 << "the first at the chart's right edge";
-            EXPECT_FALSE(explorer->frameGeometry().intersects(replay->frameGeometry())) << "the panels do not overlap";
+            EXPECT_FALSE(WindowFrame(explorer).intersects(WindowFrame(replay))) << "the panels do not overlap";
         });
     day.CloseAndRun();
 }
