@@ -75,6 +75,12 @@ TMainWindowScope::TMainWindowScope(const QString &name, int answer)
         Messages << form.MessageLabel()->text();
         return Answer;
     });
+    // The program's frames also register the dialogs the chart viewer's commands open, for the
+    // whole process: those are given back as well, so a viewer made after the scope finds the
+    // registrations it found before (none, for a bare viewer).
+    Hook(&TFrameViewer::SetWaypointEditExecute, {});
+    Hook(&TFrameViewer::SetRoutePointSettingsExecute, {});
+    Hook(&TFrameViewer::SetChartManagerExecute, {});
     UseFrames(ProgramFrameFactories());
     UsePorts([] { return QStringList(); });
 }

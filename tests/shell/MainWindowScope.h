@@ -1,6 +1,7 @@
 // The main window on a fresh copy of the demo data, with its own settings store, and every
-// hook a test puts in place given back when the scope ends: the message boxes, the frames,
-// the serial ports the window lists, the companion programs and the dialogs' prompters.
+// hook a test puts in place given back when the scope ends: the message boxes, the frames
+// (with the dialogs they register for the chart viewer's commands), the serial ports the window
+// lists, the companion programs and the dialogs' prompters.
 #pragma once
 
 #include "ShellTestSupport.h"
