@@ -10,6 +10,7 @@
 #include "base/kvlib/KvFileVersionInfo.h"
 #include "base/kvlib/KvProgInfo.h"
 #include "base/platform/KvShell.h"
+#include "base/registry/KvRegistry.h"
 #include "base/strings/KvStrUtils.h"
 #include "navenv/MarivoNavEnvTexts.h"
 #include "navenv/ChartViewAdapters.h"
@@ -307,9 +308,17 @@ int32_t TMarivoNavEnv::RunCompanion(const TGUID &lockGuid, const QString &progra
     // charts were released; a dialog shown while the companion ran was not.
     const releasegate::TOpenWindows before = releasegate::OpenNow();
     ReleaseCharts(true);
-    // The companions work on this run's folders, and name there what they refused and why.
+    // The companions work on this run's folders and with its online services, and name there
+    // what they refused and why.
     qputenv("KORVANE_SHARED_DIR", QFile::encodeName(SharedFolder));
     qputenv("KORVANE_DATA_DIR", QFile::encodeName(DataFolder));
+    QString services;
+    RegReadStringDef(GetAppReg(), AppRegRoot::Product, QStringLiteral("Services"), RegName(u"BaseURL"), QString(),
+                     services);
+    if (services.trimmed().isEmpty())
+        qunsetenv("KORVANE_SERVICES_URL");
+    else
+        qputenv("KORVANE_SERVICES_URL", services.trimmed().toUtf8());
     const QString reportFile = CacheFolder + QStringLiteral("CompanionReport.txt");
     QFile::remove(reportFile);
     qputenv("KORVANE_COMPANION_REPORT", QFile::encodeName(reportFile));

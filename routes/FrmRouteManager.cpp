@@ -251,6 +251,7 @@ void TFormRouteManager::Connect() {
     connect(ListView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
     connect(ListView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateButtons(); });
     connect(ListView->header(), &QHeaderView::sectionClicked, this, [this](int c) { SortBy(c); });
+    connect(ListView, &QTreeView::collapsed, this, [this](const QModelIndex &group) { LeaveFoldedGroup(group); });
     // A database that lost its last route meanwhile shows its note, as a rebuilt list does.
     connect(FModel, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent, int first, int last) {
         if (parent.isValid()) return;
@@ -306,15 +307,33 @@ void TFormRouteManager::Restore(const TListState &state) {
         if (rows[i]->RowKind == 2 &&
             std::find(state.Folded.begin(), state.Folded.end(), rows[i]->GroupName) != state.Folded.end())
             ListView->collapse(FModel->index(int(i), 0));
+    // A route that a folded group hides stays out of the selection, also one that was put in
+    // that group while it was selected.
     QItemSelection selection;
     for (const TGUID &guid : state.Selected) {
         const QModelIndex row = FModel->FindRoute(guid);
-        if (row.isValid()) selection.select(row, row.siblingAtColumn(C::Count - 1));
+        if (row.isValid() && Shown(row)) selection.select(row, row.siblingAtColumn(C::Count - 1));
     }
     QItemSelectionModel *model = ListView->selectionModel();
     const QModelIndex current = FModel->FindRoute(state.Current);
-    if (current.isValid()) model->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    if (current.isValid()) model->setCurrentIndex(Shown(current) ? current : current.parent(), QItemSelectionModel::NoUpdate);
     model->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+bool TFormRouteManager::Shown(const QModelIndex &row) const {
+    return !row.parent().isValid() || ListView->isExpanded(row.parent());
+}
+
+void TFormRouteManager::LeaveFoldedGroup(const QModelIndex &group) {
+    // Delete, In group and the others act on the selected routes: a skipper acts only on
+    // routes he sees. Unfolding the group does not choose them again.
+    const int rows = FModel->rowCount(group);
+    if (rows == 0) return;
+    QItemSelectionModel *model = ListView->selectionModel();
+    if (ListView->currentIndex().parent() == group) model->setCurrentIndex(group, QItemSelectionModel::NoUpdate);
+    model->select(QItemSelection(FModel->index(0, 0, group), FModel->index(rows - 1, C::Count - 1, group)),
+                  QItemSelectionModel::Deselect);
+    UpdateButtons();
 }
 
 void TFormRouteManager::Notify(void *data, TNavNotification *n) {

@@ -120,6 +120,10 @@ private:
     };
     TListState ListState() const;
     void Restore(const TListState &state);
+    // Whether the row is in sight: not in a folded group.
+    bool Shown(const QModelIndex &row) const;
+    // The routes of a group that was folded leave the selection.
+    void LeaveFoldedGroup(const QModelIndex &group);
     int ButtonRowAt(const QPoint &pos) const;
     bool ViewportMouse(QEvent *e);
 

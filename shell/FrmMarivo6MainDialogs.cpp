@@ -162,6 +162,9 @@ void TFormMarivo6Main::ShowStartupWizard() {
         GetAppReg(), AppRegRoot::Product, QStringLiteral("Updates"),
         RegName(u"ChartAutoUpdateThreshold"), 500);
     if (signUp && FZichtOpScheepvaart) FZichtOpScheepvaart->ActivateFromSettings();
+    // The wizard logged in and chose the ship: the title names them, and the actions that
+    // need an account follow, at once rather than at the next thing the user does.
+    UpdateActionStates();
 }
 
 void TFormMarivo6Main::ApplyS57Settings() {

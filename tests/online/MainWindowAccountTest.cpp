@@ -16,6 +16,7 @@
 #include "tests/shell/ShellTestSupport.h"
 #include "base/controls/KvEdits.h"
 #include "base/kvlib/KvStrings.h"
+#include "base/registry/KvRegistry.h"
 #include "base/settings/KvRegBoat.h"
 #include "chartview/FraChartStatus.h"
 #include "chartview/FraViewer.h"
@@ -316,6 +317,32 @@ TEST_F(MainWindowAccount, TheShipChosenInTheStartUpWizardIsTheShipUsedNowAndAfte
     Walk = nullptr;
     EXPECT_EQ(Start(false), 0) << "the login is remembered";
     expectZeemeeuw("after a restart");
+}
+
+// The title names the account and the ship as soon as the start-up wizard has closed: at the
+// first start, and when a skipper who closed it then opens it again from Help's "Open startup
+// wizard"; no later step is needed for it.
+TEST_F(MainWindowAccount, TheTitleNamesTheAccountAndTheShipAsSoonAsTheWizardCloses) {
+    const QString named = QStringLiteral(" - User: ") + onlinetest::StubEmail + QStringLiteral(" - Zeemeeuw");
+    Walk = [this](TFormWizardStartup &wizard) { FirstStartChoosingZeemeeuw(wizard); };
+    ASSERT_EQ(Start(), 1);
+    EXPECT_TRUE(Main->windowTitle().endsWith(named)) << "after the first start's wizard: "
+                                                     << Main->windowTitle().toStdString();
+
+    Main.reset();
+    int32_t err = 0;
+    GetAppReg()->DeleteKey(AppRegRoot::Product, StrW(QStringLiteral("Online\\Account")), err);
+    RegDeleteValue(GetAppReg(), AppRegRoot::Product, QStringLiteral("Boat"), RegName(u"ShipName"), err);
+    // Closed at once at the first start: nobody is logged in yet.
+    Walk = nullptr;
+    ASSERT_EQ(Start(), 1);
+    EXPECT_FALSE(Main->windowTitle().contains(QStringLiteral(" - User: "))) << Main->windowTitle().toStdString();
+    Walk = [this](TFormWizardStartup &wizard) { FirstStartChoosingZeemeeuw(wizard); };
+    QAction *again = Action("ActionHelpStartUp");
+    ASSERT_TRUE(again && again->isEnabled());
+    again->trigger();
+    EXPECT_TRUE(Main->windowTitle().endsWith(named)) << "after Help's wizard: " << Main->windowTitle().toStdString();
+    shelltest::SaveScreenshot(Main.get(), QStringLiteral("main-window-title-after-wizard"));
 }
 
 // A later start with the login remembered sends nothing to the account at the start: Charts >

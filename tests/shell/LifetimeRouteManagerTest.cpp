@@ -140,21 +140,11 @@ protected:
         EXPECT_TRUE(opened);
     }
 
-    // The route's name cell clicked (with Ctrl: added to the selection).
     static bool ClickRoute(TFormRouteManager &form, const TGUID &guid, Qt::KeyboardModifiers modifiers = {}) {
-        const QModelIndex row = form.Model()->FindRoute(guid).siblingAtColumn(C::Name);
-        EXPECT_TRUE(row.isValid()) << "the manager lists the route";
-        if (!row.isValid()) return false;
-        form.ListView->scrollTo(row);
-        QTest::mouseClick(form.ListView->viewport(), Qt::LeftButton, modifiers, form.ListView->visualRect(row).center());
-        return true;
+        return shelltest::ClickRouteInManager(form, guid, modifiers);
     }
 
-    static std::vector<TGUID> Selected(TFormRouteManager &form) {
-        std::vector<TGUID> guids;
-        for (const TRouteNodeData *n : form.SelectedRoutes()) guids.push_back(n->RouteGuid);
-        return guids;
-    }
+    static std::vector<TGUID> Selected(TFormRouteManager &form) { return shelltest::RouteManagerSelection(form); }
 
     QString GroupOf(const TGUID &guid) {
         int32_t index = -1;
@@ -162,17 +152,8 @@ protected:
         return WptRouteGetGroupName(Env().WaypointManager->GetRoute(index));
     }
 
-    // The group's band in the list, with the point of its fold button; false when not listed.
     static bool GroupBand(TFormRouteManager &form, const QString &group, QModelIndex &band, QPoint &button) {
-        for (int i = 0; i < form.Model()->rowCount(); ++i) {
-            const QModelIndex row = form.Model()->index(i, 0);
-            const TRouteNodeData *n = form.Model()->Node(row);
-            if (!n || n->RowKind != 2 || n->GroupName != group) continue;
-            band = row;
-            button = GroupExpandButtonRect(form.ListView->visualRect(row.siblingAtColumn(C::Count - 1))).center();
-            return true;
-        }
-        return false;
+        return shelltest::RouteManagerGroupBand(form, group, band, button);
     }
 
     TGUID ProductGuid{}, Upstream{}, Downstream{}, GoTo{};

@@ -1,8 +1,9 @@
 // Help -> "Open news center..." in the running main window against the online services'
 // stand-in: the window is there at once with its waiting page, however slow the service, and
-// the page of the check replaces it in the same window; a help page the service lists newer
-// than the installed one is offered, and once its "Update" has run the update program the next
-// check offers it no more.
+// the page of the check replaces it in the same window; the help the service lists, missing or
+// newer than the installed one, is offered, its "Update" runs the update program, which installs
+// it from the service (or from a help package waiting for it), and the next check offers it no
+// more. An update that cannot be done says why and leaves the installed help as it was.
 #include "MainWindowScope.h"
 #include "ServiceStub.h"
 #include "ShellTestSupport.h"
@@ -24,6 +25,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -75,6 +77,35 @@ protected:
     }
     static QString Title(TFormNewsCenter &news) {
         return news.Browser->document()->metaInformation(QTextDocument::DocumentTitle);
+    }
+    QString HelpFolder() const { return Options.DataFolder + QStringLiteral("/Help"); }
+    static QString FixtureHelp(const QString &page) {
+        return testsupport::SourcePath(QStringLiteral("tools/servicestub/fixtures/help/en/") + page);
+    }
+    // The checks of the news centre; the update program asks for the list too, without the
+    // program's version.
+    qsizetype Checks() const {
+        qsizetype n = 0;
+        for (const servicestub::TStubRequest &r : Stub.RequestsOf(NewsPath)) n += r.Fields.contains(QStringLiteral("version"));
+        return n;
+    }
+    // Help -> "Open news center...", its first check done.
+    TFormNewsCenter *OpenNewsCenter() {
+        ChooseMenuItem("MenuItemHelpNewsCenter");
+        TFormNewsCenter *news = TFormNewsCenter::Current();
+        EXPECT_NE(news, nullptr);
+        if (!news || !QTest::qWaitFor([&] { return !news->IsChecking(); }, testsupport::PatientWaitMs)) return nullptr;
+        QCoreApplication::processEvents();
+        return news;
+    }
+    // The help item's "Update" clicked; true once the check it ends with has built its page.
+    bool UpdateHelpAndCheckAgain(TFormNewsCenter &news) {
+        const qsizetype checks = Checks();
+        shelltest::ClickLink(news.Browser, QStringLiteral("helpupdate"));
+        const bool checked =
+            QTest::qWaitFor([&] { return Checks() > checks && !news.IsChecking(); }, testsupport::PatientWaitMs);
+        QCoreApplication::processEvents();
+        return checked;
     }
 
     servicestub::TServiceStub Stub;
@@ -164,15 +195,118 @@ TEST_F(MainWindowNewsCenter, AHelpPageNewerThanTheInstalledOneIsOfferedUntilItsU
     ASSERT_TRUE(QTest::qWaitForWindowExposed(news, testsupport::PatientWaitMs));
     shelltest::SaveScreenshot(news, QStringLiteral("NewsCenterHelpUpdate"));
 
-    const qsizetype checks = Stub.RequestsOf(NewsPath).size();
-    shelltest::ClickLink(news->Browser, QStringLiteral("helpupdate"));
+    ASSERT_TRUE(UpdateHelpAndCheckAgain(*news)) << "the update ends with a new check";
     EXPECT_EQ(ReadAll(installed), fresh) << "the update program installed the page";
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Stub.RequestsOf(NewsPath).size() > checks && !news->IsChecking(); },
-                                testsupport::PatientWaitMs))
-        << "the update ends with a new check";
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(Stub.RequestsOf(QStringLiteral("help/file")).isEmpty()) << "the waiting package was taken";
     EXPECT_EQ(TFormNewsCenter::Current(), news);
     EXPECT_FALSE(news->Page().contains(HelpItem)) << news->Page().toStdString();
     EXPECT_FALSE(news->Browser->toPlainText().contains(HelpItem));
+}
+
+// As in the README's run: the demo data comes without help and no package waits; the stand-in
+// lists its English help. "Update" fetches every page the service lists into the data folder's
+// help, and the next check offers nothing of it.
+TEST_F(MainWindowNewsCenter, TheHelpTheServiceListsIsInstalledByItsUpdateAndNotOfferedAgain) {
+    qputenv("KORVANE_UPDATE_DIR", QFile::encodeName(testsupport::MakeTempDir(QStringLiteral("newscenter-no-packages"))));
+    ASSERT_FALSE(QFileInfo::exists(HelpFolder()));
+    MakeRunning();
+    TFormNewsCenter *news = OpenNewsCenter();
+    ASSERT_NE(news, nullptr);
+    EXPECT_TRUE(news->Page().contains(HelpItem)) << news->Page().toStdString();
+
+    ASSERT_TRUE(UpdateHelpAndCheckAgain(*news)) << "the update ends with a new check";
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+    const QStringList pages{QStringLiteral("index.html"), QStringLiteral("topics/routes.html")};
+    for (const QString &page : pages) {
+        EXPECT_FALSE(ReadAll(FixtureHelp(page)).isEmpty()) << page.toStdString();
+        EXPECT_EQ(ReadAll(HelpFolder() + QStringLiteral("/en/") + page), ReadAll(FixtureHelp(page))) << page.toStdString();
+    }
+    EXPECT_EQ(Stub.RequestsOf(QStringLiteral("help/file")).size(), pages.size()) << "each page fetched once";
+    EXPECT_FALSE(QFileInfo::exists(HelpFolder() + QStringLiteral(".download"))) << "nothing of the fetch is left";
+    EXPECT_EQ(TFormNewsCenter::Current(), news);
+    EXPECT_FALSE(news->Page().contains(HelpItem)) << news->Page().toStdString();
+    EXPECT_FALSE(news->Browser->toPlainText().contains(HelpItem));
+    shelltest::SaveScreenshot(news, QStringLiteral("NewsCenterAfterHelpUpdate"));
+}
+
+// The service's answers are taken only as what help can be: each refusal is told with its
+// reason, the installed help stays as it was, nothing lands outside it, and the next check
+// still offers the update. Last, the service gone.
+TEST_F(MainWindowNewsCenter, AHelpUpdateThatCannotBeDoneSaysWhyAndLeavesTheHelpAsItWas) {
+    qputenv("KORVANE_UPDATE_DIR", QFile::encodeName(testsupport::MakeTempDir(QStringLiteral("newscenter-no-packages"))));
+    const QString installed = HelpFolder() + QStringLiteral("/en/index.html");
+    ASSERT_TRUE(WriteAll(installed, "<html><body>Help old</body></html>"));
+    const qint64 indexSize = QFileInfo(FixtureHelp(QStringLiteral("index.html"))).size();
+    const auto list = [](const QString &path, double size) {
+        QJsonArray files;
+        if (!path.isEmpty())
+            files.append(QJsonObject{{QStringLiteral("path"), path}, {QStringLiteral("time"), 1733011200}, {QStringLiteral("size"), size}});
+        return servicestub::TStubReply::Json({{QStringLiteral("result"), 0}, {QStringLiteral("files"), files}});
+    };
+    servicestub::TStubReply shortPage;
+    shortPage.ContentType = "application/octet-stream";
+    shortPage.Body = "<html>";
+    servicestub::TStubReply silent;
+    silent.Hang = true;
+    const QString file = QStringLiteral("help/file");
+    const struct {
+        const char *name;
+        QString path;
+        servicestub::TStubReply reply;
+        QString why;
+    } cases[] = {
+        {"a page cut short", file, shortPage,
+         QStringLiteral("the help file \"index.html\" came with 6 bytes of the %1 bytes listed for it.").arg(indexSize)},
+        {"a page without end", file, servicestub::TStubReply::Flood({}, -1, -1, "application/octet-stream"),
+         QStringLiteral("the help file \"index.html\" came with more than the %1 bytes listed for it.").arg(indexSize)},
+        {"a page the service has not", file, servicestub::TStubReply::Failure(404, QStringLiteral("No such help file")),
+         QStringLiteral("the help file \"index.html\": the online services answered with status 404 (No such help file).")},
+        {"a service that stays silent", file, silent, QStringLiteral("sent nothing for 10 seconds.")},
+        {"a page above the help", NewsPath, list(QStringLiteral("../outside.html"), 5),
+         QStringLiteral("the online services list the help file \"../outside.html\", which points outside the help.")},
+        {"a page anywhere on the disk", NewsPath, list(QStringLiteral("/tmp/outside.html"), 5),
+         QStringLiteral("the online services list the help file \"/tmp/outside.html\", which points outside the help.")},
+        {"a page larger than help is", NewsPath, list(QStringLiteral("index.html"), 1e12),
+         QStringLiteral("the online services list more than 512 MB of help, more than help has.")},
+        {"no page at all", NewsPath, list(QString(), 0),
+         QStringLiteral("the online services offer no help in this language (en).")},
+        {"the list refused", NewsPath, servicestub::TStubReply::Failure(503, QStringLiteral("Busy")),
+         QStringLiteral("the online services answered with status 503 (Busy).")},
+    };
+    MakeRunning();
+    TFormNewsCenter *news = OpenNewsCenter();
+    ASSERT_NE(news, nullptr);
+    const auto expectUnchanged = [&] {
+        EXPECT_EQ(ReadAll(installed), QByteArray("<html><body>Help old</body></html>"));
+        EXPECT_EQ(QDir(HelpFolder() + QStringLiteral("/en")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("index.html")});
+        for (const QString &outside : {Options.DataFolder + QStringLiteral("/outside.html"), QStringLiteral("/tmp/outside.html"),
+                                       HelpFolder() + QStringLiteral(".download")})
+            EXPECT_FALSE(QFileInfo::exists(outside)) << outside.toStdString();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Messages.clear();
+        Stub.Script(c.path, c.reply);
+        ASSERT_TRUE(UpdateHelpAndCheckAgain(*news));
+        ASSERT_EQ(Messages.size(), 1) << Messages.join(u'\n').toStdString();
+        EXPECT_TRUE(Messages[0].contains(QStringLiteral("refused an update")) &&
+                    Messages[0].contains(QStringLiteral("The help was not updated: ")) && Messages[0].contains(c.why))
+            << Messages[0].toStdString();
+        expectUnchanged();
+        EXPECT_TRUE(news->Page().contains(HelpItem)) << "still offered";
+    }
+    shelltest::SaveScreenshot(news, QStringLiteral("NewsCenterHelpUpdateRefused"));
+
+    SCOPED_TRACE("the service gone");
+    Messages.clear();
+    const quint16 port = Stub.Port();
+    Stub.Close();
+    shelltest::ClickLink(news->Browser, QStringLiteral("helpupdate"));
+    ASSERT_EQ(Messages.size(), 1) << Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(Messages[0].contains(
+        QStringLiteral("The help was not updated: the online services at http://127.0.0.1:%1 could not be reached").arg(port)))
+        << Messages[0].toStdString();
+    expectUnchanged();
 }

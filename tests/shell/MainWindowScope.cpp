@@ -25,7 +25,9 @@
 #include "navenv/MarivoFrames.h"
 #include "navenv/MarivoNavEnv.h"
 #include "routes/FraRoutes.h"
+#include "routes/FrmRouteManager.h"
 #include "routes/FrmSettingsShip.h"
+#include "routes/RouteManagerModel.h"
 #include "shell/FraSettingsViewer.h"
 #include "shell/FraSettingsViewerCharts.h"
 #include "shell/FrmSettingsLocale.h"
@@ -60,6 +62,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTreeView>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -389,6 +392,37 @@ QAction *UserAction(TFormMarivo6Main &main, const char *name) {
     QAction *a = main.Action(name);
     EXPECT_TRUE(a && a->isEnabled()) << name;
     return a;
+}
+
+bool ClickRouteInManager(TFormRouteManager &form, const TGUID &route, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex row = form.Model()->FindRoute(route).siblingAtColumn(RouteManagerColumn::Name);
+    EXPECT_TRUE(row.isValid()) << "the manager lists the route";
+    if (!row.isValid()) return false;
+    form.ListView->scrollTo(row);
+    const QRect cell = form.ListView->visualRect(row);
+    EXPECT_FALSE(cell.isEmpty()) << "the route's row is in sight";
+    if (cell.isEmpty()) return false;
+    QTest::mouseClick(form.ListView->viewport(), Qt::LeftButton, modifiers, cell.center());
+    return true;
+}
+
+bool RouteManagerGroupBand(TFormRouteManager &form, const QString &group, QModelIndex &band, QPoint &button) {
+    for (int i = 0; i < form.Model()->rowCount(); ++i) {
+        const QModelIndex row = form.Model()->index(i, 0);
+        const TRouteNodeData *n = form.Model()->Node(row);
+        if (!n || n->RowKind != 2 || n->GroupName != group) continue;
+        band = row;
+        button = GroupExpandButtonRect(form.ListView->visualRect(row.siblingAtColumn(RouteManagerColumn::Count - 1)))
+                     .center();
+        return true;
+    }
+    return false;
+}
+
+std::vector<TGUID> RouteManagerSelection(TFormRouteManager &form) {
+    std::vector<TGUID> guids;
+    for (const TRouteNodeData *n : form.SelectedRoutes()) guids.push_back(n->RouteGuid);
+    return guids;
 }
 
 void SwitchLanguage(TFormMarivo6Main &main, const QString &shown) {

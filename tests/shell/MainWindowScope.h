@@ -35,6 +35,8 @@ class TNavViewerControl;
 struct TNavNotification;
 class TFrameTrackReplay;
 class TFrameRoutes;
+class TFormRouteManager;
+class QModelIndex;
 
 namespace shelltest {
 
@@ -227,6 +229,14 @@ protected:
 
 // The action as the user finds it in the menu: there and enabled.
 QAction *UserAction(TFormMarivo6Main &main, const char *name);
+// Routes -> Route manager: the route's name cell clicked (with Ctrl: added to the selection);
+// false when the list does not show the route's row.
+bool ClickRouteInManager(TFormRouteManager &form, const TGUID &route, Qt::KeyboardModifiers modifiers = {});
+// The group's band in the route manager's list, with the point of its fold button; false when
+// not listed.
+bool RouteManagerGroupBand(TFormRouteManager &form, const QString &group, QModelIndex &band, QPoint &button);
+// The routes the route manager has selected, in list order.
+std::vector<TGUID> RouteManagerSelection(TFormRouteManager &form);
 // A track file of that many points one second apart, with times, written whole (its folder
 // made); returns the file.
 QString WriteTrackFile(const QString &file, int points);

@@ -32,6 +32,12 @@ QString PackageName(const QString &folder) {
     return QFileInfo(folder).fileName();
 }
 
+// A name of a package stays inside the target folder.
+bool InsideTarget(const QString &name) {
+    const QString clean = QDir::cleanPath(name);
+    return !name.isEmpty() && !QDir::isAbsolutePath(name) && clean != QLatin1String(".") && !clean.startsWith(u"..");
+}
+
 }  // namespace
 
 bool ReadUpdatePackage(const QString &folder, TUpdatePackage &out, QString &error) {
@@ -55,14 +61,22 @@ bool ReadUpdatePackage(const QString &folder, TUpdatePackage &out, QString &erro
     out.Version = o.value(QStringLiteral("version")).toString();
     for (const QJsonValue &v : o.value(QStringLiteral("files")).toArray()) {
         const QString file = v.toObject().value(QStringLiteral("name")).toString();
-        // Files stay inside their target folder.
-        if (file.isEmpty() || QDir::isAbsolutePath(file) || QDir::cleanPath(file).startsWith(u"..")) {
+        if (!InsideTarget(file)) {
             error = QStringLiteral("Update package \"%1\": the file name \"%2\" points outside its folder.")
                         .arg(name, file);
             return false;
         }
         out.Files << file;
         out.Sha256 << v.toObject().value(QStringLiteral("sha256")).toString().toLower();
+    }
+    for (const QJsonValue &v : o.value(QStringLiteral("replaces")).toArray()) {
+        const QString folder = v.toString();
+        if (!InsideTarget(folder)) {
+            error = QStringLiteral("Update package \"%1\": the folder it replaces, \"%2\", lies outside its target.")
+                        .arg(name, folder);
+            return false;
+        }
+        out.Replaces << folder;
     }
     if (parse.error != QJsonParseError::NoError || out.Kind.isEmpty() || out.Files.isEmpty()) {
         error = QStringLiteral("Update package \"%1\": its list of files (package.json) is damaged.").arg(name);
@@ -108,6 +122,9 @@ bool ApplyUpdatePackage(const TUpdatePackage &package, const QString &target, QS
     if (!folderswap::BeginFolderSwap(target, reason))
         return fail(QStringLiteral("the copy to update could not be made (%1).").arg(reason));
     const QString staging = folderswap::StagingFolder(target);
+    for (const QString &folder : package.Replaces)
+        if (!QDir(QDir(staging).filePath(folder)).removeRecursively())
+            return fail(QStringLiteral("the old files of \"%1\" could not be taken away.").arg(folder));
     for (qsizetype i = 0; i < package.Files.size(); ++i) {
         const QString &file = package.Files[i];
         if (i > 0 && hook) hook("file");

@@ -1,5 +1,6 @@
 // Update packages as the update program applies them: a folder with "package.json" (kind
-// "help" or "network", a version "a.b.c.d" and every file with its SHA-256) and the files.
+// "help" or "network", a version "a.b.c.d", every file with its SHA-256 and, optionally, the
+// folders of the target that the package replaces whole, "replaces") and the files.
 #pragma once
 
 #include "base/files/KvFolderSwap.h"
@@ -13,6 +14,8 @@ struct TUpdatePackage {
     QString Version;
     QStringList Files;
     QStringList Sha256;
+    // Folders of the target (relative) whose old files go: they hold the package's files only.
+    QStringList Replaces;
 };
 
 // False with a message naming the package and what is wrong for a missing or damaged

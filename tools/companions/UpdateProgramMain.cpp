@@ -1,14 +1,17 @@
 // The update program: applies the packages waiting in its update folder and ends.
 //   "Korvane Update Program" [-hp] [-wwi] [-ww -wv a.b.c.d] -p "<edition>" -nl|-de|-en
-// -hp installs help pages into the data folder's "Help"; -wwi installs the waterway network
-// when there is none; -ww replaces it with a newer version than -wv names. Exit code 0 when
-// done or nothing to do, 1 when a package was damaged or could not be written, 2 when
+// -hp installs help pages into the data folder's "Help": a help package waiting in the update
+// folder, or else the help of the language as the online services list it (KORVANE_SERVICES_URL
+// names them; ServiceHelp.h); -wwi installs the waterway network when there is none; -ww
+// replaces it with a newer version than -wv names. Exit code 0 when done or nothing to do, 1
+// when a package was damaged or could not be written or the help could not be fetched, 2 when
 // another one runs. A package is applied whole or not at all (KvFolderSwap.h); what was
 // refused goes, one line a package, to stderr and to the file KORVANE_COMPANION_REPORT
 // names, which the program shows its user.
 // MARIVO_UPDATE_ABORT_AT names a step ("before", "file", "staged", "swapping", "swapped")
 // at which the program kills itself, for the tests of what a start finds after a kill.
 #include "Companion.h"
+#include "ServiceHelp.h"
 #include "UpdatePackages.h"
 
 #include <QCoreApplication>
@@ -53,16 +56,23 @@ int main(int argc, char *argv[]) {
     const bool hasNetwork =
         QFileInfo::exists(QDir(networkFolder).filePath(QStringLiteral("WaterwayNetwork.kvwwn")));
     const QString installedVersion = companion::SwitchValue(args, QStringLiteral("-wv"));
+    const bool help = args.contains(QStringLiteral("-hp"));
+    bool helpWaited = false;
     for (const QString &name : QDir(updates).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         TUpdatePackage package;
         QString error;
         if (!ReadUpdatePackage(QDir(updates).filePath(name), package, error)) {
+            // A help package, or one whose kind does not read, is told with its reason; the help
+            // is not fetched in its place.
+            helpWaited = helpWaited || package.Kind.isEmpty() || package.Kind == QLatin1String("help");
             report << error;
             continue;
         }
         QString target;
-        if (package.Kind == QLatin1String("help") && args.contains(QStringLiteral("-hp")))
+        if (package.Kind == QLatin1String("help") && help) {
             target = helpFolder;
+            helpWaited = true;
+        }
         const bool install = args.contains(QStringLiteral("-wwi")) && !hasNetwork;
         const bool update = args.contains(QStringLiteral("-ww")) &&
                             CompareVersions(package.Version, installedVersion) > 0;
@@ -73,6 +83,19 @@ int main(int argc, char *argv[]) {
             continue;
         }
         QDir(package.Folder).removeRecursively();
+    }
+    if (help && !helpWaited) {
+        THelpRequest request;
+        request.BaseUrl = qEnvironmentVariable("KORVANE_SERVICES_URL").trimmed();
+        while (request.BaseUrl.endsWith(QLatin1Char('/'))) request.BaseUrl.chop(1);
+        request.Edition = companion::SwitchValue(args, QStringLiteral("-p")).remove(QLatin1Char('"'));
+        request.Language = HelpLanguageOf(args);
+        request.DownloadFolder = helpFolder + QStringLiteral(".download");
+        TUpdatePackage package;
+        QString error;
+        if (!FetchServiceHelp(request, package, error) || !ApplyUpdatePackage(package, helpFolder, error, AbortAt))
+            report << error;
+        QDir(request.DownloadFolder).removeRecursively();
     }
     for (const QString &line : report) err << line << '\n';
     companion::WriteReport(report);

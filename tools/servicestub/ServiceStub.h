@@ -124,6 +124,9 @@ void RegisterObjectDataHandlers(TServiceStub &stub, const QString &fixtureDir);
 void RegisterPusHandlers(TServiceStub &stub, const QString &fixtureDir);
 // The account with its chart-set offer, downloads and saved ships (StubAccountHandlers.cpp).
 void RegisterAccountHandlers(TServiceStub &stub, const QString &fixtureDir);
+// The news with the help pages of the fixtures' "help" folder, and those pages
+// ("account/news", "help/file"; StubHelpHandlers.cpp).
+void RegisterHelpHandlers(TServiceStub &stub, const QString &fixtureDir);
 // The Inland ENC chart sets, built from the test charts below testDataDir
 // (StubIENCHandlers.cpp).
 void RegisterIENCHandlers(TServiceStub &stub, const QString &testDataDir);

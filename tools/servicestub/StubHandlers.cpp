@@ -19,7 +19,7 @@ namespace servicestub {
 namespace {
 
 constexpr const char *PlainOperations[] = {
-    "account/login",     "account/news",      "account/downloads", "account/removal",
+    "account/login",     "account/downloads", "account/removal",
     "userdata/list",     "userdata/report",   "userdata/ships",    "userdata/uploadship",
     "userdata/deleteship", "ienc/chartset",   "ienc/chartsets",
 };
@@ -138,6 +138,7 @@ void RegisterStandardHandlers(TServiceStub &stub, const QString &fixtureDir) {
     RegisterUserReport(stub);
     RegisterPusHandlers(stub, fixtureDir);
     RegisterAccountHandlers(stub, fixtureDir);
+    RegisterHelpHandlers(stub, fixtureDir);
     RegisterIENCHandlers(stub, QStringLiteral(MARIVO_SERVICESTUB_TESTDATA));
 }
 

@@ -4,6 +4,7 @@
 // (WebServicesDownload.cpp) and answer on the GUI thread all the same.
 #include "kernel/KvInternal.h"
 #include "online/WebServicesHttp.h"
+#include "online/ServiceAddress.h"
 #include "online/WebServicesFailure.h"
 
 #include "KvLibNav6/KvAppReg.h"
@@ -12,7 +13,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFile>
-#include <QHostAddress>
 #include <QHttpMultiPart>
 #include <QMimeDatabase>
 #include <QJsonDocument>
@@ -64,15 +64,6 @@ QHttpMultiPart *UploadBody(const TWebRequest &request) {
     file.release()->setParent(form);
     form->append(part);
     return form;
-}
-
-bool AddressAllowed(const QUrl &url) {
-    if (!url.isValid() || url.host().isEmpty()) return false;
-    if (url.scheme() == QLatin1String("https")) return true;
-    if (url.scheme() != QLatin1String("http")) return false;
-    if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
-    const QHostAddress address(url.host());
-    return !address.isNull() && address.isLoopback();
 }
 
 }  // namespace
@@ -133,7 +124,7 @@ class THttpTransport final : public IWebTransport {
 public:
     THttpTransport(const QString &baseUrl, int timeoutMs) : FBase(baseUrl), FTimeoutMs(timeoutMs) {
         while (FBase.endsWith(QLatin1Char('/'))) FBase.chop(1);
-        FAllowed = AddressAllowed(QUrl(FBase));
+        FAllowed = ServiceAddressAllowed(QUrl(FBase));
     }
     ~THttpTransport() override {
         StopDownloads(this);
@@ -255,5 +246,5 @@ void InstallWebTransportFromSettings() {
 }  // namespace kv
 
 bool WebServiceAddressAllowed(const TStrWRec &url) {
-    return kv::AddressAllowed(QUrl(kv::ToQString(url)));
+    return kv::ServiceAddressAllowed(QUrl(kv::ToQString(url)));
 }

@@ -1,0 +1,154 @@
+// Routes -> Route manager in the running main window: a skipper acts only on routes he sees.
+// Folding a group with its band's button takes its routes out of the selection, and the buttons
+// follow; unfolding it does not select them again; a route put into a folded group leaves the
+// selection as well. Delete asks about the routes in sight only.
+#include "MainWindowScope.h"
+#include "ShellTestSupport.h"
+#include "TestSupport.h"
+#include "base/dialogs/FrmMsg.h"
+#include "base/waypoints/KvWaypoints.h"
+#include "routes/FrmRouteGroup.h"
+#include "routes/FrmRouteManager.h"
+#include "routes/RouteManagerModel.h"
+
+#include <KvLibNav6/KvWaypoints.h>
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+#include <functional>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using shelltest::RouteManagerSelection;
+
+class MainWindowRouteManager : public shelltest::TMainWindowTest {
+protected:
+    MainWindowRouteManager() : TMainWindowTest(QStringLiteral("routemanager-fold"), mrNo) {}
+
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(TMainWindowTest::SetUp());
+        MakeRunning();
+        for (auto [name, from, to, group, guid] :
+             {std::tuple{"Upstream", "Dunmeer Marina", "Saltmere Yacht Haven", "Harbour", &Upstream},
+              std::tuple{"Downstream", "Saltmere Yacht Haven", "Dunmeer Marina", "", &Downstream}}) {
+            IWptRoute *route = MarinaRoute(from, to);
+            ASSERT_NE(route, nullptr);
+            int32_t err = 0;
+            WptObjectSetName(route, QLatin1String(name), err);
+            if (*group) WptRouteSetGroupName(route, QLatin1String(group), err);
+            ASSERT_EQ(err, 0);
+            *guid = *route->GetGUID();
+        }
+        Flush();
+    }
+
+    // Routes -> Route manager, shown modal as the program shows it; inside runs while it is open,
+    // then Close.
+    void InTheRouteManager(const std::function<void(TFormRouteManager &)> &inside) {
+        bool opened = false;
+        Prompt<TFormRouteManager>([&](TFormRouteManager &form) {
+            opened = true;
+            form.setWindowModality(Qt::ApplicationModal);
+            form.show();
+            Flush();
+            inside(form);
+            if (form.isVisible()) form.ButtonClose->click();
+            return form.result();
+        });
+        ChooseMenuItem("MenuItemRouteManager");
+        Flush();
+        EXPECT_TRUE(opened);
+    }
+
+    // The Harbour group's band button clicked; whether the group is unfolded afterwards.
+    static bool ClickHarbourBand(TFormRouteManager &form) {
+        QModelIndex band;
+        QPoint button;
+        EXPECT_TRUE(shelltest::RouteManagerGroupBand(form, QStringLiteral("Harbour"), band, button));
+        QTest::mouseClick(form.ListView->viewport(), Qt::LeftButton, {}, button);
+        return form.ListView->isExpanded(band);
+    }
+
+    // The buttons that act on selected routes, enabled or not.
+    static std::vector<bool> RouteButtons(TFormRouteManager &form) {
+        std::vector<bool> enabled;
+        for (QPushButton *b : {form.ButtonDelete, form.ButtonGroup, form.ButtonCopy, form.ButtonFind,
+                               form.ButtonStartStop, form.ButtonSelect})
+            enabled.push_back(b->isEnabled());
+        return enabled;
+    }
+
+    TGUID Upstream{}, Downstream{};
+};
+
+}  // namespace
+
+TEST_F(MainWindowRouteManager, FoldingAGroupTakesItsRoutesOutOfTheSelection) {
+    QList<QStringList> asked;
+    Prompt<TFormMsg>([&](TFormMsg &question) {
+        QStringList routes;
+        for (int i = 0; i < question.Messages().Count(); ++i)
+            if (!question.Messages().Items(i)->IsHeading) routes << question.Messages().Items(i)->Text;
+        asked << routes;
+        return int(mrNo);
+    });
+    QString grouping;
+    Prompt<TFormRouteGroup>([&](TFormRouteGroup &dialog) {
+        dialog.show();
+        dialog.ComboRouteGroup->lineEdit()->setFocus();
+        QTest::keyClicks(dialog.ComboRouteGroup->lineEdit(), grouping);
+        QTest::mouseClick(dialog.ButtonOk, Qt::LeftButton);
+        return dialog.result();
+    });
+    const std::vector<bool> none(6, false);
+    InTheRouteManager([&](TFormRouteManager &form) {
+        // One route of the group chosen, then the group folded: nothing is chosen.
+        ASSERT_TRUE(shelltest::ClickRouteInManager(form, Upstream));
+        ASSERT_EQ(RouteManagerSelection(form), std::vector<TGUID>{Upstream});
+        EXPECT_TRUE(form.ButtonDelete->isEnabled());
+        EXPECT_FALSE(ClickHarbourBand(form)) << "the band's button folds the group";
+        EXPECT_TRUE(RouteManagerSelection(form).empty()) << "the hidden route left the selection";
+        EXPECT_EQ(RouteButtons(form), none) << "no button acts on a route out of sight";
+        QTest::mouseClick(form.ButtonDelete, Qt::LeftButton);
+        Flush();
+        EXPECT_TRUE(asked.isEmpty()) << "Delete offers nothing";
+        shelltest::SaveScreenshot(&form, QStringLiteral("route-manager-group-folded"));
+        EXPECT_TRUE(ClickHarbourBand(form));
+        EXPECT_TRUE(RouteManagerSelection(form).empty()) << "unfolding selects nothing again";
+
+        // A route in sight and one of the group: folding keeps the one in sight, and Delete
+        // asks about it alone.
+        ASSERT_TRUE(shelltest::ClickRouteInManager(form, Upstream));
+        ASSERT_TRUE(shelltest::ClickRouteInManager(form, Downstream, Qt::ControlModifier));
+        ASSERT_EQ(RouteManagerSelection(form).size(), 2u);
+        EXPECT_FALSE(ClickHarbourBand(form));
+        EXPECT_EQ(RouteManagerSelection(form), std::vector<TGUID>{Downstream});
+        EXPECT_TRUE(form.ButtonDelete->isEnabled());
+        QTest::mouseClick(form.ButtonDelete, Qt::LeftButton);
+        Flush();
+        EXPECT_EQ(asked, QList<QStringList>{QStringList{QStringLiteral("Downstream")}});
+
+        // That route put into the folded group goes out of sight, and out of the selection.
+        grouping = QStringLiteral("Harbour");
+        QTest::mouseClick(form.ButtonGroup, Qt::LeftButton);
+        Flush();
+        QModelIndex band;
+        QPoint button;
+        ASSERT_TRUE(shelltest::RouteManagerGroupBand(form, QStringLiteral("Harbour"), band, button));
+        EXPECT_FALSE(form.ListView->isExpanded(band)) << "the list built again keeps the group folded";
+        EXPECT_EQ(form.Model()->rowCount(band), 2);
+        EXPECT_TRUE(RouteManagerSelection(form).empty());
+        EXPECT_EQ(RouteButtons(form), none);
+    });
+    int32_t index = -1;
+    EXPECT_TRUE(Env().WaypointManager->FindRoute(Upstream, index));
+    EXPECT_TRUE(Env().WaypointManager->FindRoute(Downstream, index));
+}

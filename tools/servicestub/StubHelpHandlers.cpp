@@ -1,0 +1,73 @@
+// The help the stand-in offers: the pages below help/<language>/ of the fixture folder. The
+// news answer (account/news.json) lists them for the language asked, each with its size and
+// the time the fixture names ("helpPublished"), as the news centre compares them with the
+// installed help; "help/file" sends one of them.
+#include "ServiceStub.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace servicestub {
+
+namespace {
+
+// A language or a path of the request that stays inside the help's folder.
+bool Inside(const QString &relative) {
+    if (relative.isEmpty() || QDir::isAbsolutePath(relative)) return false;
+    for (const QString &part : relative.split(QLatin1Char('/')))
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) return false;
+    return true;
+}
+
+QString LanguageFolder(const QString &fixtureDir, const TStubRequest &request) {
+    const QString language = request.Fields.value(QStringLiteral("language")).toString();
+    if (!Inside(language) || language.contains(QLatin1Char('/'))) return QString();
+    return QDir(fixtureDir).filePath(QStringLiteral("help/") + language);
+}
+
+QJsonArray HelpFiles(const QString &folder, qint64 published) {
+    QStringList paths;
+    if (!folder.isEmpty())
+        for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            paths << QDir(folder).relativeFilePath(it.next());
+    paths.sort();
+    QJsonArray files;
+    for (const QString &path : paths)
+        files.append(QJsonObject{{QStringLiteral("path"), path},
+                                 {QStringLiteral("time"), published},
+                                 {QStringLiteral("size"), QFileInfo(QDir(folder).filePath(path)).size()}});
+    return files;
+}
+
+}  // namespace
+
+void RegisterHelpHandlers(TServiceStub &stub, const QString &fixtureDir) {
+    QJsonObject news;
+    if (QFile file(QDir(fixtureDir).filePath(QStringLiteral("account/news.json"))); file.open(QIODevice::ReadOnly))
+        news = QJsonDocument::fromJson(file.readAll()).object();
+    const qint64 published = news.take(QStringLiteral("helpPublished")).toInteger();
+    if (!news.contains(QStringLiteral("result"))) news.insert(QStringLiteral("result"), 0);
+    stub.SetHandler(QStringLiteral("account/news"), [fixtureDir, news, published](const TStubRequest &request) {
+        QJsonObject answer = news;
+        answer.insert(QStringLiteral("files"), HelpFiles(LanguageFolder(fixtureDir, request), published));
+        return TStubReply::Json(answer);
+    });
+    stub.SetHandler(QStringLiteral("help/file"), [fixtureDir](const TStubRequest &request) {
+        const QString folder = LanguageFolder(fixtureDir, request);
+        const QString path = request.Fields.value(QStringLiteral("path")).toString();
+        QFile file(QDir(folder).filePath(path));
+        if (folder.isEmpty() || !Inside(path) || !file.open(QIODevice::ReadOnly))
+            return TStubReply::Failure(404, QStringLiteral("No such help file: ") + path);
+        TStubReply reply;
+        reply.ContentType = "application/octet-stream";
+        reply.Body = file.readAll();
+        reply.FileName = QFileInfo(path).fileName();
+        return reply;
+    });
+}
+
+}  // namespace servicestub
