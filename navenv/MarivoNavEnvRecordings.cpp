@@ -167,14 +167,17 @@ QString TMarivoNavEnv::WaitingRecordingsText() const {
         if (INavTrack *track = waiting->Track; track && track->GetWriteError() != 0)
             lines << WaitingLine(waiting->File, track, track->GetWriteError());
     if (lines.isEmpty()) return {};
+    const bool one = lines.size() == 1;
     QString where;
     for (const QString &folder : RescueFolders())
         if (RescueFolderPossible(folder)) {
-            where = Filled(CloseWaitingKept, QDir::toNativeSeparators(QDir::cleanPath(folder)));
+            where = Filled(one ? CloseWaitingKeptOne : CloseWaitingKept,
+                           QDir::toNativeSeparators(QDir::cleanPath(folder)));
             break;
         }
-    if (where.isEmpty()) where = LanguageText(CloseWaitingLost);
-    return LanguageText(CloseWaitingHeading) + u'\n' + lines.join(u'\n') + QStringLiteral("\n\n") + where;
+    if (where.isEmpty()) where = LanguageText(one ? CloseWaitingLostOne : CloseWaitingLost);
+    return LanguageText(one ? CloseWaitingHeadingOne : CloseWaitingHeading) + u'\n' + lines.join(u'\n') +
+           QStringLiteral("\n\n") + where;
 }
 
 QStringList TMarivoNavEnv::RescueFolders() const {

@@ -77,6 +77,76 @@ const TLanguageStrings CloseWaitingLost = {
     /*sv*/
     "Om du st\u00E4nger nu kan de inte beh\u00E5llas: det finns ingen mapp f\u00F6r en "
     "r\u00E4ddningskopia, och deras osparade punkter g\u00E5r f\u00F6rlorade."};
+const TLanguageStrings CloseWaitingHeadingOne = {
+    "This recorded track is not saved yet; its newest points are only in memory:",
+    /*nl*/
+    "Dit opgenomen spoor is nog niet opgeslagen; de nieuwste punten staan alleen in het "
+    "geheugen:",
+    /*de*/
+    "Dieser aufgezeichnete Track ist noch nicht gespeichert; seine neuesten Punkte sind nur "
+    "im Speicher:",
+    /*fr*/
+    "Cette trace enregistr\u00E9e n'est pas encore sauvegard\u00E9e ; ses derniers points "
+    "ne sont qu'en m\u00E9moire :",
+    /*es*/ "",
+    /*it*/
+    "Questa traccia registrata non \u00E8 ancora salvata; i suoi punti pi\u00F9 recenti "
+    "sono solo in memoria:",
+    /*da*/
+    "Dette optagne spor er endnu ikke gemt; dets nyeste punkter findes kun i hukommelsen:",
+    /*sv*/
+    "Detta inspelade sp\u00E5r \u00E4r inte sparat \u00E4nnu; dess senaste punkter finns "
+    "bara i minnet:"};
+const TLanguageStrings CloseWaitingKeptOne = {
+    "If you close now, it is saved in its folder if that is back by then, or else kept in "
+    "a rescue copy in \"%1\" and saved in its folder at a later start.",
+    /*nl*/
+    "Als u nu afsluit, wordt het in zijn map opgeslagen als die er dan weer is, en anders "
+    "als reservekopie bewaard in \"%1\" en bij een latere start in zijn map opgeslagen.",
+    /*de*/
+    "Wenn Sie jetzt beenden, wird er in seinem Ordner gespeichert, falls dieser bis dahin "
+    "wieder da ist, und sonst als Rettungskopie in \"%1\" aufbewahrt und bei einem "
+    "sp\u00E4teren Start in seinem Ordner gespeichert.",
+    /*fr*/
+    "Si vous fermez maintenant, elle est sauvegard\u00E9e dans son dossier s'il est de "
+    "retour d'ici l\u00E0, sinon elle est conserv\u00E9e dans une copie de secours dans "
+    "\"%1\" et sauvegard\u00E9e dans son dossier lors d'un d\u00E9marrage "
+    "ult\u00E9rieur.",
+    /*es*/ "",
+    /*it*/
+    "Se chiude ora, viene salvata nella sua cartella se nel frattempo \u00E8 di nuovo "
+    "disponibile, altrimenti viene conservata in una copia di salvataggio in \"%1\" e "
+    "salvata nella sua cartella a un avvio successivo.",
+    /*da*/
+    "Hvis du lukker nu, gemmes det i sin mappe, hvis den er tilbage til den tid, og ellers "
+    "opbevares det i en redningskopi i \"%1\" og gemmes i sin mappe ved en senere start.",
+    /*sv*/
+    "Om du st\u00E4nger nu sparas det i sin mapp om den finns igen d\u00E5, annars "
+    "beh\u00E5lls det i en r\u00E4ddningskopia i \"%1\" och sparas i sin mapp vid en "
+    "senare start."};
+const TLanguageStrings CloseWaitingLostOne = {
+    "If you close now, it cannot be kept: there is no folder for a rescue copy, and its "
+    "unsaved points are lost.",
+    /*nl*/
+    "Als u nu afsluit, kan het niet worden bewaard: er is geen map voor een reservekopie, "
+    "en de niet-opgeslagen punten gaan verloren.",
+    /*de*/
+    "Wenn Sie jetzt beenden, kann er nicht aufbewahrt werden: Es gibt keinen Ordner "
+    "f\u00FCr eine Rettungskopie, und seine nicht gespeicherten Punkte gehen verloren.",
+    /*fr*/
+    "Si vous fermez maintenant, elle ne peut pas \u00EAtre conserv\u00E9e : il n'y a "
+    "aucun dossier pour une copie de secours, et ses points non sauvegard\u00E9s sont "
+    "perdus.",
+    /*es*/ "",
+    /*it*/
+    "Se chiude ora, non pu\u00F2 essere conservata: non c'\u00E8 nessuna cartella per una "
+    "copia di salvataggio e i suoi punti non salvati vanno persi.",
+    /*da*/
+    "Hvis du lukker nu, kan det ikke opbevares: der er ingen mappe til en redningskopi, og "
+    "dets ikke-gemte punkter g\u00E5r tabt.",
+    /*sv*/
+    "Om du st\u00E4nger nu kan det inte beh\u00E5llas: det finns ingen mapp f\u00F6r en "
+    "r\u00E4ddningskopia, och dess osparade punkter g\u00E5r f\u00F6rlorade."};
 const TLanguageStrings KeptNowhere = {
     "The track \"%1\" could not be kept, neither in its folder nor in a rescue copy: %2 "
     "Its unsaved points are lost.",

@@ -9,9 +9,13 @@ namespace RecordingText {
 // The close question's part about the recordings whose points are only in memory: the
 // heading, one line a recording (its file and why it is not saved), then what closing does
 // with them: kept in a rescue copy in %1 (the rescue folder), or lost when no folder takes one.
+// The "One" texts say it of a single recording.
 extern const TLanguageStrings CloseWaitingHeading;
 extern const TLanguageStrings CloseWaitingKept;
 extern const TLanguageStrings CloseWaitingLost;
+extern const TLanguageStrings CloseWaitingHeadingOne;
+extern const TLanguageStrings CloseWaitingKeptOne;
+extern const TLanguageStrings CloseWaitingLostOne;
 // The program ended and the recording %1 (its file) could be kept nowhere: %2 the error text.
 extern const TLanguageStrings KeptNowhere;
 // What the start did with the rescue copies of the last run: the heading, then one paragraph

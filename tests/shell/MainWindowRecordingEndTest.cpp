@@ -35,11 +35,18 @@ protected:
     // The close question's part about recordings waiting, for these lines ("file": reason),
     // their rescue copies to go to rescueFolder (the data's when empty).
     QString WaitingPart(const QStringList &lines, const QString &rescueFolder = {}) const {
+        const QString folder = rescueFolder.isEmpty() ? RescueFolder() : rescueFolder;
+        if (lines.size() == 1)
+            return QStringLiteral("This recorded track is not saved yet; its newest points are only in memory:\n") +
+                   lines[0] +
+                   QStringLiteral("\n\nIf you close now, it is saved in its folder if that is back by then, or else "
+                                  "kept in a rescue copy in \"%1\" and saved in its folder at a later start.")
+                       .arg(folder);
         return QStringLiteral("These recorded tracks are not saved yet; their newest points are only in memory:\n") +
                lines.join(u'\n') +
                QStringLiteral("\n\nIf you close now, each is saved in its folder if that is back by then, or else kept "
                               "in a rescue copy in \"%1\" and saved in its folder at a later start.")
-                   .arg(rescueFolder.isEmpty() ? RescueFolder() : rescueFolder);
+                   .arg(folder);
     }
     static QString WaitingLine(const QString &file, const QString &folder) {
         return QStringLiteral("\"%1\": %2").arg(file, FolderGone(folder));
@@ -281,6 +288,18 @@ TEST_F(MainWindowRecordingEnd, TwoRecordingsWrittenMomentsApartAreBothToldLongEn
     const QString secondFile = NavTrackGetFileName(second);
     const std::vector<TTrackPoint> secondPoints = PointsOf(*second);
     ASSERT_EQ(Env().WaitingRecordingFiles().size(), 2);
+    // File -> Exit names both, and speaks of them as several; No keeps them waiting.
+    Messages.clear();
+    Answer = mrNo;
+    UserAction(*Main, "ActionFileExit")->trigger();
+    ASSERT_EQ(Messages.size(), 1);
+    for (const QString &part : {QStringLiteral("These recorded tracks are not saved yet; their newest points are only "
+                                               "in memory:\n"),
+                                QStringLiteral("\"%1\": ").arg(first.File), QStringLiteral("\"%1\": ").arg(secondFile),
+                                QStringLiteral("If you close now, each is saved in its folder")})
+        EXPECT_TRUE(Messages[0].contains(part)) << part.toStdString() << " in " << Messages[0].toStdString();
+    ASSERT_TRUE(Main->isVisible());
+    ASSERT_EQ(Env().WaitingRecordingFiles().size(), 2);
 
     const auto message = [&] {
         for (const kv::TNotificationItem &item : kv::NotificationCenterItems(Env().NotificationCenter, true))
@@ -331,11 +350,11 @@ TEST_F(MainWindowRecordingEnd, ARecordingKeptNowhereIsToldLostAndNeverClaimedSav
                        "unsaved points are lost.")
             .arg(ended.File, ErrorToStrA(KvErr::WriteFailed));
     EXPECT_EQ(Messages,
-              (QStringList{QStringLiteral("Are you sure you want to close Marivo?\n\nThese recorded tracks are not "
-                                          "saved yet; their newest points are only in memory:\n") +
+              (QStringList{QStringLiteral("Are you sure you want to close Marivo?\n\nThis recorded track is not "
+                                          "saved yet; its newest points are only in memory:\n") +
                                WaitingLine(ended.File, ended.Folder) +
-                               QStringLiteral("\n\nIf you close now, they cannot be kept: there is no folder for a "
-                                              "rescue copy, and their unsaved points are lost."),
+                               QStringLiteral("\n\nIf you close now, it cannot be kept: there is no folder for a "
+                                              "rescue copy, and its unsaved points are lost."),
                            lost}));
     EXPECT_FALSE(Main->isVisible());
     Main.reset();
