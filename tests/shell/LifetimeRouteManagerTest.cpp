@@ -124,22 +124,6 @@ protected:
         return Env().WaypointManager->FindRoute(guid, index);
     }
 
-    // Routes -> Route manager, shown modal as the program shows it; inside runs while it is open,
-    // then Close.
-    void InTheRouteManager(const std::function<void(TFormRouteManager &)> &inside) {
-        bool opened = false;
-        Prompt<TFormRouteManager>([&](TFormRouteManager &form) {
-            opened = true;
-            ShowModal(form);
-            inside(form);
-            if (form.isVisible()) form.ButtonClose->click();
-            return form.result();
-        });
-        ChooseMenuItem("MenuItemRouteManager");
-        Flush();
-        EXPECT_TRUE(opened);
-    }
-
     static bool ClickRoute(TFormRouteManager &form, const TGUID &guid, Qt::KeyboardModifiers modifiers = {}) {
         return shelltest::ClickRouteInManager(form, guid, modifiers);
     }

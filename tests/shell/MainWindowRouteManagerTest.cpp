@@ -50,24 +50,6 @@ protected:
         Flush();
     }
 
-    // Routes -> Route manager, shown modal as the program shows it; inside runs while it is open,
-    // then Close.
-    void InTheRouteManager(const std::function<void(TFormRouteManager &)> &inside) {
-        bool opened = false;
-        Prompt<TFormRouteManager>([&](TFormRouteManager &form) {
-            opened = true;
-            form.setWindowModality(Qt::ApplicationModal);
-            form.show();
-            Flush();
-            inside(form);
-            if (form.isVisible()) form.ButtonClose->click();
-            return form.result();
-        });
-        ChooseMenuItem("MenuItemRouteManager");
-        Flush();
-        EXPECT_TRUE(opened);
-    }
-
     // The Harbour group's band button clicked; whether the group is unfolded afterwards.
     static bool ClickHarbourBand(TFormRouteManager &form) {
         QModelIndex band;

@@ -466,6 +466,22 @@ void TMainWindowScope::ChooseMenuItem(const char *item) {
     Flush();
 }
 
+void TMainWindowScope::InTheRouteManager(const std::function<void(TFormRouteManager &)> &inside) {
+    bool opened = false;
+    Prompt<TFormRouteManager>([&](TFormRouteManager &form) {
+        opened = true;
+        form.setWindowModality(Qt::ApplicationModal);
+        form.show();
+        Flush();
+        inside(form);
+        if (form.isVisible()) form.ButtonClose->click();
+        return form.result();
+    });
+    ChooseMenuItem("MenuItemRouteManager");
+    Flush();
+    EXPECT_TRUE(opened);
+}
+
 bool TMainWindowScope::SailFromTheHaven() {
     IWptWaypoint *haven = DemoWaypoint(QStringLiteral("Saltmere Yacht Haven"), false);
     if (!haven) {

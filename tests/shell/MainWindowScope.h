@@ -144,6 +144,9 @@ public:
     IWptWaypoint *DemoWaypoint(const QString &name, bool users);
     // The menu entry chosen as the user chooses it: present, shown and enabled, then triggered.
     void ChooseMenuItem(const char *item);
+    // Routes -> Route manager, shown modal as the program shows it; inside runs while it is
+    // open, then Close (when inside left it open).
+    void InTheRouteManager(const std::function<void(TFormRouteManager &)> &inside);
     // The chart's context menu opened with the right button at a pixel, and its enabled item
     // of that text (in submenus too) chosen; false (and a failure naming what the menu
     // offered) when there is none.
