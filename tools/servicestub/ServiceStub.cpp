@@ -1,6 +1,8 @@
 #include "ServiceStub.h"
 #include "StubUserReport.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTcpServer>
@@ -105,6 +107,16 @@ TStubReply TStubReply::Flood(const QByteArray &head, qint64 length, qint64 decla
 
 TStubReply TStubReply::Failure(int status, const QString &message) {
     return Json(QJsonObject{{QStringLiteral("message"), message}}, status);
+}
+
+TStubReply TStubReply::File(const QString &file, const QString &missing) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return Failure(404, missing);
+    TStubReply reply;
+    reply.ContentType = "application/octet-stream";
+    reply.Body = f.readAll();
+    reply.FileName = QFileInfo(file).fileName();
+    return reply;
 }
 
 TServiceStub::TServiceStub(QObject *parent) : QObject(parent), FServer(new QTcpServer(this)) {

@@ -60,6 +60,9 @@ struct TStubReply {
                             const QByteArray &contentType = "application/json");
     // A failing answer with the service's text in "message".
     static TStubReply Failure(int status, const QString &message);
+    // The file sent as a download under its own name; a 404 with missing (and the request's
+    // name of the file) when it does not open.
+    static TStubReply File(const QString &file, const QString &missing);
 };
 
 using THandler = std::function<TStubReply(const TStubRequest &)>;

@@ -42,14 +42,8 @@ THandler DownloadHandler(const QString &fixtureDir, const QString &path) {
     return [folder](const TStubRequest &request) {
         QString name = request.Fields.value(QStringLiteral("file")).toString();
         if (name.isEmpty()) name = QStringLiteral("common.zip");
-        QFile file(QDir(folder).filePath(QFileInfo(name).fileName()));
-        if (!file.open(QIODevice::ReadOnly))
-            return TStubReply::Failure(404, QStringLiteral("No such file: ") + name);
-        TStubReply reply;
-        reply.ContentType = "application/octet-stream";
-        reply.Body = file.readAll();
-        reply.FileName = QFileInfo(name).fileName();
-        return reply;
+        return TStubReply::File(QDir(folder).filePath(QFileInfo(name).fileName()),
+                                QStringLiteral("No such file: ") + name);
     };
 }
 

@@ -59,14 +59,9 @@ void RegisterHelpHandlers(TServiceStub &stub, const QString &fixtureDir) {
     stub.SetHandler(QStringLiteral("help/file"), [fixtureDir](const TStubRequest &request) {
         const QString folder = LanguageFolder(fixtureDir, request);
         const QString path = request.Fields.value(QStringLiteral("path")).toString();
-        QFile file(QDir(folder).filePath(path));
-        if (folder.isEmpty() || !Inside(path) || !file.open(QIODevice::ReadOnly))
-            return TStubReply::Failure(404, QStringLiteral("No such help file: ") + path);
-        TStubReply reply;
-        reply.ContentType = "application/octet-stream";
-        reply.Body = file.readAll();
-        reply.FileName = QFileInfo(path).fileName();
-        return reply;
+        const QString missing = QStringLiteral("No such help file: ") + path;
+        if (folder.isEmpty() || !Inside(path)) return TStubReply::Failure(404, missing);
+        return TStubReply::File(QDir(folder).filePath(path), missing);
     });
 }
 
