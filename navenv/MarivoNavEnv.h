@@ -603,6 +603,11 @@ public:
                           bool keepPrevious, bool select, double departureTime, bool activate);
     IWptRoute *NavigateToObject(TGeoPoint position, IWptWaypoint *obj, IWWSection *section,
                                 double offset, double departureTime, bool activate);
+    // Where a navigate-to route joins the waterway network for the point at (radians): the
+    // nearest place a boat of the active boat's size may use, its height that of the mast
+    // stepped for mastMode 0 and lowered otherwise (a new route takes the route defaults' mode).
+    // False, and nothing written, without a network or where no place is open to the boat.
+    bool NetworkJoinPlace(const TGeoPoint &at, int32_t mastMode, IWWSection *&section, double &offset) const;
     void RecalculateRoute(IWptRoute *route, bool flag);
     void RequestRouteUpdate(IWptRoute *route);
     void RefreshRoutes(bool active, bool edited, bool selected, bool recalculate);

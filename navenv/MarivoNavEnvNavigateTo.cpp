@@ -27,12 +27,6 @@ TDateTime GPSNow() {
     return NavMsgGetGPSClock()->GetDateTimeUTC();
 }
 
-// The boat's dimensions for the network search, metres.
-struct TBoatSize {
-    bool Commercial = false;
-    float Length = 0, Width = 0, Height = 0, Draught = 0;
-};
-
 // Where a leg of the navigate-to route lies and what it is called.
 struct TEnd {
     bool Present = false;
@@ -84,24 +78,33 @@ TNavigateToTarget::TNavigateToTarget(uint8_t kind, IWWSection *startSection,
       StartOffset(startOffset), DestOffset(destOffset), ViaOffset(viaOffset),
       StartObject(startObject), DestObject(destObject), ViaObject(viaObject) {}
 
+bool TMarivoNavEnv::NetworkJoinPlace(const TGeoPoint &at, int32_t mastMode, IWWSection *&section,
+                                     double &offset) const {
+    if (!WaterwayNetwork || !ActiveBoatDef) return false;
+    IWWSection *found = nullptr;
+    double foundOffset = 0.0, distance = 0.0;
+    WaterwayNetwork->NearestLocation(found, foundOffset, distance, at, ActiveBoatDef->GetCommercial(),
+                                     ActiveBoatDef->GetLength(), ActiveBoatDef->GetWidth(),
+                                     mastMode == 0 ? ActiveBoatDef->GetHeightStepped()
+                                                   : ActiveBoatDef->GetHeightUnstepped(),
+                                     ActiveBoatDef->GetDraught());
+    if (!found) return false;
+    section = found;
+    offset = foundOffset;
+    return true;
+}
+
 IWptRoute *TMarivoNavEnv::BuildNavigateToRoute(const TGeoPoint &position,
                                                const TNavigateToTarget &target,
                                                TDateTime departure) {
     IWptRoute *route = UserDatabase->NewRoute(departure);
     if (!route) RaiseIfError(KvErr::Failed);
     try {
-        TBoatSize size{ActiveBoatDef->GetCommercial(), ActiveBoatDef->GetLength(),
-                       ActiveBoatDef->GetWidth(),
-                       route->GetMastMode() == 0 ? ActiveBoatDef->GetHeightStepped()
-                                                 : ActiveBoatDef->GetHeightUnstepped(),
-                       ActiveBoatDef->GetDraught()};
         // Adds the network location nearest to the position; every addition is checked.
         auto addNearest = [&](const TGeoPoint &at, bool required) {
             IWWSection *section = nullptr;
-            double offset = 0.0, distance = 0.0;
-            WaterwayNetwork->NearestLocation(section, offset, distance, at, size.Commercial,
-                                             size.Length, size.Width, size.Height, size.Draught);
-            if (!section) {
+            double offset = 0.0;
+            if (!NetworkJoinPlace(at, route->GetMastMode(), section, offset)) {
                 if (required) RaiseIfError(KvErr::NotFound);
                 return;
             }

@@ -758,7 +758,17 @@ void TFormRoutePointSelect::AcceptChoice() {
     const bool shipValid = FEnv && FEnv->Boat && FEnv->Boat->GetPosition(ship);
     if (!FSingle) {
         const TLanguageStrings *refusal = nullptr;
-        switch (FindOnePlaceLeg(FFrom, FVia, FTo, FNetwork, shipValid ? &ship : nullptr, FHome)) {
+        // The points join the network as the plan will join them: for a boat of the active
+        // boat's size, with the mast as the route defaults set it for the new route.
+        TNetworkJoin join;
+        if (FEnv) {
+            TWptRouteDefaults defaults;
+            _GetWptRouteDefaults(defaults);
+            join = [env = FEnv, mastMode = defaults.MastMode](const TGeoPoint &at, IWWSection *&section, double &offset) {
+                return env->NetworkJoinPlace(at, mastMode, section, offset);
+            };
+        }
+        switch (FindOnePlaceLeg(FFrom, FVia, FTo, FNetwork, shipValid ? &ship : nullptr, FHome, join)) {
         case TOnePlaceLeg::StartAndDestination: refusal = &T::SamePlace; break;
         case TOnePlaceLeg::StartAndVia: refusal = &T::SamePlaceStartVia; break;
         case TOnePlaceLeg::ViaAndDestination: refusal = &T::SamePlaceViaDestination; break;

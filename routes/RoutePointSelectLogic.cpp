@@ -7,6 +7,7 @@
 #include "base/units/KvUnitsTime.h"
 #include "base/waypoints/KvWaypoints.h"
 #include "navenv/KvWWNetwork.h"
+#include "navenv/MarivoNavEnv.h"
 #include "routes/RoutePointSelectTexts.h"
 
 #include <KvLibNav6/KvUnits.h>
@@ -444,33 +445,54 @@ std::optional<TDouble3> SlotGlobalPosition(const TRoutePointSlot &slot, const TG
     }
 }
 
+namespace {
+
+// Where the plan joins the network for a resolved point, earth-centred: it joins from the
+// waypoint's position or the section's point.
+std::optional<TDouble3> JoinedPlace(const TNetworkJoin &join, IWWSection *section, double position,
+                                    IWptWaypoint *waypoint) {
+    if (!join || (!waypoint && !section)) return std::nullopt;
+    const TGeoPoint at = waypoint ? *waypoint->GetPosition() : SectionGeoPosition(section, position);
+    IWWSection *joined = nullptr;
+    double offset = 0.0;
+    if (!join(at, joined, offset) || !joined) return std::nullopt;
+    return joined->GetPointAt(offset);
+}
+
+}  // namespace
+
 bool SlotsAreOnePlace(const TRoutePointSlot &from, const TRoutePointSlot &to, IWWNetwork *network,
-                      const TGeoPoint *ship, const TGeoPoint &home) {
+                      const TGeoPoint *ship, const TGeoPoint &home, const TNetworkJoin &join) {
     if (from.Kind == to.Kind && (from.Kind == RouteSlotKind::CurrentPosition || from.Kind == RouteSlotKind::Home))
         return true;
     // Only points the route would get: one that does not resolve is no point of it.
-    IWWSection *section = nullptr;
-    IWptWaypoint *waypoint = nullptr;
-    double position = 0.0;
-    if (!ResolveSlot(from, network, ship, home, section, position, waypoint) ||
-        !ResolveSlot(to, network, ship, home, section, position, waypoint))
+    IWWSection *fromSection = nullptr, *toSection = nullptr;
+    IWptWaypoint *fromWaypoint = nullptr, *toWaypoint = nullptr;
+    double fromPosition = 0.0, toPosition = 0.0;
+    if (!ResolveSlot(from, network, ship, home, fromSection, fromPosition, fromWaypoint) ||
+        !ResolveSlot(to, network, ship, home, toSection, toPosition, toWaypoint))
         return false;
-    // Whatever kind each point is, the planner starts a leg at the network's nearest place to
-    // it: within a metre of each other the leg has no length worth sailing.
+    // The plan's legs run between the places where the points join the network, whatever kind
+    // each point is: two that join within a metre of each other give a leg of no length.
+    const std::optional<TDouble3> joinedFrom = JoinedPlace(join, fromSection, fromPosition, fromWaypoint);
+    const std::optional<TDouble3> joinedTo = JoinedPlace(join, toSection, toPosition, toWaypoint);
+    if (joinedFrom && joinedTo) return Double3Distance(*joinedFrom, *joinedTo) < 1.0;
     const std::optional<TDouble3> a = SlotGlobalPosition(from, ship, home);
     const std::optional<TDouble3> b = SlotGlobalPosition(to, ship, home);
     return a && b && Double3Distance(*a, *b) < 1.0;
 }
 
 TOnePlaceLeg FindOnePlaceLeg(const TRoutePointSlot &from, const TRoutePointSlot &via, const TRoutePointSlot &to,
-                             IWWNetwork *network, const TGeoPoint *ship, const TGeoPoint &home) {
+                             IWWNetwork *network, const TGeoPoint *ship, const TGeoPoint &home,
+                             const TNetworkJoin &join) {
     IWWSection *viaSection = nullptr;
     IWptWaypoint *viaWaypoint = nullptr;
     double viaPos = 0.0;
     if (!ResolveSlot(via, network, ship, home, viaSection, viaPos, viaWaypoint))
-        return SlotsAreOnePlace(from, to, network, ship, home) ? TOnePlaceLeg::StartAndDestination : TOnePlaceLeg::None;
-    if (SlotsAreOnePlace(from, via, network, ship, home)) return TOnePlaceLeg::StartAndVia;
-    if (SlotsAreOnePlace(via, to, network, ship, home)) return TOnePlaceLeg::ViaAndDestination;
+        return SlotsAreOnePlace(from, to, network, ship, home, join) ? TOnePlaceLeg::StartAndDestination
+                                                                     : TOnePlaceLeg::None;
+    if (SlotsAreOnePlace(from, via, network, ship, home, join)) return TOnePlaceLeg::StartAndVia;
+    if (SlotsAreOnePlace(via, to, network, ship, home, join)) return TOnePlaceLeg::ViaAndDestination;
     return TOnePlaceLeg::None;
 }
 

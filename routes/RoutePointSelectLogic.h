@@ -201,11 +201,18 @@ bool ResolveSlot(const TRoutePointSlot &slot, IWWNetwork *network, const TGeoPoi
 std::optional<TDouble3> SlotGlobalPosition(const TRoutePointSlot &slot, const TGeoPoint *ship,
                                            const TGeoPoint &home);
 
+// Where the plan joins the waterway network for a point (radians): the section and the offset
+// (metres) along it; false where no place is open to the boat. Empty where nothing is planned
+// over the network, so that no point joins it.
+using TNetworkJoin = std::function<bool(const TGeoPoint &at, IWWSection *&section, double &offset)>;
+
 // Two points that are one place, which no leg joins: the same special point (current
-// position, home), or any two points of whatever kind within a metre of each other (home at
-// a waypoint's place, the own ship on a section's point).
+// position, home), or two points of whatever kind that join the network within a metre of
+// each other (home at a waypoint's place, the own ship 20 m off the dead end where a marina
+// lies). Each point joins where the plan joins it: resolved as ResolveSlot does, then through
+// join. Where either joins nothing, the points themselves are compared.
 bool SlotsAreOnePlace(const TRoutePointSlot &from, const TRoutePointSlot &to, IWWNetwork *network,
-                      const TGeoPoint *ship, const TGeoPoint &home);
+                      const TGeoPoint *ship, const TGeoPoint &home, const TNetworkJoin &join);
 
 // The first two points of the planner's choice that follow each other at one place. A via
 // point counts where it resolves, as it then becomes a point of the route: start and
@@ -213,7 +220,8 @@ bool SlotsAreOnePlace(const TRoutePointSlot &from, const TRoutePointSlot &to, IW
 // must lie apart from both; without one, start and destination must.
 enum class TOnePlaceLeg { None, StartAndDestination, StartAndVia, ViaAndDestination };
 TOnePlaceLeg FindOnePlaceLeg(const TRoutePointSlot &from, const TRoutePointSlot &via, const TRoutePointSlot &to,
-                             IWWNetwork *network, const TGeoPoint *ship, const TGeoPoint &home);
+                             IWWNetwork *network, const TGeoPoint *ship, const TGeoPoint &home,
+                             const TNetworkJoin &join);
 
 // The second page of a fairway or part slot: Center, Start and End for dead ends, and the
 // fairways crossing it; sorted.

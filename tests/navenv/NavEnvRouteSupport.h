@@ -5,6 +5,7 @@
 
 #include "NavEnvFixture.h"
 
+#include "base/math/KvMath.h"
 #include "base/waypoints/KvWaypoints.h"
 #include "navenv/KvWWNetwork.h"
 
@@ -45,6 +46,54 @@ inline void DeliverPosted() {
 // Radians of a point along a network section.
 inline TGeoPoint OnSection(IWWSection *section, double offset) {
     return SectionGeoPosition(section, offset);
+}
+
+// Radians of the point metres away from the global point from, in the direction from -> to.
+inline TGeoPoint Beyond(const TDouble3 &from, const TDouble3 &to, double metres) {
+    const double d = Double3Distance(from, to);
+    const TDouble3 at{from.X + (to.X - from.X) / d * metres, from.Y + (to.Y - from.Y) / d * metres,
+                      from.Z + (to.Z - from.Z) / d * metres};
+    TGeoPoint geo{};
+    GlobalToGeo2(geo, at, nullptr);
+    return geo;
+}
+
+// Radians of the point metres past a section's end, straight on from its last stretch.
+inline TGeoPoint PastSectionEnd(IWWSection *section, double metres) {
+    const double length = section->GetLength();
+    const TDouble3 end = section->GetPointAt(length);
+    return Beyond(end, section->GetPointAt(std::max(0.0, length - 10.0)), -metres);
+}
+
+// Radians of the point metres from at towards the network's nearest point to it, and of the
+// point metres from at along the way the nearest section runs there.
+inline TGeoPoint TowardsNetwork(IWWNetwork *network, const TGeoPoint &at, double metres) {
+    IWWSection *section = nullptr;
+    double offset = 0.0, unused = 0.0;
+    network->FindNearestSection(section, offset, unused, at);
+    TDouble3 from{};
+    GeoToGlobal2(from, at, nullptr);
+    return Beyond(from, section->GetPointAt(offset), metres);
+}
+inline TGeoPoint AlongNetwork(IWWNetwork *network, const TGeoPoint &at, double metres) {
+    IWWSection *section = nullptr;
+    double offset = 0.0, unused = 0.0;
+    network->FindNearestSection(section, offset, unused, at);
+    const double back = std::max(0.0, offset - 10.0);
+    const TDouble3 a = section->GetPointAt(back), b = section->GetPointAt(back + 10.0);
+    TDouble3 from{};
+    GeoToGlobal2(from, at, nullptr);
+    const TDouble3 to{from.X + b.X - a.X, from.Y + b.Y - a.Y, from.Z + b.Z - a.Z};
+    return Beyond(from, to, metres);
+}
+
+// The section of that name that ends in a dead end, or nullptr.
+inline IWWSection *DeadEndNamed(IWWNetwork *network, const QString &name) {
+    for (int32_t i = 0;; ++i) {
+        IWWSection *s = network->GetSection(i);
+        if (!s) return nullptr;
+        if (WWSectionGetName(s) == name && s->GetEndJunction()->GetSectionCount() == 1) return s;
+    }
 }
 
 // The first section of that name, or nullptr.

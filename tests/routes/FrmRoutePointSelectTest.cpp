@@ -70,6 +70,12 @@ protected:
         int32_t err = 0;
         RegWriteInteger(GetAppReg(), AppRegRoot::Product, Key, RegName(QString::fromUtf16(name)), value, err);
     }
+    // Where the plan joins the network for a point, as the dialog asks it.
+    TNetworkJoin PlanJoin() {
+        return [this](const TGeoPoint &at, IWWSection *&section, double &offset) {
+            return Env->NetworkJoinPlace(at, 0, section, offset);
+        };
+    }
     static QString RowText(TFormRoutePointSelect &f) {
         TNodeData *row = f.Model1()->Row(f.Tree1->currentIndex());
         return row ? row->Name : QString();
@@ -670,7 +676,8 @@ TRoutePointSlot SectionSlot(IWWSection *section, double position) {
 
 // Where two points of the planner lie decides whether a leg joins them, whatever kind each is:
 // home or the own ship at a waypoint's place is that place, as a section's point is the home
-// or the ship on it; two metres apart, or two waypoints, are a leg.
+// or the ship on it, and home two metres off the town joins the network where the town does;
+// two metres apart on a section, or two towns, are a leg.
 TEST_F(RoutePointSelect, PointsOfEveryKindWithinAMetreOfEachOtherAreOnePlace) {
     IWptWaypoint *kesselham = WaypointNamed(Env->WaypointManager, QStringLiteral("Kesselham"));
     IWptWaypoint *dunmeer = WaypointNamed(Env->WaypointManager, QStringLiteral("Dunmeer"));
@@ -690,7 +697,7 @@ TEST_F(RoutePointSelect, PointsOfEveryKindWithinAMetreOfEachOtherAreOnePlace) {
         {"home at the town, the town", home, WaypointSlot(kesselham), town, onSection, true},
         {"the town, home at the town", WaypointSlot(kesselham), home, town, onSection, true},
         {"the own ship at the town, the town", ship, WaypointSlot(kesselham), onSection, town, true},
-        {"home two metres from the town", home, WaypointSlot(kesselham), twoMetresNorth, onSection, false},
+        {"home two metres from the town", home, WaypointSlot(kesselham), twoMetresNorth, onSection, true},
         {"home on the section's point, that point", home, SectionSlot(section, 5.0), onSection, town, true},
         {"the ship on the section, half a metre along", ship, SectionSlot(section, 5.5), town, onSection, true},
         {"two metres along one section", SectionSlot(section, 5.0), SectionSlot(section, 7.0), town, town, false},
@@ -699,6 +706,74 @@ TEST_F(RoutePointSelect, PointsOfEveryKindWithinAMetreOfEachOtherAreOnePlace) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(SlotsAreOnePlace(c.a, c.b, Env->WaterwayNetwork, &c.shipAt, c.homeAt), c.onePlace);
+        EXPECT_EQ(SlotsAreOnePlace(c.a, c.b, Env->WaterwayNetwork, &c.shipAt, c.homeAt, PlanJoin()), c.onePlace);
     }
+}
+
+namespace {
+
+// The last section of that name in the network's order: where a fairway's run ends.
+IWWSection *LastSectionNamed(IWWNetwork *network, const QString &name) {
+    IWWSection *last = nullptr;
+    for (int32_t i = 0; IWWSection *s = network->GetSection(i); ++i)
+        if (WWSectionGetName(s) == name) last = s;
+    return last;
+}
+
+}  // namespace
+
+// The plan's legs run between the places where the points join the network, for the boat that
+// sails them: the own ship 20 m from the harbour office, on the office's way to the channel,
+// joins where the office joins, as home and the ship off a dead end join at its end; 20 m from
+// the office along the channel it joins elsewhere. Two points on the Brisk Canal are apart for a
+// boat the canal takes, and one place for one too deep for it, which joins both at the lake's
+// far end. A point that joins nothing is compared where it lies.
+TEST_F(RoutePointSelect, PointsThatJoinTheNetworkAtOnePlaceAreOnePlace) {
+    IWWNetwork *network = Env->WaterwayNetwork;
+    IWptWaypoint *office = WaypointNamed(Env->WaypointManager, QStringLiteral("Harbour office"));
+    IWWSection *entrance = routetest::DeadEndNamed(network, QStringLiteral("Yacht Haven Entrance"));
+    IWWSection *brisk = LastSectionNamed(network, QStringLiteral("Brisk Canal"));
+    ASSERT_TRUE(office && entrance && brisk);
+    const TGeoPoint officeAt = *office->GetPosition();
+    const TGeoPoint berth = routetest::TowardsNetwork(network, officeAt, 20.0);
+    const TGeoPoint upTheChannel = routetest::AlongNetwork(network, officeAt, 20.0);
+    const TGeoPoint clubhouse = routetest::PastSectionEnd(entrance, 30.0);
+    const TGeoPoint offTheEnd = routetest::PastSectionEnd(entrance, 10.0);
+    const TRoutePointSlot home = SpecialSlot(RouteSlotKind::Home), ship = SpecialSlot(RouteSlotKind::CurrentPosition);
+    const TRoutePointSlot officeSlot = WaypointSlot(office);
+    const TRoutePointSlot briskNear = SectionSlot(brisk, brisk->GetLength() - 300.0),
+                          briskFar = SectionSlot(brisk, brisk->GetLength() - 600.0);
+    const float ownDraught = Env->ActiveBoatDef->GetDraught();
+    ASSERT_LT(ownDraught, 1.8f) << "the demo boat fits the Brisk Canal";
+    struct Case {
+        const char *name;
+        TRoutePointSlot a, b;
+        TGeoPoint homeAt, shipAt;
+        float draught;  // metres
+        bool joins;     // false: no place of the network is open to the boat
+        bool onePlace;
+    };
+    const Case cases[] = {
+        {"the own ship at the office's berth, the office", ship, officeSlot, clubhouse, berth, ownDraught, true, true},
+        {"the office, the own ship at its berth", officeSlot, ship, clubhouse, berth, ownDraught, true, true},
+        {"the own ship 20 m up the channel from the office, the office", ship, officeSlot, clubhouse, upTheChannel,
+         ownDraught, true, false},
+        {"home and the own ship off a dead end", home, ship, clubhouse, offTheEnd, ownDraught, true, true},
+        {"home off a dead end, the dead end", home, SectionSlot(entrance, entrance->GetLength()), clubhouse, berth,
+         ownDraught, true, true},
+        {"the own ship at the office's berth, joining nothing", ship, officeSlot, clubhouse, berth, ownDraught, false,
+         false},
+        {"the own ship at the office, joining nothing", ship, officeSlot, clubhouse, officeAt, ownDraught, false, true},
+        {"300 m apart on the canal", briskNear, briskFar, clubhouse, berth, ownDraught, true, false},
+        {"300 m apart on the canal, too deep for it", briskNear, briskFar, clubhouse, berth, 2.5f, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Env->ActiveBoatDef->SetDraught(c.draught);
+        const TNetworkJoin join = [&](const TGeoPoint &at, IWWSection *&section, double &offset) {
+            return c.joins && Env->NetworkJoinPlace(at, 0, section, offset);
+        };
+        EXPECT_EQ(SlotsAreOnePlace(c.a, c.b, Env->WaterwayNetwork, &c.shipAt, c.homeAt, join), c.onePlace);
+    }
+    Env->ActiveBoatDef->SetDraught(ownDraught);
 }

@@ -9,6 +9,7 @@
 #include "routes/FrmRoutePointSelect.h"
 #include "routes/RoutePointRowModel.h"
 #include "routes/RoutePointSelectTexts.h"
+#include "tests/navenv/NavEnvRouteSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -63,15 +64,28 @@ protected:
         if (text.isEmpty()) QTest::keyClick(search, Qt::Key_Delete);
         else QTest::keyClicks(search, text);
     }
-    // The home row clicked in the list, for the point that is active.
-    static void ClickHomeRow(TFormRoutePointSelect &f) {
+    // The home row (or the row of the own position) clicked in the list, for the point that is
+    // active.
+    static void ClickHomeRow(TFormRoutePointSelect &f, uint8_t kind = RouteRowKind::Home) {
         const TNodeData *home = nullptr;
         for (const auto &r : f.FirstRows())
-            if (r->Kind == RouteRowKind::Home) home = r.get();
+            if (r->Kind == kind) home = r.get();
         ASSERT_NE(home, nullptr);
         const QModelIndex row = f.Model1()->IndexOf(home);
         f.Tree1->scrollTo(row);
         QTest::mouseClick(f.Tree1->viewport(), Qt::LeftButton, {}, f.Tree1->visualRect(row).center());
+    }
+    // The search typed, then the row of the whole name clicked (the text may name a town first).
+    static void ClickNamedRow(TFormRoutePointSelect &f, const QString &name) {
+        Type(f, name);
+        for (size_t r = 0; r < f.FirstRows().size(); ++r) {
+            if (f.FirstRows()[r]->Name != name || f.Tree1->isRowHidden(int(r), {})) continue;
+            const QModelIndex row = f.Model1()->index(int(r), 0);
+            f.Tree1->scrollTo(row);
+            QTest::mouseClick(f.Tree1->viewport(), Qt::LeftButton, {}, f.Tree1->visualRect(row).center());
+            break;
+        }
+        EXPECT_EQ(f.Slot(TFormRoutePointSelect::TSlotIndex(f.ActiveSlot())).Name, name);
     }
     // The names of the rows the list shows, top to bottom.
     static QStringList Shown(TFormRoutePointSelect &f) {
@@ -249,15 +263,7 @@ TEST_F(MainWindowRoutePlanner, HomeAtAWaypointsPlaceAndThatWaypointNextToItAreRe
             return;
         }
         // The text may name a town first (Saltmere): the row of the whole name is clicked.
-        Type(f, name);
-        for (size_t r = 0; r < f.FirstRows().size(); ++r) {
-            if (f.FirstRows()[r]->Name != name || f.Tree1->isRowHidden(int(r), {})) continue;
-            const QModelIndex row = f.Model1()->index(int(r), 0);
-            f.Tree1->scrollTo(row);
-            QTest::mouseClick(f.Tree1->viewport(), Qt::LeftButton, {}, f.Tree1->visualRect(row).center());
-            break;
-        }
-        EXPECT_EQ(f.Slot(TFormRoutePointSelect::TSlotIndex(f.ActiveSlot())).Name, name);
+        ClickNamedRow(f, name);
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -284,6 +290,90 @@ TEST_F(MainWindowRoutePlanner, HomeAtAWaypointsPlaceAndThatWaypointNextToItAreRe
         Flush();
         EXPECT_EQ(Env().GetActiveRoute(), nullptr) << "no route planned";
     }
+}
+
+// The ship at the harbour office's berth, 20 m from the office on its way to the channel, where
+// both join the network: a trip from the own position to the office or to home at the office,
+// or from there via the office, has a first leg of no length; the office and home at the berth
+// one after the other a last. OK names the two points at one place and the dialog stays. The
+// ship 20 m from the office along the channel joins the network elsewhere: that trip is planned.
+TEST_F(MainWindowRoutePlanner, TheOwnPositionWhereAWaypointJoinsTheNetworkIsRefusedAndElsewherePlanned) {
+    const QString officeName = QStringLiteral("Harbour office");
+    IWptWaypoint *office = DemoWaypoint(officeName, true);
+    ASSERT_NE(office, nullptr);
+    IWWNetwork *network = Env().WaterwayNetwork;
+    const TGeoPoint officeAt = *office->GetPosition();
+    const TGeoPoint berth = routetest::TowardsNetwork(network, officeAt, 20.0);
+    const TGeoPoint upTheChannel = routetest::AlongNetwork(network, officeAt, 20.0);
+    Env().Boat->SetPosition(berth);
+    Env().Loop->SetManualClock(true);
+    ASSERT_TRUE(Env().StartNavigation(true));
+    // The special rows, not names.
+    const QString ownPosition = QStringLiteral("own position"), home = QStringLiteral("home");
+    struct Case {
+        const char *name;
+        TGeoPoint shipAt, homeAt;
+        QString from, via, to;            // via empty: none
+        const TLanguageStrings *refusal;  // nullptr: planned
+    };
+    const Case cases[] = {
+        {"from the berth to the office", berth, officeAt, ownPosition, QString(), officeName, &T::SamePlace},
+        {"from the berth to home at the office", berth, officeAt, ownPosition, QString(), home, &T::SamePlace},
+        {"from the berth via the office to Dunmeer", berth, officeAt, ownPosition, officeName,
+         QStringLiteral("Dunmeer"), &T::SamePlaceStartVia},
+        {"from Kesselham via the office to home at the berth", berth, berth, QStringLiteral("Kesselham"), officeName,
+         home, &T::SamePlaceViaDestination},
+        {"from 20 m up the channel to the office", upTheChannel, officeAt, ownPosition, QString(), officeName, nullptr},
+    };
+    auto choose = [&](TFormRoutePointSelect &f, const QString &name) {
+        if (name == ownPosition) ClickHomeRow(f, RouteRowKind::CurrentPosition);
+        else if (name == home) ClickHomeRow(f);
+        else ClickNamedRow(f, name);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Env().Boat->SetPosition(c.shipAt);
+        Env().SetHomeLocation(c.homeAt);
+        Messages.clear();
+        bool accepted = false;
+        InThePlanner([&](TFormRoutePointSelect &f) {
+            TickFilters(f, {User, Places, Marinas});
+            choose(f, c.to);
+            QTest::mouseClick(f.LabelLocationFromValue, Qt::LeftButton);
+            choose(f, c.from);
+            const bool useVia = !c.via.isEmpty();
+            if (f.CheckUseVia->isChecked() != useVia)
+                QTest::mouseClick(f.CheckUseVia, Qt::LeftButton, {},
+                                  QPoint(f.CheckUseVia->height() / 2, f.CheckUseVia->height() / 2));
+            if (useVia) {
+                if (f.ActiveSlot() != TFormRoutePointSelect::SlotVia)
+                    QTest::mouseClick(f.LabelLocationViaValue, Qt::LeftButton);
+                ASSERT_EQ(f.ActiveSlot(), TFormRoutePointSelect::SlotVia);
+                choose(f, c.via);
+            }
+            ASSERT_TRUE(f.ButtonOk->isEnabled());
+            QTest::mouseClick(f.ButtonOk, Qt::LeftButton);
+            accepted = f.result() == QDialog::Accepted;
+            EXPECT_EQ(Messages.join(u'|').toStdString(), c.refusal ? LanguageText(*c.refusal).toStdString() : "");
+        });
+        Flush();
+        IWptRoute *route = Env().GetActiveRoute();
+        if (c.refusal) {
+            EXPECT_FALSE(accepted) << "OK closed the dialog";
+            EXPECT_EQ(route, nullptr) << "no route planned";
+            continue;
+        }
+        EXPECT_TRUE(accepted) << "OK planned nothing";
+        ASSERT_NE(route, nullptr) << "the trip is followed";
+        ASSERT_EQ(route->GetPointCount(), 2);
+        const TRoutePosition *start = route->GetPoint(0)->GetPosition();
+        const TRoutePosition *end = route->GetPoint(1)->GetPosition();
+        TDouble3 a{}, b{};
+        GeoToGlobal2(a, TGeoPoint{start->Lat, start->Lon}, nullptr);
+        GeoToGlobal2(b, TGeoPoint{end->Lat, end->Lon}, nullptr);
+        EXPECT_GT(Double3Distance(a, b), 15.0) << "a leg up the channel to where the office joins it";
+    }
+    Env().Loop->SetManualClock(false);
 }
 
 }  // namespace
