@@ -50,6 +50,10 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    // Return or Enter in an editor that an item view opened on a cell ends that edit and
+    // nothing more: the editor takes the text and passes the key on, which would press the
+    // dialog's default button.
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // The same base for the main window, which needs menus, toolbars and docks.

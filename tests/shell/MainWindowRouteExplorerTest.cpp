@@ -27,11 +27,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QToolButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -41,6 +44,8 @@
 
 #include <climits>
 #include <cmath>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -392,4 +397,88 @@ TEST_F(MainWindowRouteExplorer, DockedItShowsWholeOrScrolls) {
     const QRect last(gps->mapTo(scroll->viewport(), QPoint(0, 0)), gps->size());
     EXPECT_TRUE(scroll->viewport()->rect().contains(last)) << "the GPS block at the end";
     shelltest::SaveScreenshot(Main.get(), QStringLiteral("route-explorer-docked-scrolled"));
+}
+
+namespace {
+
+// The words panels show, and the texts they stand in: every label, button, list entry and hint
+// of their blocks, shown or not, and the panels' titles. Figures are no words.
+struct TExplorerWords {
+    QSet<QString> Words;
+    QStringList Texts;
+    QStringList Holding(const QSet<QString> &words) const {
+        QStringList found;
+        for (const QString &t : Texts)
+            for (const QString &w : words)
+                if (t.split(QRegularExpression(QStringLiteral("\\P{L}+")), Qt::SkipEmptyParts).contains(w)) {
+                    found << t;
+                    break;
+                }
+        return found;
+    }
+};
+
+TExplorerWords PanelWords(const std::vector<QDockWidget *> &panels) {
+    TExplorerWords seen;
+    const auto add = [&](const QString &text) {
+        if (text.isEmpty()) return;
+        seen.Texts << text;
+        for (const QString &w : text.split(QRegularExpression(QStringLiteral("\\P{L}+")), Qt::SkipEmptyParts)) seen.Words << w;
+    };
+    for (const QDockWidget *panel : panels) {
+        add(panel->windowTitle());
+        for (const QWidget *w : panel->findChildren<QWidget *>()) {
+            add(w->toolTip());
+            if (const auto *label = qobject_cast<const QLabel *>(w)) add(label->text());
+            if (const auto *button = qobject_cast<const QAbstractButton *>(w)) add(button->text());
+            if (const auto *list = qobject_cast<const QComboBox *>(w))
+                for (int i = 0; i < list->count(); ++i) add(list->itemText(i));
+        }
+    }
+    return seen;
+}
+
+}  // namespace
+
+// A route followed and sailed, the waterway ahead listing its most objects, the route info
+// window shown beside the explorer, and the language switched back and forth: each switch
+// shows no word of the language before it that the new language did not show when it came
+// after English, in the next-route-point boxes as well as in the others.
+TEST_F(MainWindowRouteExplorer, ALanguageSwitchLeavesNoWordOfTheLanguageBefore) {
+    TReceiverClock clock(QDateTime(QDate(2026, 6, 10), QTime(19, 0), Qt::LocalTime));
+    TFrameNavInfo *info = SailListingTheMostObjects();
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return info->WaterwayAhead()->ListShown(); }, testsupport::PatientWaitMs));
+    QDockWidget *panel = Main->Panel(QStringLiteral("DockablePanelNavInfo"));
+    ASSERT_NE(panel, nullptr);
+    Main->SetPanelVisible(QStringLiteral("DockablePanelNavInfoRoute"), true);
+    Flush();
+    QDockWidget *routeInfo = Main->Panel(QStringLiteral("DockablePanelNavInfoRoute"));
+    ASSERT_TRUE(routeInfo && routeInfo->isVisible()) << "the route info window is shown";
+    ASSERT_FALSE(info->RouteOpenBlock()->PointButton()->text().isEmpty()) << "the next route point is shown";
+    // Each language is first met after English; German comes before English and before Dutch.
+    const char *order[] = {"English", "Nederlands", "English", "Deutsch", "English", "Deutsch", "Nederlands"};
+    std::map<QString, QSet<QString>> first;
+    TExplorerWords before;
+    QString previous;
+    for (const char *language : order) {
+        const QString name = QString::fromUtf8(language);
+        if (!previous.isEmpty()) shelltest::SwitchLanguage(*Main, name);
+        Flush();
+        const TExplorerWords now = PanelWords({panel, routeInfo});
+        if (!first.count(name)) {
+            if (!previous.isEmpty()) {
+                EXPECT_FALSE((now.Words - before.Words).isEmpty()) << name.toStdString() << " shows words of its own";
+            }
+            first[name] = now.Words;
+        } else {
+            const QSet<QString> stale = now.Words & (before.Words - first[name]);
+            EXPECT_TRUE(stale.isEmpty()) << previous.toStdString() << " to " << name.toStdString() << ": "
+                                         << now.Holding(stale).join(QStringLiteral(" | ")).toStdString();
+        }
+        shelltest::SaveScreenshot(panel, QStringLiteral("route-explorer-switch-%1-to-%2").arg(previous, name));
+        before = now;
+        previous = name;
+    }
+    shelltest::SwitchLanguage(*Main, QStringLiteral("English"));
 }
