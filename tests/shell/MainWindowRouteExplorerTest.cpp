@@ -440,22 +440,37 @@ TExplorerWords PanelWords(const std::vector<QDockWidget *> &panels) {
 
 }  // namespace
 
-// A route followed and sailed, the waterway ahead listing its most objects, the route info
-// window shown beside the explorer, and the language switched back and forth: each switch
-// shows no word of the language before it that the new language did not show when it came
-// after English, in the next-route-point boxes as well as in the others.
+// "Navigate to mouse position" chosen from the yacht haven to a place by the marina at Dunmeer, the
+// ship on the manual clock (what the panels show stays as it is), the explorer and the route info
+// window shown, and the language switched back and forth: each switch shows no word of the
+// language before it that the new language did not show when it came after English, in the
+// next-route-point boxes, which list the route's target, a place without a name, as well as in
+// the others.
 TEST_F(MainWindowRouteExplorer, ALanguageSwitchLeavesNoWordOfTheLanguageBefore) {
     TReceiverClock clock(QDateTime(QDate(2026, 6, 10), QTime(19, 0), Qt::LocalTime));
-    TFrameNavInfo *info = SailListingTheMostObjects();
+    IWptWaypoint *dunmeer = DemoWaypoint(QStringLiteral("Dunmeer Marina"), false);
+    ASSERT_NE(dunmeer, nullptr);
+    const TGeoPoint *d = dunmeer->GetPosition();
+    // A little off the marina: a place of no name.
+    ASSERT_NE(NavigateFromTheHavenTo(TGeoPoint{d->Lat - 3e-5, d->Lon}), nullptr);
+    TFrameNavInfo *info = Explorer();
     ASSERT_NE(info, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return info->WaterwayAhead()->ListShown(); }, testsupport::PatientWaitMs));
-    QDockWidget *panel = Main->Panel(QStringLiteral("DockablePanelNavInfo"));
-    ASSERT_NE(panel, nullptr);
     Main->SetPanelVisible(QStringLiteral("DockablePanelNavInfoRoute"), true);
+    for (int i = 0; i < 3; ++i) Env().Loop->Advance(1.0f);
     Flush();
+    QDockWidget *panel = Main->Panel(QStringLiteral("DockablePanelNavInfo"));
     QDockWidget *routeInfo = Main->Panel(QStringLiteral("DockablePanelNavInfoRoute"));
+    ASSERT_TRUE(panel && panel->isVisible()) << "the explorer is shown";
     ASSERT_TRUE(routeInfo && routeInfo->isVisible()) << "the route info window is shown";
-    ASSERT_FALSE(info->RouteOpenBlock()->PointButton()->text().isEmpty()) << "the next route point is shown";
+    QComboBox *points = info->RouteOpenBlock()->PointCombo();
+    const auto unnamed = [&] {
+        QStringList items;
+        for (int i = 0; i < points->count(); ++i) items << points->itemText(i);
+        return items.filter(QRegularExpression(QStringLiteral("^\\d+: <.*>$")));
+    };
+    const QStringList itemsAtFirst = unnamed();
+    ASSERT_FALSE(itemsAtFirst.isEmpty()) << "the next-route-point box lists a point without a name";
+    ASSERT_TRUE(itemsAtFirst.first().endsWith(QStringLiteral(": <no name>"))) << itemsAtFirst.first().toStdString();
     // Each language is first met after English; German comes before English and before Dutch.
     const char *order[] = {"English", "Nederlands", "English", "Deutsch", "English", "Deutsch", "Nederlands"};
     std::map<QString, QSet<QString>> first;
@@ -480,5 +495,7 @@ TEST_F(MainWindowRouteExplorer, ALanguageSwitchLeavesNoWordOfTheLanguageBefore) 
         before = now;
         previous = name;
     }
+    EXPECT_TRUE(!unnamed().isEmpty() && unnamed().first().endsWith(QStringLiteral(": <geen naam>"))) << "in Dutch at the end: "
+        << unnamed().join(QStringLiteral(" | ")).toStdString();
     shelltest::SwitchLanguage(*Main, QStringLiteral("English"));
 }
