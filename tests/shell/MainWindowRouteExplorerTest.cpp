@@ -11,6 +11,8 @@
 #include "chartview/FraNavInfo.h"
 #include "chartview/FraNavInfoRoute.h"
 #include "chartview/FraNavInfoRouteOpen.h"
+#include "chartview/FraNavInfoTexts.h"
+#include "chartview/FraNavRoute.h"
 #include "chartview/FraNavInfoWW.h"
 #include "chartview/FraNavInfoWWStruct.h"
 #include "chartview/FraNavInfoGPSStatus.h"
@@ -462,14 +464,17 @@ TEST_F(MainWindowRouteExplorer, ALanguageSwitchLeavesNoWordOfTheLanguageBefore) 
     QDockWidget *routeInfo = Main->Panel(QStringLiteral("DockablePanelNavInfoRoute"));
     ASSERT_TRUE(panel && panel->isVisible()) << "the explorer is shown";
     ASSERT_TRUE(routeInfo && routeInfo->isVisible()) << "the route info window is shown";
-    QComboBox *points = info->RouteOpenBlock()->PointCombo();
+    auto *routeWindow = routeInfo->findChild<TFrameNavRoute *>();
+    ASSERT_NE(routeWindow, nullptr);
+    // The entries of both next-route-point lists that name a point without a name.
     const auto unnamed = [&] {
         QStringList items;
-        for (int i = 0; i < points->count(); ++i) items << points->itemText(i);
+        for (QComboBox *points : {info->RouteOpenBlock()->PointCombo(), routeWindow->PointCombo()})
+            for (int i = 0; i < points->count(); ++i) items << points->itemText(i);
         return items.filter(QRegularExpression(QStringLiteral("^\\d+: <.*>$")));
     };
     const QStringList itemsAtFirst = unnamed();
-    ASSERT_FALSE(itemsAtFirst.isEmpty()) << "the next-route-point box lists a point without a name";
+    ASSERT_EQ(itemsAtFirst.size(), 2) << "both lists name the target, a place without a name";
     ASSERT_TRUE(itemsAtFirst.first().endsWith(QStringLiteral(": <no name>"))) << itemsAtFirst.first().toStdString();
     // Each language is first met after English; German comes before English and before Dutch.
     const char *order[] = {"English", "Nederlands", "English", "Deutsch", "English", "Deutsch", "Nederlands"};
@@ -491,11 +496,12 @@ TEST_F(MainWindowRouteExplorer, ALanguageSwitchLeavesNoWordOfTheLanguageBefore) 
             EXPECT_TRUE(stale.isEmpty()) << previous.toStdString() << " to " << name.toStdString() << ": "
                                          << now.Holding(stale).join(QStringLiteral(" | ")).toStdString();
         }
+        for (const QString &item : unnamed())
+            EXPECT_TRUE(item.endsWith(QStringLiteral(": ") + LanguageText(NavInfoText::NoName)))
+                << previous.toStdString() << " to " << name.toStdString() << ": " << item.toStdString();
         shelltest::SaveScreenshot(panel, QStringLiteral("route-explorer-switch-%1-to-%2").arg(previous, name));
         before = now;
         previous = name;
     }
-    EXPECT_TRUE(!unnamed().isEmpty() && unnamed().first().endsWith(QStringLiteral(": <geen naam>"))) << "in Dutch at the end: "
-        << unnamed().join(QStringLiteral(" | ")).toStdString();
     shelltest::SwitchLanguage(*Main, QStringLiteral("English"));
 }
