@@ -13,6 +13,7 @@
 #include "chartview/FraNavInfoRouteOpen.h"
 #include "chartview/FraNavInfoTexts.h"
 #include "chartview/FraNavRoute.h"
+#include "chartview/FraViewerTexts.h"
 #include "chartview/FraNavInfoWW.h"
 #include "chartview/FraNavInfoWWStruct.h"
 #include "chartview/FraNavInfoGPSStatus.h"
@@ -442,19 +443,27 @@ TExplorerWords PanelWords(const std::vector<QDockWidget *> &panels) {
 
 }  // namespace
 
-// "Navigate to mouse position" chosen from the yacht haven to a place by the marina at Dunmeer, the
-// ship on the manual clock (what the panels show stays as it is), the explorer and the route info
-// window shown, and the language switched back and forth: each switch shows no word of the
-// language before it that the new language did not show when it came after English, in the
-// next-route-point boxes, which list the route's target, a place without a name, as well as in
-// the others.
+// In German, "Navigate to mouse position" chosen from the yacht haven to a place by the marina at
+// Dunmeer, the ship on the manual clock (what the panels show stays as it is), the explorer and
+// the route info window shown; then the language switched back and forth: each switch shows no
+// word of the language before it that the new language did not show when first met, in the
+// next-route-point lists, which name the route's target, a place without a name, in the new
+// language, as well as in the other boxes.
 TEST_F(MainWindowRouteExplorer, ALanguageSwitchLeavesNoWordOfTheLanguageBefore) {
     TReceiverClock clock(QDateTime(QDate(2026, 6, 10), QTime(19, 0), Qt::LocalTime));
     IWptWaypoint *dunmeer = DemoWaypoint(QStringLiteral("Dunmeer Marina"), false);
     ASSERT_NE(dunmeer, nullptr);
     const TGeoPoint *d = dunmeer->GetPosition();
+    // The route is followed in German: the lists are filled in German first.
+    shelltest::SwitchLanguage(*Main, QStringLiteral("Deutsch"));
     // A little off the marina: a place of no name.
-    ASSERT_NE(NavigateFromTheHavenTo(TGeoPoint{d->Lat - 3e-5, d->Lon}), nullptr);
+    ASSERT_TRUE(SailFromTheHaven());
+    const QPoint at = CentreOn(TGeoPoint{d->Lat - 3e-5, d->Lon});
+    QTest::mouseMove(Viewer(), at);
+    ASSERT_TRUE(RunChartMenuItem(at, LanguageText(ViewerText::NavigateToMouse)));
+    Env().Loop->Advance(2.0f);
+    Flush();
+    ASSERT_NE(Env().GetActiveRoute(), nullptr) << "the ship follows the route to the place";
     TFrameNavInfo *info = Explorer();
     ASSERT_NE(info, nullptr);
     Main->SetPanelVisible(QStringLiteral("DockablePanelNavInfoRoute"), true);
@@ -475,9 +484,9 @@ TEST_F(MainWindowRouteExplorer, ALanguageSwitchLeavesNoWordOfTheLanguageBefore) 
     };
     const QStringList itemsAtFirst = unnamed();
     ASSERT_EQ(itemsAtFirst.size(), 2) << "both lists name the target, a place without a name";
-    ASSERT_TRUE(itemsAtFirst.first().endsWith(QStringLiteral(": <no name>"))) << itemsAtFirst.first().toStdString();
-    // Each language is first met after English; German comes before English and before Dutch.
-    const char *order[] = {"English", "Nederlands", "English", "Deutsch", "English", "Deutsch", "Nederlands"};
+    ASSERT_TRUE(itemsAtFirst.first().endsWith(QStringLiteral(": <kein Name>"))) << itemsAtFirst.first().toStdString();
+    // German comes before English and before Dutch.
+    const char *order[] = {"Deutsch", "English", "Nederlands", "English", "Deutsch", "Nederlands"};
     std::map<QString, QSet<QString>> first;
     TExplorerWords before;
     QString previous;
