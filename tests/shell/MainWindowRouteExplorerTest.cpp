@@ -15,6 +15,7 @@
 #include "chartview/FraNavRoute.h"
 #include "chartview/FraViewerTexts.h"
 #include "chartview/FraNavInfoWW.h"
+#include "chartview/FraNavInfoWWTexts.h"
 #include "chartview/FraNavInfoWWStruct.h"
 #include "chartview/FraNavInfoGPSStatus.h"
 #include "chartview/FrmNavEdit.h"
@@ -24,6 +25,7 @@
 #include "shell/FrmMarivo6Main.h"
 #include "units/UnitsInternal.h"
 
+#include <KvLibNav6/KvLanguage.h>
 #include <KvLibNav6/KvNavBoat.h>
 #include <KvLibNav6/KvPlanner.h>
 #include <KvLibNav6/KvWaypoints.h>
@@ -485,6 +487,16 @@ TEST_F(MainWindowRouteExplorer, ALanguageSwitchLeavesNoWordOfTheLanguageBefore) 
     const QStringList itemsAtFirst = unnamed();
     ASSERT_EQ(itemsAtFirst.size(), 2) << "both lists name the target, a place without a name";
     ASSERT_TRUE(itemsAtFirst.first().endsWith(QStringLiteral(": <kein Name>"))) << itemsAtFirst.first().toStdString();
+    // The hints of the lines ahead, in whichever language they are.
+    const auto hints = [&] {
+        QStringList any, found;
+        for (int32_t language = KvLang::First; language <= KvLang::Last; ++language)
+            any << LanguageTextIn(NavInfoWWText::ClickForInfo, language);
+        for (const QWidget *w : panel->findChildren<QWidget *>())
+            if (any.contains(w->toolTip())) found << w->toolTip();
+        return found;
+    };
+    ASSERT_FALSE(hints().isEmpty()) << "the lines ahead offer their details";
     // German comes before English and before Dutch.
     const char *order[] = {"Deutsch", "English", "Nederlands", "English", "Deutsch", "Nederlands"};
     std::map<QString, QSet<QString>> first;
@@ -508,6 +520,8 @@ TEST_F(MainWindowRouteExplorer, ALanguageSwitchLeavesNoWordOfTheLanguageBefore) 
         for (const QString &item : unnamed())
             EXPECT_TRUE(item.endsWith(QStringLiteral(": ") + LanguageText(NavInfoText::NoName)))
                 << previous.toStdString() << " to " << name.toStdString() << ": " << item.toStdString();
+        for (const QString &hint : hints())
+            EXPECT_EQ(hint, LanguageText(NavInfoWWText::ClickForInfo)) << previous.toStdString() << " to " << name.toStdString();
         shelltest::SaveScreenshot(panel, QStringLiteral("route-explorer-switch-%1-to-%2").arg(previous, name));
         before = now;
         previous = name;
