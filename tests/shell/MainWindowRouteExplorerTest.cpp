@@ -521,7 +521,8 @@ TEST_F(MainWindowRouteExplorer, ALanguageSwitchLeavesNoWordOfTheLanguageBefore) 
             EXPECT_TRUE(item.endsWith(QStringLiteral(": ") + LanguageText(NavInfoText::NoName)))
                 << previous.toStdString() << " to " << name.toStdString() << ": " << item.toStdString();
         for (const QString &hint : hints())
-            EXPECT_EQ(hint, LanguageText(NavInfoWWText::ClickForInfo)) << previous.toStdString() << " to " << name.toStdString();
+            EXPECT_EQ(hint.toStdString(), LanguageText(NavInfoWWText::ClickForInfo).toStdString())
+                << previous.toStdString() << " to " << name.toStdString();
         shelltest::SaveScreenshot(panel, QStringLiteral("route-explorer-switch-%1-to-%2").arg(previous, name));
         before = now;
         previous = name;
