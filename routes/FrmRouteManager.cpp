@@ -360,12 +360,13 @@ void TFormRouteManager::DropGoneRoutes() {
 }
 
 void TFormRouteManager::KeepCurrentOnSelection() {
-    // Only when the current row went: moving the current row commits a name being typed.
+    // Called only when the current row went: moving the current row commits a name being typed
+    // into it.
     const std::vector<TRouteNodeData *> selected = SelectedRoutes();
     if (selected.empty()) return;
     const QModelIndex current = ListView->currentIndex();
-    ListView->selectionModel()->setCurrentIndex(FModel->IndexOf(selected.front(), current.isValid() ? current.column() : C::Name),
-                                                QItemSelectionModel::NoUpdate);
+    const int column = current.isValid() ? current.column() : C::Name;
+    ListView->selectionModel()->setCurrentIndex(FModel->IndexOf(selected.front(), column), QItemSelectionModel::NoUpdate);
 }
 
 void TFormRouteManager::CollapseStoredGroups() {
