@@ -259,11 +259,12 @@ void TFrameNavInfo::RefreshAll() {
 }
 
 void TFrameNavInfo::UpdateTexts() {
-    UpdateValues(nullptr, false);
     FGPSStatus->UpdateTexts();
     FWaterwayAhead->UpdateTexts();
     FRouteBlock->UpdateTexts();
     FRouteOpenBlock->UpdateTexts();
+    // Values that hold words (the stops, the lines ahead) are written anew in the new language.
+    UpdateValues(nullptr, false);
 }
 
 void TFrameNavInfo::RouteSelected() {

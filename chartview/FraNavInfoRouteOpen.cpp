@@ -126,7 +126,7 @@ TFrameNavInfoRouteOpen::TFrameNavInfoRouteOpen(QWidget *panel, TMarivoNavEnv &en
 
     Detail2Visible = RegReadBoolDef(GetAppReg(), AppRegRoot::Product, RegKey, RegName(u"Detail2Visible"), true);
     ScaleToScreen();
-    UpdateTexts();
+    SetCaptions();
     UpdateLayout();
     ApplyUnitSettings();
     ApplyColors();
@@ -136,6 +136,12 @@ TFrameNavInfoRouteOpen::TFrameNavInfoRouteOpen(QWidget *panel, TMarivoNavEnv &en
 }
 
 void TFrameNavInfoRouteOpen::UpdateTexts() {
+    SetCaptions();
+    FillRoutePointList();
+    UpdateValues();
+}
+
+void TFrameNavInfoRouteOpen::SetCaptions() {
     LabelDetail2->SetCaption(LanguageText(NavInfoText::NextRoutePoint));
     LabelTTG->setText(u' ' + LanguageText(NavInfoText::TimeToGo) + QStringLiteral(": "));
     LabelXTEWidth->setText(LanguageText(NavInfoText::PathWidth) + QStringLiteral(": "));

@@ -22,6 +22,8 @@ public:
 
     void UpdateValues() override;
     void UpdateLayout() override;
+    // The captions, and the point list and the point shown, whose texts name a point without
+    // a name in the language chosen.
     void UpdateTexts() override;
     void UpdateHeader();
     void FillRoutePointList();
@@ -56,6 +58,7 @@ private:
         IWptPlanPoint *P = nullptr;
         IWptRoute *Schedule = nullptr;  // the route whose schedule filled Q
     };
+    void SetCaptions();
     IWptRoute *ExploredRoute() const;
     TTarget Target(IWptRoute *route);
     TTarget FromSchedule(IWptRoute *route);

@@ -111,6 +111,9 @@ void TFrameNavInfoWW::UpdateTexts() {
     LabelWWHeader->SetCaption(LanguageText(NavInfoWWText::Header));
     LabelRouteInformation->setText(LanguageText(NavInfoWWText::NoNetwork));
     LabelNumberofIndications->setText(LanguageText(NavInfoWWText::ObjectCount) + u':');
+    // The lines' hints here; what they show is written again with the block's values.
+    for (TSlot &s : FSlots)
+        if (s.Line) s.Line->UpdateTexts();
 }
 
 QString TFrameNavInfoWW::CountButtonText() const { return ButtonComboIndications->text(); }

@@ -73,6 +73,8 @@ public:
     QString DistanceText() const;
     // A line that was handed the event raises it on a click on its picture.
     void SetDetailsEvent(TNavInfoDetailsEvent event) { FDetails = std::move(event); }
+    // The texts the line keeps between its refills (its hints) in the language now chosen.
+    virtual void UpdateTexts() {}
 
 protected:
     void paintEvent(QPaintEvent *event) override;

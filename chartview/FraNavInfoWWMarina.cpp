@@ -41,7 +41,6 @@ TFrameNavInfoWWMarina::TFrameNavInfoWWMarina(QWidget *slotPanel, TMarivoNavEnv &
     TImageList symbols(32, 32);
     NavInfoWWFillSymbols(symbols, Env.ImagesFolder);
     image->setPixmap(symbols.Pixmap(NavInfoWWImage::Marina));
-    image->setToolTip(LanguageText(NavInfoWWText::ClickForInfo));
     image->OnClick = [this] {
         if (FMarina && FDetails) FDetails(nullptr, nullptr, true, true, 0, FMarina, 0, 0, false);
     };
@@ -58,8 +57,11 @@ TFrameNavInfoWWMarina::TFrameNavInfoWWMarina(QWidget *slotPanel, TMarivoNavEnv &
     setFixedHeight(LineHeight);
     slotPanel->setFixedHeight(LineHeight);
     ImagePanelMarina->hide();
+    UpdateTexts();
     ScaleToScreen();
 }
+
+void TFrameNavInfoWWMarina::UpdateTexts() { ImageMarina->setToolTip(LanguageText(NavInfoWWText::ClickForInfo)); }
 
 TFrameNavInfoWWMarina::~TFrameNavInfoWWMarina() { NightScreenRemoveImage(NightScreen(), ImageMarina); }
 

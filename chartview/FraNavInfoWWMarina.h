@@ -16,6 +16,7 @@ public:
 
     TKind Kind() const override { return TKind::Marina; }
     bool ShowsSomething() const override { return FMarina != nullptr; }
+    void UpdateTexts() override;
     // True when the waypoint differs from the one kept before.
     bool SetMarina(IWptWaypoint *marina, double distance);
 

@@ -89,9 +89,7 @@ TFrameNavInfoWWStruct::TFrameNavInfoWWStruct(QWidget *slotPanel, TMarivoNavEnv &
     PaintBoxStructVHF->OnPaint = [this](QPainter &p) { PaintVHF(p); };
     PaintBoxStructure->OnClick = [this] { Clicked(); };
     PaintBoxStructDefault->OnClick = [this] { Clicked(); };
-    const QString hint = LanguageText(NavInfoWWText::ClickForInfo);
-    PaintBoxStructure->setToolTip(hint);
-    PaintBoxStructDefault->setToolTip(hint);
+    UpdateTexts();
     // Texts that wrap to more lines than the design height holds make the line taller.
     setMinimumHeight(LineHeight);
     slotPanel->setFixedHeight(LineHeight);
@@ -100,6 +98,12 @@ TFrameNavInfoWWStruct::TFrameNavInfoWWStruct(QWidget *slotPanel, TMarivoNavEnv &
 }
 
 TFrameNavInfoWWStruct::~TFrameNavInfoWWStruct() { NightScreenRemoveImageList(NightScreen(), FSymbols); }
+
+void TFrameNavInfoWWStruct::UpdateTexts() {
+    const QString hint = LanguageText(NavInfoWWText::ClickForInfo);
+    PaintBoxStructure->setToolTip(hint);
+    PaintBoxStructDefault->setToolTip(hint);
+}
 
 QWidget *TFrameNavInfoWWStruct::PictureBox() const { return PaintBoxStructure; }
 QWidget *TFrameNavInfoWWStruct::DefaultBox() const { return PaintBoxStructDefault; }

@@ -26,6 +26,7 @@ public:
     TKind Kind() const override { return TKind::Structure; }
     bool ShowsSomething() const override { return FStruct != nullptr; }
     int NeededHeight() const override;
+    void UpdateTexts() override;
 
     // A structure met on the network: clearances of its first passage, no passage texts.
     void SetStructure(IWWStruct *structure, double distance);

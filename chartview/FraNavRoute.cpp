@@ -452,6 +452,8 @@ void TFrameNavRoute::UpdateTexts() {
     LabelXTEWidth->setText(LanguageText(NavInfoText::PathWidth) + QStringLiteral(": "));
     PanelFuelTotal.Caption->setText(LanguageText(NavInfoText::Fuel));
     ShowPathWidth();
+    // The point list names a point without a name in the language chosen.
+    FillPointList();
     FillRouteList();
 }
 

@@ -351,9 +351,22 @@ void TFormRouteManager::DropGoneRoutes() {
     FActive = active ? *active->GetGUID() : TGUID{};
     // Only the rows that lost their route go: the others keep their selection, their folding
     // and a name being typed into one of them.
-    FModel->DropGoneRoutes();
+    const TRouteNodeData *current = FocusedRoute();
+    const TGUID currentGuid = current ? current->RouteGuid : TGUID{};
+    if (FModel->DropGoneRoutes() && IsSet(currentGuid) && !FModel->FindRoute(currentGuid).isValid())
+        KeepCurrentOnSelection();
     ListView->viewport()->update();
     UpdateButtons();
+}
+
+void TFormRouteManager::KeepCurrentOnSelection() {
+    // Called only when the current row went: moving the current row commits a name being typed
+    // into it.
+    const std::vector<TRouteNodeData *> selected = SelectedRoutes();
+    if (selected.empty()) return;
+    const QModelIndex current = ListView->currentIndex();
+    const int column = current.isValid() ? current.column() : C::Name;
+    ListView->selectionModel()->setCurrentIndex(FModel->IndexOf(selected.front(), column), QItemSelectionModel::NoUpdate);
 }
 
 void TFormRouteManager::CollapseStoredGroups() {
@@ -403,6 +416,13 @@ TRouteNodeData *TFormRouteManager::FocusedRoute() const {
     return n && n->RowKind == 3 ? n : nullptr;
 }
 
+TRouteNodeData *TFormRouteManager::ChosenRoute() const {
+    // Not the current row: a row that leaves the list hands the current row to a neighbour
+    // without selecting it, and an action must not fall on a route the skipper did not choose.
+    const std::vector<TRouteNodeData *> selected = SelectedRoutes();
+    return selected.size() == 1 ? selected.front() : nullptr;
+}
+
 bool TFormRouteManager::IsActive(const TRouteNodeData &n) const { return IsSet(FActive) && n.RouteGuid == FActive; }
 bool TFormRouteManager::IsEdited(const TRouteNodeData &n) const { return IsSet(FEdited) && n.RouteGuid == FEdited; }
 bool TFormRouteManager::IsSelected(const TRouteNodeData &n) const { return IsSet(FSelected) && n.RouteGuid == FSelected; }
@@ -411,7 +431,7 @@ void TFormRouteManager::UpdateButtons() {
     const std::vector<TRouteNodeData *> selected = SelectedRoutes();
     const int s = int(selected.size());
     const int protectedCount = int(std::count_if(selected.begin(), selected.end(), [](TRouteNodeData *n) { return n->Protected; }));
-    TRouteNodeData *node = s == 1 ? selected.front() : nullptr;
+    TRouteNodeData *node = ChosenRoute();
     IWptRoute *r = FModel->Route(node);
     ButtonDelete->setEnabled(s >= 1 && protectedCount < s);
     ButtonGroup->setEnabled(s >= 1 && protectedCount < s);
@@ -463,7 +483,7 @@ void TFormRouteManager::Rename(const TGUID &guid, const QString &name) {
 // ---- Commands ---------------------------------------------------------------------------
 
 void TFormRouteManager::CloseWith(uint8_t action) {
-    TRouteNodeData *n = FocusedRoute();
+    TRouteNodeData *n = ChosenRoute();
     IWptRoute *route = FModel->Route(n);
     if (!route) return;
     FModel->setData(FModel->IndexOf(n, C::Visible), Qt::Checked, Qt::CheckStateRole);
@@ -476,7 +496,7 @@ void TFormRouteManager::SelectRoute() { CloseWith(RouteManagerAction::Select); }
 void TFormRouteManager::FindRoute() { CloseWith(RouteManagerAction::Find); }
 
 void TFormRouteManager::StartStop() {
-    TRouteNodeData *n = FocusedRoute();
+    TRouteNodeData *n = ChosenRoute();
     IWptRoute *route = FModel->Route(n);
     if (!route) return;
     if (route != FEnv.GetActiveRoute()) {
@@ -491,7 +511,7 @@ void TFormRouteManager::StartStop() {
 
 void TFormRouteManager::CopyRoute(bool reversed) {
     const TRefillHold::TAction acting(FRefill);
-    IWptRoute *route = FModel->Route(FocusedRoute());
+    IWptRoute *route = FModel->Route(ChosenRoute());
     IWptDatabase *db = route ? route->GetDatabase() : nullptr;
     IWptRoute *copy = db ? db->CopyRoute(route, reversed) : nullptr;
     if (!copy) return;

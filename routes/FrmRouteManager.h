@@ -66,6 +66,9 @@ public:
     std::vector<TRouteNodeData *> SelectedRoutes() const;
     std::vector<TGUID> SelectedGuids() const;
     TRouteNodeData *FocusedRoute() const;
+    // The route Select, Find, Start and Copy act on: the one selected route, as the buttons
+    // are judged; nullptr unless exactly one route is selected.
+    TRouteNodeData *ChosenRoute() const;
     void CopyRoute(bool reversed);
     void StartStop();
     void FindRoute();
@@ -112,6 +115,9 @@ private:
     // dialog shows a question, once that action has ended.
     static void Notify(void *data, TNavNotification *n);
     void DropGoneRoutes();
+    // The current row back on a selected route, where a refill took the current row away and
+    // the view put it on a neighbour that is not selected.
+    void KeepCurrentOnSelection();
     // What a rebuild keeps: the folded groups by name, the selected and the current route.
     struct TListState {
         std::vector<QString> Folded;

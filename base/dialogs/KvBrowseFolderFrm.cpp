@@ -21,7 +21,7 @@ TFormBrowseFolder::TPrompter &Prompter() {
 TFormBrowseFolder::TFormBrowseFolder(const QString &title, const QString &folder, bool readOnly,
                                      TBrowseFolderKind kind, TBrowseDirOptions options,
                                      QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint |
+    : TFormScaled(parent, Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       FOptions(options) {
     setMinimumSize(300, 300);

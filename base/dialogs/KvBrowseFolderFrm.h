@@ -2,7 +2,8 @@
 // download and backup folders. GUI thread only.
 #pragma once
 
-#include <QDialog>
+#include "base/forms/KvForms.h"
+
 #include <functional>
 
 class QPushButton;
@@ -13,7 +14,7 @@ enum TBrowseFolderKind { bkOpen, bkSave };
 enum TBrowseDirOption { bfNewFolder = 0x1, bfNoReadOnlyReturn = 0x2 };
 using TBrowseDirOptions = int;
 
-class TFormBrowseFolder : public QDialog {
+class TFormBrowseFolder : public TFormScaled {
     Q_OBJECT
 public:
     TFormBrowseFolder(const QString &title, const QString &folder, bool readOnly,

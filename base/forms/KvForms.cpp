@@ -1,7 +1,9 @@
 #include "base/forms/KvForms.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QWindow>
 
@@ -59,6 +61,17 @@ QWindow *CurrentOwner(const QWidget *window) {
     return parent ? parent->window()->windowHandle() : nullptr;
 }
 
+// Whether the widget is, or lies inside, an editor that an item view opened on one of its
+// cells: the view puts its editors on its viewport.
+bool InItemEditor(const QWidget *widget) {
+    for (const QWidget *w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        const QWidget *parent = w->parentWidget();
+        const auto *view = parent ? qobject_cast<const QAbstractItemView *>(parent->parentWidget()) : nullptr;
+        if (view && view->viewport() == parent) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void StackOverModalDialog(QWidget *window) {
@@ -93,6 +106,15 @@ bool TFormScaled::event(QEvent *event) {
     if (event->type() == QEvent::Show && !event->spontaneous() && isWindow() && !parentWidget())
         if (QWindow *owner = ModalOwner(this); owner && windowHandle()) windowHandle()->setTransientParent(owner);
     return QDialog::event(event);
+}
+
+void TFormScaled::keyPressEvent(QKeyEvent *event) {
+    // The editor still has the focus: it closes only once the event has been handled.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && InItemEditor(focusWidget())) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 TMainFormScaled::TMainFormScaled(QWidget *owner, Qt::WindowFlags flags)

@@ -50,6 +50,12 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    // Return or Enter in an editor that an item view opened on a cell ends that edit and
+    // nothing more. The editor takes the text and passes the key on; the view holds it back
+    // only while it counts itself as editing, which it forgets when rows leave its model with
+    // the editor still open (a route that went while a name is typed), and the dialog would
+    // then press its default button.
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // The same base for the main window, which needs menus, toolbars and docks.

@@ -11,7 +11,11 @@
 #include "chartview/FraNavInfo.h"
 #include "chartview/FraNavInfoRoute.h"
 #include "chartview/FraNavInfoRouteOpen.h"
+#include "chartview/FraNavInfoTexts.h"
+#include "chartview/FraNavRoute.h"
+#include "chartview/FraViewerTexts.h"
 #include "chartview/FraNavInfoWW.h"
+#include "chartview/FraNavInfoWWTexts.h"
 #include "chartview/FraNavInfoWWStruct.h"
 #include "chartview/FraNavInfoGPSStatus.h"
 #include "chartview/FrmNavEdit.h"
@@ -21,17 +25,21 @@
 #include "shell/FrmMarivo6Main.h"
 #include "units/UnitsInternal.h"
 
+#include <KvLibNav6/KvLanguage.h>
 #include <KvLibNav6/KvNavBoat.h>
 #include <KvLibNav6/KvPlanner.h>
 #include <KvLibNav6/KvWaypoints.h>
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QToolButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -41,6 +49,8 @@
 
 #include <climits>
 #include <cmath>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -392,4 +402,130 @@ TEST_F(MainWindowRouteExplorer, DockedItShowsWholeOrScrolls) {
     const QRect last(gps->mapTo(scroll->viewport(), QPoint(0, 0)), gps->size());
     EXPECT_TRUE(scroll->viewport()->rect().contains(last)) << "the GPS block at the end";
     shelltest::SaveScreenshot(Main.get(), QStringLiteral("route-explorer-docked-scrolled"));
+}
+
+namespace {
+
+// The words panels show, and the texts they stand in: every label, button, list entry and hint
+// of their blocks, shown or not, and the panels' titles. Figures are no words.
+struct TExplorerWords {
+    QSet<QString> Words;
+    QStringList Texts;
+    QStringList Holding(const QSet<QString> &words) const {
+        QStringList found;
+        for (const QString &t : Texts)
+            for (const QString &w : words)
+                if (t.split(QRegularExpression(QStringLiteral("\\P{L}+")), Qt::SkipEmptyParts).contains(w)) {
+                    found << t;
+                    break;
+                }
+        return found;
+    }
+};
+
+TExplorerWords PanelWords(const std::vector<QDockWidget *> &panels) {
+    TExplorerWords seen;
+    const auto add = [&](const QString &text) {
+        if (text.isEmpty()) return;
+        seen.Texts << text;
+        for (const QString &w : text.split(QRegularExpression(QStringLiteral("\\P{L}+")), Qt::SkipEmptyParts)) seen.Words << w;
+    };
+    for (const QDockWidget *panel : panels) {
+        add(panel->windowTitle());
+        for (const QWidget *w : panel->findChildren<QWidget *>()) {
+            add(w->toolTip());
+            if (const auto *label = qobject_cast<const QLabel *>(w)) add(label->text());
+            if (const auto *button = qobject_cast<const QAbstractButton *>(w)) add(button->text());
+            if (const auto *list = qobject_cast<const QComboBox *>(w))
+                for (int i = 0; i < list->count(); ++i) add(list->itemText(i));
+        }
+    }
+    return seen;
+}
+
+}  // namespace
+
+// In German, "Navigate to mouse position" chosen from the yacht haven to a place by the marina at
+// Dunmeer, the ship on the manual clock (what the panels show stays as it is), the explorer and
+// the route info window shown; then the language switched back and forth: each switch shows no
+// word of the language before it that the new language did not show when first met, in the
+// next-route-point lists, which name the route's target, a place without a name, in the new
+// language, as well as in the other boxes.
+TEST_F(MainWindowRouteExplorer, ALanguageSwitchLeavesNoWordOfTheLanguageBefore) {
+    TReceiverClock clock(QDateTime(QDate(2026, 6, 10), QTime(19, 0), Qt::LocalTime));
+    IWptWaypoint *dunmeer = DemoWaypoint(QStringLiteral("Dunmeer Marina"), false);
+    ASSERT_NE(dunmeer, nullptr);
+    const TGeoPoint *d = dunmeer->GetPosition();
+    // The route is followed in German: the lists are filled in German first.
+    shelltest::SwitchLanguage(*Main, QStringLiteral("Deutsch"));
+    // A little off the marina: a place of no name.
+    ASSERT_TRUE(SailFromTheHaven());
+    const QPoint at = CentreOn(TGeoPoint{d->Lat - 3e-5, d->Lon});
+    QTest::mouseMove(Viewer(), at);
+    ASSERT_TRUE(RunChartMenuItem(at, LanguageText(ViewerText::NavigateToMouse)));
+    Env().Loop->Advance(2.0f);
+    Flush();
+    ASSERT_NE(Env().GetActiveRoute(), nullptr) << "the ship follows the route to the place";
+    TFrameNavInfo *info = Explorer();
+    ASSERT_NE(info, nullptr);
+    Main->SetPanelVisible(QStringLiteral("DockablePanelNavInfoRoute"), true);
+    for (int i = 0; i < 3; ++i) Env().Loop->Advance(1.0f);
+    Flush();
+    QDockWidget *panel = Main->Panel(QStringLiteral("DockablePanelNavInfo"));
+    QDockWidget *routeInfo = Main->Panel(QStringLiteral("DockablePanelNavInfoRoute"));
+    ASSERT_TRUE(panel && panel->isVisible()) << "the explorer is shown";
+    ASSERT_TRUE(routeInfo && routeInfo->isVisible()) << "the route info window is shown";
+    auto *routeWindow = routeInfo->findChild<TFrameNavRoute *>();
+    ASSERT_NE(routeWindow, nullptr);
+    // The entries of both next-route-point lists that name a point without a name.
+    const auto unnamed = [&] {
+        QStringList items;
+        for (QComboBox *points : {info->RouteOpenBlock()->PointCombo(), routeWindow->PointCombo()})
+            for (int i = 0; i < points->count(); ++i) items << points->itemText(i);
+        return items.filter(QRegularExpression(QStringLiteral("^\\d+: <.*>$")));
+    };
+    const QStringList itemsAtFirst = unnamed();
+    ASSERT_EQ(itemsAtFirst.size(), 2) << "both lists name the target, a place without a name";
+    ASSERT_TRUE(itemsAtFirst.first().endsWith(QStringLiteral(": <kein Name>"))) << itemsAtFirst.first().toStdString();
+    // The hints of the lines ahead, in whichever language they are.
+    const auto hints = [&] {
+        QStringList any, found;
+        for (int32_t language = KvLang::First; language <= KvLang::Last; ++language)
+            any << LanguageTextIn(NavInfoWWText::ClickForInfo, language);
+        for (const QWidget *w : panel->findChildren<QWidget *>())
+            if (any.contains(w->toolTip())) found << w->toolTip();
+        return found;
+    };
+    ASSERT_FALSE(hints().isEmpty()) << "the lines ahead offer their details";
+    // German comes before English and before Dutch.
+    const char *order[] = {"Deutsch", "English", "Nederlands", "English", "Deutsch", "Nederlands"};
+    std::map<QString, QSet<QString>> first;
+    TExplorerWords before;
+    QString previous;
+    for (const char *language : order) {
+        const QString name = QString::fromUtf8(language);
+        if (!previous.isEmpty()) shelltest::SwitchLanguage(*Main, name);
+        Flush();
+        const TExplorerWords now = PanelWords({panel, routeInfo});
+        if (!first.count(name)) {
+            if (!previous.isEmpty()) {
+                EXPECT_FALSE((now.Words - before.Words).isEmpty()) << name.toStdString() << " shows words of its own";
+            }
+            first[name] = now.Words;
+        } else {
+            const QSet<QString> stale = now.Words & (before.Words - first[name]);
+            EXPECT_TRUE(stale.isEmpty()) << previous.toStdString() << " to " << name.toStdString() << ": "
+                                         << now.Holding(stale).join(QStringLiteral(" | ")).toStdString();
+        }
+        for (const QString &item : unnamed())
+            EXPECT_TRUE(item.endsWith(QStringLiteral(": ") + LanguageText(NavInfoText::NoName)))
+                << previous.toStdString() << " to " << name.toStdString() << ": " << item.toStdString();
+        for (const QString &hint : hints())
+            EXPECT_EQ(hint.toStdString(), LanguageText(NavInfoWWText::ClickForInfo).toStdString())
+                << previous.toStdString() << " to " << name.toStdString();
+        shelltest::SaveScreenshot(panel, QStringLiteral("route-explorer-switch-%1-to-%2").arg(previous, name));
+        before = now;
+        previous = name;
+    }
+    shelltest::SwitchLanguage(*Main, QStringLiteral("English"));
 }

@@ -134,3 +134,63 @@ TEST_F(MainWindowRouteManager, FoldingAGroupTakesItsRoutesOutOfTheSelection) {
     EXPECT_TRUE(Env().WaypointManager->FindRoute(Upstream, index));
     EXPECT_TRUE(Env().WaypointManager->FindRoute(Downstream, index));
 }
+
+// F2 on a route, a new name typed and Return (or the keypad's Enter): the name is taken and the
+// manager stays open; Return ends the edit and presses no button of the dialog. Also once another
+// route left the list while the name was typed (deleted elsewhere, as the own ship lets go of a
+// go-to), which ends the view's own editing state while its editor stays.
+TEST_F(MainWindowRouteManager, ReturnInTheNameEditorTakesTheNameAndLeavesTheManagerOpen) {
+    struct Case {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool anotherGoes;
+        QString typed;
+    };
+    const Case cases[] = {
+        {"Return", Qt::Key_Return, {}, false, QStringLiteral("Down the river")},
+        {"the keypad's Enter", Qt::Key_Enter, Qt::KeypadModifier, false, QStringLiteral("Down to the sea")},
+        {"Return after another route left the list", Qt::Key_Return, {}, true, QStringLiteral("Down to the lock")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TGUID spare{};
+        if (c.anotherGoes) {
+            IWptRoute *route = MarinaRoute("Dunmeer Marina", "Saltmere Yacht Haven");
+            ASSERT_NE(route, nullptr);
+            spare = *route->GetGUID();
+            Flush();
+        }
+        bool editing = false, stillEditing = false, openAfter = false, editorGone = false;
+        QString listed;
+        InTheRouteManager([&](TFormRouteManager &form) {
+            ASSERT_TRUE(shelltest::ClickRouteInManager(form, Downstream));
+            QTest::keyClick(form.ListView, Qt::Key_F2);
+            auto *editor = form.ListView->findChild<QLineEdit *>();
+            editing = editor && editor->isVisible();
+            ASSERT_TRUE(editing) << "F2 opens the name for editing";
+            editor->selectAll();
+            QTest::keyClicks(editor, c.typed);
+            if (c.anotherGoes) {
+                int32_t index = -1;
+                ASSERT_TRUE(Env().WaypointManager->FindRoute(spare, index));
+                Env().DeleteRoute(Env().WaypointManager->GetRoute(index), false);
+                Flush();
+                ASSERT_FALSE(form.Model()->FindRoute(spare).isValid()) << "the deleted route left the list";
+            }
+            stillEditing = editor->isVisible() && editor->text() == c.typed;
+            QTest::keyClick(editor, c.key, c.modifiers);
+            Flush();
+            openAfter = form.isVisible();
+            editorGone = !form.ListView->findChild<QLineEdit *>() || !form.ListView->findChild<QLineEdit *>()->isVisible();
+            listed = form.Model()->FindRoute(Downstream).siblingAtColumn(RouteManagerColumn::Name).data().toString();
+        });
+        EXPECT_TRUE(stillEditing) << "the name was still being typed";
+        EXPECT_TRUE(openAfter) << "the manager stays open";
+        EXPECT_TRUE(editorGone) << "the edit ended";
+        EXPECT_EQ(listed, c.typed) << "the list shows the name taken";
+        int32_t index = -1;
+        ASSERT_TRUE(Env().WaypointManager->FindRoute(Downstream, index));
+        EXPECT_EQ(WptObjectGetName(Env().WaypointManager->GetRoute(index)), c.typed) << "the route is renamed";
+    }
+}

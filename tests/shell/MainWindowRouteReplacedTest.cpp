@@ -40,6 +40,9 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <functional>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -429,5 +432,103 @@ TEST_F(MainWindowRouteReplaced, AGoToReachedUnderItsPointsVisitDialogLeavesTheCh
         EXPECT_EQ(Viewer()->GetSelectedRoutePoint(), nullptr);
         EXPECT_EQ(Env().EditedRoute.get(), nullptr);
         Tick(2);
+    }
+}
+
+// Routes -> Route manager with a route of the skipper's ("Upstream", in a group of its own) and
+// the followed go-to selected, the go-to's row current (chosen last, with Ctrl), while the ship
+// reaches the go-to's target: the go-to's row goes, and the view hands the current row to its
+// neighbour ("Downstream"), which nobody chose. Upstream alone stays selected, the buttons are
+// judged on it, and Start, Select, Find and Copy act on it and on no other.
+TEST_F(MainWindowRouteReplaced, AnActionAfterTheGoToLeftTheRouteManagerActsOnTheRouteSelected) {
+    IWptWaypoint *office = DemoWaypoint(QStringLiteral("Harbour office"), true);
+    ASSERT_NE(office, nullptr);
+    const TGeoPoint target = *office->GetPosition();
+    TGUID upstream{}, downstream{};
+    for (auto [name, from, to, group, guid] :
+         {std::tuple{"Upstream", "Dunmeer Marina", "Saltmere Yacht Haven", "Harbour", &upstream},
+          std::tuple{"Downstream", "Saltmere Yacht Haven", "Dunmeer Marina", "", &downstream}}) {
+        IWptRoute *route = MarinaRoute(from, to);
+        ASSERT_NE(route, nullptr);
+        int32_t err = 0;
+        WptObjectSetName(route, QLatin1String(name), err);
+        if (*group) WptRouteSetGroupName(route, QLatin1String(group), err);
+        ASSERT_EQ(err, 0);
+        *guid = *route->GetGUID();
+    }
+    const auto named = [&](const QString &name) {
+        for (int32_t i = 0; i < Env().WaypointManager->GetRouteCount(); ++i)
+            if (WptObjectGetName(Env().WaypointManager->GetRoute(i)) == name) return true;
+        return false;
+    };
+    struct Case {
+        const char *name;
+        uint8_t action;  // the manager's result; None for Copy, which leaves it open
+        std::function<void(TFormRouteManager &)> press;
+    };
+    const Case cases[] = {
+        // Select first: once Upstream is the selected route its button deselects it.
+        {"Select", RouteManagerAction::Select, [](TFormRouteManager &f) { QTest::mouseClick(f.ButtonSelect, Qt::LeftButton); }},
+        {"Start", RouteManagerAction::Start, [](TFormRouteManager &f) { QTest::mouseClick(f.ButtonStartStop, Qt::LeftButton); }},
+        {"Find", RouteManagerAction::Find, [](TFormRouteManager &f) { QTest::mouseClick(f.ButtonFind, Qt::LeftButton); }},
+        {"Copy", RouteManagerAction::None,
+         [](TFormRouteManager &f) {
+             QTest::mouseClick(f.ButtonCopy, Qt::LeftButton);
+             EXPECT_TRUE(f.PopupMenuCopy->isVisible()) << "Copy offers its menu";
+             f.MenuItemCopyRoute->trigger();
+             f.PopupMenuCopy->hide();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A little south of the office, sailing.
+        Env().Boat->SetPosition(TGeoPoint{target.Lat - 3e-5, target.Lon});
+        Tick();
+        IWptRoute *goTo = GoToWaypointOnTheChart(office);
+        ASSERT_NE(goTo, nullptr);
+        const TGUID goToGuid = *goTo->GetGUID();
+        bool arrived = false;
+        std::vector<TGUID> selectedAfter;
+        TGUID currentAfter{}, acted{};
+        uint8_t action = RouteManagerAction::None;
+        InTheRouteManager([&](TFormRouteManager &form) {
+            ASSERT_TRUE(shelltest::ClickRouteInManager(form, upstream));
+            ASSERT_TRUE(shelltest::ClickRouteInManager(form, goToGuid, Qt::ControlModifier));
+            ASSERT_EQ(shelltest::RouteManagerSelection(form).size(), 2u);
+            ASSERT_TRUE(form.FocusedRoute() && form.FocusedRoute()->RouteGuid == goToGuid) << "the go-to's row is current";
+            Env().Boat->SetPosition(target);
+            for (int i = 0; i < 10 && Env().GetActiveRoute(); ++i) Tick();
+            arrived = Env().GetActiveRoute() == nullptr && !form.Model()->FindRoute(goToGuid).isValid();
+            selectedAfter = shelltest::RouteManagerSelection(form);
+            if (const TRouteNodeData *current = form.FocusedRoute()) currentAfter = current->RouteGuid;
+            shelltest::SaveScreenshot(&form, QStringLiteral("route-manager-goto-left-current-%1").arg(QLatin1String(c.name)));
+            c.press(form);
+            action = form.Result().Action;
+            if (form.Result().Route) acted = *form.Result().Route->GetGUID();
+        });
+        Tick(2);
+        ASSERT_TRUE(arrived) << "the ship reached the target and the go-to left the list";
+        EXPECT_EQ(selectedAfter, std::vector<TGUID>{upstream}) << "Upstream alone stays selected";
+        EXPECT_TRUE(currentAfter == upstream) << "the current row is the selected route, not its neighbour";
+        EXPECT_EQ(action, c.action);
+        if (c.action != RouteManagerAction::None) {
+            EXPECT_TRUE(acted == upstream) << "the manager chose Upstream";
+        }
+        switch (c.action) {
+        case RouteManagerAction::Start:
+            ASSERT_NE(Env().GetActiveRoute(), nullptr);
+            EXPECT_TRUE(*Env().GetActiveRoute()->GetGUID() == upstream) << RouteShownName(Env().GetActiveRoute()).toStdString();
+            break;
+        case RouteManagerAction::Select:
+            ASSERT_NE(Env().SelectedRoute.get(), nullptr);
+            EXPECT_TRUE(*Env().SelectedRoute->GetGUID() == upstream) << RouteShownName(Env().SelectedRoute.get()).toStdString();
+            break;
+        case RouteManagerAction::None:
+            EXPECT_TRUE(named(QStringLiteral("Upstream (copy)")));
+            EXPECT_FALSE(named(QStringLiteral("Downstream (copy)")));
+            break;
+        default:
+            break;
+        }
     }
 }
