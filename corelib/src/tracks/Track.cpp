@@ -361,7 +361,9 @@ public:
     void RemoveUnwrittenFile() {
         const QString own = kv::ToQString(*FFileName.Get());
         const QFileInfo info(own), journal(JournalName(own));
-        if (FClaim || own.isEmpty() || !info.isFile() || info.size() != 0 || (journal.exists() && journal.size() != 0)) return;
+        // A file it never made is another's, whatever it holds.
+        if (FClaim) return;
+        if (own.isEmpty() || !info.isFile() || info.size() != 0 || (journal.exists() && journal.size() != 0)) return;
         FJournal.Discard(own);
         if (QFile::remove(own)) qCInfo(LogTrack, "%s: never written, removed", qUtf8Printable(own));
     }
