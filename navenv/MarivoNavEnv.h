@@ -295,6 +295,15 @@ public:
     INavTrack *TakeHeldRecording(const QString &file);
     // Tells "saved" by name for each waiting recording written since, and lets it go.
     void WatchEndedRecordings();
+    // The file of a recording that starts while the tracks folder is away: the lowest number
+    // no track held here (shown, waiting, under way, a rescue copy's) is written to. Whether
+    // it is free in the folder is known only once the folder is back: the library then makes
+    // it only where no file of that name is (NavTrackCreate2), and MoveToFreeName follows.
+    QString RecordingFileWhileAway() const;
+    // A recording whose file was found taken by another when its folder came back (write error
+    // AlreadyExists): saved whole under a free name in that folder, which becomes its file and
+    // name. The line that tells it, or empty when it could not be saved (tried again later).
+    QString MoveToFreeName(INavTrack *track);
     // The standing notice that a track is not saved: the recording under way first, then
     // every waiting recording by name, then every rescue copy whose folder is away; told again
     // only when its text changes.
@@ -309,8 +318,9 @@ public:
     // folder is away.
     QStringList WaitingRecordingFiles() const;
     // For the close question: every recording whose points are only in memory now (the one
-    // under way too), each by its file and why, and what ending the program does with them;
-    // empty when none waits.
+    // under way too), each by its file and why, and what ending the program does with them:
+    // the rescue folder that takes their copies now, or that they cannot be kept; empty when
+    // none waits. Writes and removes a file in the rescue folders (RescueFolderTaking).
     QString WaitingRecordingsText() const;
     // The folders a rescue copy goes to, most wanted first: beside the data, then beside the
     // settings (when SettingsFolder is known).

@@ -5,6 +5,9 @@
 
 #include "base/dialogs/KvMsgBox.h"
 #include "base/kvlib/KvErrors.h"
+#include "base/kvlib/KvStrings.h"
+#include "base/files/KvFiles.h"
+#include "base/waypoints/KvWaypoints.h"
 #include "navenv/MarivoNavEnvTexts.h"
 #include "navenv/RecordingTexts.h"
 
@@ -15,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QSet>
 
 Q_LOGGING_CATEGORY(lcRecordings, "marivo.recordings", QtInfoMsg)
 
@@ -58,12 +62,14 @@ void TMarivoNavEnv::WatchTrackWriting() {
     WatchEndedRecordings();
     TakeInRescueCopies(false);
     INavTrack *track = Boat ? Boat->GetTrack() : nullptr;
+    const QString moved =
+        track && track->GetWriteError() == KvErr::AlreadyExists ? MoveToFreeName(track) : QString();
     const int32_t err = track ? track->GetWriteError() : 0;
     if (err == TrackWriteError) return;
     using namespace NavEnvText;
     // Standing until it is written again: a skipper away from the chart table still finds
     // it. Another reason replaces the text.
-    if (err == 0) TellSaved({LanguageText(TrackSavedAgain)});
+    if (err == 0) TellSaved({moved.isEmpty() ? LanguageText(TrackSavedAgain) : moved});
     TrackNotSavedLine = err != 0 ? Filled(TrackNotSaved, TrackWriteReason(track, err)) : QString();
     TrackWriteError = err;
     TellTracksNotSaved();
@@ -101,6 +107,9 @@ void TMarivoNavEnv::WatchEndedRecordings() {
     for (auto it = WaitingRecordings.begin(); it != WaitingRecordings.end();) {
         TWaitingRecording &waiting = **it;
         INavTrack *track = waiting.Track;
+        const QString moved =
+            track && track->GetWriteError() == KvErr::AlreadyExists ? MoveToFreeName(track) : QString();
+        if (!moved.isEmpty()) waiting.File = NavTrackGetFileName(track);
         const int32_t err = track ? track->GetWriteError() : 0;
         if (err != 0) {
             // The reason's text looks at the folder: only when the reason changed.
@@ -115,10 +124,49 @@ void TMarivoNavEnv::WatchEndedRecordings() {
         const bool written = track && QFileInfo::exists(file);
         if (!track) qWarning().noquote() << file << ": released by its list before its points were written";
         it = WaitingRecordings.erase(it);
-        if (written) saved << Filled(TrackSavedAfterEnd, file);
+        if (!moved.isEmpty()) saved << moved;
+        else if (written) saved << Filled(TrackSavedAfterEnd, file);
     }
     if (!saved.isEmpty()) TellSaved(saved);
     TellTracksNotSaved();
+}
+
+QString TMarivoNavEnv::RecordingFileWhileAway() const {
+    QSet<QString> held;
+    const auto hold = [&](INavTrack *track) {
+        if (track) held.insert(QDir::cleanPath(NavTrackGetFileName(track)));
+    };
+    hold(Boat ? Boat->GetTrack() : nullptr);
+    for (int32_t i = 0; TrackList && i < TrackList->GetCount(); ++i)
+        hold(static_cast<INavTrack *>(TrackList->GetItem(i)));
+    for (const auto &waiting : WaitingRecordings) held.insert(QDir::cleanPath(waiting->File));
+    for (const TPendingRescue &pending : PendingRescues) held.insert(QDir::cleanPath(pending.Copy.Own));
+    for (int n = 1;; ++n) {
+        const QString file = QDir::cleanPath(TracksFolder + QString::number(n) + QStringLiteral(".trk"));
+        if (!held.contains(file)) return file;
+    }
+}
+
+QString TMarivoNavEnv::MoveToFreeName(INavTrack *track) {
+    const QString first = NavTrackGetFileName(track);
+    QString file;
+    int32_t err = 0;
+    // Made empty here, so that nothing else takes the name before the track is written to it.
+    FileCreateUnique(QFileInfo(first).absolutePath(), QStringLiteral(".trk"), err, file);
+    if (err == KvErr::Ok) {
+        track->SetName(StrW(QFileInfo(file).completeBaseName()));
+        NavTrackSaveToFile(track, file, err);
+    }
+    if (err != KvErr::Ok && err != KvErr::NotDurable) {
+        qCWarning(lcRecordings).noquote()
+            << QStringLiteral("%1: not saved under a free name: %2").arg(first, ErrorToStrA(err));
+        if (!file.isEmpty() && QFileInfo(file).size() == 0) QFile::remove(file);
+        return {};
+    }
+    qCInfo(lcRecordings).noquote() << QStringLiteral("%1: its name taken in its folder; saved as %2").arg(first, file);
+    // Lists that show it by name and file read it again.
+    Post(NavNotify::TrackListChanged);
+    return LanguageText(NavEnvText::TrackSavedUnderOtherName).arg(first, file);
 }
 
 void TMarivoNavEnv::TakeOffTrackList(int32_t index) {
@@ -160,22 +208,26 @@ QStringList TMarivoNavEnv::WaitingRecordingFiles() const {
 QString TMarivoNavEnv::WaitingRecordingsText() const {
     using namespace RecordingText;
     QStringList lines;
+    qint64 copyBytes = 0;
+    const auto add = [&](const QString &file, INavTrack *track) {
+        lines << WaitingLine(file, track, track->GetWriteError());
+        copyBytes += RescueCopyBytes(track);
+    };
     // The recording under way ends with the program: it is kept as an ended one is.
     if (INavTrack *recording = Boat ? Boat->GetTrack() : nullptr; recording && recording->GetWriteError() != 0)
-        lines << WaitingLine(NavTrackGetFileName(recording), recording, recording->GetWriteError());
+        add(NavTrackGetFileName(recording), recording);
     for (const auto &waiting : WaitingRecordings)
-        if (INavTrack *track = waiting->Track; track && track->GetWriteError() != 0)
-            lines << WaitingLine(waiting->File, track, track->GetWriteError());
+        if (INavTrack *track = waiting->Track; track && track->GetWriteError() != 0) add(waiting->File, track);
     if (lines.isEmpty()) return {};
     const bool one = lines.size() == 1;
-    QString where;
-    for (const QString &folder : RescueFolders())
-        if (RescueFolderPossible(folder)) {
-            where = Filled(one ? CloseWaitingKeptOne : CloseWaitingKept,
-                           QDir::toNativeSeparators(QDir::cleanPath(folder)));
-            break;
-        }
-    if (where.isEmpty()) where = LanguageText(one ? CloseWaitingLostOne : CloseWaitingLost);
+    // The folder named is the one the end writes to (KeepWaitingRecordings tries them in the
+    // same order), once it has taken their size now: a full disk or a folder that may not be
+    // written is told as no rescue at all. The disks may change while the question is open;
+    // the end then tells what it could not keep.
+    const QString folder = RescueFolderTaking(RescueFolders(), copyBytes);
+    const QString where = folder.isEmpty() ? LanguageText(one ? CloseWaitingLostOne : CloseWaitingLost)
+                                           : Filled(one ? CloseWaitingKeptOne : CloseWaitingKept,
+                                                    QDir::toNativeSeparators(QDir::cleanPath(folder)));
     return LanguageText(one ? CloseWaitingHeadingOne : CloseWaitingHeading) + u'\n' + lines.join(u'\n') +
            QStringLiteral("\n\n") + where;
 }

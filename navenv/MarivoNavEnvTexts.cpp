@@ -425,6 +425,32 @@ const TLanguageStrings TrackSavedAfterEnd = {
     /*it*/ "La traccia \"%1\" \u00E8 salvata; tutti i punti conservati in memoria sono stati scritti.",
     /*da*/ "Sporet \"%1\" er gemt; alle punkter fra hukommelsen er skrevet.",
     /*sv*/ "Sp\u00E5ret \"%1\" har sparats; alla punkter fr\u00E5n minnet har skrivits."};
+// A recording started while its folder was away, whose name was taken by a file found in that
+// folder when it came back: saved under a free name instead.
+const TLanguageStrings TrackSavedUnderOtherName = {
+    "The track \"%1\" is saved as \"%2\": a file of its first name was in its folder when "
+    "that came back, and is left as it was.",
+    /*nl*/
+    "Het spoor \"%1\" is opgeslagen als \"%2\": er stond al een bestand met de eerste naam in "
+    "de map toen die terugkwam, en dat is gelaten zoals het was.",
+    /*de*/
+    "Der Track \"%1\" ist als \"%2\" gespeichert: Eine Datei seines ersten Namens lag in "
+    "seinem Ordner, als dieser wieder da war, und bleibt, wie sie war.",
+    /*fr*/
+    "La trace \"%1\" est sauvegard\u00E9e sous \"%2\" : un fichier de son premier nom "
+    "\u00E9tait dans son dossier \u00E0 son retour, et il est laiss\u00E9 tel quel.",
+    /*es*/
+    "La traza \"%1\" se ha guardado como \"%2\": cuando su carpeta volvi\u00F3 ya hab\u00EDa "
+    "en ella un archivo con su primer nombre, que se deja como estaba.",
+    /*it*/
+    "La traccia \"%1\" \u00E8 salvata come \"%2\": un file con il suo primo nome era nella "
+    "sua cartella quando questa \u00E8 tornata, e resta com'era.",
+    /*da*/
+    "Sporet \"%1\" er gemt som \"%2\": en fil med dets f\u00F8rste navn l\u00E5 i dets "
+    "mappe, da den kom tilbage, og er ladt, som den var.",
+    /*sv*/
+    "Sp\u00E5ret \"%1\" har sparats som \"%2\": en fil med dess f\u00F6rsta namn l\u00E5g i "
+    "dess mapp n\u00E4r den kom tillbaka, och har l\u00E4mnats som den var."};
 const TLanguageStrings TrackFolderGone = {
     "Its folder \"%1\" is no longer there.",
     /*nl*/ "De map \"%1\" waarin het wordt opgeslagen, bestaat niet meer.",

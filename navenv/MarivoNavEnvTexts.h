@@ -59,6 +59,9 @@ extern const TLanguageStrings TrackSavedAgain;
 extern const TLanguageStrings TrackNotSavedAtEnd;
 extern const TLanguageStrings TrackSavedAfterEnd;
 // The error text of the two above when the track's folder is gone: %1 the folder.
+// A recording saved under a free name, its own taken by a file found in its folder: %1 the
+// first file, %2 the file it is saved in.
+extern const TLanguageStrings TrackSavedUnderOtherName;
 extern const TLanguageStrings TrackFolderGone;
 // A recording as long as a track file takes went on in a new track: %1 the full track's
 // name, %2 its points, %3 the new track's name.

@@ -325,6 +325,12 @@ void TMarivoNavEnv::StartNewTrack() {
     QString file;
     int32_t err = 0;
     FileCreateUnique(TracksFolder, QStringLiteral(".trk"), err, file);
+    // The folder away (a disk pulled): the recording starts all the same and its points wait
+    // for the folder, as when it goes away while recording.
+    if (err == KvErr::NotFound && !QFileInfo(TracksFolder).isDir()) {
+        file = RecordingFileWhileAway();
+        err = KvErr::Ok;
+    }
     RaiseIfError(err, LanguageText(NavEnvText::FolderMessage).arg(TracksFolder));
     if (Boat->GetTrack()) CloseCurrentTrack();
     INavTrack *track = NavTrackCreateNew(file, TrackCompression);
@@ -410,9 +416,10 @@ void TMarivoNavEnv::CloseCurrentTrack() {
     // same. Only a track without a leg of its own goes, with its file.
     const QString file = NavTrackGetFileName(track);
     ObjectDelete(track);
-    if (!recorded) {
-        int32_t err = 0;
-        FileDeleteA(file, err);
+    // A file found taken when its folder came back is another's (MoveToFreeName).
+    if (!recorded && err != KvErr::AlreadyExists) {
+        int32_t deleted = 0;
+        FileDeleteA(file, deleted);
     }
     Post(NavNotify::TrackListChanged);  // the track is gone: no pointer to hand on
 }

@@ -12,6 +12,18 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 namespace {
 
 const QString FolderName = QStringLiteral("Rescued tracks/");
@@ -73,6 +85,70 @@ TRescueCopy ReadNote(const QString &noteFile) {
     return copy;
 }
 
+// A file of the copy's size written in a rescue folder and removed. Plain system calls, on a
+// thread of its own that may outlive the question (a folder that hangs): it holds what it
+// needs itself.
+struct TProbe {
+    std::mutex Lock;
+    std::condition_variable Ended;
+    bool Done = false;
+    bool Took = false;
+
+    void Finish(bool took) {
+        {
+            std::lock_guard<std::mutex> hold(Lock);
+            Took = took;
+            Done = true;
+        }
+        Ended.notify_all();
+    }
+};
+
+// How long a folder is given to take the probe: a local disk answers at once, even a slow
+// card writes a season's track in this time.
+constexpr auto ProbeWait = std::chrono::seconds(5);
+
+bool WriteProbe(const QByteArray &folder, qint64 bytes) {
+    // mkdir makes the folder only where its parent is, as RescueFolderPossible asks.
+    bool made = false;
+    struct stat st {};
+    if (::stat(folder.constData(), &st) != 0) {
+        if (errno != ENOENT || ::mkdir(folder.constData(), 0755) != 0) return false;
+        made = true;
+    } else if (!S_ISDIR(st.st_mode)) {
+        return false;
+    }
+    static std::atomic<int> serial{0};
+    const QByteArray file =
+        folder + "/.room-" + QByteArray::number(::getpid()) + '-' + QByteArray::number(serial++);
+    bool took = false;
+    const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        // Real bytes, not a hole: a full disk refuses them as it would the copy's.
+        static const char zeros[65536] = {};
+        qint64 left = bytes;
+        took = true;
+        while (left > 0 && took) {
+            const ssize_t n = ::write(fd, zeros, size_t(std::min<qint64>(left, sizeof zeros)));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) took = false;
+            else left -= n;
+        }
+        if (::close(fd) != 0) took = false;
+        ::unlink(file.constData());
+    }
+    if (made) ::rmdir(folder.constData());
+    return took;
+}
+
+bool FolderTakes(const QString &folder, qint64 bytes) {
+    auto probe = std::make_shared<TProbe>();
+    const QByteArray path = QFile::encodeName(QDir::cleanPath(folder));
+    std::thread([probe, path, bytes] { probe->Finish(WriteProbe(path, bytes)); }).detach();
+    std::unique_lock<std::mutex> hold(probe->Lock);
+    return probe->Ended.wait_for(hold, ProbeWait, [&] { return probe->Done; }) && probe->Took;
+}
+
 // The copy's removal and the note's are two steps: a run that ended between them leaves the
 // note of a copy whose own file holds its points.
 bool AlreadyTakenIn(const TRescueCopy &copy) {
@@ -93,6 +169,20 @@ QString RescueFolderIn(const QString &folder) {
 bool RescueFolderPossible(const QString &rescueFolder) {
     const QFileInfo folder(QDir::cleanPath(rescueFolder));
     return folder.isDir() || (!folder.exists() && QFileInfo(folder.absolutePath()).isDir());
+}
+
+qint64 RescueCopyBytes(INavTrack *track) {
+    // The file's header with its name, the points as plain records (packed they take less,
+    // zlib's worst adds a little), and an hour of a point a second read over a question.
+    constexpr qint64 PointBytes = 16, HeaderBytes = 1024, QuestionBytes = 3600 * PointBytes;
+    const qint64 points = qint64(track->GetPointCount()) * PointBytes;
+    return HeaderBytes + 2 * NavTrackGetName(track).size() + points + points / 1000 + QuestionBytes;
+}
+
+QString RescueFolderTaking(const QStringList &rescueFolders, qint64 bytes) {
+    for (const QString &folder : rescueFolders)
+        if (FolderTakes(folder, bytes)) return folder;
+    return {};
 }
 
 QString WriteRescueCopy(INavTrack *track, const QString &own, const QStringList &rescueFolders, int32_t &err) {

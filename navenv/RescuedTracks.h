@@ -35,8 +35,17 @@ struct TRescueCopy {
 // "Rescued tracks/" in folder (which ends with a separator).
 QString RescueFolderIn(const QString &folder);
 // Whether a rescue copy may go to that rescue folder: it is there, or the folder it would be
-// made in is (never one of a disk that is away).
+// made in is (never one of a disk that is away). Says nothing of room or the right to write:
+// RescueFolderTaking tries that.
 bool RescueFolderPossible(const QString &rescueFolder);
+// The most bytes the rescue copy of track takes, with room for the points a recording under
+// way adds while the skipper reads a question.
+qint64 RescueCopyBytes(INavTrack *track);
+// The first of the rescue folders that takes that many bytes now, found by writing a file of
+// that size there and removing it (the folder made for it where RescueFolderPossible allows,
+// and removed again); empty when none does. The writes run off the calling thread: a folder
+// that does not answer within a few seconds (a network share that hangs) takes nothing.
+QString RescueFolderTaking(const QStringList &rescueFolders, qint64 bytes);
 // Every point of track as a rescue copy of its own file own, in the first of the rescue
 // folders that takes it (RescueFolderPossible). The copy's track file, or empty with err (the
 // error of the last folder tried). From then on the track's file is the copy: for the end of

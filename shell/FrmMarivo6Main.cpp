@@ -52,6 +52,20 @@ constexpr int SplashMinimumMs = 2000;
 constexpr int SplashStepCount = 38;
 TFormMarivo6Main *GCurrent = nullptr;
 
+// Hands the application's quit event to the main window before the application closes the
+// windows for it.
+class TSessionEndWatch : public QObject {
+public:
+    TSessionEndWatch(QObject *parent, std::function<void()> onQuit) : QObject(parent), FOnQuit(std::move(onQuit)) {}
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) FOnQuit();
+        return false;
+    }
+
+private:
+    std::function<void()> FOnQuit;
+};
+
 // Seconds since this process started, from the kernel's start time: the loading of the
 // libraries counts too. Negative when it cannot be read.
 double SecondsSinceProcessStart() {
@@ -219,6 +233,9 @@ TFormMarivo6Main::TFormMarivo6Main(const TStartOptions &options, QWidget *owner)
         if (mayAsk) manager.release();
         if (!ends) manager.cancel();
     });
+    // The session manager ends the program with the application's quit event (the program
+    // itself leaves its loop with exit, never quit), which closes the windows.
+    app->installEventFilter(new TSessionEndWatch(this, [this] { SessionEnd(); }));
     FPlacementTimer.setSingleShot(true);
     FPlacementTimer.setInterval(400);
     PrepareFirstFrame();
@@ -502,9 +519,19 @@ bool TFormMarivo6Main::SessionEnds(bool mayAsk) {
         MsgBoxCaption(LanguageText(SCloseCaption), CloseQuestion(FNavEnv->Boat->GetNavigationState() != 0),
                       mtConfirmation, MsgButtons({mbYes, mbNo})) != mrYes)
         return false;
-    // The close the session manager asks for next comes without a question.
-    FSessionEnds = true;
+    // Only the close of the session's end comes without a question (SessionEnd): whether the
+    // session ends is known only when it does.
+    FSessionMayEnd = true;
     return true;
+}
+
+void TFormMarivo6Main::SessionEnd() {
+    if (!FSessionMayEnd || FClosed) return;
+    FSessionEnds = true;
+    close();
+    // A close that waits for a detection or a companion program comes back by itself: it is
+    // still the session's. Refused otherwise, the questions are as they were.
+    if (!FClosed && !MustWaitToClose()) FSessionEnds = false;
 }
 
 void TFormMarivo6Main::FormClose() {

@@ -100,9 +100,11 @@ public:
     // A termination signal: every modal dialog gives up, also one that opens before the
     // window can close, and the window closes without a question once it is idle.
     void CloseOnRequest();
-    // The desktop session ends (a logout; the session manager's request to save): with
+    // The desktop session may end (a logout; the session manager's request to save): with
     // mayAsk the skipper is asked, as at a close, when recordings wait, and false is the
-    // answer No (the session goes on). Otherwise the close that follows asks nothing.
+    // answer No (the session goes on). Otherwise the close the session's end brings (the
+    // application's quit event that follows) asks nothing; any other close still asks, also
+    // after a logout that was cancelled or a save of a session that goes on.
     bool SessionEnds(bool mayAsk);
     // The second stage of the start, posted by the constructor.
     void WMDeferredStart();
@@ -329,6 +331,9 @@ private:
     QString CloseQuestion(bool navigating) const;
     // GPS detection or a companion program runs: a close request waits until it has ended.
     bool MustWaitToClose() const;
+    // The session's end (the application's quit event): closes without a question after a
+    // save request that let the session end (SessionEnds).
+    void SessionEnd();
     void FormClose();
     void CloseWhenIdle();
     void SplashStep(int step, const char *verbose = nullptr);
@@ -492,7 +497,8 @@ private:
     bool FConstructed = false;
     bool FCloseWithoutQuestion = false;  // the program closes itself (update install)
     bool FCloseRequested = false;        // termination signal
-    bool FSessionEnds = false;           // the desktop session ends (SessionEnds)
+    bool FSessionMayEnd = false;         // the session manager was let end the session (SessionEnds)
+    bool FSessionEnds = false;           // the close the session's end brings is under way
     bool FDeferredStartDone = false;
     bool FClosed = false;
     QString FRefusedChartFiles;  // told before the window was up, not shown yet

@@ -454,10 +454,11 @@ TEST_F(MainWindowRecordingEnd, RescueCopiesThatDoNotReadAreToldAndKeptAndOneWait
 
 // A logout: the session manager asks the program to save first. Where it lets the program
 // ask, a recording waiting is named as at a close, and No goes on with the session; without a
-// question, or after Yes, the close the session manager brings asks nothing and the points are
+// question, or after Yes, the close the session's end brings asks nothing and the points are
 // in a rescue copy, here beside the settings, the data folder taking none. The next start
 // finds it there and writes it into its own file.
 TEST_F(MainWindowRecordingEnd, ALogoutNamesAWaitingRecordingWhereItMayAskAndKeepsIt) {
+    shelltest::TDesktopSession session;
     const TEndedAway ended = EndedWhileItsFolderIsAway(QStringLiteral("logout"));
     ASSERT_NE(ended.Track, nullptr);
     {
@@ -475,7 +476,7 @@ TEST_F(MainWindowRecordingEnd, ALogoutNamesAWaitingRecordingWhereItMayAskAndKeep
 
     Messages.clear();
     EXPECT_TRUE(Main->SessionEnds(false)) << "the session manager lets nobody ask";
-    Main->close();
+    session.End();
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
     EXPECT_FALSE(Main->isVisible());
     Main.reset();

@@ -25,6 +25,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QSessionManager>
 #include <QTest>
 
 #include <cstring>
@@ -204,6 +206,31 @@ protected:
         UserAction(*Main, "ActionInstrumentsCommunication")->trigger();
         EXPECT_TRUE(QTest::qWaitFor([&] { return Env().Boat->GetTrack() != nullptr; }, testsupport::PatientWaitMs));
         return Env().Boat->GetTrack();
+    }
+};
+
+// The desktop session's end as the session manager brings it: its request to save (the
+// application's commitDataRequest, with the application's own session manager), and the
+// quit event its end sends the application. Made before the window: the application's own
+// handling of that quit (closing every window, leaving a loop this test does not run) is held
+// back behind the window's, which closes itself.
+class TDesktopSession : public QObject {
+public:
+    TDesktopSession() { QCoreApplication::instance()->installEventFilter(this); }
+    QSessionManager *Manager() const { return qApp->findChild<QSessionManager *>(); }
+    // The request to save; false when the application has no session manager.
+    bool RequestSave() {
+        QSessionManager *manager = Manager();
+        if (!manager) return false;
+        emit qApp->commitDataRequest(*manager);
+        return true;
+    }
+    void End() {
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        return event->type() == QEvent::Quit && watched == QCoreApplication::instance();
     }
 };
 

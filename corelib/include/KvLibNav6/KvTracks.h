@@ -113,7 +113,10 @@ public:
 KVLIB_API INavTrack *NavTrackCreate1();
 // A new track that records into file, a unique ".trk" name in the tracks folder that the
 // caller made; compress = the environment's track-compression setting (how the file is
-// compressed is the library's own).
+// compressed is the library's own). A file the caller could not make (its folder away) is made
+// by the first write that finds the folder there, never in place of a file of that name found
+// there: the points then wait with AlreadyExists until the track is saved under another name
+// (SaveToFile), which becomes its file.
 KVLIB_API INavTrack *NavTrackCreate2(const TStrWRec &file, bool compress);
 // The track of a ".trk" file, with the points of the journal a recording cut short left
 // beside it (taken into the file). A file cut short opens with the points before the cut

@@ -16,9 +16,12 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <mutex>
 #include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(LogTrack, "marivo.tracks")
 
@@ -34,6 +37,26 @@ constexpr int32_t FlushEvery = 600;
 // An ended recording with points still only in memory tries its writes this often, with no
 // one recording into it any more.
 constexpr int EndedRetryMs = 1000;
+
+// Makes file, empty, where no file of that name is (atomically: no other maker gets it too).
+// NotFound while its folder is away; AlreadyExists when a file of that name is there.
+int32_t ClaimFile(const QString &file) {
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        ::close(fd);
+        return KvErr::Ok;
+    }
+    switch (errno) {
+    case EEXIST: return KvErr::AlreadyExists;
+    case ENOENT:
+    case ENOTDIR: return KvErr::NotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS: return KvErr::AccessDenied;
+    case ENOSPC: return KvErr::DiskFull;
+    default: return KvErr::WriteFailed;
+    }
+}
 
 double ToRad(int32_t units) {
     return double(units) / TrackPointUnitsPerRadian;
@@ -100,6 +123,11 @@ public:
             err = KvErr::Ok;
             return;
         }
+        if (target == own && FClaim) {
+            err = ClaimFile(own);
+            if (err != KvErr::Ok) return;
+            FClaim = false;
+        }
         // Not two writers of one file at once.
         if (target == own) FAway.WaitForWrite();
         QByteArray image;
@@ -108,6 +136,11 @@ public:
         if (err == KvErr::Ok) err = WriteFileAtomic(target, image);
         if (err != KvErr::Ok && err != KvErr::NotDurable) return;
         if (FRecording) {
+            // Saved elsewhere before the name it was given was free: the new file is its own.
+            if (FClaim) {
+                FClaim = false;
+                FFileName.Set(target);
+            }
             FAway.End();
             RecordingWritten(err, GetPointCount());
         } else if (FJournalPending) {
@@ -181,6 +214,12 @@ public:
     int32_t WritePending() {
         if (!FRecording || FFileGone) return KvErr::Ok;
         if (!FAway.Away()) RestoreVanishedFile();
+        if (FClaim) {
+            // No journal beside a file that may be another's: its reader would take it in.
+            int32_t saved = KvErr::Ok;
+            SaveToFile(TStrWRec{}, saved);
+            if (FClaim) return Told(saved);
+        }
         int32_t err = KvErr::Ok;
         if (FAway.Away()) {
             int32_t written = -1;
@@ -322,6 +361,8 @@ public:
     void RemoveUnwrittenFile() {
         const QString own = kv::ToQString(*FFileName.Get());
         const QFileInfo info(own), journal(JournalName(own));
+        // A file it never made is another's, whatever it holds.
+        if (FClaim) return;
         if (own.isEmpty() || !info.isFile() || info.size() != 0 || (journal.exists() && journal.size() != 0)) return;
         FJournal.Discard(own);
         if (QFile::remove(own)) qCInfo(LogTrack, "%s: never written, removed", qUtf8Printable(own));
@@ -404,6 +445,9 @@ public:
     kv::TOwnedText FFileName, FName;
     bool FRecording = false;
     bool FDirty = false;
+    // A recording whose file its maker could not make (its folder away): the first write
+    // makes it, and a file of that name found there is another's, never written over.
+    bool FClaim = false;
     // The skipper deleted the file (FileDeleted).
     bool FFileGone = false;
     // A recording: its journal, the points in its file or journal (those after wait in
@@ -510,7 +554,11 @@ INavTrack *NavTrackCreate2(const TStrWRec &file, bool compress) {
     t->FName.Set(QFileInfo(path).completeBaseName());
     t->FHeader.Compressed = compress;
     t->FRecording = !path.isEmpty();
-    if (t->FRecording) {
+    t->FClaim = t->FRecording && !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
+    if (t->FClaim) {
+        // Its journal begins with the file, once the file is its own.
+        t->WritePending();
+    } else if (t->FRecording) {
         // The journal comes first: a recording cut short before its file holds a track is
         // told by it from any other empty file (NavTrackRemoveEmptyRecording). The caller
         // made the file empty: give it a valid empty track at once, which lets the journal

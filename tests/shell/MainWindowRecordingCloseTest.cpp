@@ -1,0 +1,228 @@
+// The close of the main window while a recording cannot reach its file, and a recording that
+// starts so: the close question names the rescue folder that takes the points now, or says
+// that they cannot be kept, and the end then does what it said; a desktop session's request to
+// save spares the question only the close that the session's end brings; F3 with the tracks
+// folder away records all the same, the points waiting for the folder, and a file found in
+// the folder under the recording's name when it comes back stays as it was.
+// The real main window on the demo data, a receiver on the test's own serial line.
+#include "RecordingTestSupport.h"
+
+#include "shell/KvAppInit.h"
+
+#include <QProcess>
+
+#include <unistd.h>
+
+namespace {
+
+using shelltest::UserAction;
+
+// A folder made read-only for everyone, root too, while the object lives: bound onto itself
+// and the binding made read-only. Where the machine allows no mount, Made() is false with
+// the reason.
+class TReadOnlyFolder {
+public:
+    explicit TReadOnlyFolder(const QString &folder) : FFolder(folder) {
+        if (::geteuid() != 0) {
+            FReason = QStringLiteral("a folder read-only for root needs a mount, and mounting needs root");
+            return;
+        }
+        FBound = Mount({QStringLiteral("--bind"), folder, folder});
+        FMade = FBound && Mount({QStringLiteral("-o"), QStringLiteral("remount,bind,ro"), folder});
+    }
+    ~TReadOnlyFolder() {
+        if (FBound && QProcess::execute(QStringLiteral("umount"), {FFolder}) != 0)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), FFolder});
+    }
+    TReadOnlyFolder(const TReadOnlyFolder &) = delete;
+    TReadOnlyFolder &operator=(const TReadOnlyFolder &) = delete;
+    bool Made() const { return FMade; }
+    const QString &Reason() const { return FReason; }
+
+private:
+    bool Mount(const QStringList &arguments) {
+        QProcess mount;
+        mount.start(QStringLiteral("mount"), arguments);
+        if (mount.waitForFinished(testsupport::PatientWaitMs) && mount.exitStatus() == QProcess::NormalExit &&
+            mount.exitCode() == 0)
+            return true;
+        FReason = QStringLiteral("mount %1: %2")
+                      .arg(arguments.join(u' '), QString::fromLocal8Bit(mount.readAllStandardError()).trimmed());
+        return false;
+    }
+
+    QString FFolder, FReason;
+    bool FBound = false, FMade = false;
+};
+
+class MainWindowRecordingClose : public shelltest::TRecordingTest {
+protected:
+    MainWindowRecordingClose() : TRecordingTest(QStringLiteral("recordingclose")) {}
+
+    QString RescueFolder() const { return DataFile(QStringLiteral("Rescued tracks")); }
+    QString SettingsRescueFolder() const { return UserSettingsFolder() + QStringLiteral("/Rescued tracks"); }
+
+    static QString CloseQuestion(bool navigating) {
+        return QStringLiteral("Are you sure you want to close Marivo?") +
+               (navigating ? QStringLiteral("\n\nNOTE: The communication with the GPS and the current track will be "
+                                            "stopped.")
+                           : QString());
+    }
+    // The close question's part about one recording waiting ("file": reason): kept in a rescue
+    // copy in that folder, or, with none, lost.
+    static QString WaitingPart(const QString &line, const QString &rescueFolder) {
+        return QStringLiteral("This recorded track is not saved yet; its newest points are only in memory:\n") + line +
+               (rescueFolder.isEmpty()
+                    ? QStringLiteral("\n\nIf you close now, it cannot be kept: there is no folder for a rescue copy, "
+                                     "and its unsaved points are lost.")
+                    : QStringLiteral("\n\nIf you close now, it is saved in its folder if that is back by then, or "
+                                     "else kept in a rescue copy in \"%1\" and saved in its folder at a later start.")
+                          .arg(rescueFolder));
+    }
+    static QStringList FilesIn(const QString &folder) {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+};
+
+// The usual layout on a disk that is full: the tracks folder, the data's rescue folder and the
+// one beside the settings all on it. The close question says that the waiting points cannot
+// be kept, not that a rescue folder there would take them; Yes, and the end tells them lost,
+// as said. Looking for room left nothing behind in the rescue folders.
+TEST_F(MainWindowRecordingClose, TheCloseQuestionOnAFullDiskSaysThePointsCannotBeKept) {
+    Disk = std::make_unique<testsupport::TSmallFileSystem>(testsupport::TSmallFileSystem::TKind::Tmpfs, 256,
+                                                           QStringLiteral("closefulldisk"));
+    if (!Disk->Mounted()) GTEST_SKIP() << "no file system of the test's own: " << Disk->Reason().toStdString();
+    const QString onDisk = Disk->Path() + u'/';
+    for (const char *folder : {"Tracks", "data rescue", "settings rescue"})
+        ASSERT_TRUE(QDir().mkpath(onDisk + QLatin1String(folder)));
+    const QString tracks = DataFile(QStringLiteral("Tracks"));
+    ASSERT_TRUE(QDir(tracks).removeRecursively() && QFile::link(onDisk + QStringLiteral("Tracks"), tracks));
+    ASSERT_TRUE(QFile::link(onDisk + QStringLiteral("data rescue"), RescueFolder()));
+    ASSERT_TRUE(QDir().mkpath(UserSettingsFolder()));
+    ASSERT_TRUE(QFile::link(onDisk + QStringLiteral("settings rescue"), SettingsRescueFolder()));
+
+    INavTrack *track = Record(QStringLiteral("closefull"), [&] { ASSERT_TRUE(Disk->Fill()); });
+    ASSERT_NE(track, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= 3 && track->GetWriteError() != 0; },
+                                testsupport::PatientWaitMs));
+    EndRecording();
+    const QString file = NavTrackGetFileName(track);
+    ASSERT_EQ(Env().WaitingRecordingFiles(), QStringList{file});
+
+    Messages.clear();
+    Answer = mrYes;
+    UserAction(*Main, "ActionFileExit")->trigger();
+    ASSERT_EQ(Messages.size(), 2) << Messages.join(u'|').toStdString();
+    EXPECT_EQ(Messages[0].toStdString(),
+              (CloseQuestion(false) + QStringLiteral("\n\n") +
+               WaitingPart(QStringLiteral("\"%1\": %2").arg(file, NoRoom()), QString()))
+                  .toStdString());
+    EXPECT_TRUE(Messages[1].startsWith(
+        QStringLiteral("The track \"%1\" could not be kept, neither in its folder nor in a rescue copy:").arg(file)))
+        << "told lost, as said: " << Messages[1].toStdString();
+    EXPECT_FALSE(Main->isVisible());
+    Main.reset();
+    for (const QString &folder : {RescueFolder(), SettingsRescueFolder()})
+        EXPECT_EQ(FilesIn(folder), QStringList{}) << folder.toStdString();
+}
+
+// A data folder that takes nothing (read-only) while an ended recording waits for its folder:
+// the close question names the rescue folder beside the settings, which takes the copy, and
+// Yes puts every point there, nothing more told.
+TEST_F(MainWindowRecordingClose, TheCloseQuestionWithAReadOnlyDataFolderNamesTheFolderBesideTheSettings) {
+    const TEndedAway ended = EndedWhileItsFolderIsAway(QStringLiteral("closereadonly"));
+    ASSERT_NE(ended.Track, nullptr);
+    TReadOnlyFolder readOnly(Options.DataFolder);
+    if (!readOnly.Made()) GTEST_SKIP() << readOnly.Reason().toStdString();
+    ASSERT_FALSE(QDir().mkdir(RescueFolder())) << "the data folder takes nothing";
+
+    Messages.clear();
+    Answer = mrYes;
+    UserAction(*Main, "ActionFileExit")->trigger();
+    EXPECT_EQ(Messages, QStringList{CloseQuestion(false) + QStringLiteral("\n\n") +
+                                    WaitingPart(QStringLiteral("\"%1\": %2").arg(ended.File, FolderGone(ended.Folder)),
+                                                SettingsRescueFolder())});
+    EXPECT_FALSE(Main->isVisible());
+    Main.reset();
+    EXPECT_TRUE(FileHolds(SettingsRescueFolder() + u'/' + QFileInfo(ended.File).fileName(), ended.Recorded))
+        << "every point where the question said";
+}
+
+// A desktop session's request to save that the session's end does not follow (a logout
+// cancelled by another program, a save of a session that goes on): File -> Exit still asks,
+// and No keeps the program open and navigating. Another request to save, then the session's
+// end: that close asks nothing and stops navigation.
+TEST_F(MainWindowRecordingClose, ADesktopSessionsSaveRequestSparesTheQuestionOnlyTheCloseItsEndBrings) {
+    shelltest::TDesktopSession session;
+    INavTrack *track = Record(QStringLiteral("session"));
+    ASSERT_NE(track, nullptr);
+    Messages.clear();
+    ASSERT_TRUE(session.RequestSave()) << "the application has a session manager";
+    EXPECT_TRUE(Messages.isEmpty()) << "nothing waits: nothing asked at the save";
+
+    Answer = mrNo;
+    UserAction(*Main, "ActionFileExit")->trigger();
+    EXPECT_EQ(Messages, QStringList{CloseQuestion(true)}) << "asked as ever";
+    ASSERT_TRUE(Main->isVisible()) << "No keeps the program open";
+    EXPECT_NE(Env().Boat->GetNavigationState(), 0) << "and navigating";
+
+    Messages.clear();
+    ASSERT_TRUE(session.RequestSave());
+    session.End();
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+    EXPECT_FALSE(Main->isVisible()) << "the session's end closes the program";
+    EXPECT_EQ(Env().Boat->GetNavigationState(), 0);
+}
+
+// F3 while the tracks folder is away (a disk pulled): navigation starts and records, the
+// recording told as not saved because its folder is not there, as one whose folder goes away
+// while it records, and no error reported. The folder comes back holding a file of the
+// recording's name that is not the recording's: that file stays as it was, and the recording
+// is saved whole under a free name, told.
+TEST_F(MainWindowRecordingClose, F3WhileTheTracksFolderIsAwayRecordsAndTheRecordingWaitsForItsFolder) {
+    const QString tracks = DataFile(QStringLiteral("Tracks")), away = tracks + QStringLiteral(" away");
+    OpenLine(QStringLiteral("f3away"));
+    TFormMarivo6Main &main = MakeRunning();
+    ASSERT_TRUE(QDir().rename(tracks, away));
+    INavTrack *track = RecordIn(main);
+    ASSERT_NE(track, nullptr) << "recording";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= 3; }, testsupport::PatientWaitMs));
+    EXPECT_NE(Env().Boat->GetNavigationState(), 0);
+    const QString file = NavTrackGetFileName(track);
+    EXPECT_EQ(QFileInfo(file).absolutePath(), tracks);
+    EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved),
+              QStringLiteral("The track being recorded can no longer be saved: %1 Its new points are kept in memory "
+                             "and written as soon as saving works again.")
+                  .arg(FolderGone(tracks)));
+    EXPECT_FALSE(QFileInfo::exists(tracks)) << "no folder made in its place";
+
+    const QString other = shelltest::WriteTrackFile(away + u'/' + QFileInfo(file).fileName(), 5);
+    const QByteArray otherBytes = testsupport::FileBytes(other);
+    ASSERT_FALSE(otherBytes.isEmpty());
+    ASSERT_TRUE(QDir().rename(away, tracks));
+    QString savedAs;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            savedAs = NavTrackGetFileName(track);
+            return savedAs != file && track->GetWriteError() == 0;
+        },
+        testsupport::PatientWaitMs))
+        << "saved under another name";
+    EXPECT_EQ(QFileInfo(savedAs).absolutePath(), tracks);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return MessagesShown().contains(QStringLiteral("The track \"%1\" is saved as \"%2\": a file of its first "
+                                                           "name was in its folder when that came back, and is left "
+                                                           "as it was.")
+                                                .arg(file, savedAs));
+        },
+        testsupport::PatientWaitMs))
+        << MessagesShown().join(u'|').toStdString();
+    EXPECT_TRUE(Shown(NavUserNotify::TrackNotSaved).isEmpty());
+    EndRecording();
+    EXPECT_EQ(testsupport::FileBytes(file), otherBytes) << "the file found there left as it was";
+    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".journal"))) << "no journal beside another's file";
+    EXPECT_TRUE(FileHolds(savedAs, PointsOf(*track))) << "every point of the recording";
+}
+
+}  // namespace
