@@ -34,17 +34,15 @@ QString NativeFolderOf(const QString &file) {
     return QDir::toNativeSeparators(QFileInfo(file).absolutePath());
 }
 
-bool FolderOfIsThere(const QString &file) {
-    return QFileInfo(QFileInfo(file).absolutePath()).isDir();
-}
+// How long a start waits for a look at a rescue copy's own folder before it takes the folder
+// for away (the copy waits, told so).
+constexpr int StartLookMs = 2000;
 
-// Why a recording cannot be written: a folder gone (a disk pulled, a network share away) by
-// its name, where the library can say only that something was not found.
+// Why a recording cannot be written: a folder gone (a disk pulled, a network share away, or
+// another disk in its place) by its name. The library gives NotFound only for a folder its
+// own look, off this thread, found away: this thread looks at none.
 QString TrackWriteReason(INavTrack *track, int32_t err) {
-    if (err == KvErr::NotFound) {
-        const QString file = NavTrackGetFileName(track);
-        if (!FolderOfIsThere(file)) return Filled(NavEnvText::TrackFolderGone, NativeFolderOf(file));
-    }
+    if (err == KvErr::NotFound) return Filled(NavEnvText::TrackFolderGone, NativeFolderOf(NavTrackGetFileName(track)));
     return ErrorToStrA(err);
 }
 
@@ -55,6 +53,7 @@ QString WaitingLine(const QString &file, INavTrack *track, int32_t err) {
 }  // namespace
 
 void TMarivoNavEnv::WatchTrackWriting() {
+    KeepRescueJournals();
     WatchEndedRecordings();
     TakeInRescueCopies(false);
     INavTrack *track = Boat ? Boat->GetTrack() : nullptr;
@@ -119,6 +118,15 @@ void TMarivoNavEnv::WatchEndedRecordings() {
     }
     if (!saved.isEmpty()) TellSaved(saved);
     TellTracksNotSaved();
+}
+
+void TMarivoNavEnv::KeepRescueJournals() {
+    std::vector<TLiveRescueCopies::TRecording> recordings;
+    if (INavTrack *recording = Boat ? Boat->GetTrack() : nullptr)
+        recordings.push_back({recording, NavTrackGetFileName(recording)});
+    for (const auto &waiting : WaitingRecordings)
+        if (waiting->Track) recordings.push_back({waiting->Track, waiting->File});
+    LiveRescueCopies.Watch(recordings, RescueFolders());
 }
 
 void TMarivoNavEnv::TakeOffTrackList(int32_t index) {
@@ -191,9 +199,10 @@ void TMarivoNavEnv::KeepWaitingRecordings() {
         INavTrack *track = waiting->Track;
         if (!track || track->GetWriteError() == 0) continue;
         const QString &own = waiting->File;
-        // Its folder back or room again since the last try: its own file takes it.
+        // Room again since the last try: its own file takes it. A folder the library's last
+        // look found away is not looked at here (it may hang): the copy takes it.
         int32_t err = KvErr::NotFound;
-        if (FolderOfIsThere(own)) NavTrackSaveToFile(track, own, err);
+        if (track->GetWriteError() != KvErr::NotFound) NavTrackSaveToFile(track, own, err);
         if (err == KvErr::Ok || err == KvErr::NotDurable) {
             qCInfo(lcRecordings).noquote() << QStringLiteral("%1: written whole as the program ends").arg(own);
             continue;
@@ -203,7 +212,10 @@ void TMarivoNavEnv::KeepWaitingRecordings() {
         const QFileInfo ownFile(own);
         const bool unwritten = ownFile.isFile() && ownFile.size() == 0;
         int32_t copyErr = 0;
-        const QString copy = WriteRescueCopy(track, own, RescueFolders(), copyErr);
+        // The copy kept while it waited takes it whole; without one (or should that fail) a
+        // new copy does.
+        QString copy = LiveRescueCopies.KeepWhole(track, copyErr);
+        if (copy.isEmpty()) copy = WriteRescueCopy(track, own, RescueFolders(), copyErr);
         if (copy.isEmpty()) {
             qCWarning(lcRecordings).noquote()
                 << QStringLiteral("%1: kept nowhere as the program ends: %2").arg(own, ErrorToStrA(copyErr));
@@ -215,6 +227,8 @@ void TMarivoNavEnv::KeepWaitingRecordings() {
                                               .arg(track->GetPointCount());
         if (unwritten) QFile::remove(own);
     }
+    // Written into their own files or new copies: the copies kept while they waited go.
+    LiveRescueCopies.Watch({}, {});
     // Each has had its last try: the track list or the environment's release lets go of it.
     WaitingRecordings.clear();
 }
@@ -238,7 +252,10 @@ void TMarivoNavEnv::TakeInRescueCopies(bool atStart) {
         TPendingRescue &pending = *it;
         const TRescueCopy &copy = pending.Copy;
         int32_t err = copy.Error;
-        if (err == KvErr::Ok && !FolderOfIsThere(copy.Own)) {
+        // Looked at off this thread: a folder that hangs holds no tick (at the start, a while).
+        const QString ownFolder = QFileInfo(copy.Own).absolutePath();
+        if (err == KvErr::Ok && (atStart ? RescueFolderLooks.LookNow(ownFolder, StartLookMs)
+                                         : RescueFolderLooks.Seen(ownFolder)) != TFolderLooks::TSeen::There) {
             pending.Line = LanguageText(RescueWaits).arg(copy.Own, copy.Copy, NativeFolderOf(copy.Own));
             if (atStart) told << pending.Line;
             allWritten = false;
