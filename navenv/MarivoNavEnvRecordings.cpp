@@ -35,8 +35,10 @@ QString NativeFolderOf(const QString &file) {
 }
 
 // How long a start waits for a look at a rescue copy's own folder before it takes the folder
-// for away (the copy waits, told so).
+// for away (the copy waits, told so), and the end of a run for a look at a waiting recording's
+// folder before it keeps the recording in a rescue copy.
 constexpr int StartLookMs = 2000;
+constexpr int CloseLookMs = 2000;
 
 // Why a recording cannot be written: a folder gone (a disk pulled, a network share away, or
 // another disk in its place) by its name. The library gives NotFound only for a folder its
@@ -199,10 +201,13 @@ void TMarivoNavEnv::KeepWaitingRecordings() {
         INavTrack *track = waiting->Track;
         if (!track || track->GetWriteError() == 0) continue;
         const QString &own = waiting->File;
-        // Room again since the last try: its own file takes it. A folder the library's last
-        // look found away is not looked at here (it may hang): the copy takes it.
+        // Its folder back or room again since the last try: its own file takes it. A folder
+        // the library's last look found away is looked at once more off this thread, for a
+        // while (it may hang): one that does not answer by then is away, and the copy takes it.
         int32_t err = KvErr::NotFound;
-        if (track->GetWriteError() != KvErr::NotFound) NavTrackSaveToFile(track, own, err);
+        if (track->GetWriteError() != KvErr::NotFound ||
+            RescueFolderLooks.LookNow(QFileInfo(own).absolutePath(), CloseLookMs) == TFolderLooks::TSeen::There)
+            NavTrackSaveToFile(track, own, err);
         if (err == KvErr::Ok || err == KvErr::NotDurable) {
             qCInfo(lcRecordings).noquote() << QStringLiteral("%1: written whole as the program ends").arg(own);
             continue;
