@@ -405,7 +405,10 @@ public:
     // (NavTrackKeepRescueCopy): written whole once, with every point so far, then each later
     // point goes into the journal beside it as it comes. The premise: a copy whole once per
     // time away costs the window's thread what the recording's own whole write every
-    // FlushEvery points does, while a line a point costs it no more than the own journal.
+    // FlushEvery points costs it anyway (bench_waypoints BM_RecordingRescueCopy against
+    // BM_RecordingWholeWrite: the same for a day's track and for the most a file holds), and a
+    // line a point no more than the own journal. Rewriting the copy every few seconds instead
+    // would cost that whole write each time.
     void KeepRescueCopy(const QString &copy, int32_t &err) {
         err = KvErr::Ok;
         DropRescueJournal();
