@@ -123,12 +123,11 @@ void TMarivoNavEnv::WatchEndedRecordings() {
 }
 
 void TMarivoNavEnv::KeepRescueJournals() {
-    std::vector<TLiveRescueCopies::TRecording> recordings;
+    LiveRescueCopies.LetGoWritten();
+    const QStringList folders = RescueFolders();
     if (INavTrack *recording = Boat ? Boat->GetTrack() : nullptr)
-        recordings.push_back({recording, NavTrackGetFileName(recording)});
-    for (const auto &waiting : WaitingRecordings)
-        if (waiting->Track) recordings.push_back({waiting->Track, waiting->File});
-    LiveRescueCopies.Watch(recordings, RescueFolders());
+        LiveRescueCopies.Keep(recording, NavTrackGetFileName(recording), folders);
+    for (const auto &waiting : WaitingRecordings) LiveRescueCopies.Keep(waiting->Track, waiting->File, folders);
 }
 
 void TMarivoNavEnv::TakeOffTrackList(int32_t index) {
@@ -233,7 +232,7 @@ void TMarivoNavEnv::KeepWaitingRecordings() {
         if (unwritten) QFile::remove(own);
     }
     // Written into their own files or new copies: the copies kept while they waited go.
-    LiveRescueCopies.Watch({}, {});
+    LiveRescueCopies.LetGoWritten();
     // Each has had its last try: the track list or the environment's release lets go of it.
     WaitingRecordings.clear();
 }

@@ -36,7 +36,7 @@ void TLiveRescueCopies::Forget(const TLive *live) {
         }
 }
 
-void TLiveRescueCopies::Watch(const std::vector<TRecording> &recordings, const QStringList &rescueFolders) {
+void TLiveRescueCopies::LetGoWritten() {
     // Written whole into their own files: the copies go, the note first, so that a run cut
     // short between the two leaves no note of a missing copy (a copy without its note is
     // none). The library let the journal beside each go with the write.
@@ -61,49 +61,47 @@ void TLiveRescueCopies::Watch(const std::vector<TRecording> &recordings, const Q
             << QStringLiteral("%1: every point in its own file again; rescue copy %2 removed").arg(live.Own, live.Copy);
         it = FLive.erase(it);
     }
+}
+
+void TLiveRescueCopies::Keep(INavTrack *track, const QString &own, const QStringList &rescueFolders) {
+    if (!track || track->GetWriteError() == 0 || track->GetPointCount() == 0) return;
+    for (const auto &live : FLive)
+        if (live->Track.get() == track) return;
     const qint64 now = FClock.elapsed();
-    for (const TRecording &recording : recordings) {
-        INavTrack *track = recording.Track;
-        if (!track || track->GetWriteError() == 0 || track->GetPointCount() == 0) continue;
-        bool kept = false;
-        for (const auto &live : FLive) kept = kept || live->Track.get() == track;
-        if (kept) continue;
-        auto retry = std::find_if(FRetries.begin(), FRetries.end(),
-                                  [&](const TRetry &r) { return r.Own == recording.Own; });
-        if (retry != FRetries.end() && now < retry->AtMs) continue;
-        int32_t err = KvErr::WriteFailed;
-        QString copy;
-        for (const QString &folder : rescueFolders) {
-            if (!RescueFolderPossible(folder)) continue;
-            if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder)) continue;
-            copy = FreeRescueCopyName(folder, recording.Own);
-            NavTrackKeepRescueCopy(track, copy, err);
-            if (err == KvErr::Ok && WriteRescueNote(copy, recording.Own, track->GetPointCount())) break;
-            // A copy without its note names no own file: it is none.
-            int32_t stopped = 0;
-            NavTrackKeepRescueCopy(track, QString(), stopped);
-            if (err == KvErr::Ok) {
-                QFile::remove(copy);
-                err = KvErr::WriteFailed;
-            }
-            copy.clear();
+    auto retry = std::find_if(FRetries.begin(), FRetries.end(), [&](const TRetry &r) { return r.Own == own; });
+    if (retry != FRetries.end() && now < retry->AtMs) return;
+    int32_t err = KvErr::WriteFailed;
+    QString copy;
+    for (const QString &folder : rescueFolders) {
+        if (!RescueFolderPossible(folder)) continue;
+        if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder)) continue;
+        copy = FreeRescueCopyName(folder, own);
+        NavTrackKeepRescueCopy(track, copy, err);
+        if (err == KvErr::Ok && WriteRescueNote(copy, own, track->GetPointCount())) break;
+        // A copy without its note names no own file: it is none.
+        int32_t stopped = 0;
+        NavTrackKeepRescueCopy(track, QString(), stopped);
+        if (err == KvErr::Ok) {
+            QFile::remove(copy);
+            err = KvErr::WriteFailed;
         }
-        if (copy.isEmpty()) {
-            qCWarning(lcRescueJournal).noquote()
-                << QStringLiteral("%1: no rescue copy while its points wait: %2").arg(recording.Own, ErrorToStrA(err));
-            if (retry == FRetries.end()) retry = FRetries.insert(FRetries.end(), TRetry{recording.Own});
-            retry->AtMs = now + RetryMs;
-            continue;
-        }
-        if (retry != FRetries.end()) FRetries.erase(retry);
-        qCInfo(lcRescueJournal).noquote() << QStringLiteral("%1: its points kept in the rescue copy %2 as they come")
-                                                 .arg(recording.Own, copy);
-        auto live = std::make_unique<TLive>();
-        live->Track = track;
-        live->Own = recording.Own;
-        live->Copy = copy;
-        FLive.push_back(std::move(live));
+        copy.clear();
     }
+    if (copy.isEmpty()) {
+        qCWarning(lcRescueJournal).noquote()
+            << QStringLiteral("%1: no rescue copy while its points wait: %2").arg(own, ErrorToStrA(err));
+        if (retry == FRetries.end()) retry = FRetries.insert(FRetries.end(), TRetry{own});
+        retry->AtMs = now + RetryMs;
+        return;
+    }
+    if (retry != FRetries.end()) FRetries.erase(retry);
+    qCInfo(lcRescueJournal).noquote() << QStringLiteral("%1: its points kept in the rescue copy %2 as they come")
+                                             .arg(own, copy);
+    auto live = std::make_unique<TLive>();
+    live->Track = track;
+    live->Own = own;
+    live->Copy = copy;
+    FLive.push_back(std::move(live));
 }
 
 QString TLiveRescueCopies::KeepWhole(INavTrack *track, int32_t &err) {

@@ -27,15 +27,13 @@ public:
     TLiveRescueCopies &operator=(const TLiveRescueCopies &) = delete;
     ~TLiveRescueCopies();
 
-    // Each recording of these whose points wait in memory (its write error) gets a copy in
-    // the first of rescueFolders that takes it; a copy that could not be made is tried again
-    // after RetryMs. Every copy whose recording holds every point in its own file again goes.
-    // own: the recordings' own files, for the calls only.
-    struct TRecording {
-        INavTrack *Track;
-        QString Own;
-    };
-    void Watch(const std::vector<TRecording> &recordings, const QStringList &rescueFolders);
+    // Every copy whose recording holds every point in its own file again goes (first, each
+    // tick, and before such a recording is released).
+    void LetGoWritten();
+    // The recording of its own file own, when its points wait in memory (its write error),
+    // gets a copy in the first of rescueFolders that takes it, unless it has one; a copy that
+    // could not be made is tried again after RetryMs.
+    void Keep(INavTrack *track, const QString &own, const QStringList &rescueFolders);
     // The end of the run: a recording that has a copy is written whole into it and its note
     // tells every point; the copy's file, or empty when it has none. err: of the write
     // (a copy that fails keeps its journal: it holds the points as they came).
