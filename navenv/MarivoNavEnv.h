@@ -25,6 +25,8 @@
 #include "navenv/RegisteredViewer.h"
 #include "navenv/MarivoNavEnvWptDBInfo.h"
 #include "navenv/ObjectReleases.h"
+#include "navenv/FolderLooks.h"
+#include "navenv/RescueJournal.h"
 #include "navenv/RescuedTracks.h"
 
 #include <KvLibNav6/KvBoatDef.h>
@@ -304,6 +306,9 @@ public:
     // AlreadyExists): saved whole under a free name in that folder, which becomes its file and
     // name. The line that tells it, or empty when it could not be saved (tried again later).
     QString MoveToFreeName(INavTrack *track);
+    // The recording under way and every waiting one keep their points in a rescue copy while
+    // they wait (navenv/RescueJournal.h); before a recording written again is let go.
+    void KeepRescueJournals();
     // The standing notice that a track is not saved: the recording under way first, then
     // every waiting recording by name, then every rescue copy whose folder is away; told again
     // only when its text changes.
@@ -543,6 +548,8 @@ public:
         QString Line;       // its line of the standing notice
     };
     std::vector<std::unique_ptr<TWaitingRecording>> WaitingRecordings;
+    // The rescue copies of recordings whose points wait, kept as the points come.
+    TLiveRescueCopies LiveRescueCopies;
     // The user's settings folder (the main window names it); a rescue copy may go beside it.
     QString SettingsFolder;
     // One text a recording the end of the run could keep nowhere (KeepWaitingRecordings).
@@ -555,6 +562,8 @@ public:
         qint64 NextTryMs = 0;
     };
     std::vector<TPendingRescue> PendingRescues;
+    // The looks at their own folders, off the window's thread.
+    TFolderLooks RescueFolderLooks;
     QElapsedTimer RescueClock;
     // The lines last told saved (TellSaved), and since when.
     QStringList SavedTold;

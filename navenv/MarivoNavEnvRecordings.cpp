@@ -38,17 +38,17 @@ QString NativeFolderOf(const QString &file) {
     return QDir::toNativeSeparators(QFileInfo(file).absolutePath());
 }
 
-bool FolderOfIsThere(const QString &file) {
-    return QFileInfo(QFileInfo(file).absolutePath()).isDir();
-}
+// How long a start waits for a look at a rescue copy's own folder before it takes the folder
+// for away (the copy waits, told so), and the end of a run for a look at a waiting recording's
+// folder before it keeps the recording in a rescue copy.
+constexpr int StartLookMs = 2000;
+constexpr int CloseLookMs = 2000;
 
-// Why a recording cannot be written: a folder gone (a disk pulled, a network share away) by
-// its name, where the library can say only that something was not found.
+// Why a recording cannot be written: a folder gone (a disk pulled, a network share away, or
+// another disk in its place) by its name. The library gives NotFound only for a folder its
+// own look, off this thread, found away: this thread looks at none.
 QString TrackWriteReason(INavTrack *track, int32_t err) {
-    if (err == KvErr::NotFound) {
-        const QString file = NavTrackGetFileName(track);
-        if (!FolderOfIsThere(file)) return Filled(NavEnvText::TrackFolderGone, NativeFolderOf(file));
-    }
+    if (err == KvErr::NotFound) return Filled(NavEnvText::TrackFolderGone, NativeFolderOf(NavTrackGetFileName(track)));
     return ErrorToStrA(err);
 }
 
@@ -59,6 +59,7 @@ QString WaitingLine(const QString &file, INavTrack *track, int32_t err) {
 }  // namespace
 
 void TMarivoNavEnv::WatchTrackWriting() {
+    KeepRescueJournals();
     WatchEndedRecordings();
     TakeInRescueCopies(false);
     INavTrack *track = Boat ? Boat->GetTrack() : nullptr;
@@ -169,6 +170,14 @@ QString TMarivoNavEnv::MoveToFreeName(INavTrack *track) {
     return LanguageText(NavEnvText::TrackSavedUnderOtherName).arg(first, file);
 }
 
+void TMarivoNavEnv::KeepRescueJournals() {
+    LiveRescueCopies.LetGoWritten();
+    const QStringList folders = RescueFolders();
+    if (INavTrack *recording = Boat ? Boat->GetTrack() : nullptr)
+        LiveRescueCopies.Keep(recording, NavTrackGetFileName(recording), folders);
+    for (const auto &waiting : WaitingRecordings) LiveRescueCopies.Keep(waiting->Track, waiting->File, folders);
+}
+
 void TMarivoNavEnv::TakeOffTrackList(int32_t index) {
     if (!TrackList || index < 0 || index >= TrackList->GetCount()) return;
     auto *track = static_cast<INavTrack *>(TrackList->GetItem(index));
@@ -243,9 +252,13 @@ void TMarivoNavEnv::KeepWaitingRecordings() {
         INavTrack *track = waiting->Track;
         if (!track || track->GetWriteError() == 0) continue;
         const QString &own = waiting->File;
-        // Its folder back or room again since the last try: its own file takes it.
+        // Its folder back or room again since the last try: its own file takes it. A folder
+        // the library's last look found away is looked at once more off this thread, for a
+        // while (it may hang): one that does not answer by then is away, and the copy takes it.
         int32_t err = KvErr::NotFound;
-        if (FolderOfIsThere(own)) NavTrackSaveToFile(track, own, err);
+        if (track->GetWriteError() != KvErr::NotFound ||
+            RescueFolderLooks.LookNow(QFileInfo(own).absolutePath(), CloseLookMs) == TFolderLooks::TSeen::There)
+            NavTrackSaveToFile(track, own, err);
         if (err == KvErr::Ok || err == KvErr::NotDurable) {
             qCInfo(lcRecordings).noquote() << QStringLiteral("%1: written whole as the program ends").arg(own);
             continue;
@@ -255,7 +268,10 @@ void TMarivoNavEnv::KeepWaitingRecordings() {
         const QFileInfo ownFile(own);
         const bool unwritten = ownFile.isFile() && ownFile.size() == 0;
         int32_t copyErr = 0;
-        const QString copy = WriteRescueCopy(track, own, RescueFolders(), copyErr);
+        // The copy kept while it waited takes it whole; without one (or should that fail) a
+        // new copy does.
+        QString copy = LiveRescueCopies.KeepWhole(track, copyErr);
+        if (copy.isEmpty()) copy = WriteRescueCopy(track, own, RescueFolders(), copyErr);
         if (copy.isEmpty()) {
             qCWarning(lcRecordings).noquote()
                 << QStringLiteral("%1: kept nowhere as the program ends: %2").arg(own, ErrorToStrA(copyErr));
@@ -267,6 +283,8 @@ void TMarivoNavEnv::KeepWaitingRecordings() {
                                               .arg(track->GetPointCount());
         if (unwritten) QFile::remove(own);
     }
+    // Written into their own files or new copies: the copies kept while they waited go.
+    LiveRescueCopies.LetGoWritten();
     // Each has had its last try: the track list or the environment's release lets go of it.
     WaitingRecordings.clear();
 }
@@ -290,7 +308,10 @@ void TMarivoNavEnv::TakeInRescueCopies(bool atStart) {
         TPendingRescue &pending = *it;
         const TRescueCopy &copy = pending.Copy;
         int32_t err = copy.Error;
-        if (err == KvErr::Ok && !FolderOfIsThere(copy.Own)) {
+        // Looked at off this thread: a folder that hangs holds no tick (at the start, a while).
+        const QString ownFolder = QFileInfo(copy.Own).absolutePath();
+        if (err == KvErr::Ok && (atStart ? RescueFolderLooks.LookNow(ownFolder, StartLookMs)
+                                         : RescueFolderLooks.Seen(ownFolder)) != TFolderLooks::TSeen::There) {
             pending.Line = LanguageText(RescueWaits).arg(copy.Own, copy.Copy, NativeFolderOf(copy.Own));
             if (atStart) told << pending.Line;
             allWritten = false;

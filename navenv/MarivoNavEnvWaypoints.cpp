@@ -407,6 +407,8 @@ void TMarivoNavEnv::CloseCurrentTrack() {
     const bool shown = recorded && answer.Result != 0;
     if (shown) TrackList->Add(track);  // the list owns it from here
     else if (waiting) WaitingRecordings.back()->Owned.reset(track);  // nobody shows it: held until written
+    // Before a track written whole here is released: its rescue copy goes with it.
+    KeepRescueJournals();
     WatchEndedRecordings();
     if (shown || waiting) {
         Post(NavNotify::TrackListChanged, shown ? track : nullptr);

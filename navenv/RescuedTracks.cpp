@@ -160,6 +160,14 @@ bool AlreadyTakenIn(const TRescueCopy &copy) {
 
 }  // namespace
 
+QString FreeRescueCopyName(const QString &folder, const QString &own) {
+    return FreeCopyName(folder, own);
+}
+
+bool WriteRescueNote(const QString &copy, const QString &own, int32_t points) {
+    return WriteNote(copy, own, points);
+}
+
 QString RescueFolderIn(const QString &folder) {
     return folder + FolderName;
 }
@@ -232,8 +240,9 @@ TRescueTakeIn TakeInRescueCopy(const TRescueCopy &copy, int32_t &err) {
     err = KvErr::Ok;
     TNavPtr<INavTrack> track(NavTrackCreateFromFile(copy.Copy, err, false));
     // Only the copy as it was written is taken in: a part of it would replace the points the
-    // own file still holds.
-    if (!track || err != KvErr::Ok || track->IsCut() || track->GetPointCount() != copy.Points) {
+    // own file still holds. A copy kept while its recording ran has the points of its journal
+    // after those its note counts.
+    if (!track || err != KvErr::Ok || track->IsCut() || track->GetPointCount() < copy.Points) {
         if (err == KvErr::Ok) err = KvErr::BadFormat;
         return TRescueTakeIn::Unreadable;
     }

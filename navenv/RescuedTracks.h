@@ -51,6 +51,12 @@ QString RescueFolderTaking(const QStringList &rescueFolders, qint64 bytes);
 // error of the last folder tried). From then on the track's file is the copy: for the end of
 // the run only.
 QString WriteRescueCopy(INavTrack *track, const QString &own, const QStringList &rescueFolders, int32_t &err);
+// A name in folder (a rescue folder) that no copy or note has, for a copy of own.
+QString FreeRescueCopyName(const QString &folder, const QString &own);
+// The note of copy, naming own and the points the copy holds at least; true once it is on
+// disk. A copy kept while its recording runs (navenv/RescueJournal.h) holds more: those of
+// the journal beside it.
+bool WriteRescueNote(const QString &copy, const QString &own, int32_t points);
 // The rescue copies in those folders, those that cannot be taken in with their Error. A note
 // whose copy is gone after its own file was written whole (a run ended between the two
 // removals) is removed, not listed.

@@ -381,6 +381,10 @@ void NavTrackSaveToFile(INavTrack *track, const QString &file, int32_t &err) {
     track->SaveToFile(StrW(file), err);
 }
 
+void NavTrackKeepRescueCopy(INavTrack *track, const QString &copy, int32_t &err) {
+    NavTrackKeepRescueCopy(track, StrW(copy), err);
+}
+
 void NavTrackSetName(INavTrack *track, const QString &name) {
     track->SetName(StrW(name));
 }

@@ -110,4 +110,72 @@ BENCHMARK(BM_RecordingFolderAwaySecond)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
+// What a recording's rescue copy costs the window's thread: the copy written whole once, when
+// its points begin to wait (its folder away), with every point so far, for a recording of an
+// hour, of a day and of the most points a track file holds at a point a second. Against it: the whole write the recording makes every
+// few hundred points anyway (BM_RecordingWholeWrite).
+std::unique_ptr<INavTrack, Deleter> LongRecording(const QString &file, int32_t points) {
+    std::vector<TTrackPoint> recorded(static_cast<size_t>(points));
+    for (int32_t i = 0; i < points; ++i)
+        recorded[size_t(i)] = TTrackPoint{45000.0 + i / 86400.0, 60200000 + i % 100000, 11130000 + i / 100000};
+    int32_t err = 0;
+    std::unique_ptr<INavTrack, Deleter> track(kv::trk::RecordingWithPoints(file, std::move(recorded), err));
+    if (err != KvErr::Ok) return nullptr;
+    return track;
+}
+
+void BM_RecordingRescueCopy(benchmark::State &state) {
+    QTemporaryDir dir;
+    const int32_t points = int32_t(state.range(0));
+    auto track = LongRecording(dir.filePath(QStringLiteral("long.trk")), points);
+    if (!track) {
+        state.SkipWithError("recording not written");
+        return;
+    }
+    const QString copy = dir.filePath(QStringLiteral("copy.trk"));
+    for (auto _ : state) {
+        int32_t err = 0;
+        NavTrackKeepRescueCopy(track.get(), Rec(copy), err);
+        if (err != KvErr::Ok) {
+            state.SkipWithError("copy not written");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * points);
+}
+BENCHMARK(BM_RecordingRescueCopy)
+    ->Arg(3600)
+    ->Arg(86400)
+    ->Arg(1 << 22)
+    ->ArgName("points")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_RecordingWholeWrite(benchmark::State &state) {
+    QTemporaryDir dir;
+    const int32_t points = int32_t(state.range(0));
+    const QString file = dir.filePath(QStringLiteral("long.trk"));
+    auto track = LongRecording(file, points);
+    if (!track) {
+        state.SkipWithError("recording not written");
+        return;
+    }
+    for (auto _ : state) {
+        int32_t err = 0;
+        track->SaveToFile(TStrWRec{}, err);
+        if (err != KvErr::Ok) {
+            state.SkipWithError("file not written");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * points);
+}
+BENCHMARK(BM_RecordingWholeWrite)
+    ->Arg(3600)
+    ->Arg(86400)
+    ->Arg(1 << 22)
+    ->ArgName("points")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 }  // namespace trackrecordingbench

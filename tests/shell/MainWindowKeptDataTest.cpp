@@ -33,8 +33,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <unistd.h>
 #include <QTest>
 #include <QTreeView>
 
@@ -385,6 +387,58 @@ TEST_F(MainWindowKeptData, ARecordingWhoseFileIsTakenAwayGoesOnWritingOrSaysItCa
 // could not be saved, keeps saying so, and never that it is saved, while the points recorded
 // away wait in memory. Once the folder is back the track writes itself whole and the chart says
 // so: the file holds every point recorded, those of the time away among them.
+// Another disk mounted over the tracks folder while recording (as the empty mount point a
+// pulled disk leaves, a folder of that name on another device): the recording is told as its
+// folder gone, writes nothing there, and keeps its points meanwhile in a rescue copy; once the
+// disk over the folder is gone again its own file holds every point, "saved again" is told and
+// the copy goes.
+TEST_F(MainWindowKeptData, ARecordingWhoseFolderIsCoveredByAnotherDiskWaitsForItsOwn) {
+    INavTrack *track = Record(QStringLiteral("covered"));
+    ASSERT_NE(track, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= 3; }, testsupport::PatientWaitMs));
+    const QString file = NavTrackGetFileName(track), folder = QFileInfo(file).absolutePath();
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root";
+    if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                    QStringLiteral("size=1m"), QStringLiteral("tmpfs"), folder}) != 0)
+        GTEST_SKIP() << "the machine mounts no file system here";
+    bool mounted = true;
+    struct TUnmount {
+        QString Folder;
+        bool &Mounted;
+        ~TUnmount() {
+            if (Mounted) QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), Folder});
+        }
+    } unmount{folder, mounted};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Shown(NavUserNotify::TrackNotSaved).contains(FolderGone(folder)); },
+                                testsupport::PatientWaitMs))
+        << Shown(NavUserNotify::TrackNotSaved).toStdString();
+    const int32_t taken = track->GetPointCount();
+    const QString copy = DataFile(QStringLiteral("Rescued tracks/") + QFileInfo(file).fileName());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= taken + 2 && QFileInfo::exists(copy); },
+                                testsupport::PatientWaitMs))
+        << "recorded into memory, and into a rescue copy";
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList())
+        << "nothing written on the other disk";
+
+    ASSERT_EQ(QProcess::execute(QStringLiteral("umount"), {folder}), 0);
+    mounted = false;
+    const int32_t atReturn = track->GetPointCount();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return MessagesShown().contains(
+                QStringLiteral("The track being recorded is saved again; every point kept in memory was written."));
+        },
+        testsupport::PatientWaitMs));
+    TTrackFileInfo info;
+    int32_t err = -1;
+    NavTrackGetFileInfo(file, info, err);
+    EXPECT_EQ(err, 0);
+    EXPECT_GE(info.PointCount, atReturn) << "every point of the time away in its own file";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(copy); }, testsupport::PatientWaitMs))
+        << "the rescue copy goes";
+    EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral(".rescued")));
+}
+
 TEST_F(MainWindowKeptData, ARecordingEndedWhileItsFolderIsAwayIsWrittenWholeOnceItIsBack) {
     INavTrack *track = Record(QStringLiteral("endedaway"));
     ASSERT_NE(track, nullptr);

@@ -335,13 +335,14 @@ TEST_F(MainWindowRecordingEnd, TwoRecordingsWrittenMomentsApartAreBothToldLongEn
 // crash, says the track could be kept nowhere, and nothing claims it saved, neither then nor at
 // the next start.
 TEST_F(MainWindowRecordingEnd, ARecordingKeptNowhereIsToldLostAndNeverClaimedSaved) {
-    const TEndedAway ended = EndedWhileItsFolderIsAway(QStringLiteral("nowhere"));
-    ASSERT_NE(ended.Track, nullptr);
+    // In the way from the start: a recording whose points wait has its copy at once.
     for (const QString &blocked : {RescueFolder(), UserSettingsFolder() + QStringLiteral("/Rescued tracks")}) {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(blocked).absolutePath()));
         QFile f(blocked);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("in the way") > 0) << blocked.toStdString();
     }
+    const TEndedAway ended = EndedWhileItsFolderIsAway(QStringLiteral("nowhere"));
+    ASSERT_NE(ended.Track, nullptr);
     Messages.clear();
     Answer = mrYes;
     UserAction(*Main, "ActionFileExit")->trigger();
@@ -459,12 +460,13 @@ TEST_F(MainWindowRecordingEnd, RescueCopiesThatDoNotReadAreToldAndKeptAndOneWait
 // finds it there and writes it into its own file.
 TEST_F(MainWindowRecordingEnd, ALogoutNamesAWaitingRecordingWhereItMayAskAndKeepsIt) {
     shelltest::TDesktopSession session;
-    const TEndedAway ended = EndedWhileItsFolderIsAway(QStringLiteral("logout"));
-    ASSERT_NE(ended.Track, nullptr);
+    // In the way from the start: a recording whose points wait has its copy at once.
     {
         QFile inTheWay(RescueFolder());
         ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly) && inTheWay.write("in the way") > 0);
     }
+    const TEndedAway ended = EndedWhileItsFolderIsAway(QStringLiteral("logout"));
+    ASSERT_NE(ended.Track, nullptr);
     Messages.clear();
     Answer = mrNo;
     EXPECT_FALSE(Main->SessionEnds(true)) << "No: the session goes on";

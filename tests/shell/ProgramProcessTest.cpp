@@ -3,7 +3,8 @@
 // leaves "ExecState" at running for the next start, and an abort does so too, with its line in
 // the exception log of the data folder. A second start on the data folder of a running program
 // ends, saying so, and brings the running one to the front. A recording whose folder is away
-// at a termination signal is kept in a rescue copy.
+// at a termination signal is kept in a rescue copy; one killed while its folder is away keeps
+// its points in the rescue copy it has while they wait.
 #include "RecordingTestSupport.h"
 #include "ServiceStubProcess.h"
 #include "ShellTestSupport.h"
@@ -20,6 +21,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -411,4 +413,82 @@ TEST_F(ProgramProcessRecording, ARecordingWhoseFolderIsAwayIsKeptAtSigtermAndWri
                                         .arg(own)});
     EXPECT_TRUE(FileHolds(own, rescued));
     EXPECT_FALSE(QFileInfo::exists(copy));
+}
+
+// The program as the run script starts it, recording, its tracks folder gone (a disk pulled),
+// and then killed (or the power cut) while the folder is away: the points since the folder went
+// are in the rescue copy the recording has while they wait, written as they come. The next
+// start, the folder back, writes the copy with every point into the track's own file and says
+// so; only the last seconds before the kill may be missing.
+TEST_F(ProgramProcessRecording, ARecordingKilledWhileItsFolderIsAwayIsBackWholeButTheLastSecondsAtTheNextStart) {
+    OpenLine(QStringLiteral("killed"));
+    shelltest::UserAction(MakeRunning(), "ActionInstrumentsCommunication")->trigger();
+    ASSERT_NE(Env().Boat->GetNavigationState(), 0);
+    Main.reset();
+    // The receiver's time of its first fix, within a few milliseconds.
+    const QDateTime receiverStart = QDateTime::currentDateTimeUtc();
+    Receiver = std::make_unique<shelltest::TSailingReceiver>(Line->Line);
+    auto program = StartProgram(Options.DataFolder, [this](QProcessEnvironment &env) {
+        env.insert(QStringLiteral("MARIVO_SERIAL_LINES"), Line->Line.Link());
+    });
+    ASSERT_TRUE(program->waitForStarted(testsupport::PatientWaitMs));
+    const QString tracks = DataFile(QStringLiteral("Tracks")), away = tracks + QStringLiteral(" away");
+    QByteArray said;
+    const auto waitFor = [&](const std::function<bool()> &done) {
+        return QTest::qWaitFor(
+            [&] {
+                said += program->readAllStandardError();
+                return done() || program->state() == QProcess::NotRunning;
+            },
+            testsupport::PatientWaitMs) &&
+               done();
+    };
+    QString own;
+    ASSERT_TRUE(waitFor([&] {
+        for (const QFileInfo &journal : QDir(tracks).entryInfoList({QStringLiteral("*.trk.journal")}, QDir::Files))
+            if (journal.size() > 0) own = journal.filePath().chopped(int(qstrlen(".journal")));
+        return !own.isEmpty();
+    })) << "recording: " << said.toStdString();
+    ASSERT_TRUE(QDir().rename(tracks, away));
+    const QString copy = DataFile(QStringLiteral("Rescued tracks/") + QFileInfo(own).fileName());
+    ASSERT_TRUE(waitFor([&] { return said.contains("its points kept in the rescue copy"); })) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("%1: its points kept in the rescue copy %2").arg(own, copy).toUtf8()))
+        << said.toStdString();
+    // Points recorded since, each a line beside the copy.
+    const QString journal = copy + QStringLiteral(".journal");
+    const auto lines = [&] {
+        QFile f(journal);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().count('\n') : 0;
+    };
+    ASSERT_TRUE(waitFor([&] { return lines() >= 4; })) << said.toStdString();
+    const int sent = Receiver->Sent();
+    ASSERT_EQ(::kill(pid_t(program->processId()), SIGKILL), 0);
+    ASSERT_TRUE(program->waitForFinished(testsupport::PatientWaitMs));
+    EXPECT_EQ(program->exitStatus(), QProcess::CrashExit);
+    Receiver.reset();
+
+    const std::vector<TTrackPoint> before = PointsReadFrom(away + u'/' + QFileInfo(own).fileName());
+    const std::vector<TTrackPoint> rescued = PointsReadFrom(copy);
+    ASSERT_FALSE(before.empty());
+    ASSERT_GE(rescued.size(), before.size() + 4) << "those recorded since the folder went among them";
+    EXPECT_EQ(std::memcmp(rescued.data(), before.data(), before.size() * sizeof(TTrackPoint)), 0)
+        << "and those it took with it";
+    // The receiver's fixes are a second apart in their time, four a second in ours, and a point
+    // is recorded every few of them: the last point kept is of the last seconds before the kill
+    // (ten of ours at most).
+    const QDateTime lastFix = receiverStart.addSecs(sent - 1);
+    const QDateTime lastKept =
+        QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC).addMSecs(qint64(std::llround(rescued.back().Time * 86400000.0)));
+    EXPECT_LE(lastKept.secsTo(lastFix), 40) << lastKept.toString(Qt::ISODate).toStdString() << " kept, "
+                                            << lastFix.toString(Qt::ISODate).toStdString() << " sent last";
+
+    ASSERT_TRUE(QDir().rename(away, tracks));
+    Messages.clear();
+    MakeRunning();
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages.front().contains(QStringLiteral("The track \"%1\" is saved in its folder again").arg(own)))
+        << Messages.front().toStdString();
+    EXPECT_TRUE(FileHolds(own, rescued)) << "every point of the copy and its journal in the own file";
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_FALSE(QFileInfo::exists(journal));
 }

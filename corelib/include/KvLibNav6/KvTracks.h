@@ -124,6 +124,17 @@ KVLIB_API INavTrack *NavTrackCreate2(const TStrWRec &file, bool compress);
 // saved. Saving a track returns NotDurable when the file is in place but its folder could
 // not be synced.
 KVLIB_API INavTrack *NavTrackCreate3(const TStrWRec &file, int32_t &err);
+// A recording whose points wait in memory (GetWriteError not 0: its folder away, its disk
+// full) kept where a killed program or a power cut does not take them: copyFile, an unused
+// ".trk" name in a folder that is there, is written whole with every point so far, and each
+// point recorded later goes into the journal beside it as it comes, on disk within seconds
+// (as the recording's own journal); a reader of copyFile (NavTrackCreate3) takes that journal
+// in. The track's file stays its own. Once a file holds every point again (its own, or
+// copyFile saved whole with SaveToFile) the journal beside the copy goes; the copy is the
+// caller's to remove. An empty copyFile, or a new one, lets the journal of the last copy go.
+// err: the write of copyFile (nothing is kept then); InvalidArgument for a track that does
+// not record. Costs a whole write of the track, as SaveToFile. Application thread.
+KVLIB_API void NavTrackKeepRescueCopy(INavTrack *track, const TStrWRec &copyFile, int32_t &err);
 // flag: 1 from the environment, 0 from dialogs; a hint, not ownership (SetOwnsObjects).
 KVLIB_API INavTrackList *NavTrackListCreate(int32_t flag);
 // Reads the header of a ".trk" file without its points (with a journal of a recording cut

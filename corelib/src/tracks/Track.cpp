@@ -123,6 +123,12 @@ public:
             err = KvErr::Ok;
             return;
         }
+        // A recording's folder on another device than the one it was written to (a disk
+        // pulled, or one mounted over it) is away: a file written there would be out of reach.
+        if (target == own && FRecording && !FolderOnDevice(QFileInfo(own).absolutePath(), FFolderDevice)) {
+            err = KvErr::NotFound;
+            return;
+        }
         if (target == own && FClaim) {
             err = ClaimFile(own);
             if (err != KvErr::Ok) return;
@@ -142,6 +148,7 @@ public:
                 FFileName.Set(target);
             }
             FAway.End();
+            if (target == own && FFolderDevice < 0) FFolderDevice = FolderDevice(QFileInfo(own).absolutePath());
             RecordingWritten(err, GetPointCount());
         } else if (FJournalPending) {
             // The journal's points are in a file now. Only a journal that continues its own
@@ -151,6 +158,8 @@ public:
             FJournalPending = false;
         }
         FHeader.Cut = false;
+        // Its file is elsewhere from here (a rescue copy at the end of a run): so is its folder.
+        if (FRecording && target != own) FFolderDevice = FolderDevice(QFileInfo(target).absolutePath());
         FFileName.Set(target);
         FDirty = false;
     }
@@ -159,6 +168,9 @@ public:
         // A file that may not be on disk yet keeps the journal beside it: after a power cut
         // the previous file and the journal still hold every point.
         if (err == KvErr::Ok) FJournal.Discard(kv::ToQString(*FFileName.Get()));
+        // The points the rescue journal kept are in a file now (the own one, or the copy
+        // written whole at the end of a run).
+        DropRescueJournal();
         FJournaled = points;
         FFileWritten = true;
         FWriteError = KvErr::Ok;
@@ -213,6 +225,7 @@ public:
     // and the sync that failed. The error of the write that failed, else 0.
     int32_t WritePending() {
         if (!FRecording || FFileGone) return KvErr::Ok;
+        AppendRescueJournal();
         if (!FAway.Away()) RestoreVanishedFile();
         if (FClaim) {
             // No journal beside a file that may be another's: its reader would take it in.
@@ -385,6 +398,7 @@ public:
         else if (FJournalPending) RemoveJournal(own);
         FRecording = false;
         FJournalPending = false;
+        DropRescueJournal();
         FWriteError = KvErr::Ok;
         FDirty = false;
         FEndedRetry.reset();
@@ -399,7 +413,8 @@ public:
     void RestoreVanishedFile() {
         if (!FRecording || !FFileWritten) return;
         const QString own = kv::ToQString(*FFileName.Get());
-        if (QFileInfo::exists(own) && FJournal.InPlace()) return;
+        const QString folder = QFileInfo(own).absolutePath();
+        if (QFileInfo::exists(own) && FJournal.InPlace() && FolderOnDevice(folder, FFolderDevice)) return;
         qCWarning(LogTrack, "%s: gone from its folder while recording; written again from memory",
                   qUtf8Printable(own));
         // Lines appended to a journal that is no longer in its folder would reach no reader;
@@ -407,8 +422,9 @@ public:
         FJournal.Close();
         FFileWritten = false;
         FJournaled = 0;
-        // A folder that is away is waited for off this thread (see TAwayWrite).
-        if (!QFileInfo(QFileInfo(own).absolutePath()).isDir()) FAway.Begin(own, KvErr::NotFound);
+        // A folder that is away, or another device's folder in its place, is waited for off
+        // this thread (see TAwayWrite).
+        if (!FolderOnDevice(folder, FFolderDevice)) FAway.Begin(own, KvErr::NotFound, FFolderDevice);
     }
 
     // The own ship handed the recording back. Points it could not write wait in memory: no one
@@ -424,6 +440,59 @@ public:
             if (!FRecording || (!FAway.Away() && FWriteError == KvErr::Ok)) FEndedRetry->stop();
         });
         FEndedRetry->start();
+    }
+
+    // A copy of the recording kept elsewhere while its points wait in memory
+    // (NavTrackKeepRescueCopy): written whole once, with every point so far, then each later
+    // point goes into the journal beside it as it comes. The premise: a copy whole once per
+    // time away costs the window's thread what the recording's own whole write every
+    // FlushEvery points costs it anyway (bench_waypoints BM_RecordingRescueCopy against
+    // BM_RecordingWholeWrite: the same for a day's track and for the most a file holds), and a
+    // line a point no more than the own journal. Rewriting the copy every few seconds instead
+    // would cost that whole write each time.
+    void KeepRescueCopy(const QString &copy, int32_t &err) {
+        err = KvErr::Ok;
+        DropRescueJournal();
+        if (copy.isEmpty()) return;
+        if (!FRecording || copy == kv::ToQString(*FFileName.Get())) {
+            err = KvErr::InvalidArgument;
+            return;
+        }
+        QByteArray image;
+        err = Serialise(Header(), FPoints, image);
+        if (err == KvErr::Ok) err = WriteFileAtomic(copy, image);
+        if (err != KvErr::Ok && err != KvErr::NotDurable) return;
+        err = KvErr::Ok;
+        // A journal of an earlier copy of that name would add its points to this one.
+        RemoveJournal(copy);
+        FRescueCopy = copy;
+        FRescueJournaled = GetPointCount();
+        FRescueJournal.Begin(copy);
+    }
+    void AppendRescueJournal() {
+        if (FRescueCopy.isEmpty()) return;
+        while (FRescueJournaled < GetPointCount()) {
+            int32_t err = KvErr::Ok;
+            // A line that could not be written waits for the next point; the points stay in
+            // memory, and in the copy written whole at the end of the run.
+            if (!FRescueJournal.Append(FRescueCopy, FRescueJournaled, FPoints[size_t(FRescueJournaled)], err)) {
+                if (err != FRescueError)
+                    qCWarning(LogTrack, "%s: rescue journal not written (%#x)", qUtf8Printable(FRescueCopy),
+                              unsigned(err));
+                FRescueError = err;
+                return;
+            }
+            FRescueError = KvErr::Ok;
+            ++FRescueJournaled;
+        }
+    }
+    // The journal beside the copy goes; the copy is its maker's.
+    void DropRescueJournal() {
+        if (FRescueCopy.isEmpty()) return;
+        FRescueJournal.Discard(FRescueCopy);
+        FRescueCopy.clear();
+        FRescueJournaled = 0;
+        FRescueError = KvErr::Ok;
     }
 
     // The distance of a loaded track is not taken from its file but computed from its
@@ -466,6 +535,14 @@ public:
     int64_t FRefusedJournalBytes = 0;
     // The tries of a recording whose folder is away.
     TAwayWrite FAway;
+    // The device of the folder the recording was written in (FolderDevice); -1 until known.
+    int64_t FFolderDevice = -1;
+    // The rescue copy while the points wait (KeepRescueCopy), the points in it or its
+    // journal, and the error of the journal's last line that failed.
+    QString FRescueCopy;
+    TJournalWriter FRescueJournal;
+    int32_t FRescueJournaled = 0;
+    int32_t FRescueError = KvErr::Ok;
     // The tries of an ended recording with points waiting (EndRecording).
     std::unique_ptr<QTimer> FEndedRetry;
 };
@@ -524,6 +601,7 @@ INavTrack *RecordingWithPoints(const QString &file, std::vector<TTrackPoint> poi
     t->FPoints = std::move(points);
     t->FDistanceKnown = false;
     t->FRecording = true;
+    t->FFolderDevice = FolderDevice(QFileInfo(file).absolutePath());
     t->FJournal.Begin(file);
     t->SaveToFile(TStrWRec{}, err);
     t->FNextSave = t->GetPointCount() + FlushEvery;
@@ -555,6 +633,9 @@ INavTrack *NavTrackCreate2(const TStrWRec &file, bool compress) {
     t->FHeader.Compressed = compress;
     t->FRecording = !path.isEmpty();
     t->FClaim = t->FRecording && !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
+    // The folder the caller made the file in is the recording's; unknown (-1) while it is
+    // away, and then taken from the folder its file is first written in.
+    if (t->FRecording) t->FFolderDevice = kv::trk::FolderDevice(QFileInfo(path).absolutePath());
     if (t->FClaim) {
         // Its journal begins with the file, once the file is its own.
         t->WritePending();
@@ -567,6 +648,15 @@ INavTrack *NavTrackCreate2(const TStrWRec &file, bool compress) {
         t->WritePending();
     }
     return t;
+}
+
+void NavTrackKeepRescueCopy(INavTrack *track, const TStrWRec &copyFile, int32_t &err) {
+    auto *own = dynamic_cast<TNavTrack *>(track);
+    if (!own) {
+        err = KvErr::InvalidArgument;
+        return;
+    }
+    own->KeepRescueCopy(kv::ToQString(copyFile), err);
 }
 
 INavTrack *NavTrackCreate3(const TStrWRec &file, int32_t &err) {

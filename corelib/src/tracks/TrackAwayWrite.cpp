@@ -2,12 +2,14 @@
 
 #include "KvLibNav6/KvErrorCodes.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QThreadPool>
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <sys/stat.h>
 #include <utility>
 
 namespace kv::trk {
@@ -25,7 +27,38 @@ std::function<qint64()> &Clock() {
     return clock;
 }
 
+int64_t StatDevice(const QString &folder) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return -1;
+    return int64_t(st.st_dev);
+}
+
+std::mutex DeviceLookLock;
+std::function<int64_t(const QString &)> &DeviceLook() {
+    static std::function<int64_t(const QString &)> look = StatDevice;
+    return look;
+}
+
 }  // namespace
+
+int64_t FolderDevice(const QString &folder) {
+    std::function<int64_t(const QString &)> look;
+    {
+        std::lock_guard<std::mutex> hold(DeviceLookLock);
+        look = DeviceLook();
+    }
+    return look(folder);
+}
+
+bool FolderOnDevice(const QString &folder, int64_t device) {
+    const int64_t found = FolderDevice(folder);
+    return found >= 0 && (device < 0 || found == device);
+}
+
+std::function<int64_t(const QString &)> SetFolderDeviceLook(std::function<int64_t(const QString &)> look) {
+    std::lock_guard<std::mutex> hold(DeviceLookLock);
+    return std::exchange(DeviceLook(), look ? std::move(look) : std::function<int64_t(const QString &)>(StatDevice));
+}
 
 std::function<qint64()> SetAwayWriteClock(std::function<qint64()> clock) {
     return std::exchange(Clock(), clock ? std::move(clock) : std::function<qint64()>(SteadyMs));
@@ -62,11 +95,12 @@ TAwayWrite::~TAwayWrite() {
     WaitForWrite();
 }
 
-void TAwayWrite::Begin(const QString &file, int32_t err) {
+void TAwayWrite::Begin(const QString &file, int32_t err, int64_t device) {
     WaitForWrite();
     FJob.reset();
     FAway = true;
     FFile = file;
+    FDevice = device;
     FError = err;
     FPauseMs = FirstPauseMs;
     FNextTryMs = Clock()() + LookPauseMs;
@@ -103,16 +137,20 @@ int32_t TAwayWrite::Step(const std::function<TSnapshot()> &take, int32_t &writte
             ++FBegun;
             FWriting = true;
             FJobPoints = int32_t(snapshot->Points.size());
-            QThreadPool::globalInstance()->start([job, snapshot, file = FFile] {
+            QThreadPool::globalInstance()->start([job, snapshot, file = FFile, device = FDevice] {
                 QByteArray image;
                 int32_t result = Serialise(snapshot->Header, snapshot->Points, image);
-                if (result == KvErr::Ok) result = WriteFileAtomic(file, image);
+                // Looked at once more: a disk pulled since the look leaves a folder of the
+                // name that is not the recording's.
+                if (result == KvErr::Ok)
+                    result = FolderOnDevice(QFileInfo(file).absolutePath(), device) ? WriteFileAtomic(file, image)
+                                                                                    : KvErr::NotFound;
                 job->Finish(result);
             });
             return FError;
         }
         FError = err;
-        if (FWriting) {
+        if (FWriting && err != KvErr::NotFound) {
             // The folder is there but the write failed: the pause grows, so that a disk that
             // stays full is not written whole every second.
             FNextTryMs = Clock()() + FPauseMs;
@@ -129,8 +167,8 @@ int32_t TAwayWrite::Step(const std::function<TSnapshot()> &take, int32_t &writte
     ++FBegun;
     FWriting = false;
     const QString folder = QFileInfo(FFile).absolutePath();
-    QThreadPool::globalInstance()->start([job, folder] {
-        job->Finish(QFileInfo(folder).isDir() ? KvErr::Ok : KvErr::NotFound);
+    QThreadPool::globalInstance()->start([job, folder, device = FDevice] {
+        job->Finish(FolderOnDevice(folder, device) ? KvErr::Ok : KvErr::NotFound);
     });
     return FError;
 }

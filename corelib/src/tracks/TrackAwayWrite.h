@@ -9,6 +9,11 @@
 // track deleted in the meantime would lose every point since the folder went. Only a write
 // that fails with the folder there (no room, no right to write) waits a pause that doubles up
 // to LongestPauseMs before its next try.
+//
+// A folder is the recording's only while it lies on the device the recording was written to:
+// the empty mount point a pulled disk leaves, or another disk mounted over the folder, is a
+// folder of that name but not the one whose file holds the track, and is away like a folder
+// that is gone (a write there would be hidden, or hide the track, once the disk is back).
 #pragma once
 
 #include "kernel/TestApi.h"
@@ -40,8 +45,9 @@ public:
 
     bool Away() const { return FAway; }
     // The folder of file was found away; err is told until a write succeeds. The first look
-    // follows after LookPauseMs.
-    void Begin(const QString &file, int32_t err);
+    // follows after LookPauseMs. device: the folder's device when the recording was written
+    // there (FolderDevice), -1 when unknown: then any folder of that name is taken.
+    void Begin(const QString &file, int32_t err, int64_t device);
     // On the recording's thread, each time it would write. Starts a try when its pause is
     // over, and takes in one that ended. Gives the error to tell; `written` is the number of
     // points in the file when a write succeeded now (Away is false then), else -1.
@@ -60,6 +66,7 @@ public:
 private:
     bool FAway = false;
     QString FFile;
+    int64_t FDevice = -1;
     int32_t FError = 0;
     qint64 FPauseMs = FirstPauseMs;  // after a write that failed with the folder there
     qint64 FNextTryMs = 0;
@@ -72,5 +79,15 @@ private:
 // The monotonic clock of the pauses, in milliseconds; tests put their own in place. Returns
 // the one it replaces; an empty one brings back the steady clock.
 KVLIB_TEST_API std::function<qint64()> SetAwayWriteClock(std::function<qint64()> clock);
+
+// The device a folder lies on (st_dev), -1 when it is no folder (gone, not reachable). Called
+// on any thread.
+int64_t FolderDevice(const QString &folder);
+// Whether folder is there on device (any folder there when device is -1).
+bool FolderOnDevice(const QString &folder, int64_t device);
+// The look FolderDevice takes; tests put their own in place (a disk pulled or mounted over a
+// folder without mounting anything). It is called on pool threads too. Returns the one it
+// replaces; an empty one brings back the file system's own.
+KVLIB_TEST_API std::function<int64_t(const QString &)> SetFolderDeviceLook(std::function<int64_t(const QString &)> look);
 
 }  // namespace kv::trk

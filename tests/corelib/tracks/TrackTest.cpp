@@ -18,12 +18,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QString>
 #include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -1151,6 +1153,115 @@ TEST_F(Track, ARecordingWhoseFolderIsAwayIsLookedAtEverySecondOffItsThread) {
     for (int k = 0; k < 2; ++k) ASSERT_EQ(add(), KvErr::Ok);
     t.reset();
     ExpectEveryRecordedPoint(file, i);
+}
+
+// A recording's folder is the one on the device the recording was written to. A disk pulled
+// leaves the empty folder it was mounted on, and another disk mounted over the folder shows
+// its own: a folder of that name on another device is away, whatever its path shows. Nothing
+// is written there (the points would be out of reach under the disk once it is back, or the
+// track hidden under the other one); the points wait in memory, told as a folder away, and
+// the file is written whole with every point once the recording's own device is back.
+TEST_F(Track, ARecordingWhoseFolderIsOnAnotherDeviceIsAwayUntilItsOwnIsBack) {
+    enum TSwap { PulledDisk, DiskMountedOver };
+    struct Case {
+        const char *name;
+        TSwap swap;
+    };
+    const Case cases[] = {
+        // The device told by the test's look: the folder made anew where the disk was.
+        {"a disk pulled, its empty mount point left", PulledDisk},
+        // A real mount, where the machine allows one.
+        {"another disk mounted over the folder", DiskMountedOver},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TAwayClock clock;
+        const QString folder = FDir + (c.swap == PulledDisk ? QStringLiteral("/pulled") : QStringLiteral("/over"));
+        const QString away = folder + QStringLiteral(".away");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/recording.trk");
+        // The test's look tells the folder made where the disk was as another device's.
+        bool pulled = false;
+        const auto previous = kv::trk::SetFolderDeviceLook([&](const QString &path) -> int64_t {
+            struct stat st {};
+            if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return -1;
+            return int64_t(st.st_dev) + (pulled && path == folder ? 1 : 0);
+        });
+        struct TRestore {
+            std::function<int64_t(const QString &)> Look;
+            ~TRestore() { kv::trk::SetFolderDeviceLook(std::move(Look)); }
+        } restore{previous};
+        TrackPtr t(NavTrackCreate2(R(file), false));
+        int i = 0;
+        const auto add = [&] {
+            int32_t err = -1;
+            t->AddPoint(kStart + i * kSecond, PointAt(i), err);
+            ++i;
+            return err;
+        };
+        for (int k = 0; k < 5; ++k) ASSERT_EQ(add(), KvErr::Ok);
+
+        bool mounted = false;
+        if (c.swap == PulledDisk) {
+            ASSERT_TRUE(QDir().rename(folder, away));
+            ASSERT_TRUE(QDir().mkdir(folder));
+            pulled = true;
+        } else {
+            if (::geteuid() != 0) {
+                t.reset();
+                std::printf("[ skipped  ] %s: mounting needs root\n", c.name);
+                continue;
+            }
+            mounted = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                                                   QStringLiteral("-o"), QStringLiteral("size=1m"),
+                                                                   QStringLiteral("tmpfs"), folder}) == 0;
+            if (!mounted) {
+                t.reset();
+                std::printf("[ skipped  ] %s: the machine mounts nothing here\n", c.name);
+                continue;
+            }
+        }
+        struct TUnmount {
+            QString Folder;
+            bool &Mounted;
+            ~TUnmount() {
+                if (Mounted) QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), Folder});
+            }
+        } unmount{folder, mounted};
+        const auto inFolder = [&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System); };
+
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(add(), KvErr::NotFound) << "told as a folder away";
+        EXPECT_EQ(t->GetWriteError(), KvErr::NotFound);
+        // Its looks, off its thread, find the folder of that name and take it for away.
+        for (int look = 1; look <= 3; ++look) {
+            clock.Now += kv::trk::TAwayWrite::LookPauseMs;
+            ASSERT_TRUE(WaitForAwayTries(*t, look));
+        }
+        EXPECT_EQ(t->GetWriteError(), KvErr::NotFound) << "still away";
+        // Nor does a save of its own file from the program (the end of a run) write there.
+        int32_t saved = -1;
+        t->SaveToFile(TStrWRec{}, saved);
+        EXPECT_EQ(saved, KvErr::NotFound);
+        EXPECT_EQ(inFolder(), QStringList()) << "nothing written into the other device's folder";
+
+        // The recording's own device back: the next look finds it, and the file is written whole.
+        if (c.swap == PulledDisk) {
+            ASSERT_TRUE(QDir().rmdir(folder));
+            ASSERT_TRUE(QDir().rename(away, folder));
+            pulled = false;
+        } else {
+            ASSERT_EQ(QProcess::execute(QStringLiteral("umount"), {folder}), 0);
+            mounted = false;
+        }
+        clock.Now += kv::trk::TAwayWrite::LookPauseMs;
+        ASSERT_TRUE(WaitForAwayTries(*t, 5));  // the look that finds it, then the write
+        EXPECT_EQ(kv::trk::WritePending(*t), KvErr::Ok);
+        EXPECT_EQ(t->GetWriteError(), KvErr::Ok);
+        EXPECT_EQ(GetInfo(file).Count, i) << "written whole with the points of its time away";
+        for (int k = 0; k < 2; ++k) ASSERT_EQ(add(), KvErr::Ok);
+        t.reset();
+        ExpectEveryRecordedPoint(file, i);
+    }
 }
 
 // What a recording whose folder is away costs the thread that records (the window's) each

@@ -1,0 +1,55 @@
+// Rescue copies kept while a recording runs. A recording whose points cannot reach its own
+// file (its folder away, its disk full) holds them in memory until a write succeeds: a killed
+// program or a power cut would lose every one of them, and no end of the run could keep them
+// in a rescue copy. So as soon as its points wait, the recording gets a rescue copy at once,
+// "<name>.trk" with its note in the first rescue folder that takes it (navenv/RescuedTracks.h),
+// and the core library appends each later point to the journal beside that copy as it comes
+// (NavTrackKeepRescueCopy). A start after a kill finds the copy as any other and takes it in
+// with its journal; the copy holds at least the points its note names. Once the recording's
+// own file holds every point again the copy and its note go; the end of the run writes a
+// recording still waiting whole into its copy. GUI thread.
+#pragma once
+
+#include "navenv/ObjectReleases.h"
+
+#include <KvLibNav6/KvTracks.h>
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class TLiveRescueCopies {
+public:
+    TLiveRescueCopies();
+    TLiveRescueCopies(const TLiveRescueCopies &) = delete;
+    TLiveRescueCopies &operator=(const TLiveRescueCopies &) = delete;
+    ~TLiveRescueCopies();
+
+    // Every copy whose recording holds every point in its own file again goes (first, each
+    // tick, and before such a recording is released).
+    void LetGoWritten();
+    // The recording of its own file own, when its points wait in memory (its write error),
+    // gets a copy in the first of rescueFolders that takes it, unless it has one; a copy that
+    // could not be made is tried again after RetryMs.
+    void Keep(INavTrack *track, const QString &own, const QStringList &rescueFolders);
+    // The end of the run: a recording that has a copy is written whole into it and its note
+    // tells every point; the copy's file, or empty when it has none. err: of the write
+    // (a copy that fails keeps its journal: it holds the points as they came).
+    QString KeepWhole(INavTrack *track, int32_t &err);
+
+    static constexpr qint64 RetryMs = 60000;
+
+private:
+    struct TLive;
+    void Forget(const TLive *live);
+    std::vector<std::unique_ptr<TLive>> FLive;
+    // Recordings whose copy could not be made, and when it is tried again.
+    struct TRetry {
+        QString Own;
+        qint64 AtMs = 0;
+    };
+    std::vector<TRetry> FRetries;
+    QElapsedTimer FClock;
+};
