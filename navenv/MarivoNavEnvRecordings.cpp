@@ -5,6 +5,7 @@
 
 #include "base/dialogs/KvMsgBox.h"
 #include "base/kvlib/KvErrors.h"
+#include "base/registry/KvRegistry.h"
 #include "navenv/MarivoNavEnvTexts.h"
 #include "navenv/RecordingTexts.h"
 
@@ -36,6 +37,37 @@ QString NativeFolderOf(const QString &file) {
 
 bool FolderOfIsThere(const QString &file) {
     return QFileInfo(QFileInfo(file).absolutePath()).isDir();
+}
+
+// A recording's folder is back when it is there on the file system the recording was written
+// to: a disk pulled leaves its mount point, a folder of the disk beneath at the same path,
+// which must not take the points. Without a known file system, being there is all there is.
+bool OwnFolderBack(const QString &own, const TFolderDevice &device) {
+    if (!device.Known) return FolderOfIsThere(own);
+    return FolderDevice(QFileInfo(own).absolutePath()).SameAs(device);
+}
+
+// A copy that cannot be taken in is told in the start's box once: at later starts (the same
+// copy, unchanged) it is no news, and only the chart says it is still kept. Remembered by the
+// copy's file, its size and its note's.
+const QString KeyRecordings = QStringLiteral("Recordings");
+const QString ValueRescueTold = QStringLiteral("RescueCopiesTold");
+
+QString RescueToldKey(const TRescueCopy &copy) {
+    return QStringLiteral("%1|%2|%3").arg(copy.Copy).arg(QFileInfo(copy.Copy).size()).arg(QFileInfo(copy.Note).size());
+}
+
+QStringList ReadRescueTold() {
+    QString text;
+    RegReadStringDef(GetAppReg(), AppRegRoot::Product, KeyRecordings, RegName(ValueRescueTold), QString(), text);
+    return text.split(u'\n', Qt::SkipEmptyParts);
+}
+
+void WriteRescueTold(const QStringList &told) {
+    int32_t err = 0;
+    RegWriteString(GetAppReg(), AppRegRoot::Product, KeyRecordings, RegName(ValueRescueTold), told.join(u'\n'), err);
+    // Lost, the copies are told once more at the next start: nothing else depends on it.
+    if (err != KvErr::Ok) qCWarning(lcRecordings).noquote() << "rescue copies told not remembered:" << ErrorToStrA(err);
 }
 
 // Why a recording cannot be written: a folder gone (a disk pulled, a network share away) by
@@ -191,9 +223,10 @@ void TMarivoNavEnv::KeepWaitingRecordings() {
         INavTrack *track = waiting->Track;
         if (!track || track->GetWriteError() == 0) continue;
         const QString &own = waiting->File;
+        const TFolderDevice device = RecordingDevices.value(own);
         // Its folder back or room again since the last try: its own file takes it.
         int32_t err = KvErr::NotFound;
-        if (FolderOfIsThere(own)) NavTrackSaveToFile(track, own, err);
+        if (OwnFolderBack(own, device)) NavTrackSaveToFile(track, own, err);
         if (err == KvErr::Ok || err == KvErr::NotDurable) {
             qCInfo(lcRecordings).noquote() << QStringLiteral("%1: written whole as the program ends").arg(own);
             continue;
@@ -203,7 +236,7 @@ void TMarivoNavEnv::KeepWaitingRecordings() {
         const QFileInfo ownFile(own);
         const bool unwritten = ownFile.isFile() && ownFile.size() == 0;
         int32_t copyErr = 0;
-        const QString copy = WriteRescueCopy(track, own, RescueFolders(), copyErr);
+        const QString copy = WriteRescueCopy(track, own, device, RescueFolders(), copyErr);
         if (copy.isEmpty()) {
             qCWarning(lcRecordings).noquote()
                 << QStringLiteral("%1: kept nowhere as the program ends: %2").arg(own, ErrorToStrA(copyErr));
@@ -219,37 +252,76 @@ void TMarivoNavEnv::KeepWaitingRecordings() {
     WaitingRecordings.clear();
 }
 
+QStringList TMarivoNavEnv::WaitingRescueOwnFiles() const {
+    QStringList files;
+    for (const TPendingRescue &pending : PendingRescues)
+        if (!pending.Copy.Own.isEmpty()) files << pending.Copy.Own;
+    return files;
+}
+
+bool TMarivoNavEnv::RescueCopyWaitsFor(const QString &folder) const {
+    for (const TRescueCopy &copy : FindRescueCopies(RescueFolders()))
+        if (copy.Error == KvErr::Ok && IsRecordingFile(copy.Own, folder)) return true;
+    return false;
+}
+
 void TMarivoNavEnv::TakeInRescueCopies(bool atStart) {
     using namespace RecordingText;
     if (atStart) {
         PendingRescues.clear();
         for (TRescueCopy &copy : FindRescueCopies(RescueFolders())) {
             TPendingRescue pending;
+            // Recordings are written only into the tracks folder, and the program's track
+            // list holds only files of it (RegReadTracksVisible): that is where a recording
+            // was. A copy beside the settings from a run on another data folder is refused
+            // here and kept, for a start on that data folder.
+            pending.Refused = copy.Error == KvErr::Ok && !IsRecordingFile(copy.Own, TracksFolder);
+            // A copy that does not read is told now, also while its folder is away: its header
+            // says so without reading a season of points.
+            if (copy.Error == KvErr::Ok && !pending.Refused) {
+                TTrackFileInfo info;
+                NavTrackGetFileInfo(copy.Copy, info, copy.Error);
+                if (copy.Error == KvErr::Ok && info.PointCount != copy.Points) copy.Error = KvErr::BadFormat;
+            }
             pending.Copy = std::move(copy);
             PendingRescues.push_back(std::move(pending));
         }
         RescueClock.start();
     }
-    if (PendingRescues.empty()) return;
-    QStringList told, saved, unreadable;
+    if (PendingRescues.empty()) {
+        if (atStart) WriteRescueTold({});
+        return;
+    }
+    // Files a recording writes by itself: a copy never goes into one, whatever it holds.
+    QStringList busy = WaitingRecordingFiles();
+    if (INavTrack *recording = Boat ? Boat->GetTrack() : nullptr) busy << NavTrackGetFileName(recording);
+    const QStringList toldBefore = atStart ? ReadRescueTold() : QStringList();
+    QStringList told, saved, unreadable, stillKept, toldNow;
     bool allWritten = true;
     const qint64 now = RescueClock.elapsed();
     for (auto it = PendingRescues.begin(); it != PendingRescues.end();) {
         TPendingRescue &pending = *it;
         const TRescueCopy &copy = pending.Copy;
         int32_t err = copy.Error;
-        if (err == KvErr::Ok && !FolderOfIsThere(copy.Own)) {
-            pending.Line = LanguageText(RescueWaits).arg(copy.Own, copy.Copy, NativeFolderOf(copy.Own));
+        if (err == KvErr::Ok && !pending.Refused && !OwnFolderBack(copy.Own, copy.OwnDevice)) {
+            // A folder there, on another file system than the recording's, is a mount point
+            // whose disk is away (or another disk in its place): not the copy's folder.
+            const bool otherDisk = FolderOfIsThere(copy.Own);
+            pending.Line = LanguageText(otherDisk ? RescueWaitsOtherDisk : RescueWaits)
+                               .arg(copy.Own, copy.Copy, NativeFolderOf(copy.Own));
             if (atStart) told << pending.Line;
             allWritten = false;
             ++it;
             continue;
         }
-        if (err == KvErr::Ok && now < pending.NextTryMs) {
+        if (err == KvErr::Ok && !pending.Refused && now < pending.NextTryMs) {
             ++it;
             continue;
         }
-        const TRescueTakeIn result = err == KvErr::Ok ? TakeInRescueCopy(copy, err) : TRescueTakeIn::Unreadable;
+        QString into;
+        const TRescueTakeIn result = err == KvErr::Ok && !pending.Refused
+                                         ? TakeInRescueCopy(copy, busy, WaitingRescueOwnFiles(), into, err)
+                                         : TRescueTakeIn::Unreadable;
         if (result == TRescueTakeIn::NotWritten) {
             pending.Line = LanguageText(RescueNotWritten).arg(copy.Own, ErrorToStrA(err), copy.Copy);
             pending.NextTryMs = now + RescueRetryMs;
@@ -259,21 +331,41 @@ void TMarivoNavEnv::TakeInRescueCopies(bool atStart) {
             continue;
         }
         if (result == TRescueTakeIn::Written) {
-            qCInfo(lcRecordings).noquote() << QStringLiteral("%1: written into %2").arg(copy.Copy, copy.Own);
-            (atStart ? told : saved) << Filled(RescueWritten, copy.Own);
+            qCInfo(lcRecordings).noquote() << QStringLiteral("%1: written into %2").arg(copy.Copy, into);
+            const QString line = into == copy.Own ? Filled(RescueWritten, copy.Own)
+                                                  : LanguageText(RescueWrittenBeside).arg(copy.Own, into);
+            (atStart ? told : saved) << line;
         } else {
-            // Kept as it is for the skipper, and told again at every start.
-            qCWarning(lcRecordings).noquote()
-                << QStringLiteral("%1: rescue copy not read: %2").arg(copy.Copy, ErrorToStrA(err));
-            (atStart ? told : unreadable) << LanguageText(RescueUnreadable).arg(copy.Copy, ErrorToStrA(err));
-            allWritten = false;
+            // Kept as it is for the skipper; told in the start's box once (see ReadRescueTold).
+            const QString line = pending.Refused
+                                     ? LanguageText(RescueRefused).arg(copy.Note, copy.Own, QDir::toNativeSeparators(QDir::cleanPath(TracksFolder)))
+                                     : LanguageText(RescueUnreadable).arg(copy.Copy, ErrorToStrA(err));
+            qCWarning(lcRecordings).noquote() << line;
+            if (!atStart) {
+                unreadable << line;
+            } else {
+                const QString key = RescueToldKey(copy);
+                toldNow << key;
+                if (toldBefore.contains(key)) {
+                    stillKept << LanguageText(RescueStillKept).arg(copy.Copy);
+                } else {
+                    told << line;
+                    allWritten = false;
+                }
+            }
         }
         it = PendingRescues.erase(it);
     }
+    if (atStart) WriteRescueTold(toldNow);
     if (!told.isEmpty())
-        MsgBox(LanguageText(RescueHeading) + QStringLiteral("\n\n") + told.join(QStringLiteral("\n\n")),
+        MsgBox(LanguageText(told.size() == 1 ? RescueHeadingOne : RescueHeading) + QStringLiteral("\n\n") +
+                   told.join(QStringLiteral("\n\n")),
                allWritten ? mtInformation : mtWarning, MsgButtons({mbOK}));
     if (!saved.isEmpty()) TellSaved(saved);
-    if (!unreadable.isEmpty()) PostUserNotification(NavUserNotify::Message, unreadable.join(u'\n'), 60, true, 0);
+    unreadable << stillKept;
+    // The chart shows one message at a time: what was just told saved stays in this one.
+    if (!unreadable.isEmpty())
+        PostUserNotification(NavUserNotify::Message, ((saved.isEmpty() ? QStringList() : SavedTold) + unreadable).join(u'\n'),
+                             60, true, 0);
     TellTracksNotSaved();
 }
