@@ -289,7 +289,7 @@ void TMarivoNavEnv::TakeInRescueCopies(bool atStart) {
         RescueClock.start();
     }
     if (PendingRescues.empty()) {
-        if (atStart) WriteRescueTold({});
+        if (atStart && !ReadRescueTold().isEmpty()) WriteRescueTold({});
         return;
     }
     // Files a recording writes by itself: a copy never goes into one, whatever it holds.
@@ -356,7 +356,7 @@ void TMarivoNavEnv::TakeInRescueCopies(bool atStart) {
         }
         it = PendingRescues.erase(it);
     }
-    if (atStart) WriteRescueTold(toldNow);
+    if (atStart && toldNow != toldBefore) WriteRescueTold(toldNow);
     if (!told.isEmpty())
         MsgBox(LanguageText(told.size() == 1 ? RescueHeadingOne : RescueHeading) + QStringLiteral("\n\n") +
                    told.join(QStringLiteral("\n\n")),
