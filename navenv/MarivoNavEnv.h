@@ -328,6 +328,9 @@ public:
     // are there. atStart: they are looked for afresh, and what became of each is told in a
     // box; later (every tick) a copy written is told on the chart.
     void TakeInRescueCopies(bool atStart);
+    // PendingRescues afresh from the rescue folders, each copy checked as far as its note and
+    // header tell, the clock of their tries started.
+    void FindPendingRescues();
     // The own files of the rescue copies that wait: no new recording takes one of their names.
     QStringList WaitingRescueOwnFiles() const;
     // Whether a rescue copy waits for a file right in folder (which is not there): a folder

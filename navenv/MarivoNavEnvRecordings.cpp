@@ -265,29 +265,31 @@ bool TMarivoNavEnv::RescueCopyWaitsFor(const QString &folder) const {
     return false;
 }
 
+void TMarivoNavEnv::FindPendingRescues() {
+    PendingRescues.clear();
+    for (TRescueCopy &copy : FindRescueCopies(RescueFolders())) {
+        TPendingRescue pending;
+        // Recordings are written only into the tracks folder, and the program's track list
+        // holds only files of it (RegReadTracksVisible): that is where a recording was. A
+        // copy beside the settings from a run on another data folder is refused here and
+        // kept, for a start on that data folder.
+        pending.Refused = copy.Error == KvErr::Ok && !IsRecordingFile(copy.Own, TracksFolder);
+        // A copy that does not read is told now, also while its folder is away: its header
+        // says so without reading a season of points.
+        if (copy.Error == KvErr::Ok && !pending.Refused) {
+            TTrackFileInfo info;
+            NavTrackGetFileInfo(copy.Copy, info, copy.Error);
+            if (copy.Error == KvErr::Ok && info.PointCount != copy.Points) copy.Error = KvErr::BadFormat;
+        }
+        pending.Copy = std::move(copy);
+        PendingRescues.push_back(std::move(pending));
+    }
+    RescueClock.start();
+}
+
 void TMarivoNavEnv::TakeInRescueCopies(bool atStart) {
     using namespace RecordingText;
-    if (atStart) {
-        PendingRescues.clear();
-        for (TRescueCopy &copy : FindRescueCopies(RescueFolders())) {
-            TPendingRescue pending;
-            // Recordings are written only into the tracks folder, and the program's track
-            // list holds only files of it (RegReadTracksVisible): that is where a recording
-            // was. A copy beside the settings from a run on another data folder is refused
-            // here and kept, for a start on that data folder.
-            pending.Refused = copy.Error == KvErr::Ok && !IsRecordingFile(copy.Own, TracksFolder);
-            // A copy that does not read is told now, also while its folder is away: its header
-            // says so without reading a season of points.
-            if (copy.Error == KvErr::Ok && !pending.Refused) {
-                TTrackFileInfo info;
-                NavTrackGetFileInfo(copy.Copy, info, copy.Error);
-                if (copy.Error == KvErr::Ok && info.PointCount != copy.Points) copy.Error = KvErr::BadFormat;
-            }
-            pending.Copy = std::move(copy);
-            PendingRescues.push_back(std::move(pending));
-        }
-        RescueClock.start();
-    }
+    if (atStart) FindPendingRescues();
     if (PendingRescues.empty()) {
         if (atStart && !ReadRescueTold().isEmpty()) WriteRescueTold({});
         return;
@@ -337,9 +339,9 @@ void TMarivoNavEnv::TakeInRescueCopies(bool atStart) {
             (atStart ? told : saved) << line;
         } else {
             // Kept as it is for the skipper; told in the start's box once (see ReadRescueTold).
-            const QString line = pending.Refused
-                                     ? LanguageText(RescueRefused).arg(copy.Note, copy.Own, QDir::toNativeSeparators(QDir::cleanPath(TracksFolder)))
-                                     : LanguageText(RescueUnreadable).arg(copy.Copy, ErrorToStrA(err));
+            const QString tracks = QDir::toNativeSeparators(QDir::cleanPath(TracksFolder));
+            const QString line = pending.Refused ? LanguageText(RescueRefused).arg(copy.Note, copy.Own, tracks)
+                                                 : LanguageText(RescueUnreadable).arg(copy.Copy, ErrorToStrA(err));
             qCWarning(lcRecordings).noquote() << line;
             if (!atStart) {
                 unreadable << line;
@@ -364,8 +366,9 @@ void TMarivoNavEnv::TakeInRescueCopies(bool atStart) {
     if (!saved.isEmpty()) TellSaved(saved);
     unreadable << stillKept;
     // The chart shows one message at a time: what was just told saved stays in this one.
-    if (!unreadable.isEmpty())
-        PostUserNotification(NavUserNotify::Message, ((saved.isEmpty() ? QStringList() : SavedTold) + unreadable).join(u'\n'),
-                             60, true, 0);
+    if (!unreadable.isEmpty()) {
+        const QStringList lines = (saved.isEmpty() ? QStringList() : SavedTold) + unreadable;
+        PostUserNotification(NavUserNotify::Message, lines.join(u'\n'), 60, true, 0);
+    }
     TellTracksNotSaved();
 }

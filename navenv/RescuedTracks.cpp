@@ -204,7 +204,9 @@ QString CreateTrackFile(const QString &folder, const QString &base, const QStrin
     }
     const QDir dir(folder);
     for (int n = base.isEmpty() ? 1 : 0; n < 100000; ++n) {
-        const QString name = n == 0 ? base : base.isEmpty() ? QString::number(n) : QStringLiteral("%1 (%2)").arg(base).arg(n);
+        const QString name = n == 0           ? base
+                             : base.isEmpty() ? QString::number(n)
+                                              : QStringLiteral("%1 (%2)").arg(base).arg(n);
         const QString file = dir.absoluteFilePath(name + QStringLiteral(".trk"));
         if (reserved.contains(file, Qt::CaseInsensitive)) continue;
         QFile f(file);
@@ -261,7 +263,8 @@ TRescueTakeIn TakeInRescueCopy(const TRescueCopy &copy, const QStringList &busy,
     if (!OwnTakesCopy(copy.Own, *track, busy)) {
         // The name is taken by another track (a recording of a run in between, a file of the
         // skipper's): both are kept, the copy beside it.
-        file = CreateTrackFile(QFileInfo(copy.Own).absolutePath(), QFileInfo(copy.Own).completeBaseName(), reserved, err);
+        const QFileInfo own(copy.Own);
+        file = CreateTrackFile(own.absolutePath(), own.completeBaseName(), reserved, err);
         if (file.isEmpty()) return TRescueTakeIn::NotWritten;
         made = true;
     }
