@@ -46,6 +46,7 @@
 #include <KvLibNav6/KvWebServices.h>
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -127,6 +128,9 @@ struct TNavEnvSeams {
     // instrument layer's own save.
     std::function<void(INavMsgGPSSettings *settings, const QString &keyPath, int32_t &err)>
         SaveGPSSettings;
+    // The user's settings folder, where a rescue copy may lie when the data folder took none;
+    // known from the start, before the tracks folder is made. Empty: none (SettingsFolder).
+    QString SettingsFolder;
 };
 
 // The main window's handlers the environment is created with; each may be empty.
@@ -339,6 +343,14 @@ public:
     // are there. atStart: they are looked for afresh, and what became of each is told in a
     // box; later (every tick) a copy written is told on the chart.
     void TakeInRescueCopies(bool atStart);
+    // PendingRescues afresh from the rescue folders, each copy checked as far as its note and
+    // header tell, the clock of their tries started.
+    void FindPendingRescues();
+    // The own files of the rescue copies that wait: no new recording takes one of their names.
+    QStringList WaitingRescueOwnFiles() const;
+    // Whether a rescue copy waits for a file right in folder (which is not there): a folder
+    // made in its place would take the copy for the one that is away.
+    bool RescueCopyWaitsFor(const QString &folder) const;
     void SaveVisibleLists();
     void CheckWaypointDatabase();
     // Saves what the user database's automatic save has not saved yet, and tells a failure.
@@ -560,7 +572,13 @@ public:
         TRescueCopy Copy;
         QString Line;
         qint64 NextTryMs = 0;
+        // The note names a file no recording is written to (IsRecordingFile): told, kept,
+        // never acted on.
+        bool Refused = false;
     };
+    // The file system each recording of this run was started on, by its file: where its
+    // folder must be again to take its points (a rescue copy's note keeps it).
+    QHash<QString, TFolderDevice> RecordingDevices;
     std::vector<TPendingRescue> PendingRescues;
     // The looks at their own folders, off the window's thread.
     TFolderLooks RescueFolderLooks;

@@ -120,6 +120,7 @@ TMarivoNavEnv::TMarivoNavEnv(bool &failed, WindowHandle window, const QString &d
     TObjectReleases::Install();
     if (!FSeams.Now) FSeams.Now = LocalNow;
     if (!FSeams.KeepAwake) FSeams.KeepAwake = [](bool on) { GetKeepAwake().SetKeepAwake(on); };
+    SettingsFolder = FSeams.SettingsFolder;
     try {
         Create(window, failed);
     } catch (...) {
@@ -177,7 +178,8 @@ void TMarivoNavEnv::Create(WindowHandle window, bool &failed) {
     CreateOwnShip();
     Own("PredictedTime", PredictedTime, F.NavPredictedTimeCreate(CoreEnv->GetDispatcher()));
     S52Library->SetPredictedTime(PredictedTime);
-    // The tracks folder was made (or the start stopped) with the other folders above.
+    // The tracks folder was made (or the start stopped) with the other folders above, unless
+    // a rescue copy waits for it.
     LoadLocale();
     RegReadSailingAreas(SailingAreas);
     Own("Loop", Loop,
@@ -224,6 +226,14 @@ void TMarivoNavEnv::CreateNetwork() {
 void TMarivoNavEnv::CreateFolders() {
     for (const QString &folder : {PlannerFolder, TracksFolder, CacheFolder}) {
         if (DirExistsA(folder)) continue;
+        // A tracks folder that is away (moved, its disk not mounted yet) while a rescue copy
+        // waits for it is not made anew: the copy would be written into the new one and the
+        // real one, once back, would hold the older tracks apart or be hidden under it. The
+        // start says where the copy waits; recordings wait for the folder as for one away.
+        if (folder == TracksFolder && RescueCopyWaitsFor(folder)) {
+            qInfo().noquote() << folder << ": not made, a rescue copy waits for that folder to come back";
+            continue;
+        }
         int32_t err = 0;
         DirCreateA(folder, err);
         RaiseIfError(err, ReinstallMessage(NavEnvText::FolderMessage, folder));

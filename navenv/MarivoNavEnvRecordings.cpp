@@ -8,6 +8,7 @@
 #include "base/kvlib/KvStrings.h"
 #include "base/files/KvFiles.h"
 #include "base/waypoints/KvWaypoints.h"
+#include "base/registry/KvRegistry.h"
 #include "navenv/MarivoNavEnvTexts.h"
 #include "navenv/RecordingTexts.h"
 
@@ -43,6 +44,38 @@ QString NativeFolderOf(const QString &file) {
 // folder before it keeps the recording in a rescue copy.
 constexpr int StartLookMs = 2000;
 constexpr int CloseLookMs = 2000;
+
+// A recording's folder, found there by a look off this thread, is back when it is on the file
+// system the recording was written to: a disk pulled leaves its mount point, a folder of the
+// disk beneath at the same path, which must not take the points. Without a known file system,
+// being there is all there is. The premise: a folder that just answered a look answers this
+// one too, so the window's thread does not wait on it.
+bool OnItsOwnDisk(const QString &own, const TFolderDevice &device) {
+    return !device.Known || FolderDevice(QFileInfo(own).absolutePath()).SameAs(device);
+}
+
+// A copy that cannot be taken in is told in the start's box once: at later starts (the same
+// copy, unchanged) it is no news, and only the chart says it is still kept. Remembered by the
+// copy's file, its size and its note's.
+const QString KeyRecordings = QStringLiteral("Recordings");
+const QString ValueRescueTold = QStringLiteral("RescueCopiesTold");
+
+QString RescueToldKey(const TRescueCopy &copy) {
+    return QStringLiteral("%1|%2|%3").arg(copy.Copy).arg(QFileInfo(copy.Copy).size()).arg(QFileInfo(copy.Note).size());
+}
+
+QStringList ReadRescueTold() {
+    QString text;
+    RegReadStringDef(GetAppReg(), AppRegRoot::Product, KeyRecordings, RegName(ValueRescueTold), QString(), text);
+    return text.split(u'\n', Qt::SkipEmptyParts);
+}
+
+void WriteRescueTold(const QStringList &told) {
+    int32_t err = 0;
+    RegWriteString(GetAppReg(), AppRegRoot::Product, KeyRecordings, RegName(ValueRescueTold), told.join(u'\n'), err);
+    // Lost, the copies are told once more at the next start: nothing else depends on it.
+    if (err != KvErr::Ok) qCWarning(lcRecordings).noquote() << "rescue copies told not remembered:" << ErrorToStrA(err);
+}
 
 // Why a recording cannot be written: a folder gone (a disk pulled, a network share away, or
 // another disk in its place) by its name. The library gives NotFound only for a folder its
@@ -174,8 +207,10 @@ void TMarivoNavEnv::KeepRescueJournals() {
     LiveRescueCopies.LetGoWritten();
     const QStringList folders = RescueFolders();
     if (INavTrack *recording = Boat ? Boat->GetTrack() : nullptr)
-        LiveRescueCopies.Keep(recording, NavTrackGetFileName(recording), folders);
-    for (const auto &waiting : WaitingRecordings) LiveRescueCopies.Keep(waiting->Track, waiting->File, folders);
+        LiveRescueCopies.Keep(recording, NavTrackGetFileName(recording),
+                              RecordingDevices.value(NavTrackGetFileName(recording)), folders);
+    for (const auto &waiting : WaitingRecordings)
+        LiveRescueCopies.Keep(waiting->Track, waiting->File, RecordingDevices.value(waiting->File), folders);
 }
 
 void TMarivoNavEnv::TakeOffTrackList(int32_t index) {
@@ -252,12 +287,14 @@ void TMarivoNavEnv::KeepWaitingRecordings() {
         INavTrack *track = waiting->Track;
         if (!track || track->GetWriteError() == 0) continue;
         const QString &own = waiting->File;
+        const TFolderDevice device = RecordingDevices.value(own);
         // Its folder back or room again since the last try: its own file takes it. A folder
         // the library's last look found away is looked at once more off this thread, for a
         // while (it may hang): one that does not answer by then is away, and the copy takes it.
         int32_t err = KvErr::NotFound;
-        if (track->GetWriteError() != KvErr::NotFound ||
-            RescueFolderLooks.LookNow(QFileInfo(own).absolutePath(), CloseLookMs) == TFolderLooks::TSeen::There)
+        if ((track->GetWriteError() != KvErr::NotFound ||
+             RescueFolderLooks.LookNow(QFileInfo(own).absolutePath(), CloseLookMs) == TFolderLooks::TSeen::There) &&
+            OnItsOwnDisk(own, device))
             NavTrackSaveToFile(track, own, err);
         if (err == KvErr::Ok || err == KvErr::NotDurable) {
             qCInfo(lcRecordings).noquote() << QStringLiteral("%1: written whole as the program ends").arg(own);
@@ -271,7 +308,7 @@ void TMarivoNavEnv::KeepWaitingRecordings() {
         // The copy kept while it waited takes it whole; without one (or should that fail) a
         // new copy does.
         QString copy = LiveRescueCopies.KeepWhole(track, copyErr);
-        if (copy.isEmpty()) copy = WriteRescueCopy(track, own, RescueFolders(), copyErr);
+        if (copy.isEmpty()) copy = WriteRescueCopy(track, own, device, RescueFolders(), copyErr);
         if (copy.isEmpty()) {
             qCWarning(lcRecordings).noquote()
                 << QStringLiteral("%1: kept nowhere as the program ends: %2").arg(own, ErrorToStrA(copyErr));
@@ -289,19 +326,53 @@ void TMarivoNavEnv::KeepWaitingRecordings() {
     WaitingRecordings.clear();
 }
 
+QStringList TMarivoNavEnv::WaitingRescueOwnFiles() const {
+    QStringList files;
+    for (const TPendingRescue &pending : PendingRescues)
+        if (!pending.Copy.Own.isEmpty()) files << pending.Copy.Own;
+    return files;
+}
+
+bool TMarivoNavEnv::RescueCopyWaitsFor(const QString &folder) const {
+    for (const TRescueCopy &copy : FindRescueCopies(RescueFolders()))
+        if (copy.Error == KvErr::Ok && IsRecordingFile(copy.Own, folder)) return true;
+    return false;
+}
+
+void TMarivoNavEnv::FindPendingRescues() {
+    PendingRescues.clear();
+    for (TRescueCopy &copy : FindRescueCopies(RescueFolders())) {
+        TPendingRescue pending;
+        // Recordings are written only into the tracks folder, and the program's track list
+        // holds only files of it (RegReadTracksVisible): that is where a recording was. A
+        // copy beside the settings from a run on another data folder is refused here and
+        // kept, for a start on that data folder.
+        pending.Refused = copy.Error == KvErr::Ok && !IsRecordingFile(copy.Own, TracksFolder);
+        // A copy that does not read is told now, also while its folder is away: its header
+        // says so without reading a season of points.
+        if (copy.Error == KvErr::Ok && !pending.Refused) {
+            TTrackFileInfo info;
+            NavTrackGetFileInfo(copy.Copy, info, copy.Error);
+            if (copy.Error == KvErr::Ok && info.PointCount != copy.Points) copy.Error = KvErr::BadFormat;
+        }
+        pending.Copy = std::move(copy);
+        PendingRescues.push_back(std::move(pending));
+    }
+    RescueClock.start();
+}
+
 void TMarivoNavEnv::TakeInRescueCopies(bool atStart) {
     using namespace RecordingText;
-    if (atStart) {
-        PendingRescues.clear();
-        for (TRescueCopy &copy : FindRescueCopies(RescueFolders())) {
-            TPendingRescue pending;
-            pending.Copy = std::move(copy);
-            PendingRescues.push_back(std::move(pending));
-        }
-        RescueClock.start();
+    if (atStart) FindPendingRescues();
+    if (PendingRescues.empty()) {
+        if (atStart && !ReadRescueTold().isEmpty()) WriteRescueTold({});
+        return;
     }
-    if (PendingRescues.empty()) return;
-    QStringList told, saved, unreadable;
+    // Files a recording writes by itself: a copy never goes into one, whatever it holds.
+    QStringList busy = WaitingRecordingFiles();
+    if (INavTrack *recording = Boat ? Boat->GetTrack() : nullptr) busy << NavTrackGetFileName(recording);
+    const QStringList toldBefore = atStart ? ReadRescueTold() : QStringList();
+    QStringList told, saved, unreadable, stillKept, toldNow;
     bool allWritten = true;
     const qint64 now = RescueClock.elapsed();
     for (auto it = PendingRescues.begin(); it != PendingRescues.end();) {
@@ -310,19 +381,27 @@ void TMarivoNavEnv::TakeInRescueCopies(bool atStart) {
         int32_t err = copy.Error;
         // Looked at off this thread: a folder that hangs holds no tick (at the start, a while).
         const QString ownFolder = QFileInfo(copy.Own).absolutePath();
-        if (err == KvErr::Ok && (atStart ? RescueFolderLooks.LookNow(ownFolder, StartLookMs)
-                                         : RescueFolderLooks.Seen(ownFolder)) != TFolderLooks::TSeen::There) {
-            pending.Line = LanguageText(RescueWaits).arg(copy.Own, copy.Copy, NativeFolderOf(copy.Own));
+        const bool there = err == KvErr::Ok && !pending.Refused &&
+                           (atStart ? RescueFolderLooks.LookNow(ownFolder, StartLookMs)
+                                    : RescueFolderLooks.Seen(ownFolder)) == TFolderLooks::TSeen::There;
+        if (err == KvErr::Ok && !pending.Refused && !(there && OnItsOwnDisk(copy.Own, copy.OwnDevice))) {
+            // A folder there, on another file system than the recording's, is a mount point
+            // whose disk is away (or another disk in its place): not the copy's folder.
+            pending.Line = LanguageText(there ? RescueWaitsOtherDisk : RescueWaits)
+                               .arg(copy.Own, copy.Copy, NativeFolderOf(copy.Own));
             if (atStart) told << pending.Line;
             allWritten = false;
             ++it;
             continue;
         }
-        if (err == KvErr::Ok && now < pending.NextTryMs) {
+        if (err == KvErr::Ok && !pending.Refused && now < pending.NextTryMs) {
             ++it;
             continue;
         }
-        const TRescueTakeIn result = err == KvErr::Ok ? TakeInRescueCopy(copy, err) : TRescueTakeIn::Unreadable;
+        QString into;
+        const TRescueTakeIn result = err == KvErr::Ok && !pending.Refused
+                                         ? TakeInRescueCopy(copy, busy, WaitingRescueOwnFiles(), into, err)
+                                         : TRescueTakeIn::Unreadable;
         if (result == TRescueTakeIn::NotWritten) {
             pending.Line = LanguageText(RescueNotWritten).arg(copy.Own, ErrorToStrA(err), copy.Copy);
             pending.NextTryMs = now + RescueRetryMs;
@@ -332,21 +411,42 @@ void TMarivoNavEnv::TakeInRescueCopies(bool atStart) {
             continue;
         }
         if (result == TRescueTakeIn::Written) {
-            qCInfo(lcRecordings).noquote() << QStringLiteral("%1: written into %2").arg(copy.Copy, copy.Own);
-            (atStart ? told : saved) << Filled(RescueWritten, copy.Own);
+            qCInfo(lcRecordings).noquote() << QStringLiteral("%1: written into %2").arg(copy.Copy, into);
+            const QString line = into == copy.Own ? Filled(RescueWritten, copy.Own)
+                                                  : LanguageText(RescueWrittenBeside).arg(copy.Own, into);
+            (atStart ? told : saved) << line;
         } else {
-            // Kept as it is for the skipper, and told again at every start.
-            qCWarning(lcRecordings).noquote()
-                << QStringLiteral("%1: rescue copy not read: %2").arg(copy.Copy, ErrorToStrA(err));
-            (atStart ? told : unreadable) << LanguageText(RescueUnreadable).arg(copy.Copy, ErrorToStrA(err));
-            allWritten = false;
+            // Kept as it is for the skipper; told in the start's box once (see ReadRescueTold).
+            const QString tracks = QDir::toNativeSeparators(QDir::cleanPath(TracksFolder));
+            const QString line = pending.Refused ? LanguageText(RescueRefused).arg(copy.Note, copy.Own, tracks)
+                                                 : LanguageText(RescueUnreadable).arg(copy.Copy, ErrorToStrA(err));
+            qCWarning(lcRecordings).noquote() << line;
+            if (!atStart) {
+                unreadable << line;
+            } else {
+                const QString key = RescueToldKey(copy);
+                toldNow << key;
+                if (toldBefore.contains(key)) {
+                    stillKept << LanguageText(RescueStillKept).arg(copy.Copy);
+                } else {
+                    told << line;
+                    allWritten = false;
+                }
+            }
         }
         it = PendingRescues.erase(it);
     }
+    if (atStart && toldNow != toldBefore) WriteRescueTold(toldNow);
     if (!told.isEmpty())
-        MsgBox(LanguageText(RescueHeading) + QStringLiteral("\n\n") + told.join(QStringLiteral("\n\n")),
+        MsgBox(LanguageText(told.size() == 1 ? RescueHeadingOne : RescueHeading) + QStringLiteral("\n\n") +
+                   told.join(QStringLiteral("\n\n")),
                allWritten ? mtInformation : mtWarning, MsgButtons({mbOK}));
     if (!saved.isEmpty()) TellSaved(saved);
-    if (!unreadable.isEmpty()) PostUserNotification(NavUserNotify::Message, unreadable.join(u'\n'), 60, true, 0);
+    unreadable << stillKept;
+    // The chart shows one message at a time: what was just told saved stays in this one.
+    if (!unreadable.isEmpty()) {
+        const QStringList lines = (saved.isEmpty() ? QStringList() : SavedTold) + unreadable;
+        PostUserNotification(NavUserNotify::Message, lines.join(u'\n'), 60, true, 0);
+    }
     TellTracksNotSaved();
 }

@@ -322,16 +322,20 @@ void TMarivoNavEnv::SaveVisibleLists() {
 
 void TMarivoNavEnv::StartNewTrack() {
     // The new file first: one that cannot be made leaves a recording under way recording.
-    QString file;
+    // The own file of a rescue copy that waits is left free for it, also while it is absent.
     int32_t err = 0;
-    FileCreateUnique(TracksFolder, QStringLiteral(".trk"), err, file);
+    QString file = CreateTrackFile(TracksFolder, QString(), WaitingRescueOwnFiles(), err);
     // The folder away (a disk pulled): the recording starts all the same and its points wait
     // for the folder, as when it goes away while recording.
-    if (err == KvErr::NotFound && !QFileInfo(TracksFolder).isDir()) {
+    const bool away = err == KvErr::NotFound && !QFileInfo(TracksFolder).isDir();
+    if (away) {
         file = RecordingFileWhileAway();
         err = KvErr::Ok;
     }
     RaiseIfError(err, LanguageText(NavEnvText::FolderMessage).arg(TracksFolder));
+    // Made just now, so on the file system the recording is written to: its folder must be on
+    // that one again to take its points after it went away.
+    if (!away) RecordingDevices.insert(file, FolderDevice(QFileInfo(file).absolutePath()));
     if (Boat->GetTrack()) CloseCurrentTrack();
     INavTrack *track = NavTrackCreateNew(file, TrackCompression);
     track->SetColor(TrackDefaultColor);

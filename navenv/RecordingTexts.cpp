@@ -192,6 +192,30 @@ const TLanguageStrings RescueHeading = {
     /*sv*/
     "N\u00E4r programmet senast avslutades beh\u00F6lls inspelade sp\u00E5r som inte kunde "
     "sparas i sin mapp i r\u00E4ddningskopior:"};
+const TLanguageStrings RescueHeadingOne = {
+    "When the program last ended, a recorded track that could not be saved in its folder "
+    "was kept in a rescue copy:",
+    /*nl*/
+    "Toen het programma de vorige keer werd afgesloten, is een opgenomen spoor dat niet in "
+    "zijn map kon worden opgeslagen, als reservekopie bewaard:",
+    /*de*/
+    "Als das Programm zuletzt beendet wurde, wurde ein aufgezeichneter Track, der nicht in "
+    "seinem Ordner gespeichert werden konnte, als Rettungskopie aufbewahrt:",
+    /*fr*/
+    "Lors de la derni\u00E8re fermeture du programme, une trace enregistr\u00E9e qui n'a "
+    "pas pu \u00EAtre sauvegard\u00E9e dans son dossier a \u00E9t\u00E9 conserv\u00E9e "
+    "dans une copie de secours :",
+    /*es*/ "",
+    /*it*/
+    "Alla precedente chiusura del programma, una traccia registrata che non \u00E8 stato "
+    "possibile salvare nella sua cartella \u00E8 stata conservata in una copia di "
+    "salvataggio:",
+    /*da*/
+    "Da programmet sidst blev lukket, blev et optaget spor, der ikke kunne gemmes i sin "
+    "mappe, opbevaret i en redningskopi:",
+    /*sv*/
+    "N\u00E4r programmet senast avslutades beh\u00F6lls ett inspelat sp\u00E5r som inte "
+    "kunde sparas i sin mapp i en r\u00E4ddningskopia:"};
 const TLanguageStrings RescueWritten = {
     "The track \"%1\" is saved in its folder again, with every point of its rescue copy.",
     /*nl*/
@@ -211,6 +235,32 @@ const TLanguageStrings RescueWritten = {
     /*sv*/
     "Sp\u00E5ret \"%1\" \u00E4r sparat i sin mapp igen, med alla punkter fr\u00E5n "
     "r\u00E4ddningskopian."};
+const TLanguageStrings RescueWrittenBeside = {
+    "The track \"%1\" is saved in its folder again, with every point of its rescue copy, "
+    "as \"%2\": its own file now holds another track, which is kept as it is.",
+    /*nl*/
+    "Het spoor \"%1\" is weer in zijn map opgeslagen, met alle punten van de reservekopie, "
+    "als \"%2\": zijn eigen bestand bevat nu een ander spoor, dat ongewijzigd blijft.",
+    /*de*/
+    "Der Track \"%1\" ist wieder in seinem Ordner gespeichert, mit allen Punkten seiner "
+    "Rettungskopie, als \"%2\": seine eigene Datei enth\u00E4lt jetzt einen anderen "
+    "Track, der unver\u00E4ndert bleibt.",
+    /*fr*/
+    "La trace \"%1\" est de nouveau sauvegard\u00E9e dans son dossier, avec tous les "
+    "points de sa copie de secours, sous \"%2\" : son propre fichier contient "
+    "d\u00E9sormais une autre trace, qui est conserv\u00E9e telle quelle.",
+    /*es*/ "",
+    /*it*/
+    "La traccia \"%1\" \u00E8 di nuovo salvata nella sua cartella, con tutti i punti "
+    "della sua copia di salvataggio, come \"%2\": il suo file contiene ora un'altra "
+    "traccia, che resta cos\u00EC com'\u00E8.",
+    /*da*/
+    "Sporet \"%1\" er gemt i sin mappe igen med alle punkter fra redningskopien, som "
+    "\"%2\": dets egen fil indeholder nu et andet spor, som bevares u\u00E6ndret.",
+    /*sv*/
+    "Sp\u00E5ret \"%1\" \u00E4r sparat i sin mapp igen, med alla punkter fr\u00E5n "
+    "r\u00E4ddningskopian, som \"%2\": dess egen fil inneh\u00E5ller nu ett annat "
+    "sp\u00E5r, som beh\u00E5lls som det \u00E4r."};
 const TLanguageStrings RescueWaits = {
     "The track \"%1\" stays in the rescue copy \"%2\" until its folder \"%3\" is there "
     "again; it is saved there then.",
@@ -233,6 +283,35 @@ const TLanguageStrings RescueWaits = {
     /*sv*/
     "Sp\u00E5ret \"%1\" stannar i r\u00E4ddningskopian \"%2\" tills dess mapp \"%3\" finns "
     "igen; d\u00E5 sparas det d\u00E4r."};
+const TLanguageStrings RescueWaitsOtherDisk = {
+    "The track \"%1\" stays in the rescue copy \"%2\": its folder \"%3\" is now on "
+    "another disk than the one it was recorded on. It is saved there once that disk is "
+    "back.",
+    /*nl*/
+    "Het spoor \"%1\" blijft in de reservekopie \"%2\": zijn map \"%3\" staat nu op "
+    "een andere schijf dan die waarop het is opgenomen. Het wordt daar opgeslagen zodra "
+    "die schijf er weer is.",
+    /*de*/
+    "Der Track \"%1\" bleibt in der Rettungskopie \"%2\": sein Ordner \"%3\" liegt "
+    "jetzt auf einem anderen Datentr\u00E4ger als dem, auf dem er aufgezeichnet wurde. Er "
+    "wird dort gespeichert, sobald dieser Datentr\u00E4ger wieder da ist.",
+    /*fr*/
+    "La trace \"%1\" reste dans la copie de secours \"%2\" : son dossier \"%3\" est "
+    "maintenant sur un autre disque que celui o\u00F9 elle a \u00E9t\u00E9 "
+    "enregistr\u00E9e. Elle y sera sauvegard\u00E9e d\u00E8s le retour de ce disque.",
+    /*es*/ "",
+    /*it*/
+    "La traccia \"%1\" resta nella copia di salvataggio \"%2\": la sua cartella "
+    "\"%3\" si trova ora su un disco diverso da quello su cui \u00E8 stata registrata. "
+    "Viene salvata l\u00EC non appena quel disco torna disponibile.",
+    /*da*/
+    "Sporet \"%1\" bliver i redningskopien \"%2\": dets mappe \"%3\" ligger nu p\u00E5 "
+    "en anden disk end den, det blev optaget p\u00E5. Det gemmes der, s\u00E5 snart den "
+    "disk er tilbage.",
+    /*sv*/
+    "Sp\u00E5ret \"%1\" stannar i r\u00E4ddningskopian \"%2\": dess mapp \"%3\" "
+    "ligger nu p\u00E5 en annan disk \u00E4n den det spelades in p\u00E5. Det sparas "
+    "d\u00E4r s\u00E5 snart den disken finns igen."};
 const TLanguageStrings RescueNotWritten = {
     "The track \"%1\" could not be saved in its folder: %2 It stays in the rescue copy "
     "\"%3\", and saving it there is tried again.",
@@ -277,5 +356,61 @@ const TLanguageStrings RescueUnreadable = {
     /*sv*/
     "R\u00E4ddningskopian \"%1\" kunde inte l\u00E4sas: %2 Den beh\u00E5lls som den "
     "\u00E4r, och inget har skrivits fr\u00E5n den."};
+
+const TLanguageStrings RescueRefused = {
+    "The rescue note \"%1\" names \"%2\", which is not a track file in the tracks folder "
+    "\"%3\": tracks are written nowhere else. The note and its copy are kept as they are, "
+    "and nothing was written from them.",
+    /*nl*/
+    "De reservenotitie \"%1\" noemt \"%2\", en dat is geen sporenbestand in de sporenmap "
+    "\"%3\": sporen worden nergens anders opgeslagen. De notitie en haar kopie blijven "
+    "ongewijzigd bewaard, en er is niets uit weggeschreven.",
+    /*de*/
+    "Die Rettungsnotiz \"%1\" nennt \"%2\", und das ist keine Track-Datei im "
+    "Track-Ordner \"%3\": Tracks werden nirgendwo sonst gespeichert. Die Notiz und ihre "
+    "Kopie bleiben unver\u00E4ndert erhalten, und nichts daraus wurde geschrieben.",
+    /*fr*/
+    "La note de secours \"%1\" d\u00E9signe \"%2\", qui n'est pas un fichier de trace "
+    "du dossier des traces \"%3\" : les traces ne sont sauvegard\u00E9es nulle part "
+    "ailleurs. La note et sa copie sont conserv\u00E9es telles quelles, et rien n'en a "
+    "\u00E9t\u00E9 \u00E9crit.",
+    /*es*/ "",
+    /*it*/
+    "La nota di salvataggio \"%1\" indica \"%2\", che non \u00E8 un file di traccia "
+    "nella cartella delle tracce \"%3\": le tracce non vengono salvate altrove. La nota e "
+    "la sua copia vengono conservate cos\u00EC come sono e non ne \u00E8 stato scritto "
+    "nulla.",
+    /*da*/
+    "Redningsnoten \"%1\" angiver \"%2\", som ikke er en sporfil i spormappen \"%3\": "
+    "spor gemmes ingen andre steder. Noten og dens kopi bevares u\u00E6ndret, og intet er "
+    "skrevet ud fra dem.",
+    /*sv*/
+    "R\u00E4ddningsanteckningen \"%1\" anger \"%2\", som inte \u00E4r en "
+    "sp\u00E5rfil i sp\u00E5rmappen \"%3\": sp\u00E5r sparas ingen annanstans. "
+    "Anteckningen och dess kopia beh\u00E5lls som de \u00E4r, och inget har skrivits "
+    "fr\u00E5n dem."};
+const TLanguageStrings RescueStillKept = {
+    "The rescue copy \"%1\", told at an earlier start, is still kept as it is; nothing was "
+    "written from it.",
+    /*nl*/
+    "De reservekopie \"%1\", eerder bij het starten gemeld, blijft ongewijzigd bewaard; er "
+    "is niets uit weggeschreven.",
+    /*de*/
+    "Die Rettungskopie \"%1\", bei einem fr\u00FCheren Start gemeldet, bleibt "
+    "unver\u00E4ndert erhalten; nichts daraus wurde geschrieben.",
+    /*fr*/
+    "La copie de secours \"%1\", signal\u00E9e lors d'un d\u00E9marrage "
+    "pr\u00E9c\u00E9dent, est toujours conserv\u00E9e telle quelle ; rien n'en a "
+    "\u00E9t\u00E9 \u00E9crit.",
+    /*es*/ "",
+    /*it*/
+    "La copia di salvataggio \"%1\", segnalata a un avvio precedente, \u00E8 ancora "
+    "conservata cos\u00EC com'\u00E8; non ne \u00E8 stato scritto nulla.",
+    /*da*/
+    "Redningskopien \"%1\", som blev meldt ved en tidligere start, bevares stadig "
+    "u\u00E6ndret; intet er skrevet ud fra den.",
+    /*sv*/
+    "R\u00E4ddningskopian \"%1\", som meddelades vid en tidigare start, beh\u00E5lls "
+    "fortfarande som den \u00E4r; inget har skrivits fr\u00E5n den."};
 
 }  // namespace RecordingText

@@ -18,14 +18,23 @@ extern const TLanguageStrings CloseWaitingKeptOne;
 extern const TLanguageStrings CloseWaitingLostOne;
 // The program ended and the recording %1 (its file) could be kept nowhere: %2 the error text.
 extern const TLanguageStrings KeptNowhere;
-// What the start did with the rescue copies of the last run: the heading, then one paragraph
-// a copy. %1 the recording's own file; %2 the copy (Waits, NotWritten), the error text
-// (NotWritten); %3 its own folder (Waits), the copy (NotWritten).
+// What the start did with the rescue copies of the last run: the heading (HeadingOne when it
+// tells of one copy), then one paragraph a copy. %1 the recording's own file; %2 the copy
+// (Waits, WaitsOtherDisk, NotWritten), the error text (NotWritten), the file it was written
+// into beside its own (WrittenBeside); %3 its own folder (Waits, WaitsOtherDisk), the copy
+// (NotWritten).
 extern const TLanguageStrings RescueHeading;
+extern const TLanguageStrings RescueHeadingOne;
 extern const TLanguageStrings RescueWritten;
+extern const TLanguageStrings RescueWrittenBeside;
 extern const TLanguageStrings RescueWaits;
+extern const TLanguageStrings RescueWaitsOtherDisk;
 extern const TLanguageStrings RescueNotWritten;
 // %1 the rescue copy (or its note), %2 the error text.
 extern const TLanguageStrings RescueUnreadable;
+// %1 the note, %2 the file it names, %3 the tracks folder.
+extern const TLanguageStrings RescueRefused;
+// A copy told at an earlier start that is still as it was: %1 the copy (or the note).
+extern const TLanguageStrings RescueStillKept;
 
 }  // namespace RecordingText

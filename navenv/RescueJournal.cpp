@@ -18,6 +18,7 @@ struct TLiveRescueCopies::TLive {
     // The recording, found again at each tick; gone when its owner released it.
     TKeptObject<INavTrack> Track;
     QString Own, Copy;
+    TFolderDevice OwnDevice;
 };
 
 TLiveRescueCopies::TLiveRescueCopies() {
@@ -63,7 +64,8 @@ void TLiveRescueCopies::LetGoWritten() {
     }
 }
 
-void TLiveRescueCopies::Keep(INavTrack *track, const QString &own, const QStringList &rescueFolders) {
+void TLiveRescueCopies::Keep(INavTrack *track, const QString &own, const TFolderDevice &ownDevice,
+                             const QStringList &rescueFolders) {
     if (!track || track->GetWriteError() == 0 || track->GetPointCount() == 0) return;
     for (const auto &live : FLive)
         if (live->Track.get() == track) return;
@@ -77,7 +79,7 @@ void TLiveRescueCopies::Keep(INavTrack *track, const QString &own, const QString
         if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder)) continue;
         copy = FreeRescueCopyName(folder, own);
         NavTrackKeepRescueCopy(track, copy, err);
-        if (err == KvErr::Ok && WriteRescueNote(copy, own, track->GetPointCount())) break;
+        if (err == KvErr::Ok && WriteRescueNote(copy, own, ownDevice, track->GetPointCount())) break;
         // A copy without its note names no own file: it is none.
         int32_t stopped = 0;
         NavTrackKeepRescueCopy(track, QString(), stopped);
@@ -101,6 +103,7 @@ void TLiveRescueCopies::Keep(INavTrack *track, const QString &own, const QString
     live->Track = track;
     live->Own = own;
     live->Copy = copy;
+    live->OwnDevice = ownDevice;
     FLive.push_back(std::move(live));
 }
 
@@ -109,6 +112,7 @@ QString TLiveRescueCopies::KeepWhole(INavTrack *track, int32_t &err) {
     for (const auto &live : FLive) {
         if (live->Track.get() != track) continue;
         const QString copy = live->Copy, own = live->Own;
+        const TFolderDevice ownDevice = live->OwnDevice;
         // Whole or not at all: the copy as it was, with its journal, stays until the new one
         // is in place; the note is renewed after it.
         NavTrackSaveToFile(track, copy, err);
@@ -116,7 +120,7 @@ QString TLiveRescueCopies::KeepWhole(INavTrack *track, int32_t &err) {
         err = KvErr::Ok;
         // A note that keeps its earlier count still names the copy rightly: a copy holds at
         // least the points its note names.
-        if (!WriteRescueNote(copy, own, track->GetPointCount()))
+        if (!WriteRescueNote(copy, own, ownDevice, track->GetPointCount()))
             qCWarning(lcRescueJournal).noquote() << QStringLiteral("%1: note not renewed").arg(copy);
         Forget(live.get());
         return copy;

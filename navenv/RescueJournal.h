@@ -11,6 +11,7 @@
 #pragma once
 
 #include "navenv/ObjectReleases.h"
+#include "navenv/RescuedTracks.h"
 
 #include <KvLibNav6/KvTracks.h>
 
@@ -32,8 +33,9 @@ public:
     void LetGoWritten();
     // The recording of its own file own, when its points wait in memory (its write error),
     // gets a copy in the first of rescueFolders that takes it, unless it has one; a copy that
-    // could not be made is tried again after RetryMs.
-    void Keep(INavTrack *track, const QString &own, const QStringList &rescueFolders);
+    // could not be made is tried again after RetryMs. ownDevice: the file system own was
+    // recorded to (when Known), which its note keeps.
+    void Keep(INavTrack *track, const QString &own, const TFolderDevice &ownDevice, const QStringList &rescueFolders);
     // The end of the run: a recording that has a copy is written whole into it and its note
     // tells every point; the copy's file, or empty when it has none. err: of the write
     // (a copy that fails keeps its journal: it holds the points as they came).

@@ -17,10 +17,12 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <thread>
 #include <unistd.h>
 
@@ -43,13 +45,40 @@ QString FreeCopyName(const QString &folder, const QString &own) {
     }
 }
 
+}  // namespace
+
+TFolderDevice FileSystemFolderDevice(const QString &folder) {
+    TFolderDevice device;
+    const QByteArray path = QFile::encodeName(folder);
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return device;
+    device.Known = true;
+    device.Device = quint64(st.st_dev);
+    struct statfs fs {};
+    if (::statfs(path.constData(), &fs) == 0) {
+        quint64 id = 0;
+        static_assert(sizeof(fs.f_fsid) <= sizeof(id));
+        std::memcpy(&id, &fs.f_fsid, sizeof(fs.f_fsid));
+        device.FileSystem = id;
+    }
+    return device;
+}
+
+namespace {
+
+TFolderDeviceLook GDeviceLook = FileSystemFolderDevice;
+
 // The note is in place whole or not at all, and on disk before the caller counts the copy kept.
-bool WriteNote(const QString &copy, const QString &own, int32_t points) {
+bool WriteNote(const QString &copy, const QString &own, const TFolderDevice &ownDevice, int32_t points) {
     QByteArray text = NoteKind + '\n';
     text += "Version=" + QByteArray::number(RescueNoteVersion) + '\n';
     text += "File=" + own.toUtf8() + '\n';
     text += "Copy=" + QFileInfo(copy).fileName().toUtf8() + '\n';
     text += "Points=" + QByteArray::number(points) + '\n';
+    if (ownDevice.Known) {
+        text += "Device=" + QByteArray::number(ownDevice.Device) + '\n';
+        text += "FileSystem=" + QByteArray::number(ownDevice.FileSystem) + '\n';
+    }
     text += "Written=" + QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8() + '\n';
     QSaveFile note(copy + NoteSuffix);
     return note.open(QIODevice::WriteOnly) && note.write(text) == text.size() && note.commit();
@@ -78,6 +107,8 @@ TRescueCopy ReadNote(const QString &noteFile) {
         else if (key == "File") copy.Own = value;
         else if (key == "Copy" && !value.contains(u'/')) copy.Copy = QFileInfo(noteFile).dir().filePath(value);
         else if (key == "Points") copy.Points = value.toInt();
+        else if (key == "Device") copy.OwnDevice.Device = value.toULongLong(&copy.OwnDevice.Known);
+        else if (key == "FileSystem") copy.OwnDevice.FileSystem = value.toULongLong();
     }
     if (version > RescueNoteVersion) copy.Error = KvErr::BadVersion;
     else if (version < 1 || copy.Own.isEmpty() || !QFileInfo(copy.Own).isAbsolute() || copy.Points < 0)
@@ -164,8 +195,8 @@ QString FreeRescueCopyName(const QString &folder, const QString &own) {
     return FreeCopyName(folder, own);
 }
 
-bool WriteRescueNote(const QString &copy, const QString &own, int32_t points) {
-    return WriteNote(copy, own, points);
+bool WriteRescueNote(const QString &copy, const QString &own, const TFolderDevice &ownDevice, int32_t points) {
+    return WriteNote(copy, own, ownDevice, points);
 }
 
 QString RescueFolderIn(const QString &folder) {
@@ -193,7 +224,18 @@ QString RescueFolderTaking(const QStringList &rescueFolders, qint64 bytes) {
     return {};
 }
 
-QString WriteRescueCopy(INavTrack *track, const QString &own, const QStringList &rescueFolders, int32_t &err) {
+TFolderDevice FolderDevice(const QString &folder) {
+    return GDeviceLook(folder);
+}
+
+TFolderDeviceLook SetFolderDeviceLook(TFolderDeviceLook look) {
+    const TFolderDeviceLook before = GDeviceLook;
+    GDeviceLook = look ? look : FileSystemFolderDevice;
+    return before;
+}
+
+QString WriteRescueCopy(INavTrack *track, const QString &own, const TFolderDevice &ownDevice,
+                        const QStringList &rescueFolders, int32_t &err) {
     err = KvErr::WriteFailed;
     for (const QString &folder : rescueFolders) {
         if (!RescueFolderPossible(folder)) continue;
@@ -204,7 +246,7 @@ QString WriteRescueCopy(INavTrack *track, const QString &own, const QStringList 
         const QString copy = FreeCopyName(folder, own);
         NavTrackSaveToFile(track, copy, err);
         if (err != KvErr::Ok && err != KvErr::NotDurable) continue;
-        if (!WriteNote(copy, own, track->GetPointCount())) {
+        if (!WriteNote(copy, own, ownDevice, track->GetPointCount())) {
             // A copy without its note names no own file: it is none.
             QFile::remove(copy);
             err = KvErr::WriteFailed;
@@ -236,8 +278,74 @@ std::vector<TRescueCopy> FindRescueCopies(const QStringList &rescueFolders) {
     return copies;
 }
 
-TRescueTakeIn TakeInRescueCopy(const TRescueCopy &copy, int32_t &err) {
+bool IsRecordingFile(const QString &own, const QString &tracksFolder) {
+    const QFileInfo file(own);
+    if (!file.isAbsolute() || !own.endsWith(QStringLiteral(".trk"), Qt::CaseInsensitive) || file.isSymLink())
+        return false;
+    if (file.exists() && !file.isFile()) return false;
+    // By the names as written ("Tracks/../x.trk" is not in it), and, where both are there, by
+    // the folders they lead to (a data folder named through a link).
+    const QString folder = QDir::cleanPath(file.absolutePath());
+    const QString tracks = QDir::cleanPath(QFileInfo(tracksFolder).absoluteFilePath());
+    if (folder == tracks) return true;
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    return !real.isEmpty() && real == QFileInfo(tracks).canonicalFilePath();
+}
+
+QString CreateTrackFile(const QString &folder, const QString &base, const QStringList &reserved, int32_t &err) {
+    if (!QFileInfo(folder).isDir()) {
+        err = KvErr::NotFound;
+        return {};
+    }
+    const QDir dir(folder);
+    for (int n = base.isEmpty() ? 1 : 0; n < 100000; ++n) {
+        const QString name = n == 0           ? base
+                             : base.isEmpty() ? QString::number(n)
+                                              : QStringLiteral("%1 (%2)").arg(base).arg(n);
+        const QString file = dir.absoluteFilePath(name + QStringLiteral(".trk"));
+        if (reserved.contains(file, Qt::CaseInsensitive)) continue;
+        QFile f(file);
+        // NewOnly creates atomically: two callers never get the same name.
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            f.close();
+            err = KvErr::Ok;
+            return file;
+        }
+        if (!QFileInfo::exists(file) && !QFileInfo(file).isSymLink()) {
+            err = f.error() == QFileDevice::PermissionsError ? KvErr::AccessDenied : KvErr::WriteFailed;
+            return {};
+        }
+    }
+    err = KvErr::AlreadyExists;
+    return {};
+}
+
+namespace {
+
+// Whether the own file may take the copy: absent, or the same recording's earlier points. An
+// own file that holds no point (a recording whose disk was full from its start) is such a
+// beginning as well.
+bool OwnTakesCopy(const QString &own, INavTrack &copy, const QStringList &busy) {
+    if (busy.contains(own, Qt::CaseInsensitive)) return false;
+    const QFileInfo file(own);
+    if (!file.exists() && !file.isSymLink()) return true;
+    if (!file.isFile() || file.isSymLink()) return false;
+    int32_t err = 0;
+    TNavPtr<INavTrack> held(NavTrackCreateFromFile(own, err, false));
+    if (!held || err != KvErr::Ok || held->GetPointCount() > copy.GetPointCount()) return false;
+    for (int32_t i = 0; i < held->GetPointCount(); ++i) {
+        const TTrackPoint *a = held->GetPoint(i), *b = copy.GetPoint(i);
+        if (!a || !b || a->Time != b->Time || a->Lat != b->Lat || a->Lon != b->Lon) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TRescueTakeIn TakeInRescueCopy(const TRescueCopy &copy, const QStringList &busy, const QStringList &reserved,
+                               QString &into, int32_t &err) {
     err = KvErr::Ok;
+    into.clear();
     TNavPtr<INavTrack> track(NavTrackCreateFromFile(copy.Copy, err, false));
     // Only the copy as it was written is taken in: a part of it would replace the points the
     // own file still holds. A copy kept while its recording ran has the points of its journal
@@ -246,11 +354,26 @@ TRescueTakeIn TakeInRescueCopy(const TRescueCopy &copy, int32_t &err) {
         if (err == KvErr::Ok) err = KvErr::BadFormat;
         return TRescueTakeIn::Unreadable;
     }
-    NavTrackSaveToFile(track.get(), copy.Own, err);
-    if (err != KvErr::Ok && err != KvErr::NotDurable) return TRescueTakeIn::NotWritten;
+    QString file = copy.Own;
+    bool made = false;
+    if (!OwnTakesCopy(copy.Own, *track, busy)) {
+        // The name is taken by another track (a recording of a run in between, a file of the
+        // skipper's): both are kept, the copy beside it.
+        const QFileInfo own(copy.Own);
+        file = CreateTrackFile(own.absolutePath(), own.completeBaseName(), reserved, err);
+        if (file.isEmpty()) return TRescueTakeIn::NotWritten;
+        made = true;
+    }
+    NavTrackSaveToFile(track.get(), file, err);
+    if (err != KvErr::Ok && err != KvErr::NotDurable) {
+        // The empty file made for it would be taken for a track that holds nothing.
+        if (made) QFile::remove(file);
+        return TRescueTakeIn::NotWritten;
+    }
     track.reset();
     QFile::remove(copy.Copy);
     QFile::remove(copy.Note);
+    into = file;
     err = KvErr::Ok;
     return TRescueTakeIn::Written;
 }

@@ -19,14 +19,42 @@
 #include <cstdint>
 #include <vector>
 
-// The version of the notes this program writes; it reads none of a later version.
+// The version of the notes this program writes; it reads none of a later version. Keys a
+// version does not know are passed over, so a note may gain one (Device, FileSystem) and stay
+// readable by the programs before it.
 inline constexpr int RescueNoteVersion = 1;
+
+// Which file system holds a folder: its device number, and the file system's own id where it
+// has one (ext4 and btrfs derive it from the file system's UUID, so a disk plugged in again
+// under another device number is still known). Known false: the folder is not there.
+struct TFolderDevice {
+    bool Known = false;
+    quint64 Device = 0;
+    quint64 FileSystem = 0;
+    // The same file system: by its own id where both have one, else by the device number (a
+    // number the next disk plugged in may get too).
+    bool SameAs(const TFolderDevice &other) const {
+        if (!Known || !other.Known) return false;
+        if (FileSystem != 0 && other.FileSystem != 0) return FileSystem == other.FileSystem;
+        return Device == other.Device;
+    }
+};
+// The file system of folder, through the look that tests replace (SetFolderDeviceLook).
+TFolderDevice FolderDevice(const QString &folder);
+// The file system's own answer (stat and statfs), the look in place unless replaced.
+TFolderDevice FileSystemFolderDevice(const QString &folder);
+using TFolderDeviceLook = TFolderDevice (*)(const QString &folder);
+// Replaces the look (nullptr: the file system's own); returns the one before. For tests.
+TFolderDeviceLook SetFolderDeviceLook(TFolderDeviceLook look);
 
 struct TRescueCopy {
     QString Note;        // "<copy>.rescued"
     QString Copy;        // the track file of the copy
     QString Own;         // the recording's own file
     int32_t Points = -1; // the points the copy was written with
+    // The file system the recording was written to; not Known in a note without it (one of
+    // an earlier program, or a recording whose folder could not be looked at).
+    TFolderDevice OwnDevice;
     // Why the copy cannot be written into its own file whatever the folder, a library error (a
     // note of another kind or of a later version, a copy missing); 0 when it can be tried.
     int32_t Error = 0;
@@ -47,25 +75,44 @@ qint64 RescueCopyBytes(INavTrack *track);
 // that does not answer within a few seconds (a network share that hangs) takes nothing.
 QString RescueFolderTaking(const QStringList &rescueFolders, qint64 bytes);
 // Every point of track as a rescue copy of its own file own, in the first of the rescue
-// folders that takes it (RescueFolderPossible). The copy's track file, or empty with err (the
-// error of the last folder tried). From then on the track's file is the copy: for the end of
-// the run only.
-QString WriteRescueCopy(INavTrack *track, const QString &own, const QStringList &rescueFolders, int32_t &err);
+// folders that takes it (RescueFolderPossible); ownDevice (when Known) is the file system the
+// recording was written to, which its folder must be on again to take the copy. The copy's
+// track file, or empty with err (the error of the last folder tried). From then on the
+// track's file is the copy: for the end of the run only.
+QString WriteRescueCopy(INavTrack *track, const QString &own, const TFolderDevice &ownDevice,
+                        const QStringList &rescueFolders, int32_t &err);
 // A name in folder (a rescue folder) that no copy or note has, for a copy of own.
 QString FreeRescueCopyName(const QString &folder, const QString &own);
-// The note of copy, naming own and the points the copy holds at least; true once it is on
-// disk. A copy kept while its recording runs (navenv/RescueJournal.h) holds more: those of
-// the journal beside it.
-bool WriteRescueNote(const QString &copy, const QString &own, int32_t points);
+// The note of copy, naming own (recorded to ownDevice, when Known) and the points the copy
+// holds at least; true once it is on disk. A copy kept while its recording runs
+// (navenv/RescueJournal.h) holds more: those of the journal beside it.
+bool WriteRescueNote(const QString &copy, const QString &own, const TFolderDevice &ownDevice, int32_t points);
 // The rescue copies in those folders, those that cannot be taken in with their Error. A note
 // whose copy is gone after its own file was written whole (a run ended between the two
 // removals) is removed, not listed.
 std::vector<TRescueCopy> FindRescueCopies(const QStringList &rescueFolders);
 
+// Whether the note's own file may be written at all: a track file (".trk", not a link) right in
+// tracksFolder, the one folder recordings are written to. A note is only a file beside the
+// data, which a synced, shared or carried data folder brings from anywhere: it must not
+// choose which of the user's files a start replaces.
+bool IsRecordingFile(const QString &own, const QString &tracksFolder);
+
+// A new file, named as a recording's ("<n>.trk", the lowest number free) when base is empty,
+// else "<base>.trk", "<base> (1).trk", ...: created empty and atomically, so no two callers get
+// the same name, and never one of reserved (the own files of rescue copies that wait, which
+// must find their name free). Empty with err when none could be made (NotFound: no folder).
+QString CreateTrackFile(const QString &folder, const QString &base, const QStringList &reserved, int32_t &err);
+
 enum class TRescueTakeIn {
-    Written,     // the own file holds every point of the copy; the copy is gone
+    Written,     // a file (Into) holds every point of the copy; the copy is gone
     Unreadable,  // the copy does not read whole: it stays, nothing was written
-    NotWritten,  // the own file could not be written (err): the copy stays for another try
+    NotWritten,  // the file could not be written (err): the copy stays for another try
 };
-// The copy written into its own file (whose folder is there), and removed once it is.
-TRescueTakeIn TakeInRescueCopy(const TRescueCopy &copy, int32_t &err);
+// The copy written into its own file (whose folder is there), and removed once it is. Only an
+// own file that is absent, or that holds this track's earlier points (a prefix of the copy's:
+// what reached it before its folder went or its disk filled), is written; one that holds
+// anything else, or that a recording writes (busy), stays as it is and the copy goes under a
+// free name beside it (never one of reserved). into: the file written.
+TRescueTakeIn TakeInRescueCopy(const TRescueCopy &copy, const QStringList &busy, const QStringList &reserved,
+                               QString &into, int32_t &err);

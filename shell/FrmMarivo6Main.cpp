@@ -175,15 +175,18 @@ TFormMarivo6Main::TFormMarivo6Main(const TStartOptions &options, QWidget *owner)
     events.OnMergeDatabase = [this](IWptDatabase *target, IWptDatabase *source, QString &report) {
         return MergeDatabaseObjects(target, source, FNavEnv.get(), report);
     };
+    // The settings folder before the environment's folders are made: a rescue copy beside
+    // the settings may be waiting for the tracks folder.
+    TNavEnvSeams seams;
+    seams.SettingsFolder = UserSettingsFolder();
     FNavEnv = std::make_unique<TMarivoNavEnv>(failed, this, FDataFolder, FSharedFolder, 1,
-                                              std::move(events));
+                                              std::move(events), std::move(seams));
     if (failed) {
         // The environment has said why; no frame, toolbar or notification is made.
         FNavEnv.reset();
         FStartFailed = true;
         return;
     }
-    FNavEnv->SettingsFolder = UserSettingsFolder();
     SplashText(LanguageText(SInitializing));
     SplashStep(0);
     EnableSimulatorDevices();

@@ -8,6 +8,7 @@
 
 #include "base/kvlib/KvErrors.h"
 #include "navenv/MarivoUtils.h"
+#include "navenv/RescuedTracks.h"
 #include "shell/KvAppInit.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
@@ -75,6 +76,63 @@ protected:
         QFile f(copy + QStringLiteral(".rescued"));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size());
     }
+    static QString RescueHeadingOne() {
+        return QStringLiteral("When the program last ended, a recorded track that could not be saved in its folder "
+                              "was kept in a rescue copy:");
+    }
+    static QString RescueNotWritten(const QString &own, const QString &reason, const QString &copy) {
+        return QStringLiteral("The track \"%1\" could not be saved in its folder: %2 It stays in the rescue copy "
+                              "\"%3\", and saving it there is tried again.")
+            .arg(own, reason, copy);
+    }
+    static QString Waits(const QString &own, const QString &copy) {
+        return QStringLiteral("The track \"%1\" stays in the rescue copy \"%2\" until its folder \"%3\" is there "
+                              "again; it is saved there then.")
+            .arg(own, copy, QFileInfo(own).absolutePath());
+    }
+    // The points of a track file as it reads; none when it does not read.
+    static std::vector<TTrackPoint> PointsIn(const QString &file) {
+        int32_t err = 0;
+        TNavPtr<INavTrack> track(NavTrackCreate3(StrW(file), err));
+        return err == 0 && track ? PointsOf(*track) : std::vector<TTrackPoint>();
+    }
+    // A track of another voyage than WriteTrackFile's: other places, other times.
+    static QString WriteOtherTrack(const QString &file, int points) {
+        INavTrack *t = NavTrackCreateNew(file, false);
+        for (int i = 0; i < points; ++i) {
+            int32_t err = 0;
+            t->AddPoint(45100.5 + i / 86400.0, TGeoPoint3{0.5 + i * 1e-6, 0.09, 0.0}, err);
+        }
+        t->SetHasTimes(true);
+        int32_t err = 0;
+        NavTrackSaveToFile(t, file, err);
+        ObjectDelete(t);
+        EXPECT_EQ(err, 0);
+        return file;
+    }
+    // The recording ended (F3, Yes) and the program closed with File -> Exit, Yes: its points
+    // wait, so the end keeps them in a rescue copy.
+    void EndAndExit(INavTrack *track) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= 3 && track->GetWriteError() != 0; },
+                                    testsupport::PatientWaitMs));
+        EndRecording();
+        Answer = mrYes;
+        UserAction(*Main, "ActionFileExit")->trigger();
+        EXPECT_FALSE(Main->isVisible());
+        Main.reset();
+        Receiver.reset();
+    }
+};
+
+// The file systems as the program sees them, with one folder on a file system the test names
+// (a disk in another's place); every other folder as it is.
+struct TFakeDevices {
+    static inline QString Folder;
+    static inline TFolderDevice Device;
+    static TFolderDevice Look(const QString &folder) {
+        if (QDir::cleanPath(folder) == QDir::cleanPath(Folder)) return Device;
+        return FileSystemFolderDevice(folder);
+    }
 };
 
 // The GPS on (F3), the tracks folder taken away (a disk pulled), the recording ended (F3, Yes)
@@ -108,7 +166,7 @@ TEST_F(MainWindowRecordingEnd, ARecordingEndedWhileItsFolderIsAwayIsKeptAtASigna
     Receiver.reset();
     Messages.clear();
     MakeRunning();
-    EXPECT_EQ(Messages, QStringList{RescueHeading() + QStringLiteral("\n\n") + RescueWritten(ended.File)});
+    EXPECT_EQ(Messages, QStringList{RescueHeadingOne() + QStringLiteral("\n\n") + RescueWritten(ended.File)});
     EXPECT_TRUE(FileHolds(ended.File, ended.Recorded)) << "every point in its own file";
     EXPECT_FALSE(QFileInfo::exists(CopyOf(ended.File))) << "the copy goes once its own file holds it";
     EXPECT_FALSE(QFileInfo::exists(NoteOf(ended.File)));
@@ -373,11 +431,15 @@ TEST_F(MainWindowRecordingEnd, ARecordingKeptNowhereIsToldLostAndNeverClaimedSav
 
 // Rescue copies a start cannot take in are named with the reason and left as they are: a copy
 // that is no track, a note of a later version, a note of another kind, a note whose copy is
-// gone. One whose folder is not there yet is named too and stands on the chart until that
-// folder comes, when it is written into its own file and told saved. The next start names the
-// damaged ones again, and only them.
+// gone, and notes that name a file outside the tracks folder or one that is no track file,
+// which are never acted on. One whose folder, the tracks folder, is not there yet is named
+// too, and the start makes no tracks folder in its place: the copy stands on the chart until
+// the folder comes, when it is written into its own file and told saved. A later start tells
+// the copies it told before, unchanged, no more as news, only on the chart; one that changed
+// since is told again.
 TEST_F(MainWindowRecordingEnd, RescueCopiesThatDoNotReadAreToldAndKeptAndOneWaitsForItsFolder) {
     const QString tracks = DataFile(QStringLiteral("Tracks"));
+    ASSERT_FALSE(QFileInfo::exists(tracks)) << "away (never made here)";
     struct TDamaged {
         QString Copy;
         int32_t Error;
@@ -396,25 +458,51 @@ TEST_F(MainWindowRecordingEnd, RescueCopiesThatDoNotReadAreToldAndKeptAndOneWait
                                            {newer, KvErr::BadVersion},
                                            {foreign, KvErr::BadFormat},
                                            {missing, KvErr::NotFound}};
+    // Notes that name a file the start must not write: outside the tracks folder, or in it but
+    // no track file; each file there (but the one in the tracks folder, which is away) is the
+    // skipper's own.
+    struct TRefused {
+        const char *Name;
+        QString Own;
+    };
+    const std::vector<TRefused> refused = {{"Outside.trk", DataFile(QStringLiteral("Elsewhere/Outside.trk"))},
+                                           {"Notes.trk", DataFile(QStringLiteral("Notes.txt"))},
+                                           {"Climbing.trk", tracks + QStringLiteral("/../Climbing.trk")},
+                                           {"Settings.trk", tracks + QStringLiteral("/Settings.ini")}};
     std::vector<QByteArray> before;
     for (const TDamaged &d : damaged) before.push_back(testsupport::FileBytes(d.Copy + QStringLiteral(".rescued")));
-    const QString elsewhere = DataFile(QStringLiteral("Elsewhere"));
-    const QString laterOwn = elsewhere + QStringLiteral("/Later.trk");
-    const QString later = WriteCopy(QStringLiteral("Later.trk"), laterOwn, 20);
-    std::vector<TTrackPoint> laterPoints;
-    {
-        int32_t err = 0;
-        TNavPtr<INavTrack> t(NavTrackCreate3(StrW(later), err));
-        ASSERT_EQ(err, 0);
-        laterPoints = PointsOf(*t);
+    std::vector<QByteArray> ownsBefore;
+    for (const TRefused &r : refused) {
+        const QString copy = WriteCopy(QLatin1String(r.Name), r.Own, 4);
+        before.push_back(testsupport::FileBytes(copy + QStringLiteral(".rescued")));
+        const QString own = QDir::cleanPath(r.Own);
+        if (!own.startsWith(tracks)) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(own).absolutePath()));
+            QFile f(own);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("the skipper's own file") > 0);
+        }
+        ownsBefore.push_back(testsupport::FileBytes(own));
     }
-    const QString waits = QStringLiteral("The track \"%1\" stays in the rescue copy \"%2\" until its folder \"%3\" is "
-                                         "there again; it is saved there then.")
-                              .arg(laterOwn, later, elsewhere);
+    const QString laterOwn = tracks + QStringLiteral("/Later.trk");
+    const QString later = WriteCopy(QStringLiteral("Later.trk"), laterOwn, 20);
+    const std::vector<TTrackPoint> laterPoints = PointsIn(later);
+    ASSERT_FALSE(laterPoints.empty());
+    const QString waits = Waits(laterOwn, later);
     const auto unreadable = [](const TDamaged &d) {
         return QStringLiteral("The rescue copy \"%1\" could not be read: %2 It is kept as it is, and nothing was "
                               "written from it.")
             .arg(d.Copy, ErrorToStrA(d.Error));
+    };
+    const auto refusal = [&](const TRefused &r) {
+        return QStringLiteral("The rescue note \"%1\" names \"%2\", which is not a track file in the tracks folder "
+                              "\"%3\": tracks are written nowhere else. The note and its copy are kept as they are, and "
+                              "nothing was written from them.")
+            .arg(RescueFolder() + u'/' + QLatin1String(r.Name) + QStringLiteral(".rescued"), r.Own, tracks);
+    };
+    const auto stillKept = [](const QString &file) {
+        return QStringLiteral("The rescue copy \"%1\", told at an earlier start, is still kept as it is; nothing was "
+                              "written from it.")
+            .arg(file);
     };
 
     MakeRunning();
@@ -423,16 +511,26 @@ TEST_F(MainWindowRecordingEnd, RescueCopiesThatDoNotReadAreToldAndKeptAndOneWait
     EXPECT_EQ(told.takeFirst(), RescueHeading());
     QStringList expected{waits};
     for (const TDamaged &d : damaged) expected << unreadable(d);
+    for (const TRefused &r : refused) expected << refusal(r);
     told.sort();
     expected.sort();
-    EXPECT_EQ(told, expected);
-    for (size_t i = 0; i < damaged.size(); ++i)
-        EXPECT_EQ(testsupport::FileBytes(damaged[i].Copy + QStringLiteral(".rescued")), before[i])
-            << "kept as it was: " << damaged[i].Copy.toStdString();
-    EXPECT_EQ(testsupport::FileBytes(garbage), QByteArray("no track at all"));
+    EXPECT_EQ(told.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+    EXPECT_FALSE(QFileInfo::exists(tracks)) << "no tracks folder made in place of the one the copy waits for";
+    const auto keptAsTheyWere = [&] {
+        std::vector<QString> notes;
+        for (const TDamaged &d : damaged) notes.push_back(d.Copy + QStringLiteral(".rescued"));
+        for (const TRefused &r : refused) notes.push_back(RescueFolder() + u'/' + QLatin1String(r.Name) + ".rescued");
+        for (size_t i = 0; i < notes.size(); ++i)
+            EXPECT_EQ(testsupport::FileBytes(notes[i]), before[i]) << "kept as it was: " << notes[i].toStdString();
+        for (size_t i = 0; i < refused.size(); ++i)
+            EXPECT_EQ(testsupport::FileBytes(QDir::cleanPath(refused[i].Own)), ownsBefore[i])
+                << "never written: " << refused[i].Own.toStdString();
+        EXPECT_EQ(testsupport::FileBytes(garbage), QByteArray("no track at all"));
+    };
+    keptAsTheyWere();
     EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved), waits) << "standing while its folder is away";
 
-    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QDir().mkpath(tracks));
     EXPECT_TRUE(QTest::qWaitFor([&] { return FileHolds(laterOwn, laterPoints); }, testsupport::PatientWaitMs))
         << "written into its own file once its folder is there";
     EXPECT_TRUE(QTest::qWaitFor([&] { return MessagesShown().contains(RescueWritten(laterOwn)); },
@@ -445,12 +543,25 @@ TEST_F(MainWindowRecordingEnd, RescueCopiesThatDoNotReadAreToldAndKeptAndOneWait
     Main.reset();
     Messages.clear();
     MakeRunning();
-    ASSERT_EQ(Messages.size(), 1);
-    told = Messages[0].split(QStringLiteral("\n\n"));
-    told.removeFirst();
-    told.sort();
-    expected.removeAll(waits);
-    EXPECT_EQ(told, expected) << "the damaged ones again, and only them";
+    EXPECT_TRUE(Messages.isEmpty()) << "told before, no news: " << Messages.join(u'|').toStdString();
+    QStringList onChart = MessagesShown().join(u'\n').split(u'\n');
+    QStringList kept;
+    for (const TDamaged &d : damaged) kept << stillKept(d.Copy);
+    for (const TRefused &r : refused) kept << stillKept(RescueFolder() + u'/' + QLatin1String(r.Name));
+    onChart.sort();
+    kept.sort();
+    EXPECT_EQ(onChart.join(u'\n').toStdString(), kept.join(u'\n').toStdString()) << "still named on the chart";
+    keptAsTheyWere();
+
+    // The skipper replaces the damaged copy with another file: that one is news.
+    {
+        QFile f(garbage);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write("still no track, but longer") > 0);
+    }
+    Main.reset();
+    Messages.clear();
+    MakeRunning();
+    EXPECT_EQ(Messages, QStringList{RescueHeadingOne() + QStringLiteral("\n\n") + unreadable(damaged[0])});
 }
 
 // A logout: the session manager asks the program to save first. Where it lets the program
@@ -489,8 +600,161 @@ TEST_F(MainWindowRecordingEnd, ALogoutNamesAWaitingRecordingWhereItMayAskAndKeep
     Receiver.reset();
     Messages.clear();
     MakeRunning();
-    EXPECT_EQ(Messages, QStringList{RescueHeading() + QStringLiteral("\n\n") + RescueWritten(ended.File)});
+    EXPECT_EQ(Messages, QStringList{RescueHeadingOne() + QStringLiteral("\n\n") + RescueWritten(ended.File)});
     EXPECT_TRUE(FileHolds(ended.File, ended.Recorded));
+    EXPECT_FALSE(QFileInfo::exists(copy));
+}
+
+// The tracks folder on a disk that is full over two runs. The first run's recording ends with
+// every point in memory, and the program's end keeps them in a rescue copy (its empty own file
+// gone). The next start, the disk still full, tells of the one copy as one and keeps it; a new
+// recording then takes another name than the copy's own, though that name is free, and ends in
+// a rescue copy as well. Room comes back: the next start writes each copy whole into its own
+// file and tells both; neither is written over the other. The notes name the file system the
+// recordings were written to.
+TEST_F(MainWindowRecordingEnd, ANewRecordingNeverTakesTheNameOfACopyThatWaitsAndBothGoBackWhole) {
+    INavTrack *first = RecordOnAFullDisk(QStringLiteral("twofull"));
+    if (!Skipped.isEmpty()) GTEST_SKIP() << "no file system of the test's own: " << Skipped.toStdString();
+    ASSERT_NE(first, nullptr);
+    const QString firstOwn = NavTrackGetFileName(first);
+    EndAndExit(first);
+    const std::vector<TTrackPoint> firstPoints = PointsIn(CopyOf(firstOwn));
+    ASSERT_GE(firstPoints.size(), 3u) << "kept in a rescue copy";
+    EXPECT_FALSE(QFileInfo::exists(firstOwn)) << "its empty own file goes";
+    const TFolderDevice disk = FolderDevice(Disk->Path());
+    ASSERT_TRUE(disk.Known);
+    EXPECT_TRUE(testsupport::FileBytes(NoteOf(firstOwn)).contains("\nDevice=" + QByteArray::number(disk.Device) + '\n'))
+        << testsupport::FileBytes(NoteOf(firstOwn)).toStdString();
+
+    Messages.clear();
+    TFormMarivo6Main &main = MakeRunning();
+    EXPECT_EQ(Messages, QStringList{RescueHeadingOne() + QStringLiteral("\n\n") +
+                                    RescueNotWritten(firstOwn, NoRoom(), CopyOf(firstOwn))});
+    INavTrack *second = RecordIn(main);
+    ASSERT_NE(second, nullptr);
+    const QString secondOwn = NavTrackGetFileName(second);
+    EXPECT_NE(secondOwn, firstOwn) << "the name of the copy that waits stays free";
+    EXPECT_FALSE(QFileInfo::exists(firstOwn));
+    EndAndExit(second);
+    const std::vector<TTrackPoint> secondPoints = PointsIn(CopyOf(secondOwn));
+    ASSERT_GE(secondPoints.size(), 3u);
+    EXPECT_TRUE(QFileInfo::exists(CopyOf(firstOwn))) << "the first copy still waits";
+
+    ASSERT_TRUE(Disk->Free());
+    Messages.clear();
+    MakeRunning();
+    ASSERT_EQ(Messages.size(), 1);
+    QStringList told = Messages[0].split(QStringLiteral("\n\n"));
+    EXPECT_EQ(told.takeFirst(), RescueHeading());
+    told.sort();
+    QStringList expected{RescueWritten(firstOwn), RescueWritten(secondOwn)};
+    expected.sort();
+    EXPECT_EQ(told, expected);
+    EXPECT_TRUE(FileHolds(firstOwn, firstPoints)) << "the first whole in its own file";
+    EXPECT_TRUE(FileHolds(secondOwn, secondPoints)) << "the second whole in its own file";
+    EXPECT_EQ(QDir(RescueFolder()).entryList(QDir::Files), QStringList()) << "both copies gone";
+}
+
+// Rescue copies whose own files a start finds in different states: absent, or holding the
+// same track's earlier points (a prefix, none at all among them), the copy goes into its own
+// file; an own file that holds another track, or more than the copy, stays as it is and the
+// copy is written under a free name beside it, the skipper told both names.
+TEST_F(MainWindowRecordingEnd, ARescueCopyGoesBackOnlyIntoAnOwnFileThatHoldsItsEarlierPoints) {
+    const QString tracks = DataFile(QStringLiteral("Tracks"));
+    enum class TOwn { Absent, Earlier, Empty, Other, Longer };
+    struct TCase {
+        const char *Name;
+        TOwn Own;
+        bool IntoOwn;
+    };
+    const TCase cases[] = {{"Absent", TOwn::Absent, true},
+                           {"Earlier", TOwn::Earlier, true},
+                           {"Empty", TOwn::Empty, true},
+                           {"Other", TOwn::Other, false},
+                           {"Longer", TOwn::Longer, false}};
+    struct TSetUp {
+        QString Own;
+        std::vector<TTrackPoint> Copy, OwnBefore;
+    };
+    std::vector<TSetUp> setUps;
+    for (const TCase &c : cases) {
+        TSetUp up;
+        up.Own = tracks + u'/' + QLatin1String(c.Name) + QStringLiteral(".trk");
+        const QString copy = WriteCopy(QLatin1String(c.Name) + QStringLiteral(".trk"), up.Own, 6);
+        up.Copy = PointsIn(copy);
+        switch (c.Own) {
+        case TOwn::Absent: break;
+        case TOwn::Earlier: shelltest::WriteTrackFile(up.Own, 3); break;
+        case TOwn::Empty: shelltest::WriteTrackFile(up.Own, 0); break;
+        case TOwn::Other: WriteOtherTrack(up.Own, 5); break;
+        case TOwn::Longer: shelltest::WriteTrackFile(up.Own, 8); break;
+        }
+        up.OwnBefore = PointsIn(up.Own);
+        setUps.push_back(up);
+    }
+    MakeRunning();
+    ASSERT_EQ(Messages.size(), 1) << Messages.join(u'|').toStdString();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const TCase &c = cases[i];
+        const TSetUp &up = setUps[i];
+        SCOPED_TRACE(c.Name);
+        const QString beside = tracks + u'/' + QLatin1String(c.Name) + QStringLiteral(" (1).trk");
+        if (c.IntoOwn) {
+            EXPECT_TRUE(FileHolds(up.Own, up.Copy));
+            EXPECT_FALSE(QFileInfo::exists(beside));
+            EXPECT_TRUE(Messages[0].contains(RescueWritten(up.Own)));
+        } else {
+            EXPECT_TRUE(FileHolds(up.Own, up.OwnBefore)) << "the other track kept as it was";
+            EXPECT_TRUE(FileHolds(beside, up.Copy)) << "the copy whole beside it";
+            EXPECT_TRUE(Messages[0].contains(
+                QStringLiteral("The track \"%1\" is saved in its folder again, with every point of its rescue copy, "
+                               "as \"%2\": its own file now holds another track, which is kept as it is.")
+                    .arg(up.Own, beside)))
+                << Messages[0].toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(CopyOf(up.Own)));
+        EXPECT_FALSE(QFileInfo::exists(NoteOf(up.Own)));
+    }
+}
+
+// A rescue copy whose note names the file system its recording was written to, when the
+// tracks folder is there on another (a disk pulled, its mount point left, or another disk
+// mounted there): the folder is taken as away, the copy waits and nothing is written there;
+// once the folder is on that file system again the copy goes into its own file.
+TEST_F(MainWindowRecordingEnd, AFolderOnAnotherFileSystemIsAwayForARescueCopy) {
+    const QString tracks = DataFile(QStringLiteral("Tracks"));
+    ASSERT_TRUE(QDir().mkpath(tracks));
+    const QString own = tracks + QStringLiteral("/Pulled.trk");
+    const QString copy = WriteCopy(QStringLiteral("Pulled.trk"), own, 7);
+    const std::vector<TTrackPoint> points = PointsIn(copy);
+    TFolderDevice recorded = FolderDevice(tracks);
+    ASSERT_TRUE(recorded.Known);
+    recorded.Device += 1;
+    recorded.FileSystem += 1;
+    WriteNote(copy, QStringLiteral("Marivo rescued track\nVersion=1\nFile=%1\nCopy=Pulled.trk\nPoints=7\nDevice=%2\n"
+                                   "FileSystem=%3\n")
+                        .arg(own)
+                        .arg(recorded.Device)
+                        .arg(recorded.FileSystem)
+                        .toUtf8());
+    TFakeDevices::Folder = tracks;
+    TFakeDevices::Device = FolderDevice(tracks);
+    Hook(&SetFolderDeviceLook, &TFakeDevices::Look);
+
+    MakeRunning();
+    const QString waits = QStringLiteral("The track \"%1\" stays in the rescue copy \"%2\": its folder \"%3\" is now on "
+                                         "another disk than the one it was recorded on. It is saved there once that "
+                                         "disk is back.")
+                              .arg(own, copy, tracks);
+    EXPECT_EQ(Messages, QStringList{RescueHeadingOne() + QStringLiteral("\n\n") + waits});
+    EXPECT_FALSE(QFileInfo::exists(own)) << "nothing written into the folder of the other disk";
+    EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved), waits);
+
+    TFakeDevices::Device = recorded;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FileHolds(own, points); }, testsupport::PatientWaitMs))
+        << "written once its file system is back";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return MessagesShown().contains(RescueWritten(own)); },
+                                testsupport::PatientWaitMs));
     EXPECT_FALSE(QFileInfo::exists(copy));
 }
 

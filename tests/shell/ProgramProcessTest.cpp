@@ -406,8 +406,8 @@ TEST_F(ProgramProcessRecording, ARecordingWhoseFolderIsAwayIsKeptAtSigtermAndWri
     ASSERT_TRUE(QDir().rename(away, tracks));
     Messages.clear();
     MakeRunning();
-    EXPECT_EQ(Messages, QStringList{QStringLiteral("When the program last ended, recorded tracks that could not be "
-                                                   "saved in their folder were kept in rescue copies:\n\nThe track "
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("When the program last ended, a recorded track that could not be "
+                                                   "saved in its folder was kept in a rescue copy:\n\nThe track "
                                                    "\"%1\" is saved in its folder again, with every point of its "
                                                    "rescue copy.")
                                         .arg(own)});
