@@ -603,10 +603,9 @@ private:
     // "LastShown" of the news centre: today.
     void MarkNewsCenterShown();
     // Asks to stop navigation first (a refusal ends it), runs job under the waiting form
-    // for program, then starts navigation again on the same source.
-    // Runs job under the waiting box for program (with Cancel when cancel is set), navigation
-    // stopped meanwhile; a Cancel or the program's end stops the companion it waits for, and
-    // what its end tells is shown once the box is gone.
+    // for program (with Cancel when cancel is set), then starts navigation again on the same
+    // source. A Cancel or the program's end stops the companion the job waits for, and what
+    // its end tells is shown once the box is gone.
     void RunWithNavigationStopped(const QString &program, bool cancel,
                                   const std::function<void(TFormMsgWaiting &)> &job);
     // Whether a wait for a companion under waiting is to end: a Cancel, the program's end.

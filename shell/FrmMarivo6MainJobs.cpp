@@ -178,9 +178,8 @@ void TFormMarivo6Main::OnNewsCheckUpdates(bool chartManagerSetup) {
     int32_t exitValue = 0, err = 0;
     TFormMsgWaiting::Execute(TFormMsgWaiting::WaitingText(QStringLiteral("MRC Manager Setup")), false,
                              [&](TFormMsgWaiting &waiting) {
-                                 const TWaitStopQuery previous = SetWaitStopQuery(CompanionStopQuery(waiting));
+                                 const TWaitStopScope stop(CompanionStopQuery(waiting));
                                  RunAndWaitA(file, QString(), QString(), nullptr, 0, true, exitValue, err);
-                                 SetWaitStopQuery(previous);
                              });
     // A close stopped it: the program ends without a word of it.
     if (FNavEnv->Ending) return;
@@ -222,18 +221,15 @@ void TFormMarivo6Main::RunWithNavigationStopped(const QString &program, bool can
     } tellAfter{*FNavEnv, FCompanionJob};
     FCompanionJob = true;
     TFormMsgWaiting::Execute(TFormMsgWaiting::WaitingText(program), cancel, [&](TFormMsgWaiting &waiting) {
-        const TWaitStopQuery previous = SetWaitStopQuery(CompanionStopQuery(waiting));
-        struct TPutBack {
-            TWaitStopQuery Query;
-            ~TPutBack() { SetWaitStopQuery(std::move(Query)); }
-        } putBack{previous};
+        const TWaitStopScope stop(CompanionStopQuery(waiting));
         job(waiting);
     });
     FNavEnv->KeepCompanionTold = false;
     FCompanionJob = false;
     for (const QString &told : std::exchange(FNavEnv->CompanionTold, {}))
         MsgBox(told, mtError, MsgButtons({mbOK}));
-    if (!restart || FNavEnv->Ending) return;
+    // A program that ends leaves navigation stopped, its state stored for the next start.
+    if (!restart || FCloseRequested || FSessionEnds) return;
     FNavEnv->StartNavigation(simulating);
     UpdateActionStates();
     if (FNavCurrent) FNavCurrent->UpdateAll();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include <KvLibNav6/KvTypes.h>
 
@@ -68,6 +69,17 @@ void RunAndWaitA(const QString &program, const QString &parameters, const QStrin
 // replaces, for the caller to put back. GUI thread.
 using TWaitStopQuery = std::function<bool()>;
 TWaitStopQuery SetWaitStopQuery(TWaitStopQuery query);
+// The query set for the scope's life; the one before it back afterwards, on every way out.
+class TWaitStopScope {
+public:
+    explicit TWaitStopScope(TWaitStopQuery query) : FPrevious(SetWaitStopQuery(std::move(query))) {}
+    ~TWaitStopScope() { SetWaitStopQuery(std::move(FPrevious)); }
+    TWaitStopScope(const TWaitStopScope &) = delete;
+    TWaitStopScope &operator=(const TWaitStopScope &) = delete;
+
+private:
+    TWaitStopQuery FPrevious;
+};
 
 // The application's "terminated" state: set once it is shutting down (a quit request, the
 // application object going away, or SetApplicationTerminated). Waits end when it is set.
