@@ -742,6 +742,16 @@ public:
     void RunUpdateProgram(const QString &arguments, intptr_t data);
     // True while the chart manager or the update program runs: a close waits for it to end.
     bool IsCompanionRunning() const { return FCompanionRunning; }
+    // Set once the program is ending: a companion stopped then (the wait-stop query of
+    // RunAndWaitA ended it) is not told now but at the next start.
+    bool Ending = false;
+    // While set, what a companion's end has to tell is kept in CompanionTold for the caller
+    // (a job under a waiting box tells it once the box is gone) instead of shown at once.
+    bool KeepCompanionTold = false;
+    QStringList CompanionTold;
+    // What the last run left to tell of a companion it ended with (or died with), taken away:
+    // empty when nothing. GUI thread.
+    QString TakeCompanionStoppedNote();
 
     // The chart-manager program's file (empty when it is not installed) and its flags: bit 0
     // version 1.0.1.0 or later, bit 1 version 1.5.0.0 or later.
@@ -807,7 +817,11 @@ private:
     // (Refused).
     struct TCompanionTexts {
         const TLanguageStrings &Running, &Close, &NotExecuted, &Ended, &Refused;
+        QString Name;
     };
+    // Where a companion's run is noted while it runs, for the next start to tell when this run
+    // ends first: the program's name, then what the companion said when it was stopped.
+    QString CompanionNoteFile() const;
     // Runs one companion program around a release and reload of the charts and tells the user
     // how it ended; its exit code, or -1 when it did not run or did not end by itself.
     int32_t RunCompanion(const TGUID &lockGuid, const QString &program, const QString &commandLine,
@@ -923,6 +937,10 @@ bool CompanionProgramRunning(const TGUID &product);
 // "-update -NL -lang nl-NL" and the like; the update program's "… -nl".
 QString ChartManagerCommandLine(const QString &switchText, int32_t language);
 QString UpdateProgramCommandLine(const QString &arguments, int32_t language);
+// The language of the help the update program installs for a program language, and so the
+// folder below the data folder's "Help" it writes: "nl", "de", and "en" for every other
+// language, which has no help of its own.
+QString UpdateProgramHelpLanguage(int32_t language);
 // "-hp -wwi -ww -wv 2.3.0.0 -p \"Ostrel\"" from the flags and the network's
 // version (1.0.0.0 without a network).
 QString UpdateProgramArguments(bool helpFlag, bool networkInstallFlag, bool networkUpdateFlag,

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -159,7 +160,11 @@ QString ChartManagerCommandLine(const QString &switchText, int32_t language) {
 }
 
 QString UpdateProgramCommandLine(const QString &arguments, int32_t language) {
-    return arguments + QStringLiteral(" -") + LanguageSwitch(language).toLower();
+    return arguments + QStringLiteral(" -") + UpdateProgramHelpLanguage(language);
+}
+
+QString UpdateProgramHelpLanguage(int32_t language) {
+    return LanguageSwitch(language).toLower();
 }
 
 QString UpdateProgramArguments(bool helpFlag, bool networkInstallFlag, bool networkUpdateFlag,
@@ -253,7 +258,7 @@ void TMarivoNavEnv::RunChartManagerProgram(const QString &switchText, intptr_t d
                        ChartManagerCommandLine(switchText, GetCurrentLanguage()),
                        {NavEnvText::ChartManagerRunning, NavEnvText::ChartManagerClose,
                         NavEnvText::ChartManagerNotExecuted, NavEnvText::ChartManagerEnded,
-                        NavEnvText::ChartUpdateNotApplied},
+                        NavEnvText::ChartUpdateNotApplied, QStringLiteral("MRC Manager")},
                        data);
 }
 
@@ -270,7 +275,7 @@ void TMarivoNavEnv::RunUpdateProgram(const QString &arguments, intptr_t data) {
                        UpdateProgramCommandLine(arguments, GetCurrentLanguage()),
                        {NavEnvText::UpdateServiceRunning, NavEnvText::UpdateServiceClose,
                         NavEnvText::UpdateServiceNotExecuted, NavEnvText::UpdateServiceEnded,
-                        NavEnvText::UpdateNotApplied},
+                        NavEnvText::UpdateNotApplied, QStringLiteral("Korvane Update Service")},
                        data);
 }
 
@@ -288,15 +293,37 @@ QString TakeCompanionReport(const QString &file) {
     return text;
 }
 
+bool WriteNote(const QString &file, const QString &text) {
+    QSaveFile note(file);
+    return note.open(QIODevice::WriteOnly) && note.write(text.toUtf8()) >= 0 && note.commit();
+}
+
 }  // namespace
+
+QString TMarivoNavEnv::CompanionNoteFile() const {
+    return CacheFolder + QStringLiteral("CompanionAtEnd.txt");
+}
+
+QString TMarivoNavEnv::TakeCompanionStoppedNote() {
+    const QString lines = TakeCompanionReport(CompanionNoteFile());
+    if (lines.isEmpty()) return QString();
+    const QString name = lines.section(QLatin1Char('\n'), 0, 0).trimmed();
+    const QString said = lines.section(QLatin1Char('\n'), 1).trimmed();
+    QString text = LanguageText(NavEnvText::CompanionStoppedAtEnd).arg(name);
+    if (!said.isEmpty()) text += QStringLiteral("\n\n") + said;
+    return text;
+}
 
 int32_t TMarivoNavEnv::RunCompanion(const TGUID &lockGuid, const QString &program,
                                     const QString &commandLine, const TCompanionTexts &texts,
                                     intptr_t data) {
     // The window stays responsive while a companion runs: a second run waits its turn.
     if (FCompanionRunning || CompanionProgramRunning(lockGuid)) {
-        MsgBox(LanguageText(texts.Running) + QStringLiteral("\n\n") + LanguageText(texts.Close), mtError,
-               MsgButtons({mbOK}));
+        const QString running = LanguageText(texts.Running) + QStringLiteral("\n\n") + LanguageText(texts.Close);
+        if (KeepCompanionTold)
+            CompanionTold << running;
+        else
+            MsgBox(running, mtError, MsgButtons({mbOK}));
         return -1;
     }
     FCompanionRunning = true;
@@ -322,19 +349,31 @@ int32_t TMarivoNavEnv::RunCompanion(const TGUID &lockGuid, const QString &progra
     const QString reportFile = CacheFolder + QStringLiteral("CompanionReport.txt");
     QFile::remove(reportFile);
     qputenv("KORVANE_COMPANION_REPORT", QFile::encodeName(reportFile));
+    // Noted while it runs: a run that ends meanwhile, by a close or by a crash, has it told at
+    // the next start.
+    const QString note = CompanionNoteFile();
+    if (!CacheFolder.isEmpty() && !WriteNote(note, texts.Name))
+        qWarning().noquote() << QStringLiteral("cannot write %1").arg(note);
     int32_t exitValue = 0, err = 0;
     try {
         Runner()(program, commandLine, data, exitValue, err);
     } catch (...) {
         QFile::remove(reportFile);
+        QFile::remove(note);
         ReloadCharts(true);
         throw;
     }
     const QString refused = TakeCompanionReport(reportFile);
+    // Stopped because the program ends: told at the next start, with what it said.
+    const bool endsWithProgram = err == KvErr::Cancelled && Ending;
+    if (!endsWithProgram || !WriteNote(note, texts.Name + QLatin1Char('\n') + refused)) QFile::remove(note);
     QString told;
-    // Failed is also a program that started and then crashed or was killed.
-    if (err == KvErr::Failed)
-        told = LanguageText(texts.Ended);
+    // Failed is also a program that started and then crashed or was killed; Cancelled one the
+    // user stopped.
+    if (endsWithProgram) {
+        // Nothing now: the next start tells it.
+    } else if (err == KvErr::Failed || err == KvErr::Cancelled)
+        told = LanguageText(texts.Ended) + (refused.isEmpty() ? QString() : QStringLiteral("\n\n") + refused);
     else if (err != KvErr::Ok)
         told = LanguageText(texts.NotExecuted);
     else if (!refused.isEmpty())
@@ -348,7 +387,11 @@ int32_t TMarivoNavEnv::RunCompanion(const TGUID &lockGuid, const QString &progra
     // waits until the user has closed it.
     releasegate::AwaitClosed(before);
     ReloadCharts(true);
-    // Told with the charts back, over the window the run was started from.
-    if (!told.isEmpty()) MsgBox(told, mtError, MsgButtons({mbOK}));
+    // Told with the charts back, over the window the run was started from, or by the caller
+    // once its waiting box is gone.
+    if (!told.isEmpty() && KeepCompanionTold)
+        CompanionTold << told;
+    else if (!told.isEmpty())
+        MsgBox(told, mtError, MsgButtons({mbOK}));
     return err != KvErr::Ok ? -1 : exitValue;
 }

@@ -639,6 +639,15 @@ const TLanguageStrings UpdateServiceEnded = {
     /*es*/ "", /*it*/ "Korvane Update Service si \u00E8 chiuso prima di finire. La guida e la rete idroviaria sono ciascuna come prima o interamente aggiornate.",
     /*da*/ "Korvane Update Service sluttede, f\u00F8r den var f\u00E6rdig. Hj\u00E6lpen og vandvejsnettet er hver som f\u00F8r eller helt opdateret.",
     /*sv*/ "Korvane Update Service avslutades innan det var klart. Hj\u00E4lpen och vattenv\u00E4gsn\u00E4tet \u00E4r vart och ett som f\u00F6rut eller helt uppdaterat."};
+const TLanguageStrings CompanionStoppedAtEnd = {
+    "The last run of the program ended while %1 was running, and %1 was stopped with it before it finished. The help, the waterway network and each chart set are either as they were or wholly updated.",
+    /*nl*/ "De vorige keer werd het programma afgesloten terwijl %1 actief was, en %1 werd daarbij gestopt voordat het klaar was. De help, het vaarwegennetwerk en elke kaartset zijn zoals ze waren of geheel bijgewerkt.",
+    /*de*/ "Der letzte Lauf des Programms endete, w\u00E4hrend %1 lief, und %1 wurde dabei vor dem Abschluss beendet. Die Hilfe, das Wasserstra\u00DFennetz und jeder Kartensatz sind wie zuvor oder ganz aktualisiert.",
+    /*fr*/ "La derni\u00E8re ex\u00E9cution du programme s'est termin\u00E9e pendant que %1 fonctionnait, et %1 a \u00E9t\u00E9 arr\u00EAt\u00E9 avant d'avoir fini. L'aide, le r\u00E9seau fluvial et chaque jeu de cartes sont tels qu'avant ou enti\u00E8rement mis \u00E0 jour.",
+    /*es*/ "",
+    /*it*/ "L'ultima esecuzione del programma si \u00E8 conclusa mentre %1 era in esecuzione, e %1 \u00E8 stato fermato prima di finire. La guida, la rete idroviaria e ogni set di carte sono come prima o interamente aggiornati.",
+    /*da*/ "Programmets sidste k\u00F8rsel sluttede, mens %1 k\u00F8rte, og %1 blev stoppet, f\u00F8r den var f\u00E6rdig. Hj\u00E6lpen, vandvejsnettet og hvert korts\u00E6t er som f\u00F8r eller helt opdateret.",
+    /*sv*/ "Programmets senaste k\u00F6rning avslutades medan %1 k\u00F6rdes, och %1 stoppades innan det var klart. Hj\u00E4lpen, vattenv\u00E4gsn\u00E4tet och varje kortupps\u00E4ttning \u00E4r som f\u00F6rut eller helt uppdaterade."};
 const TLanguageStrings OutdatedCharts = {
     "Attention! You may be navigating on outdated maps. Check the chart manager.",
     /*nl*/ "Let op! U navigeert mogelijk op verouderde kaarten. Controleer de kaartbeheerder.",

@@ -97,6 +97,9 @@ extern const TLanguageStrings UpdateServiceClose;
 extern const TLanguageStrings UpdateServiceNotExecuted;
 extern const TLanguageStrings UpdateNotApplied;
 extern const TLanguageStrings UpdateServiceEnded;
+// %1 the companion program's name; told at the start after a run that ended while it ran,
+// what it said itself on the next lines.
+extern const TLanguageStrings CompanionStoppedAtEnd;
 extern const TLanguageStrings OutdatedCharts;
 // %1 the route's name.
 extern const TLanguageStrings FollowingEndedByReload;

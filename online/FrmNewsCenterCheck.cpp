@@ -2,6 +2,7 @@
 
 #include "base/strings/KvStrUtils.h"
 #include "base/texts/KvLanguage.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvLanguage.h>
 #include <KvLibNav6/KvUnits.h>
@@ -102,10 +103,10 @@ TNewsItem NewsItem(int32_t number, bool message, int32_t linkKind, const QString
 
 QString NewsHelpFolder(const QString &dataFolder, int32_t language) {
     if (dataFolder.isEmpty()) return QString();
-    const QString help = QDir(dataFolder).filePath(QStringLiteral("Help")) + QLatin1Char('/');
-    if (language == KvLang::English || language == KvLang::Dutch || language == KvLang::German)
-        return help + LanguageToLanguageIDA(language) + QLatin1Char('/');
-    return help;
+    // The folder the help update writes for the language, and only that: the other
+    // languages' folders beside it are no part of what the services list for it.
+    return QDir(dataFolder).filePath(QStringLiteral("Help/") + UpdateProgramHelpLanguage(language)) +
+           QLatin1Char('/');
 }
 
 void TNewsCheck::Start(bool waitForCharts) {

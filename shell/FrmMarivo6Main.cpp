@@ -43,6 +43,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <ctime>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -444,6 +445,9 @@ void TFormMarivo6Main::WMDeferredStart() {
     FDeferredStartDone = true;
     qCInfo(lcStartup) << "ready";
     if (!FRefusedChartFiles.isEmpty()) TellRefusedChartFiles(FRefusedChartFiles);
+    // A companion the last run ended with (or died with) is told once, beside the charts.
+    if (const QString note = FNavEnv ? FNavEnv->TakeCompanionStoppedNote() : QString(); !note.isEmpty())
+        MsgBoxNotice(this, note, mtInformation);
     // A new user (no login stored) is taken through the start-up wizard, once the online
     // services are configured at all: without them it could not log in.
     QString email, serviceUrl;
@@ -468,6 +472,8 @@ void RejectModalDialogs() {
 
 void TFormMarivo6Main::CloseOnRequest() {
     FCloseRequested = true;
+    // A companion running now is stopped rather than waited for: it may wait for ever.
+    if (FNavEnv) FNavEnv->Ending = true;
     QTimer::singleShot(0, this, &TFormMarivo6Main::CloseWhenIdle);
 }
 
@@ -487,7 +493,7 @@ void TFormMarivo6Main::CloseWhenIdle() {
 }
 
 bool TFormMarivo6Main::MustWaitToClose() const {
-    return FNavEnv && (FNavEnv->IsDetectingGPS() || FNavEnv->IsCompanionRunning());
+    return FNavEnv && (FNavEnv->IsDetectingGPS() || FNavEnv->IsCompanionRunning() || FCompanionJob);
 }
 
 // The close question; a recording whose points are only in memory is named in it, with what
@@ -557,14 +563,19 @@ void TFormMarivo6Main::closeEvent(QCloseEvent *event) {
         return;
     }
     if (MustWaitToClose()) {
-        // The detection and a companion program pump events; the close comes back once they
-        // have ended.
+        // The detection and a companion's job pump events; the close comes back once they
+        // have ended. The companion is stopped (its wait ends with it): it may never end.
+        if (FNavEnv && FNavEnv->IsCompanionRunning()) FNavEnv->Ending = true;
         event->ignore();
         QTimer::singleShot(100, this, &TFormMarivo6Main::close);
         return;
     }
     if (!FormCloseQuery()) {
         event->ignore();
+        // The skipper stays: a companion the close stopped is told now, not at the next start.
+        if (!FNavEnv || !std::exchange(FNavEnv->Ending, false)) return;
+        if (const QString note = FNavEnv->TakeCompanionStoppedNote(); !note.isEmpty())
+            MsgBox(note, mtInformation, MsgButtons({mbOK}));
         return;
     }
     FClosed = true;

@@ -499,6 +499,7 @@ private:
     bool FCloseRequested = false;        // termination signal
     bool FSessionMayEnd = false;         // the session manager was let end the session (SessionEnds)
     bool FSessionEnds = false;           // the close the session's end brings is under way
+    bool FCompanionJob = false;          // a job waits for a companion under its waiting box
     bool FDeferredStartDone = false;
     bool FClosed = false;
     QString FRefusedChartFiles;  // told before the window was up, not shown yet
@@ -608,8 +609,13 @@ private:
     // "LastShown" of the news centre: today.
     void MarkNewsCenterShown();
     // Asks to stop navigation first (a refusal ends it), runs job under the waiting form
-    // for program, then starts navigation again on the same source.
-    void RunWithNavigationStopped(const QString &program, const std::function<void(TFormMsgWaiting &)> &job);
+    // for program (with Cancel when cancel is set), then starts navigation again on the same
+    // source. A Cancel or the program's end stops the companion the job waits for, and what
+    // its end tells is shown once the box is gone.
+    void RunWithNavigationStopped(const QString &program, bool cancel,
+                                  const std::function<void(TFormMsgWaiting &)> &job);
+    // Whether a wait for a companion under waiting is to end: a Cancel, the program's end.
+    std::function<bool()> CompanionStopQuery(const TFormMsgWaiting &waiting);
     void ReleaseNetworkForJob(uint32_t &networkFlags);
     void TakeNetworkAfterJob(uint32_t networkFlags);
     bool FNewsUpdateRequest = false;        // the news centre's offer was accepted

@@ -172,7 +172,7 @@ void TFormMarivo6Main::RegisterChartHandlers() {
 }
 
 void TFormMarivo6Main::ChartUpdate() {
-    RunWithNavigationStopped(QStringLiteral("MRC Manager"), [this](TFormMsgWaiting &waiting) {
+    RunWithNavigationStopped(QStringLiteral("MRC Manager"), false, [this](TFormMsgWaiting &waiting) {
         if (TNavViewerControl *viewer = MainViewerControl()) {
             viewer->SetBackChart(nullptr);
             viewer->SetFrontChart(nullptr);

@@ -25,6 +25,7 @@
 #include <QDate>
 #include <QTimer>
 #include <cfenv>
+#include <utility>
 
 namespace {
 
@@ -176,9 +177,12 @@ void TFormMarivo6Main::OnNewsCheckUpdates(bool chartManagerSetup) {
     FChartManagerSetup = file;
     int32_t exitValue = 0, err = 0;
     TFormMsgWaiting::Execute(TFormMsgWaiting::WaitingText(QStringLiteral("MRC Manager Setup")), false,
-                             [&](TFormMsgWaiting &) {
+                             [&](TFormMsgWaiting &waiting) {
+                                 const TWaitStopScope stop(CompanionStopQuery(waiting));
                                  RunAndWaitA(file, QString(), QString(), nullptr, 0, true, exitValue, err);
                              });
+    // A close stopped it: the program ends without a word of it.
+    if (FNavEnv->Ending) return;
     // A set-up that failed may still have left a working chart manager behind.
     if (err != KvErr::Ok)
         MsgBox(LanguageText(SSetupNotRun), mtError, MsgButtons({mbOK}));
@@ -189,7 +193,12 @@ void TFormMarivo6Main::OnNewsCheckUpdates(bool chartManagerSetup) {
 
 // ---- update program and chart manager -------------------------------------------------------
 
-void TFormMarivo6Main::RunWithNavigationStopped(const QString &program,
+std::function<bool()> TFormMarivo6Main::CompanionStopQuery(const TFormMsgWaiting &waiting) {
+    // The form outlives the wait: the query is put back before the job returns.
+    return [this, &waiting] { return waiting.Cancelled() || FNavEnv->Ending; };
+}
+
+void TFormMarivo6Main::RunWithNavigationStopped(const QString &program, bool cancel,
                                                 const std::function<void(TFormMsgWaiting &)> &job) {
     INavBoat *boat = FNavEnv->Boat;
     const bool simulating = boat->IsSimulating();
@@ -198,15 +207,37 @@ void TFormMarivo6Main::RunWithNavigationStopped(const QString &program,
         if (!FNavEnv->StopNavigation(LanguageText(SUpdateStop), true)) return;
         restart = true;
     }
-    TFormMsgWaiting::Execute(TFormMsgWaiting::WaitingText(program), false, job);
-    if (!restart) return;
+    // What the companion's end tells waits until the waiting box is gone: shown in the job, it
+    // would stand in front of a box that waits for nothing any more.
+    FNavEnv->KeepCompanionTold = true;
+    FNavEnv->CompanionTold.clear();
+    struct TTellAfter {
+        TMarivoNavEnv &Env;
+        bool &Job;
+        ~TTellAfter() {
+            Env.KeepCompanionTold = false;
+            Job = false;
+        }
+    } tellAfter{*FNavEnv, FCompanionJob};
+    FCompanionJob = true;
+    TFormMsgWaiting::Execute(TFormMsgWaiting::WaitingText(program), cancel, [&](TFormMsgWaiting &waiting) {
+        const TWaitStopScope stop(CompanionStopQuery(waiting));
+        job(waiting);
+    });
+    FNavEnv->KeepCompanionTold = false;
+    FCompanionJob = false;
+    for (const QString &told : std::exchange(FNavEnv->CompanionTold, {}))
+        MsgBox(told, mtError, MsgButtons({mbOK}));
+    // A program that ends leaves navigation stopped, its state stored for the next start.
+    if (!restart || FCloseRequested || FSessionEnds) return;
     FNavEnv->StartNavigation(simulating);
     UpdateActionStates();
     if (FNavCurrent) FNavCurrent->UpdateAll();
 }
 
 void TFormMarivo6Main::RunUpdateService() {
-    RunWithNavigationStopped(QStringLiteral("Korvane Update Service"),
+    // The update fetches from the network, which can be slow for longer than anyone waits.
+    RunWithNavigationStopped(QStringLiteral("Korvane Update Service"), true,
                              [this](TFormMsgWaiting &waiting) { RunUpdateJob(waiting); });
 }
 

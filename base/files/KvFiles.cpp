@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <QObject>
 #include <atomic>
+#include <utility>
 #include <unistd.h>
 
 void DirCreateA(const QString &folder, int32_t &err) {
@@ -134,9 +135,22 @@ void WatchQuit() {
     app->installEventFilter(new TQuitWatcher(app));
 }
 
+TWaitStopQuery &WaitStopQuery() {
+    static TWaitStopQuery query;
+    return query;
+}
+
+bool WaitMustStop() {
+    return ApplicationTerminated() || (WaitStopQuery() && WaitStopQuery()());
+}
+
 // Wait callbacks the library calls on the GUI thread: they must not raise.
 void WaitOnly(void *, bool &stop) {
-    stop = ApplicationTerminated();
+    try {
+        stop = WaitMustStop();
+    } catch (...) {
+        ReportCurrentException();  // a library callback must not let it through
+    }
 }
 
 void WaitProcessing(void *, bool &stop) {
@@ -145,13 +159,17 @@ void WaitProcessing(void *, bool &stop) {
     } catch (...) {
         ReportCurrentException();  // a library callback must not let it through
     }
-    stop = ApplicationTerminated();
+    WaitOnly(nullptr, stop);
 }
 
 }  // namespace
 
 bool ApplicationTerminated() {
     return Terminated || !QCoreApplication::instance() || QCoreApplication::closingDown();
+}
+
+TWaitStopQuery SetWaitStopQuery(TWaitStopQuery query) {
+    return std::exchange(WaitStopQuery(), std::move(query));
 }
 
 void SetApplicationTerminated(bool terminated) {

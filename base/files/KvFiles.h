@@ -3,6 +3,9 @@
 // err (0 = success; ErrorToStrA gives its text). GUI thread.
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include <KvLibNav6/KvTypes.h>
 
 #include <QFile>
@@ -54,11 +57,29 @@ void FindFilesA(const QString &folder, const QString &mask, bool flag, QStringLi
 QString GetTempDir();
 
 // Starts program and waits for it. While it runs, pending window messages are processed
-// when processMessages is set, and the wait ends (the program keeps running, err says
-// cancelled) once the application is terminating.
+// when processMessages is set, and the wait ends with the program (asked to end, killed after
+// a few seconds; err says cancelled) once the application is terminating or the wait-stop
+// query says so.
 void RunAndWaitA(const QString &program, const QString &parameters, const QString &folder,
                  WindowHandle window, int32_t value, bool processMessages, int32_t &exitValue,
                  int32_t &err);
+
+// Asked, while RunAndWaitA waits, whether the wait is to end with its program (a Cancel
+// clicked, a close asked for); none: only the application's end ends it. Returns the query it
+// replaces, for the caller to put back. GUI thread.
+using TWaitStopQuery = std::function<bool()>;
+TWaitStopQuery SetWaitStopQuery(TWaitStopQuery query);
+// The query set for the scope's life; the one before it back afterwards, on every way out.
+class TWaitStopScope {
+public:
+    explicit TWaitStopScope(TWaitStopQuery query) : FPrevious(SetWaitStopQuery(std::move(query))) {}
+    ~TWaitStopScope() { SetWaitStopQuery(std::move(FPrevious)); }
+    TWaitStopScope(const TWaitStopScope &) = delete;
+    TWaitStopScope &operator=(const TWaitStopScope &) = delete;
+
+private:
+    TWaitStopQuery FPrevious;
+};
 
 // The application's "terminated" state: set once it is shutting down (a quit request, the
 // application object going away, or SetApplicationTerminated). Waits end when it is set.

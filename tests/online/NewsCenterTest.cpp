@@ -233,8 +233,8 @@ TEST(NewsCenterCheck, HelpFilesComparedWithTheServiceList) {
     const QString root = testsupport::MakeTempDir(QStringLiteral("news-help"));
     // The data folder's help, where the program reads it and the update program installs it.
     EXPECT_EQ(NewsHelpFolder(root, 3), root + "/Help/de/");
-    // Other languages have no folder of their own in the service's list.
-    EXPECT_EQ(NewsHelpFolder(root, 5), root + "/Help/");
+    // Other languages have no help of their own: the update installs the English one.
+    for (int32_t other : {4, 5, 6, 7, 8}) EXPECT_EQ(NewsHelpFolder(root, other), root + "/Help/en/") << other;
     EXPECT_EQ(NewsHelpFolder(QString(), 1), QString());
     const QString folder = NewsHelpFolder(root, 1);
     QDir().mkpath(folder + "sub");

@@ -14,6 +14,10 @@
 #include "online/FrmNewsCenter.h"
 #include "online/FrmWizardStartup.h"
 #include "shell/FrmMarivo6Main.h"
+#include "shell/FrmMsgWaiting.h"
+#include "base/dialogs/KvMsgBox.h"
+#include "base/files/KvFiles.h"
+#include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvAppReg.h>
 #include <KvLibNav6/KvLanguage.h>
@@ -21,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -249,6 +255,8 @@ TEST_F(MainWindowNewsCenter, AHelpUpdateThatCannotBeDoneSaysWhyAndLeavesTheHelpA
     shortPage.Body = "<html>";
     servicestub::TStubReply silent;
     silent.Hang = true;
+    servicestub::TStubReply brokenOff = shortPage;
+    brokenOff.DeclaredLength = indexSize;
     const QString file = QStringLiteral("help/file");
     const struct {
         const char *name;
@@ -263,6 +271,12 @@ TEST_F(MainWindowNewsCenter, AHelpUpdateThatCannotBeDoneSaysWhyAndLeavesTheHelpA
         {"a page the service has not", file, servicestub::TStubReply::Failure(404, QStringLiteral("No such help file")),
          QStringLiteral("the help file \"index.html\": the online services answered with status 404 (No such help file).")},
         {"a service that stays silent", file, silent, QStringLiteral("sent nothing for 10 seconds.")},
+        {"a page broken off after its head", file, brokenOff,
+         QStringLiteral("the help file \"index.html\": the online services at http://127.0.0.1:%1 broke off their answer")
+             .arg(Stub.Port())},
+        {"a page that trickles a byte a second", file,
+         servicestub::TStubReply::Trickle(servicestub::TStubReply::File(FixtureHelp(QStringLiteral("index.html")), {})),
+         QStringLiteral("bytes in 10 seconds, slower than the least 256 bytes a second.")},
         {"a page above the help", NewsPath, list(QStringLiteral("../outside.html"), 5),
          QStringLiteral("the online services list the help file \"../outside.html\", which points outside the help.")},
         {"a page anywhere on the disk", NewsPath, list(QStringLiteral("/tmp/outside.html"), 5),
@@ -309,4 +323,154 @@ TEST_F(MainWindowNewsCenter, AHelpUpdateThatCannotBeDoneSaysWhyAndLeavesTheHelpA
         QStringLiteral("The help was not updated: the online services at http://127.0.0.1:%1 could not be reached").arg(port)))
         << Messages[0].toStdString();
     expectUnchanged();
+}
+
+namespace {
+
+// The update's waiting box, while its job runs.
+TFormMsgWaiting *WaitingBox() {
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *waiting = qobject_cast<TFormMsgWaiting *>(window); waiting && waiting->isVisible()) return waiting;
+    return nullptr;
+}
+
+}  // namespace
+
+// A link that trickles the help a byte a second would keep the update, with navigation stopped
+// and the charts released, going for hours: the waiting box's Cancel stops the update program,
+// the user reads that it stopped, and the help is as it was.
+TEST_F(MainWindowNewsCenter, AHelpUpdateThatTricklesIsCancelledFromItsWaitingBoxAndLeavesTheHelpAsItWas) {
+    qputenv("KORVANE_UPDATE_DIR", QFile::encodeName(testsupport::MakeTempDir(QStringLiteral("newscenter-no-packages"))));
+    const QString installed = HelpFolder() + QStringLiteral("/en/index.html");
+    ASSERT_TRUE(WriteAll(installed, "<html><body>Help old</body></html>"));
+    MakeRunning();
+    TFormNewsCenter *news = OpenNewsCenter();
+    ASSERT_NE(news, nullptr);
+    Messages.clear();
+    Stub.SetTrickle(QStringLiteral("help/file"), true);
+    bool cancelShown = false;
+    const QMetaObject::Connection cancel =
+        QObject::connect(&Stub, &servicestub::TServiceStub::RequestAnswered, news, [&](const QString &path) {
+            if (path != QLatin1String("help/file")) return;
+            TFormMsgWaiting *waiting = WaitingBox();
+            cancelShown = waiting && waiting->ButtonCancel->isVisible() && waiting->ButtonCancel->isEnabled();
+            if (!cancelShown) return;
+            shelltest::SaveScreenshot(waiting, QStringLiteral("HelpUpdateWaitingWithCancel"));
+            QTest::mouseClick(waiting->ButtonCancel, Qt::LeftButton);
+        });
+    ASSERT_TRUE(UpdateHelpAndCheckAgain(*news));
+    QObject::disconnect(cancel);
+    EXPECT_TRUE(cancelShown) << "the waiting box offers Cancel";
+    EXPECT_FALSE(CompanionProgramRunning(UpdateProgramProductGUID)) << "the update program ended";
+    EXPECT_EQ(WaitingBox(), nullptr);
+    ASSERT_EQ(Messages.size(), 1) << Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(Messages[0].contains(QStringLiteral("Korvane Update Service ended before it finished")) &&
+                Messages[0].contains(QStringLiteral("the update was stopped before it ended. The installed help is unchanged.")))
+        << Messages[0].toStdString();
+    EXPECT_EQ(ReadAll(installed), QByteArray("<html><body>Help old</body></html>"));
+    EXPECT_FALSE(QFileInfo::exists(HelpFolder() + QStringLiteral(".download")));
+    EXPECT_TRUE(news->Page().contains(HelpItem)) << "still offered";
+}
+
+// The termination signal (or the session's end) while the update program trickles on: the
+// close does not wait for it. The update program is stopped, the program closes in order, and
+// the next start tells what was stopped.
+TEST_F(MainWindowNewsCenter, AClosingProgramStopsAHelpUpdateThatTricklesAndTheNextStartTellsIt) {
+    qputenv("KORVANE_UPDATE_DIR", QFile::encodeName(testsupport::MakeTempDir(QStringLiteral("newscenter-no-packages"))));
+    const QString installed = HelpFolder() + QStringLiteral("/en/index.html");
+    ASSERT_TRUE(WriteAll(installed, "<html><body>Help old</body></html>"));
+    TFormMarivo6Main &main = MakeRunning();
+    TFormNewsCenter *news = OpenNewsCenter();
+    ASSERT_NE(news, nullptr);
+    Messages.clear();
+    Stub.SetTrickle(QStringLiteral("help/file"), true);
+    bool closeAsked = false;
+    const QMetaObject::Connection close =
+        QObject::connect(&Stub, &servicestub::TServiceStub::RequestAnswered, &main, [&](const QString &path) {
+            if (path != QLatin1String("help/file") || closeAsked) return;
+            closeAsked = true;
+            // What the termination signal does.
+            main.CloseOnRequest();
+        });
+    shelltest::ClickLink(news->Browser, QStringLiteral("helpupdate"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main.isVisible(); }, testsupport::PatientWaitMs)) << "the program closed";
+    QObject::disconnect(close);
+    EXPECT_TRUE(closeAsked);
+    EXPECT_FALSE(CompanionProgramRunning(UpdateProgramProductGUID)) << "the update program ended";
+    EXPECT_TRUE(Messages.isEmpty()) << "a closing program asks and tells nothing: " << Messages.join(u'\n').toStdString();
+    EXPECT_EQ(RegReadIntegerDef(GetAppReg(), Root, QString(), RegName(u"ExecState"), -1), 0) << "closed in order";
+    EXPECT_EQ(ReadAll(installed), QByteArray("<html><body>Help old</body></html>"));
+    EXPECT_FALSE(QFileInfo::exists(HelpFolder() + QStringLiteral(".download")));
+
+    SCOPED_TRACE("the next start");
+    Main.reset();
+    SetApplicationTerminated(false);
+    Stub.SetTrickle(QStringLiteral("help/file"), false);
+    MakeRunning();
+    QString told;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (auto *form = qobject_cast<TMessageForm *>(window); form && form->isVisible())
+                    told = form->MessageLabel()->text();
+            return !told.isEmpty();
+        },
+        testsupport::PatientWaitMs));
+    EXPECT_TRUE(told.contains(QStringLiteral("ended while Korvane Update Service was running")) &&
+                told.contains(QStringLiteral("the update was stopped before it ended. The installed help is unchanged.")))
+        << told.toStdString();
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *form = qobject_cast<TMessageForm *>(window); form && form->isVisible()) form->close();
+    Answer = mrYes;  // the close question
+    Main->close();
+    Main.reset();
+    SetApplicationTerminated(false);
+    MakeRunning();
+    QCoreApplication::processEvents();
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *form = qobject_cast<TMessageForm *>(window); form && form->isVisible())
+            ADD_FAILURE() << "told again: " << form->MessageLabel()->text().toStdString();
+}
+
+// The help update installs the help of Dutch and German in their own folders and the English
+// help for every other language. Each language's check compares that folder, so that after an
+// Update in English the languages without help of their own (French first) offer nothing, and
+// in every language the item is gone once its Update ran.
+TEST_F(MainWindowNewsCenter, AfterItsUpdateNoLanguageOffersTheHelpAgain) {
+    qputenv("KORVANE_UPDATE_DIR", QFile::encodeName(testsupport::MakeTempDir(QStringLiteral("newscenter-no-packages"))));
+    const QString link = QStringLiteral("href=\"helpupdate\"");
+    MakeRunning();
+    TFormNewsCenter *news = OpenNewsCenter();
+    ASSERT_NE(news, nullptr);
+    ASSERT_TRUE(news->Page().contains(link));
+    ASSERT_TRUE(UpdateHelpAndCheckAgain(*news));
+    ASSERT_FALSE(news->Page().contains(link)) << news->Page().toStdString();
+    news->close();
+    const struct {
+        int32_t language;
+        const char *name;
+        bool ownHelp;  // the English help's Update did not bring it
+    } cases[] = {{KvLang::French, "French", false},  {KvLang::Spanish, "Spanish", false},
+                 {KvLang::Italian, "Italian", false}, {KvLang::Danish, "Danish", false},
+                 {KvLang::Swedish, "Swedish", false}, {KvLang::Dutch, "Dutch", true},
+                 {KvLang::German, "German", true},    {KvLang::English, "English", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetCurrentLanguage(c.language);
+        news = OpenNewsCenter();
+        ASSERT_NE(news, nullptr);
+        EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+        EXPECT_EQ(news->Page().contains(link), c.ownHelp) << news->Page().toStdString();
+        if (news->Page().contains(link)) {
+            ASSERT_TRUE(UpdateHelpAndCheckAgain(*news));
+            EXPECT_FALSE(news->Page().contains(link)) << "gone after its Update";
+        }
+        news->close();
+        Messages.clear();
+    }
+    SetCurrentLanguage(KvLang::English);
+    EXPECT_TRUE(QFileInfo::exists(HelpFolder() + QStringLiteral("/nl/index.html")));
+    EXPECT_TRUE(QFileInfo::exists(HelpFolder() + QStringLiteral("/de/index.html")));
+    for (const char *other : {"fr", "es", "it", "da", "sv"})
+        EXPECT_FALSE(QFileInfo::exists(HelpFolder() + QLatin1Char('/') + QLatin1String(other))) << other;
 }

@@ -18,6 +18,7 @@
 #include "navenv/KvWWNetwork.h"
 #include "navenv/MarivoNavEnv.h"
 #include "shell/FrmMarivo6Main.h"
+#include "shell/FrmMsgWaiting.h"
 
 #include <KvLibNav6/KvLanguage.h>
 #include <KvLibNav6/KvWWNetwork.h>
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -67,7 +69,8 @@ struct TPackageFile {
     bool Damaged = false;  // listed with another file's checksum
 };
 
-void WritePackage(const QString &folder, const char *kind, const char *version, const QList<TPackageFile> &files) {
+void WritePackage(const QString &folder, const char *kind, const char *version, const QList<TPackageFile> &files,
+                  const QStringList &replaces = {}) {
     QJsonArray list;
     for (const TPackageFile &f : files) {
         ASSERT_TRUE(WriteAll(QDir(folder).filePath(f.Name), f.Bytes));
@@ -79,7 +82,8 @@ void WritePackage(const QString &folder, const char *kind, const char *version, 
     }
     const QJsonObject manifest{{QStringLiteral("kind"), QLatin1String(kind)},
                                {QStringLiteral("version"), QLatin1String(version)},
-                               {QStringLiteral("files"), list}};
+                               {QStringLiteral("files"), list},
+                               {QStringLiteral("replaces"), QJsonArray::fromStringList(replaces)}};
     ASSERT_TRUE(WriteAll(QDir(folder).filePath(QStringLiteral("package.json")), QJsonDocument(manifest).toJson()));
 }
 
@@ -228,8 +232,13 @@ TEST_F(MainWindowUpdatePackages, AKillAtAnyStepLeavesEachPartWhollyOldOrWhollyNe
 TEST_F(MainWindowUpdatePackages, APackageWithOneDamagedFileIsRefusedWholeAndTheUserReadsWhy) {
     WritePackages(true);
     QString shownText;
+    QStringList waitingBehind;
     UseMessageBoxes([&](TMessageForm &form) {
         Messages << form.MessageLabel()->text();
+        // The waiting box's job has ended when its end is told.
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (qobject_cast<TFormMsgWaiting *>(window) && window->isVisible())
+                waitingBehind << qobject_cast<TFormMsgWaiting *>(window)->LabelHeader->text();
         if (form.MessageLabel()->text().contains(QStringLiteral("refused an update"))) {
             shownText = form.MessageLabel()->text();
             form.adjustSize();
@@ -243,6 +252,7 @@ TEST_F(MainWindowUpdatePackages, APackageWithOneDamagedFileIsRefusedWholeAndTheU
                 shownText.contains(QStringLiteral("do not match the package's checksum")))
         << shownText.toStdString();
     EXPECT_TRUE(QFileInfo::exists(FUpdates + QStringLiteral("/b-help"))) << "the refused package is kept";
+    EXPECT_TRUE(waitingBehind.isEmpty()) << "a waiting box behind the message: " << waitingBehind.join(u',').toStdString();
 
     QString version, title;
     Restart(version, title);
@@ -291,5 +301,38 @@ TEST_F(MainWindowUpdatePackages, APipeForAPackagesListOrFileIsRefusedAndTheUpdat
     Restart(version, title);
     EXPECT_EQ(title, QStringLiteral("Help old"));
     EXPECT_EQ(version, QLatin1String(NewNetworkVersion)) << "the sound package beside them is applied";
+    ExpectNoSwapLeft();
+}
+
+// The language's help kept elsewhere and linked into the data folder: the help package that
+// replaces the language's folder puts a folder of its pages in the link's place, and the
+// folder the link pointed to keeps every file it had.
+TEST_F(MainWindowUpdatePackages, ALinkedLanguageFolderIsReplacedAndItsTargetKeepsItsFiles) {
+    const QString elsewhere = testsupport::MakeTempDir(QStringLiteral("updatepackages-linked-help"));
+    ASSERT_TRUE(WriteAll(elsewhere + QStringLiteral("/index.html"), HelpPage("Help old")));
+    ASSERT_TRUE(WriteAll(elsewhere + QStringLiteral("/topic.html"), HelpPage("Topic old")));
+    ASSERT_TRUE(WriteAll(elsewhere + QStringLiteral("/mine.html"), HelpPage("My notes")));
+    ASSERT_TRUE(QDir(HelpFolder() + QLatin1Char('/') + Lang).removeRecursively());
+    ASSERT_TRUE(QFile::link(elsewhere, HelpFolder() + QLatin1Char('/') + Lang));
+    WritePackage(FUpdates + QStringLiteral("/b-help"), "help", "1.0.0.1",
+                 {{Lang + QStringLiteral("/index.html"), HelpPage("Help new")},
+                  {Lang + QStringLiteral("/topic.html"), HelpPage("Topic new")}},
+                 {Lang});
+    RunOfferedUpdate();
+    EXPECT_TRUE(Messages.filter(QStringLiteral("refused an update")).isEmpty()) << Messages.join(u'\n').toStdString();
+
+    QString version, title;
+    Restart(version, title);
+    EXPECT_EQ(title, QStringLiteral("Help new"));
+    EXPECT_FALSE(QFileInfo(HelpFolder() + QLatin1Char('/') + Lang).isSymLink());
+    EXPECT_EQ(QDir(HelpFolder() + QLatin1Char('/') + Lang).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("index.html"), QStringLiteral("topic.html")}));
+    const struct {
+        const char *file, *page;
+    } kept[] = {{"index.html", "Help old"}, {"topic.html", "Topic old"}, {"mine.html", "My notes"}};
+    for (const auto &k : kept) {
+        SCOPED_TRACE(k.file);
+        EXPECT_EQ(ReadAll(elsewhere + QLatin1Char('/') + QLatin1String(k.file)), HelpPage(k.page));
+    }
     ExpectNoSwapLeft();
 }

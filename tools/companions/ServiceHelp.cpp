@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <QNetworkReply>
 #include <QSet>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QUrl>
 
 #include <functional>
@@ -47,12 +49,15 @@ bool PlainHelpPath(const QString &path) {
 
 // One call of the services: the fields posted as their protocol takes them, each piece of the
 // answer handed to take as it arrives (take returns false to cut it off). False with the
-// problem when no whole answer with a success status came.
+// problem when no whole answer with a success status came. Every call of one fetch shares
+// the fetch's time limit, which runs from the first call.
 class TServiceCall {
 public:
     using TTake = std::function<bool(const QByteArray &piece)>;
 
-    TServiceCall(QNetworkAccessManager &net, const THelpRequest &request) : FNet(net), FRequest(request) {}
+    TServiceCall(QNetworkAccessManager &net, const THelpRequest &request) : FNet(net), FRequest(request) {
+        FFetch.start();
+    }
 
     bool Run(const QString &operation, const QJsonObject &fields, const TTake &take, QString &problem) {
         QNetworkRequest http(QUrl(FRequest.BaseUrl + QLatin1Char('/') + operation));
@@ -65,12 +70,20 @@ public:
         // The answer goes to take as it comes; the network holds little of it meanwhile.
         reply->setReadBufferSize(1 << 20);
         bool cut = false;
+        QString cutWhy;
         QByteArray failure;
+        qint64 windowBytes = 0;
         const auto status = [reply] { return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); };
+        const auto cutOff = [&](const QString &why) {
+            cut = true;
+            cutWhy = why;
+            reply->abort();
+        };
         const auto read = [&] {
             if (cut || !reply->isOpen()) return;
             const QByteArray piece = reply->readAll();
             if (piece.isEmpty()) return;
+            windowBytes += piece.size();
             if (status() < 200 || status() > 299) {
                 failure += piece.left(MaxFailureText - failure.size());
                 return;
@@ -81,26 +94,60 @@ public:
             }
         };
         QEventLoop loop;
+        QElapsedTimer window;
+        window.start();
+        QTimer watch;
+        // Often enough that a stop is heard within a moment.
+        watch.setInterval(200);
+        QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+            if (cut || reply->isFinished()) return;
+            if (FRequest.Stop && FRequest.Stop->load()) {
+                cutOff(QStringLiteral("the update was stopped before it ended."));
+            } else if (FFetch.elapsed() >= FRequest.FetchLimitMs) {
+                cutOff(QStringLiteral("fetching it took longer than %1 minutes.").arg(FRequest.FetchLimitMs / 60000));
+            } else if (window.elapsed() >= FRequest.IdleTimeoutMs) {
+                const qint64 seconds = window.elapsed() / 1000;
+                if (windowBytes == 0)
+                    cutOff(SilentText());
+                else if (windowBytes < FRequest.LeastBytesPerSecond * window.elapsed() / 1000)
+                    cutOff(QStringLiteral("the online services at %1 sent %2 in %3 seconds, slower than the "
+                                          "least %4 a second.")
+                               .arg(FRequest.BaseUrl, Bytes(windowBytes))
+                               .arg(seconds)
+                               .arg(Bytes(FRequest.LeastBytesPerSecond)));
+                windowBytes = 0;
+                window.restart();
+            }
+        });
+        watch.start();
         QObject::connect(reply, &QNetworkReply::readyRead, &loop, read);
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         if (!reply->isFinished()) loop.exec();
+        watch.stop();
         read();
         const int code = status();
         const QNetworkReply::NetworkError error = reply->error();
         const QString errorText = reply->errorString();
         reply->deleteLater();
-        if (cut) return false;  // take said why
-        if (code >= 200 && code <= 299 && error == QNetworkReply::NoError) return true;
-        if (code != 0) {
+        if (cut) {
+            // take said why when it cut the answer off itself.
+            if (!cutWhy.isEmpty()) problem = cutWhy;
+            return false;
+        }
+        const bool success = code >= 200 && code <= 299;
+        if (success && error == QNetworkReply::NoError) return true;
+        if (error == QNetworkReply::OperationCanceledError) {
+            // Qt's own idle limit, with or without a status line.
+            problem = SilentText();
+        } else if (success) {
+            // A success status says nothing of an answer that broke off after it.
+            problem = QStringLiteral("the online services at %1 broke off their answer (%2).").arg(FRequest.BaseUrl, errorText);
+        } else if (code != 0) {
             const QJsonObject o = QJsonDocument::fromJson(failure).object();
             QString text = o.value(QStringLiteral("message")).toString();
             if (text.isEmpty() && o.isEmpty()) text = QString::fromUtf8(failure).simplified().left(200);
             problem = text.isEmpty() ? QStringLiteral("the online services answered with status %1.").arg(code)
                                      : QStringLiteral("the online services answered with status %1 (%2).").arg(code).arg(text);
-        } else if (error == QNetworkReply::OperationCanceledError) {
-            problem = QStringLiteral("the online services at %1 sent nothing for %2 seconds.")
-                          .arg(FRequest.BaseUrl)
-                          .arg(FRequest.IdleTimeoutMs / 1000);
         } else {
             problem = QStringLiteral("the online services at %1 could not be reached (%2).").arg(FRequest.BaseUrl, errorText);
         }
@@ -108,8 +155,15 @@ public:
     }
 
 private:
+    QString SilentText() const {
+        return QStringLiteral("the online services at %1 sent nothing for %2 seconds.")
+            .arg(FRequest.BaseUrl)
+            .arg(FRequest.IdleTimeoutMs / 1000);
+    }
+
     QNetworkAccessManager &FNet;
     const THelpRequest &FRequest;
+    QElapsedTimer FFetch;
 };
 
 struct TListedFile {
@@ -277,6 +331,7 @@ bool FetchServiceHelp(const THelpRequest &request, TUpdatePackage &package, QStr
     package.Kind = QStringLiteral("help");
     package.Replaces = {request.Language};
     for (const TListedFile &f : files) {
+        if (request.Stop && request.Stop->load()) return fail(QStringLiteral("the update was stopped before it ended."));
         QByteArray sha256;
         if (!FetchFile(call, request, f, sha256, problem)) return fail(problem);
         package.Files << request.Language + QLatin1Char('/') + f.Path;

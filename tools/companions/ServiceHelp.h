@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <atomic>
+
 struct THelpRequest {
     QString BaseUrl;
     QString Edition;
@@ -18,15 +20,23 @@ struct THelpRequest {
     QString Language;
     // Where the files are gathered first; emptied before and made anew.
     QString DownloadFolder;
-    // Answers that stay away this long (nothing arriving) fail the fetch.
+    // Each call's answer is weighed over windows of this length: one that brings less than
+    // LeastBytesPerSecond in a window (nothing at all: a silent service) fails the fetch.
+    // The premise is that an answer that goes on arriving ends some day; a slow link, a
+    // proxy or a captive portal can keep one trickling for ever.
     int IdleTimeoutMs = 10000;
+    qint64 LeastBytesPerSecond = 256;
+    // The whole fetch, the list and every file, ends by this time, however each call fares.
+    qint64 FetchLimitMs = qint64(30) * 60 * 1000;
+    // Set (from a signal handler) when the fetch is to stop; polled while it waits.
+    const std::atomic<bool> *Stop = nullptr;
 };
 
 // The package of the listed files (kind "help", replacing the folder of the language), its
 // files in request.DownloadFolder. False with a message that says why nothing can be
 // installed: no address of the services, the services not reached or refusing, an answer that
 // does not read or that names a file outside the help or too large, a file that does not
-// arrive whole, a list without files.
+// arrive whole, an answer slower than the least rate, a fetch beyond its time, a stop.
 bool FetchServiceHelp(const THelpRequest &request, TUpdatePackage &package, QString &error);
 
 // The update program's language switch ("-nl", "-de", else English) as the help's folder name.

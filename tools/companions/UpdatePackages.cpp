@@ -38,6 +38,31 @@ bool InsideTarget(const QString &name) {
     return !name.isEmpty() && !QDir::isAbsolutePath(name) && clean != QLatin1String(".") && !clean.startsWith(u"..");
 }
 
+// Takes a replaced folder out of the copy to update. A link there (a language's help kept
+// elsewhere and linked in) is the link alone: it goes, and the folder it points to keeps its
+// files, as the swap puts a folder of the package's files in its place. A folder reached
+// through a link on the way would be another place than the copy: refused.
+bool RemoveReplaced(const QString &staging, const QString &relative, QString &why) {
+    QString path = staging;
+    const QStringList parts = QDir::cleanPath(relative).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        path = QDir(path).filePath(parts[i]);
+        if (QFileInfo(path).isSymLink()) {
+            why = QStringLiteral("the old files of \"%1\" lie behind a link (%2).").arg(relative, parts[i]);
+            return false;
+        }
+    }
+    const QString folder = QDir(staging).filePath(relative);
+    const QFileInfo info(folder);
+    bool gone = true;
+    if (info.isSymLink() || (info.exists() && !info.isDir()))
+        gone = QFile::remove(folder);
+    else if (info.exists())
+        gone = QDir(folder).removeRecursively();
+    if (!gone) why = QStringLiteral("the old files of \"%1\" could not be taken away.").arg(relative);
+    return gone;
+}
+
 }  // namespace
 
 bool ReadUpdatePackage(const QString &folder, TUpdatePackage &out, QString &error) {
@@ -123,8 +148,7 @@ bool ApplyUpdatePackage(const TUpdatePackage &package, const QString &target, QS
         return fail(QStringLiteral("the copy to update could not be made (%1).").arg(reason));
     const QString staging = folderswap::StagingFolder(target);
     for (const QString &folder : package.Replaces)
-        if (!QDir(QDir(staging).filePath(folder)).removeRecursively())
-            return fail(QStringLiteral("the old files of \"%1\" could not be taken away.").arg(folder));
+        if (!RemoveReplaced(staging, folder, reason)) return fail(reason);
     for (qsizetype i = 0; i < package.Files.size(); ++i) {
         const QString &file = package.Files[i];
         if (i > 0 && hook) hook("file");

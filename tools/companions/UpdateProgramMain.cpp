@@ -8,6 +8,8 @@
 // another one runs. A package is applied whole or not at all (KvFolderSwap.h); what was
 // refused goes, one line a package, to stderr and to the file KORVANE_COMPANION_REPORT
 // names, which the program shows its user.
+// SIGTERM, SIGINT and SIGHUP stop it in order: a fetch of the help ends at once and leaves the
+// installed help as it was (told as stopped); a package being applied is applied whole first.
 // MARIVO_UPDATE_ABORT_AT names a step ("before", "file", "staged", "swapping", "swapped")
 // at which the program kills itself, for the tests of what a start finds after a kill.
 #include "Companion.h"
@@ -21,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
+#include <atomic>
 #include <csignal>
 
 namespace {
@@ -29,10 +32,25 @@ void AbortAt(const char *step) {
     if (qgetenv("MARIVO_UPDATE_ABORT_AT") == step) std::raise(SIGKILL);
 }
 
+std::atomic<bool> GStop{false};
+
+void OnStopSignal(int) {
+    GStop = true;
+}
+
+void StopOnEndSignals() {
+    struct sigaction action = {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &action, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
+    StopOnEndSignals();
     const QStringList args = app.arguments();
     QTextStream err(stderr);
     const auto lock = companion::TakeLock(QStringLiteral("{A3C85D19-47F2-4B8E-9D60-1E2B85C74A3F}"));
@@ -59,6 +77,8 @@ int main(int argc, char *argv[]) {
     const bool help = args.contains(QStringLiteral("-hp"));
     bool helpWaited = false;
     for (const QString &name : QDir(updates).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        // A stop leaves the packages not yet begun waiting for the next run.
+        if (GStop) break;
         TUpdatePackage package;
         QString error;
         if (!ReadUpdatePackage(QDir(updates).filePath(name), package, error)) {
@@ -84,17 +104,27 @@ int main(int argc, char *argv[]) {
         }
         QDir(package.Folder).removeRecursively();
     }
-    if (help && !helpWaited) {
+    const QString stopped = QStringLiteral(
+        "The help was not updated: the update was stopped before it ended. The installed help is unchanged.");
+    if (help && !helpWaited && GStop) {
+        report << stopped;
+    } else if (help && !helpWaited) {
         THelpRequest request;
         request.BaseUrl = qEnvironmentVariable("KORVANE_SERVICES_URL").trimmed();
         while (request.BaseUrl.endsWith(QLatin1Char('/'))) request.BaseUrl.chop(1);
         request.Edition = companion::SwitchValue(args, QStringLiteral("-p")).remove(QLatin1Char('"'));
         request.Language = HelpLanguageOf(args);
         request.DownloadFolder = helpFolder + QStringLiteral(".download");
+        request.Stop = &GStop;
         TUpdatePackage package;
         QString error;
-        if (!FetchServiceHelp(request, package, error) || !ApplyUpdatePackage(package, helpFolder, error, AbortAt))
-            report << error;
+        bool fetched = FetchServiceHelp(request, package, error);
+        // A stop heard as the last file came still leaves the help as it was.
+        if (fetched && GStop) {
+            fetched = false;
+            error = stopped;
+        }
+        if (!fetched || !ApplyUpdatePackage(package, helpFolder, error, AbortAt)) report << error;
         QDir(request.DownloadFolder).removeRecursively();
     }
     for (const QString &line : report) err << line << '\n';

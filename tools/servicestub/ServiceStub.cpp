@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -105,6 +106,34 @@ TStubReply TStubReply::Flood(const QByteArray &head, qint64 length, qint64 decla
     return reply;
 }
 
+TStubReply TStubReply::Trickle(const TStubReply &whole) {
+    TStubReply reply;
+    reply.Status = whole.Status;
+    reply.ContentType = whole.ContentType;
+    const QByteArray bytes = Serialise(whole);
+    reply.Stream = [bytes](QTcpSocket *socket) {
+        const qsizetype head = bytes.indexOf("\r\n\r\n") + 4;
+        socket->write(bytes.left(head));
+        auto at = std::make_shared<qsizetype>(head);
+        auto seconds = std::make_shared<int>(0);
+        // A child of the socket: it ends with the connection, whoever closes it.
+        auto *timer = new QTimer(socket);
+        QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, bytes, at, seconds] {
+            if (++*seconds > TrickleSeconds) {
+                timer->stop();
+                socket->abort();
+                return;
+            }
+            socket->write(bytes.mid(*at, 1));
+            if (++*at < bytes.size()) return;
+            timer->stop();
+            socket->disconnectFromHost();
+        });
+        timer->start(1000);
+    };
+    return reply;
+}
+
 TStubReply TStubReply::Failure(int status, const QString &message) {
     return Json(QJsonObject{{QStringLiteral("message"), message}}, status);
 }
@@ -177,7 +206,9 @@ void TServiceStub::Read(QTcpSocket *socket) {
     buffer.clear();
     const bool control = request.Path.startsWith(QLatin1String(ControlPrefix));
     if (!control) FRequests.append(request);
-    const TStubReply reply = control ? Control(request) : Answer(request);
+    TStubReply reply = control ? Control(request) : Answer(request);
+    if (!control && FTricklePaths.contains(request.Path) && !reply.Stream && !reply.Hang)
+        reply = TStubReply::Trickle(reply);
     if (reply.Stream) {
         reply.Stream(socket);
         if (!control) emit RequestAnswered(request.Path);
@@ -199,6 +230,11 @@ void TServiceStub::Send(QTcpSocket *socket, const TStubReply &reply, const QStri
 
 void TServiceStub::Hold(const QString &path) {
     if (!FHeldPaths.contains(path)) FHeldPaths.append(path);
+}
+
+void TServiceStub::SetTrickle(const QString &path, bool on) {
+    FTricklePaths.removeAll(path);
+    if (on) FTricklePaths.append(path);
 }
 
 void TServiceStub::Release(const QString &path) {
@@ -228,6 +264,11 @@ TStubReply TServiceStub::Control(const TStubRequest &request) {
         QJsonArray list;
         for (const TStubRequest &r : FRequests) list.append(RecordEntry(r));
         return TStubReply::Json(QJsonObject{{QStringLiteral("requests"), list}});
+    }
+    if (what == QLatin1String("trickle")) {
+        SetTrickle(request.Fields.value(QStringLiteral("path")).toString(),
+                   request.Fields.value(QStringLiteral("on")).toBool(true));
+        return TStubReply::Json({});
     }
     if (what == QLatin1String("clear")) {
         Clear();

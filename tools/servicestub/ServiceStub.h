@@ -8,6 +8,7 @@
 // an answer,
 // {"flood": length, "head", "declaredLength"} queues a flooding answer (TStubReply::Flood;
 // length -1: without end),
+// POST /_stub/trickle {"path", "on"} turns the trickle of a path on or off (SetTrickle),
 // GET /_stub/record returns the requests received, POST /_stub/clear forgets both.
 #pragma once
 
@@ -58,6 +59,11 @@ struct TStubReply {
     // Content-Length, the closed connection ends it). A service that floods its client.
     static TStubReply Flood(const QByteArray &head, qint64 length, qint64 declared,
                             const QByteArray &contentType = "application/json");
+    // A service behind a link that trickles: the head of whole at once, then its body one byte
+    // a second. It stops by itself, breaking the connection, after TrickleSeconds, so that a
+    // client that never gives up does not keep the stand-in busy for ever.
+    static constexpr int TrickleSeconds = 120;
+    static TStubReply Trickle(const TStubReply &whole);
     // A failing answer with the service's text in "message".
     static TStubReply Failure(int status, const QString &message);
     // The file sent as a download under its own name; a 404 with missing (and the request's
@@ -88,6 +94,8 @@ public:
     // requests after the release are answered at once again.
     void Hold(const QString &path);
     void Release(const QString &path);
+    // While on, every answer of path trickles (TStubReply::Trickle), scripted ones too.
+    void SetTrickle(const QString &path, bool on);
     const QList<TStubRequest> &Requests() const { return FRequests; }
     // Requests received on one path.
     QList<TStubRequest> RequestsOf(const QString &path) const;
@@ -115,6 +123,7 @@ private:
         QString Path;
     };
     QStringList FHeldPaths;
+    QStringList FTricklePaths;
     QList<THeld> FHeld;
 };
 

@@ -1,7 +1,8 @@
 // The help the stand-in offers: the pages below help/<language>/ of the fixture folder. The
 // news answer (account/news.json) lists them for the language asked, each with its size and
 // the time the fixture names ("helpPublished"), as the news centre compares them with the
-// installed help; "help/file" sends one of them.
+// installed help; "help/file" sends one of them. A language the fixtures have no help of is
+// answered with the English help.
 #include "ServiceStub.h"
 
 #include <QDir>
@@ -23,10 +24,13 @@ bool Inside(const QString &relative) {
     return true;
 }
 
+// A language without help of its own is served the English help, the one the program installs
+// for it.
 QString LanguageFolder(const QString &fixtureDir, const TStubRequest &request) {
     const QString language = request.Fields.value(QStringLiteral("language")).toString();
     if (!Inside(language) || language.contains(QLatin1Char('/'))) return QString();
-    return QDir(fixtureDir).filePath(QStringLiteral("help/") + language);
+    const QString own = QDir(fixtureDir).filePath(QStringLiteral("help/") + language);
+    return QFileInfo(own).isDir() ? own : QDir(fixtureDir).filePath(QStringLiteral("help/en"));
 }
 
 QJsonArray HelpFiles(const QString &folder, qint64 published) {

@@ -74,7 +74,8 @@ KVLIB_API int32_t FileOpenOutside(const TStrWRec &file, int64_t maxBytes, IStrW 
 KVLIB_API void _GetTempDir(IStrW *out);
 // Starts program with params in folder (empty = current folder) and waits for it to end,
 // calling cb(data, stop) repeatedly meanwhile on the calling (GUI) thread; stop = true ends
-// the wait and leaves the program running. exitValue gets the program's exit code.
+// the wait and the program: it is asked to end (SIGTERM) and killed when it has not ended
+// after 5 s; err is then Cancelled. exitValue gets the program's exit code.
 // window is the owner of any window the wait shows; callers pass value 0.
 KVLIB_API void RunAndWait(const TStrWRec &program, const TStrWRec &params, const TStrWRec &folder,
                           WindowHandle window, int32_t value, WaitProc cb, void *data,

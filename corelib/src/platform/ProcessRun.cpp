@@ -23,11 +23,19 @@ QString ResolveProgram(const QString &program) {
     return QStandardPaths::findExecutable(program);
 }
 
-// A program the caller stopped waiting for keeps running: its QProcess is left alone (a
-// destroyed QProcess kills its program) and releases itself once the program ends.
-void Abandon(QProcess *process) {
-    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    if (process->state() == QProcess::NotRunning) process->deleteLater();
+// How long a program asked to end (SIGTERM) may take to end by itself before it is killed.
+// The premise is that a program of ours ends at the signal in order within this time; one
+// that does not (hung on a device, a copy that will not stop) is killed, and what it left is
+// the next run's to complete or roll back, as after a power cut.
+constexpr int EndGraceMs = 5000;
+
+// A program the caller stopped waiting for is ended, never left behind: left running, it
+// would go on working on the caller's files after the caller let go of them (or ended).
+void End(QProcess *process) {
+    process->terminate();
+    if (process->waitForFinished(EndGraceMs)) return;
+    process->kill();
+    process->waitForFinished(EndGraceMs);
 }
 
 }  // namespace
@@ -74,7 +82,8 @@ void RunAndWait(const TStrWRec &program, const TStrWRec &params, const TStrWRec 
         }
     }
     if (process->state() != QProcess::NotRunning) {
-        Abandon(process);
+        End(process);
+        delete process;
         err = KvErr::Cancelled;
         return;
     }

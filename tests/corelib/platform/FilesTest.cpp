@@ -16,6 +16,9 @@
 #include <QStandardPaths>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <csignal>
+
 namespace {
 
 void Touch(const QString &path, const QByteArray &content = {}) {
@@ -422,6 +425,34 @@ TEST(CoreFiles, RunAndWaitStopsWaitingWhenAsked) {
                nullptr, 0, stopAtOnce, nullptr, exitValue, err);
     EXPECT_EQ(err, KvErr::Cancelled);
     EXPECT_EQ(exitValue, -1);
+}
+
+// A wait that is stopped ends its program too: left running, it would go on working on files
+// its caller has let go of, or outlive the caller. One that ignores the request to end is
+// killed.
+TEST(CoreFiles, AStoppedWaitEndsItsProgram) {
+    const struct {
+        const char *name;
+        const char *script;
+    } cases[] = {{"ends when asked", "echo $$ > pid; exec sleep 60"},
+                 {"ignores the request and is killed", "trap '' TERM; echo $$ > pid; exec sleep 60"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dir = testsupport::MakeTempDir(QStringLiteral("run-stop"));
+        // Stops once the program has written its number: it runs by then.
+        auto stopOnceStarted = [](void *data, bool &stop) {
+            stop = QFileInfo(*static_cast<const QString *>(data) + QStringLiteral("/pid")).size() > 0;
+        };
+        QString folder = dir;
+        int32_t exitValue = 0, err = 0;
+        RunAndWait(StrW(QStringLiteral("/bin/sh")), StrW(QStringLiteral("-c \"%1\"").arg(QLatin1String(c.script))),
+                   StrW(dir), nullptr, 0, stopOnceStarted, &folder, exitValue, err);
+        EXPECT_EQ(err, KvErr::Cancelled);
+        const pid_t pid = pid_t(Bytes(dir + "/pid").trimmed().toInt());
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(::kill(pid, 0), -1) << "the program still runs";
+        EXPECT_EQ(errno, ESRCH);
+    }
 }
 
 TEST(CoreShell, ExecuteDocumentGoesThroughTheOpener) {
