@@ -39,6 +39,7 @@ using acceptance::PanelShown;
 using acceptance::RouteExplorerShown;
 using acceptance::StackingOrder;
 using acceptance::StackPosition;
+using acceptance::WindowFacts;
 using acceptance::WindowFrame;
 
 const QString RouteExplorer = QStringLiteral("DockablePanelNavInfo");
@@ -55,10 +56,17 @@ QRect GlobalRect(const QWidget *widget) {
 
 // F1 pressed in a window once it has the keys, which the window manager hands it in its own
 // time after it lies on top: the help window once it is shown on top of the stack, nullptr
-// when it is not.
-TFormHelp *HelpAfterF1(QWindow *window) {
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window, WaitMs)) << "the window has the keys";
-    QTest::keyClick(window, Qt::Key_F1);
+// (after saying what the X server holds) when it is not.
+TFormHelp *HelpAfterF1(QWidget *window) {
+    // The keys are in the application's active window. QWindow::isActive() (and with it
+    // qWaitForWindowActive) also holds for a window while the keys are still in the window it
+    // is transient for: a modal dialog counts as active from the moment it shows, before the
+    // window manager has moved the keys from the main window to it, and an F1 sent then meets
+    // the dialog's shortcut while the main window is the active one, which drops it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, WaitMs))
+        << "the window has the keys; they are in "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "no window");
+    QTest::keyClick(window->windowHandle(), Qt::Key_F1);
     TFormHelp *help = nullptr;
     const bool shown = QTest::qWaitFor(
         [&] {
@@ -66,7 +74,12 @@ TFormHelp *HelpAfterF1(QWindow *window) {
             return Exposed(help) && OnTop(help);
         },
         WaitMs);
-    return shown ? help : nullptr;
+    if (shown) return help;
+    ADD_FAILURE() << (help ? WindowFacts(help)
+                           : QStringLiteral("F1 opened no help window; the X server's active window 0x%1")
+                                 .arg(acceptance::ActiveWindow(), 0, 16))
+                         .toStdString();
+    return nullptr;
 }
 
 // Where the Route explorer may lie: on the screen's available area, clear of the menu bar and
@@ -99,7 +112,7 @@ void HelpOverTheShipSettings(TFormMarivo6Main &main, TFormSettingsShip &form) {
         << "the Route explorer is clear of the menu bar";
     DesktopScreenShot(QStringLiteral("1-ship-settings"));
 
-    TFormHelp *help = HelpAfterF1(form.windowHandle());
+    TFormHelp *help = HelpAfterF1(&form);
     ASSERT_NE(help, nullptr) << "F1 shows the help window on top of the stack";
     EXPECT_EQ(acceptance::TransientFor(help->winId()), form.winId()) << "the help belongs to the dialog";
     EXPECT_EQ(QApplication::activeModalWidget(), &form) << "the dialog stays open";
@@ -196,7 +209,7 @@ void HelpFromTheMainWindow() {
     acceptance::TDesktopFirstStart day(QStringLiteral("desktop-help-from-main-window"));
     acceptance::TScenarioRun &run = day.Run;
     run.When(QStringLiteral("the Route explorer shows after the start"), RouteExplorerShown, [](TFormMarivo6Main &main) {
-        TFormHelp *help = HelpAfterF1(main.windowHandle());
+        TFormHelp *help = HelpAfterF1(&main);
         ASSERT_NE(help, nullptr) << "F1 shows the help window on top of the stack";
         EXPECT_EQ(acceptance::TransientFor(help->winId()), main.winId()) << "the help belongs to the main window";
         EXPECT_EQ(help->screen(), main.screen()) << "on the main window's screen";
