@@ -9,7 +9,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <cstring>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <utility>
 
 namespace kv::trk {
@@ -27,10 +29,19 @@ std::function<qint64()> &Clock() {
     return clock;
 }
 
+// The file system's own id where it has one (ext4 and btrfs derive it from the disk's UUID, so
+// a disk plugged in again under another device number is still the recording's), else the
+// device number; the same rule as the program's rescue notes keep.
 int64_t StatDevice(const QString &folder) {
+    const QByteArray path = QFile::encodeName(folder);
     struct stat st {};
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return -1;
-    return int64_t(st.st_dev);
+    if (::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return -1;
+    struct statfs fs {};
+    uint64_t id = 0;
+    static_assert(sizeof(fs.f_fsid) <= sizeof(id));
+    if (::statfs(path.constData(), &fs) == 0) std::memcpy(&id, &fs.f_fsid, sizeof(fs.f_fsid));
+    // Kept non-negative: -1 means no folder.
+    return int64_t((id != 0 ? id : uint64_t(st.st_dev)) & 0x7fffffffffffffffULL);
 }
 
 std::mutex DeviceLookLock;

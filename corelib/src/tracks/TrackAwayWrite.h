@@ -80,8 +80,8 @@ private:
 // the one it replaces; an empty one brings back the steady clock.
 KVLIB_TEST_API std::function<qint64()> SetAwayWriteClock(std::function<qint64()> clock);
 
-// The device a folder lies on (st_dev), -1 when it is no folder (gone, not reachable). Called
-// on any thread.
+// The file system a folder lies on (its own id, else its device number), -1 when it is no
+// folder (gone, not reachable). Called on any thread.
 int64_t FolderDevice(const QString &folder);
 // Whether folder is there on device (any folder there when device is -1).
 bool FolderOnDevice(const QString &folder, int64_t device);
