@@ -349,11 +349,12 @@ void TMarivoNavEnv::FindPendingRescues() {
         // kept, for a start on that data folder.
         pending.Refused = copy.Error == KvErr::Ok && !IsRecordingFile(copy.Own, TracksFolder);
         // A copy that does not read is told now, also while its folder is away: its header
-        // says so without reading a season of points.
+        // says so without reading a season of points. A copy kept while its recording ran
+        // holds the points of the journal beside it too: at least those its note counts.
         if (copy.Error == KvErr::Ok && !pending.Refused) {
             TTrackFileInfo info;
             NavTrackGetFileInfo(copy.Copy, info, copy.Error);
-            if (copy.Error == KvErr::Ok && info.PointCount != copy.Points) copy.Error = KvErr::BadFormat;
+            if (copy.Error == KvErr::Ok && info.PointCount < copy.Points) copy.Error = KvErr::BadFormat;
         }
         pending.Copy = std::move(copy);
         PendingRescues.push_back(std::move(pending));
