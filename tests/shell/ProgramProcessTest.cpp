@@ -338,6 +338,43 @@ protected:
         TNavPtr<INavTrack> track(NavTrackCreate3(StrW(copy), err));
         return err == 0 && track ? PointsOf(*track) : std::vector<TTrackPoint>();
     }
+
+    // The program as the run script starts it, on the line the receiver sails on, and what it
+    // said so far; Own is the file it records into once its journal holds a point (empty when
+    // it never did).
+    struct TRecordingProgram {
+        std::unique_ptr<QProcess> Program;
+        QString Tracks, Away, Own;
+        QByteArray Said;
+        // Whether done came true before the program ended, or the patient wait ran out.
+        bool WaitFor(const std::function<bool()> &done) {
+            return QTest::qWaitFor(
+                       [&] {
+                           Said += Program->readAllStandardError();
+                           return done() || Program->state() == QProcess::NotRunning;
+                       },
+                       testsupport::PatientWaitMs) &&
+                   done();
+        }
+    };
+    TRecordingProgram StartRecording() {
+        TRecordingProgram run;
+        run.Program = StartProgram(Options.DataFolder, [this](QProcessEnvironment &env) {
+            env.insert(QStringLiteral("MARIVO_SERIAL_LINES"), Line->Line.Link());
+        });
+        run.Tracks = DataFile(QStringLiteral("Tracks"));
+        run.Away = run.Tracks + QStringLiteral(" away");
+        if (!run.Program->waitForStarted(testsupport::PatientWaitMs)) return run;
+        QString own;
+        if (run.WaitFor([&] {
+                for (const QFileInfo &journal :
+                     QDir(run.Tracks).entryInfoList({QStringLiteral("*.trk.journal")}, QDir::Files))
+                    if (journal.size() > 0) own = journal.filePath().chopped(int(qstrlen(".journal")));
+                return !own.isEmpty();
+            }))
+            run.Own = own;
+        return run;
+    }
 };
 
 }  // namespace
@@ -355,27 +392,12 @@ TEST_F(ProgramProcessRecording, ARecordingWhoseFolderIsAwayIsKeptAtSigtermAndWri
     ASSERT_NE(Env().Boat->GetNavigationState(), 0);
     Main.reset();
     Receiver = std::make_unique<shelltest::TSailingReceiver>(Line->Line);
-    auto program = StartProgram(Options.DataFolder, [this](QProcessEnvironment &env) {
-        env.insert(QStringLiteral("MARIVO_SERIAL_LINES"), Line->Line.Link());
-    });
-    ASSERT_TRUE(program->waitForStarted(testsupport::PatientWaitMs));
-    const QString tracks = DataFile(QStringLiteral("Tracks")), away = tracks + QStringLiteral(" away");
-    QByteArray said;
-    const auto waitFor = [&](const std::function<bool()> &done) {
-        return QTest::qWaitFor(
-            [&] {
-                said += program->readAllStandardError();
-                return done() || program->state() == QProcess::NotRunning;
-            },
-            testsupport::PatientWaitMs) &&
-               done();
-    };
-    QString own;
-    ASSERT_TRUE(waitFor([&] {
-        for (const QFileInfo &journal : QDir(tracks).entryInfoList({QStringLiteral("*.trk.journal")}, QDir::Files))
-            if (journal.size() > 0) own = journal.filePath().chopped(int(qstrlen(".journal")));
-        return !own.isEmpty();
-    })) << "recording: " << said.toStdString();
+    TRecordingProgram run = StartRecording();
+    ASSERT_FALSE(run.Own.isEmpty()) << "recording: " << run.Said.toStdString();
+    auto &program = run.Program;
+    const QString &tracks = run.Tracks, &away = run.Away, &own = run.Own;
+    QByteArray &said = run.Said;
+    const auto waitFor = [&run](const std::function<bool()> &done) { return run.WaitFor(done); };
     ASSERT_TRUE(QDir().rename(tracks, away));
     ASSERT_TRUE(waitFor([&] { return said.contains(": points kept in memory only"); })) << said.toStdString();
     const int sent = Receiver->Sent();
@@ -428,27 +450,12 @@ TEST_F(ProgramProcessRecording, ARecordingKilledWhileItsFolderIsAwayIsBackWholeB
     // The receiver's time of its first fix, within a few milliseconds.
     const QDateTime receiverStart = QDateTime::currentDateTimeUtc();
     Receiver = std::make_unique<shelltest::TSailingReceiver>(Line->Line);
-    auto program = StartProgram(Options.DataFolder, [this](QProcessEnvironment &env) {
-        env.insert(QStringLiteral("MARIVO_SERIAL_LINES"), Line->Line.Link());
-    });
-    ASSERT_TRUE(program->waitForStarted(testsupport::PatientWaitMs));
-    const QString tracks = DataFile(QStringLiteral("Tracks")), away = tracks + QStringLiteral(" away");
-    QByteArray said;
-    const auto waitFor = [&](const std::function<bool()> &done) {
-        return QTest::qWaitFor(
-            [&] {
-                said += program->readAllStandardError();
-                return done() || program->state() == QProcess::NotRunning;
-            },
-            testsupport::PatientWaitMs) &&
-               done();
-    };
-    QString own;
-    ASSERT_TRUE(waitFor([&] {
-        for (const QFileInfo &journal : QDir(tracks).entryInfoList({QStringLiteral("*.trk.journal")}, QDir::Files))
-            if (journal.size() > 0) own = journal.filePath().chopped(int(qstrlen(".journal")));
-        return !own.isEmpty();
-    })) << "recording: " << said.toStdString();
+    TRecordingProgram run = StartRecording();
+    ASSERT_FALSE(run.Own.isEmpty()) << "recording: " << run.Said.toStdString();
+    auto &program = run.Program;
+    const QString &tracks = run.Tracks, &away = run.Away, &own = run.Own;
+    QByteArray &said = run.Said;
+    const auto waitFor = [&run](const std::function<bool()> &done) { return run.WaitFor(done); };
     ASSERT_TRUE(QDir().rename(tracks, away));
     const QString copy = DataFile(QStringLiteral("Rescued tracks/") + QFileInfo(own).fileName());
     ASSERT_TRUE(waitFor([&] { return said.contains("its points kept in the rescue copy"); })) << said.toStdString();
