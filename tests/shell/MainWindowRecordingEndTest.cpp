@@ -98,17 +98,7 @@ protected:
     }
     // A track of another voyage than WriteTrackFile's: other places, other times.
     static QString WriteOtherTrack(const QString &file, int points) {
-        INavTrack *t = NavTrackCreateNew(file, false);
-        for (int i = 0; i < points; ++i) {
-            int32_t err = 0;
-            t->AddPoint(45100.5 + i / 86400.0, TGeoPoint3{0.5 + i * 1e-6, 0.09, 0.0}, err);
-        }
-        t->SetHasTimes(true);
-        int32_t err = 0;
-        NavTrackSaveToFile(t, file, err);
-        ObjectDelete(t);
-        EXPECT_EQ(err, 0);
-        return file;
+        return shelltest::WriteTrackFile(file, points, shelltest::TVoyage{45100.5, 0.5, 0.09});
     }
     // The recording ended (F3, Yes) and the program closed with File -> Exit, Yes: its points
     // wait, so the end keeps them in a rescue copy.

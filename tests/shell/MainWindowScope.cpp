@@ -669,11 +669,15 @@ QString TMainWindowScope::WriteTrack(const QString &name) {
 }
 
 QString WriteTrackFile(const QString &file, int points) {
+    return WriteTrackFile(file, points, TVoyage{});
+}
+
+QString WriteTrackFile(const QString &file, int points, const TVoyage &voyage) {
     EXPECT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
     INavTrack *t = NavTrackCreateNew(file, false);
     for (int i = 0; i < points; ++i) {
         int32_t err = 0;
-        t->AddPoint(45000.5 + i / 86400.0, TGeoPoint3{0.92 + i * 1e-6, 0.08, 0.0}, err);
+        t->AddPoint(voyage.StartDays + i / 86400.0, TGeoPoint3{voyage.LatRad + i * 1e-6, voyage.LonRad, 0.0}, err);
     }
     t->SetHasTimes(true);
     int32_t err = 0;

@@ -243,6 +243,14 @@ std::vector<TGUID> RouteManagerSelection(TFormRouteManager &form);
 // A track file of that many points one second apart, with times, written whole (its folder
 // made); returns the file.
 QString WriteTrackFile(const QString &file, int points);
+// Where and when a track written by WriteTrackFile lies: its first point's time (days) and
+// position (radians); the default is the one voyage of the plain overload.
+struct TVoyage {
+    double StartDays = 45000.5;
+    double LatRad = 0.92;
+    double LonRad = 0.08;
+};
+QString WriteTrackFile(const QString &file, int points, const TVoyage &voyage);
 // For a start in this process (StartUp): runs act once the main window has finished its
 // deferred start (checked every 10 ms from the running loop); ends the loop when that never
 // happens.
