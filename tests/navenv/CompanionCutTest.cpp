@@ -45,9 +45,12 @@ TFiles ReadFiles(const QString &folder) {
     return files;
 }
 
-// The names in a folder, hidden ones too.
-QStringList Entries(const QString &folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+// The names in a folder, hidden ones too, one space between two.
+std::string Entries(const QString &folder) {
+    return QDir(folder)
+        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name)
+        .join(QLatin1Char(' '))
+        .toStdString();
 }
 
 // What a folder holds, for a failure's message.
@@ -219,7 +222,10 @@ TEST_F(CompanionCut, TheChartManagerCutAtAnyStepLeavesAWholeSetAndTheSameWorkAga
         }
 
         const TRun cut = RunChartManager(args, c.step, c.exchange);
-        ASSERT_TRUE(cut.Killed) << "not cut at the step; exit code " << cut.ExitCode << ": " << cut.Err.toStdString();
+        if (!cut.Killed) {
+            ADD_FAILURE() << "not cut at the step; exit code " << cut.ExitCode << ": " << cut.Err.toStdString();
+            continue;
+        }
         const TFiles atCut = ReadFiles(SetFolder());
         const TFiles expected = c.atCut == THolds::Old ? oldEdition : c.atCut == THolds::New ? newEdition : TFiles();
         EXPECT_TRUE(atCut == expected) << "the set at the cut: " << Describe(atCut);
@@ -232,9 +238,9 @@ TEST_F(CompanionCut, TheChartManagerCutAtAnyStepLeavesAWholeSetAndTheSameWorkAga
         EXPECT_EQ(again.ExitCode, 0) << again.Err.toStdString();
         const TFiles after = ReadFiles(SetFolder());
         EXPECT_TRUE(after == wanted) << "the set after the same work again: " << Describe(after);
-        EXPECT_EQ(Entries(Charts()), wanted.empty() ? QStringList() : QStringList{QStringLiteral("CutSet")})
+        EXPECT_EQ(Entries(Charts()), wanted.empty() ? "" : "CutSet")
             << "nothing of the cut is left among the sets";
-        EXPECT_EQ(Entries(FUpdates), QStringList()) << "nothing waits";
+        EXPECT_EQ(Entries(FUpdates), "") << "nothing waits";
         if (c.work == Install) {
             EXPECT_TRUE(ReadFiles(FSource) == newEdition) << "the source stays";
         }
@@ -294,7 +300,10 @@ TEST_F(CompanionCut, TheUpdateProgramCutAtAnyStepLeavesAWholeFolderAndTheNextRun
         };
 
         const TRun cut = run(c.step);
-        ASSERT_TRUE(cut.Killed) << "not cut at the step; exit code " << cut.ExitCode << ": " << cut.Err.toStdString();
+        if (!cut.Killed) {
+            ADD_FAILURE() << "not cut at the step; exit code " << cut.ExitCode << ": " << cut.Err.toStdString();
+            continue;
+        }
         const TFiles atCut = ReadFiles(network);
         const TFiles expected = c.atCut == THolds::Old ? oldFiles : c.atCut == THolds::New ? newFiles : TFiles();
         EXPECT_TRUE(atCut == expected) << "the network at the cut: " << Describe(atCut);
@@ -304,7 +313,7 @@ TEST_F(CompanionCut, TheUpdateProgramCutAtAnyStepLeavesAWholeFolderAndTheNextRun
         EXPECT_EQ(again.ExitCode, 0) << again.Err.toStdString();
         const TFiles after = ReadFiles(network);
         EXPECT_TRUE(after == newFiles) << "the network after the next run: " << Describe(after);
-        EXPECT_EQ(Entries(data), QStringList{QStringLiteral("Waterway Network")}) << "nothing of the swap is left";
-        EXPECT_EQ(Entries(FUpdates), QStringList()) << "nothing of the package is left";
+        EXPECT_EQ(Entries(data), "Waterway Network") << "nothing of the swap is left";
+        EXPECT_EQ(Entries(FUpdates), "") << "nothing of the package is left";
     }
 }
