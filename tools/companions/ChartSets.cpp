@@ -3,6 +3,7 @@
 #include "Companion.h"
 
 #include "KvLibNav6/KvErrorCodes.h"
+#include "platform/DiskSync.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -125,18 +126,14 @@ std::vector<TChartSetFolder> InstalledChartSets(const QString &chartsFolder) {
 namespace {
 
 // The hidden names beside a set's folder while the chart manager works on it (the program's
-// chart scan passes over hidden names): the copy of an edition under way, the installed
-// edition moved aside where the file system cannot swap two folders in one step, and a set
-// being removed (companion::RemovalName).
-QString BesideName(const QString &folder, const char *suffix) {
-    const QFileInfo info(folder);
-    return info.absoluteDir().filePath(QLatin1Char('.') + info.fileName() + QLatin1String(suffix));
-}
+// chart scan passes over hidden names): the copy of an edition under way, and the installed
+// edition moved aside where the file system cannot swap two folders in one step; a set being
+// removed waits under companion::RemovalName.
 QString PartialName(const QString &folder) {
-    return BesideName(folder, ".partial");
+    return companion::BesideName(folder, ".partial");
 }
 QString OldName(const QString &folder) {
-    return BesideName(folder, ".old");
+    return companion::BesideName(folder, ".old");
 }
 
 // Gives two folders each other's names in one step (renameat2 with RENAME_EXCHANGE), so that
@@ -155,8 +152,8 @@ TExchange Exchange(const QString &a, const QString &b) {
 // cut after the swap must not leave the new edition's folder without their names.
 void SyncFolders(const QString &folder) {
     QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) companion::SyncFolder(it.next());
-    companion::SyncFolder(folder);
+    while (it.hasNext()) kv::SyncFolder(it.next());
+    kv::SyncFolder(folder);
 }
 
 // Turns what a cut left beside the set's folder into one whole edition under its name: an
@@ -174,7 +171,7 @@ bool RecoverChartSetFolder(const QString &folder, std::vector<TChartSetFolder> &
             error += QStringLiteral("cannot move %1 back into place\n").arg(folder);
             return false;
         }
-        companion::SyncFolder(QFileInfo(folder).absolutePath());
+        kv::SyncFolder(QFileInfo(folder).absolutePath());
     }
     TChartSetFolder set;
     QString unread;
@@ -251,7 +248,7 @@ bool InstallChartSet(const TChartSetFolder &set, const QString &chartsFolder, QS
     // without a swap in one step it is absent for a moment, and RecoverChartSets puts the old
     // one back if a cut comes then.
     const auto placed = [&] {
-        companion::SyncFolder(beside.absolutePath());
+        kv::SyncFolder(beside.absolutePath());
         Step("swapped");
     };
     const auto fail = [&](const QString &why) {
@@ -276,7 +273,7 @@ bool InstallChartSet(const TChartSetFolder &set, const QString &chartsFolder, QS
         break;
     }
     if (!companion::RemoveTree(old) || !QDir().rename(target, old)) return fail(QStringLiteral("cannot move %1 aside"));
-    companion::SyncFolder(beside.absolutePath());
+    kv::SyncFolder(beside.absolutePath());
     Step("aside");
     if (!QDir().rename(partial, target)) {
         QDir().rename(old, target);

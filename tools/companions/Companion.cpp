@@ -1,6 +1,7 @@
 #include "Companion.h"
 
 #include "KvLibNav6/KvErrorCodes.h"
+#include "platform/DiskSync.h"
 #include "platform/RegularDescriptor.h"
 
 #include <QDir>
@@ -14,9 +15,7 @@
 #include <QStorageInfo>
 
 #include <algorithm>
-#include <cerrno>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -227,16 +226,6 @@ bool CopyFolder(const QString &source, const QString &target, const std::vector<
     return true;
 }
 
-bool SyncFolder(const QString &folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    int rc;
-    do rc = ::fsync(fd);
-    while (rc != 0 && errno == EINTR);
-    ::close(fd);
-    return rc == 0;
-}
-
 namespace {
 
 // Whether a path names anything, a dangling link included.
@@ -283,9 +272,13 @@ bool RemoveTree(const QString &path, TCopyHook hook, const char *step, const QSt
     return RemoveFolder(path, last, removed) || !Exists(path);
 }
 
-QString RemovalName(const QString &folder) {
+QString BesideName(const QString &folder, const char *suffix) {
     const QFileInfo info(folder);
-    return info.absoluteDir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".removed"));
+    return info.absoluteDir().filePath(QLatin1Char('.') + info.fileName() + QLatin1String(suffix));
+}
+
+QString RemovalName(const QString &folder) {
+    return BesideName(folder, ".removed");
 }
 
 bool RemoveWhole(const QString &folder, QString &error, TCopyHook hook, const char *asideStep,
@@ -297,7 +290,7 @@ bool RemoveWhole(const QString &folder, QString &error, TCopyHook hook, const ch
         return false;
     }
     // Without this a power cut could bring the folder back under its name, half removed.
-    SyncFolder(QFileInfo(aside).absolutePath());
+    kv::SyncFolder(QFileInfo(aside).absolutePath());
     if (hook && asideStep) hook(asideStep);
     // Gone from its name, it is removed: what stays of it is cleared at the next run.
     RemoveTree(aside, hook, clearingStep, last);

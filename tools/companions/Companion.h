@@ -63,18 +63,16 @@ using TCopyHook = void (*)(const char *step);
 bool CopyFolder(const QString &source, const QString &target, const std::vector<TJudgedFile> &files,
                 QString &error, TCopyHook hook = nullptr);
 
-// Puts folder's entries (the names in it: what was created, renamed or removed there) on disk,
-// so that a rename in it outlives a power cut. False when the folder cannot be synced.
-bool SyncFolder(const QString &folder);
-
 // Removes a file, a link (not what it points to) or a folder with everything in it, the
 // folder's own file last named last after all else, so that a removal cut short still has it.
 // hook hears step once, after the first entry is gone. False when something stays.
 bool RemoveTree(const QString &path, TCopyHook hook = nullptr, const char *step = nullptr,
                 const QString &last = QString());
 
-// Where a folder waits while RemoveWhole removes it: "<parent>/.<name>.removed", hidden, so
-// that every listing of chart sets, packages and charts passes over it.
+// A hidden name beside folder, "<parent>/.<name><suffix>", for the work on it: every listing
+// of chart sets, packages and charts passes over hidden names.
+QString BesideName(const QString &folder, const char *suffix);
+// Where a folder waits while RemoveWhole removes it: its BesideName ".removed".
 QString RemovalName(const QString &folder);
 
 // Removes folder so that a cut at any point (a kill, a power cut) leaves it either whole
