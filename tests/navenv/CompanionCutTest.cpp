@@ -1,7 +1,9 @@
 // The companion programs cut (SIGKILL) at each step of their work on the folders they replace
 // and remove, then run again: the second run succeeds, and what it leaves is one whole edition
 // (every file of it, none of the other) with nothing of the cut beside it. At the cut itself
-// the folder in use holds the old edition or the new one whole, never a mix.
+// the folder in use holds the old edition or the new one whole, never a mix, or nothing where
+// the row says so (before a first install, in a removal, and for the moment between two
+// renames where the file system cannot swap two folders in one step).
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -208,9 +210,6 @@ TEST_F(CompanionCut, TheChartManagerCutAtAnyStepLeavesAWholeSetAndTheSameWorkAga
             args = QStringList{QStringLiteral("-install"), FSource};
             break;
         case Update:
-            ASSERT_TRUE(WriteFiles(FUpdates + QStringLiteral("/CutSet"), newEdition));
-            args = QStringList{QStringLiteral("-update"), QStringLiteral("-EN")};
-            break;
         case FirstInstall:
             ASSERT_TRUE(WriteFiles(FUpdates + QStringLiteral("/CutSet"), newEdition));
             args = QStringList{QStringLiteral("-update"), QStringLiteral("-EN")};
