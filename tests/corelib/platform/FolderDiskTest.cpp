@@ -17,10 +17,12 @@ namespace {
 
 using testsupport::TSmallFileSystem;
 
-// The UUID blkid lists for a device, the name the disk is known by everywhere else.
+// The UUID blkid lists for a device, the name the disk is known by everywhere else: read from
+// the disk itself (-p), not from blkid's cache, which still names an image made anew on the
+// same loop device by the UUID it had before.
 QString BlkidUuid(const QString &device) {
     QProcess blkid;
-    blkid.start(QStringLiteral("blkid"), {QStringLiteral("-s"), QStringLiteral("UUID"), QStringLiteral("-o"),
+    blkid.start(QStringLiteral("blkid"), {QStringLiteral("-p"), QStringLiteral("-s"), QStringLiteral("UUID"), QStringLiteral("-o"),
                                           QStringLiteral("value"), device});
     blkid.waitForFinished(testsupport::PatientWaitMs);
     return QString::fromLocal8Bit(blkid.readAllStandardOutput()).trimmed();

@@ -1184,7 +1184,12 @@ TEST_F(Track, ARecordingWhoseFolderIsOnAnotherDeviceIsAwayUntilItsOwnIsBack) {
         bool pulled = false;
         const auto previous = kv::SetFolderDiskLook([&](const QString &path) {
             kv::TFolderDisk disk = kv::FileSystemFolderDisk(path);
-            if (pulled && path == folder) disk.Name = QStringLiteral("UUID=the disk beneath");
+            if (pulled && path == folder) {
+                // The disk beneath: other numbers, and another name where the disk had one.
+                ++disk.Device;
+                ++disk.FileSystem;
+                if (!disk.Name.isEmpty()) disk.Name += QStringLiteral(" beneath");
+            }
             return disk;
         });
         struct TRestore {
