@@ -162,14 +162,16 @@ TEST_F(MainWindowRecordingDisk, ADataFolderThatIsAMountPointTakesNoRescueCopyOnc
     const QString besideSettings = UserSettingsFolder() + QStringLiteral("/Rescued tracks/") + QFileInfo(file).fileName();
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(besideSettings); }, testsupport::PatientWaitMs))
         << "the live copy beside the settings";
-    EXPECT_EQ(Entries(Disk->Path()), QStringList()) << "no copy in the bare mount point";
+    // (The chart caches the program writes there are another matter.)
+    const QString rescueInMountPoint = Disk->Path() + QStringLiteral("/Rescued tracks");
+    EXPECT_FALSE(QFileInfo::exists(rescueInMountPoint)) << "no copy in the bare mount point";
     EndRecording();
     const std::vector<TTrackPoint> recorded = PointsOf(*track);
     Answer = mrYes;
     UserAction(*Main, "ActionFileExit")->trigger();
     Main.reset();
     Receiver.reset();
-    EXPECT_EQ(Entries(Disk->Path()), QStringList()) << "nor at the end";
+    EXPECT_FALSE(QFileInfo::exists(rescueInMountPoint)) << "nor at the end";
     EXPECT_TRUE(FileHolds(besideSettings, recorded)) << "every point beside the settings";
 }
 
