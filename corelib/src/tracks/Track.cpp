@@ -123,11 +123,15 @@ public:
             err = KvErr::Ok;
             return;
         }
-        // A recording's folder on another device than the one it was written to (a disk
+        // A recording's folder on another disk than the one it was written to (a disk
         // pulled, or one mounted over it) is away: a file written there would be out of reach.
+        // One that holds its own file with its earlier points is its folder all the same.
         if (target == own && FRecording && !FolderOnDevice(QFileInfo(own).absolutePath(), FFolderDevice)) {
-            err = KvErr::NotFound;
-            return;
+            if (!HoldsEarlierPoints(own, FPoints)) {
+                err = KvErr::NotFound;
+                return;
+            }
+            FFolderDevice = kv::FolderDisk(QFileInfo(own).absolutePath());
         }
         if (target == own && FClaim) {
             err = ClaimFile(own);
@@ -148,8 +152,11 @@ public:
                 FFileName.Set(target);
             }
             FAway.End();
-            if (target == own && FFolderDevice < 0) FFolderDevice = FolderDevice(QFileInfo(own).absolutePath());
-            RecordingWritten(err, GetPointCount());
+            if (target == own && !FFolderDevice.Known) FFolderDevice = kv::FolderDisk(QFileInfo(own).absolutePath());
+            // Nothing is removed from a folder that is not the recording's (its journal there is
+            // of the disk that is away, or of another recording).
+            RecordingWritten(err, GetPointCount(),
+                             target == own || FolderOnDevice(QFileInfo(own).absolutePath(), FFolderDevice));
         } else if (FJournalPending) {
             // The journal's points are in a file now. Only a journal that continues its own
             // file exactly may stay while the save is not on disk: the next reader takes none
@@ -159,15 +166,15 @@ public:
         }
         FHeader.Cut = false;
         // Its file is elsewhere from here (a rescue copy at the end of a run): so is its folder.
-        if (FRecording && target != own) FFolderDevice = FolderDevice(QFileInfo(target).absolutePath());
+        if (FRecording && target != own) FFolderDevice = kv::FolderDisk(QFileInfo(target).absolutePath());
         FFileName.Set(target);
         FDirty = false;
     }
     // The recording's file holds its first `points` points now.
-    void RecordingWritten(int32_t err, int32_t points) {
+    void RecordingWritten(int32_t err, int32_t points, bool ownFolder = true) {
         // A file that may not be on disk yet keeps the journal beside it: after a power cut
         // the previous file and the journal still hold every point.
-        if (err == KvErr::Ok) FJournal.Discard(kv::ToQString(*FFileName.Get()));
+        if (err == KvErr::Ok && ownFolder) FJournal.Discard(kv::ToQString(*FFileName.Get()));
         // The points the rescue journal kept are in a file now (the own one, or the copy
         // written whole at the end of a run).
         DropRescueJournal();
@@ -238,6 +245,8 @@ public:
             int32_t written = -1;
             err = FAway.Step([this] { return TAwayWrite::TSnapshot{Header(), FPoints}; }, written);
             if (written < 0) return Told(err);
+            // Found by its own file's earlier points, the folder's disk is the recording's now.
+            if (FAway.Disk().Known) FFolderDevice = FAway.Disk();
             RecordingWritten(err, written);
             FHeader.Cut = false;
                 FDirty = GetPointCount() > written;
@@ -377,6 +386,8 @@ public:
         // A file it never made is another's, whatever it holds.
         if (FClaim) return;
         if (own.isEmpty() || !info.isFile() || info.size() != 0 || (journal.exists() && journal.size() != 0)) return;
+        // An empty file of that name on another disk than the recording's is none of its own.
+        if (!FolderOnDevice(info.absolutePath(), FFolderDevice)) return;
         FJournal.Discard(own);
         if (QFile::remove(own)) qCInfo(LogTrack, "%s: never written, removed", qUtf8Printable(own));
     }
@@ -535,8 +546,8 @@ public:
     int64_t FRefusedJournalBytes = 0;
     // The tries of a recording whose folder is away.
     TAwayWrite FAway;
-    // The device of the folder the recording was written in (FolderDevice); -1 until known.
-    int64_t FFolderDevice = -1;
+    // The disk of the folder the recording was written in; not Known until known.
+    kv::TFolderDisk FFolderDevice;
     // The rescue copy while the points wait (KeepRescueCopy), the points in it or its
     // journal, and the error of the journal's last line that failed.
     QString FRescueCopy;
@@ -601,11 +612,27 @@ INavTrack *RecordingWithPoints(const QString &file, std::vector<TTrackPoint> poi
     t->FPoints = std::move(points);
     t->FDistanceKnown = false;
     t->FRecording = true;
-    t->FFolderDevice = FolderDevice(QFileInfo(file).absolutePath());
+    t->FFolderDevice = kv::FolderDisk(QFileInfo(file).absolutePath());
     t->FJournal.Begin(file);
     t->SaveToFile(TStrWRec{}, err);
     t->FNextSave = t->GetPointCount() + FlushEvery;
     return t.release();
+}
+
+bool HoldsEarlierPoints(const QString &file, const std::vector<TTrackPoint> &points, bool emptyHolds,
+                        int32_t *held) {
+    int32_t err = KvErr::Ok;
+    // With the points of its journal: a disk pulled between two whole writes holds the
+    // newest of them there. Read only, nothing taken in.
+    const std::unique_ptr<TNavTrack> track = Load(file, err, false);
+    if (!track || err != KvErr::Ok || track->FPoints.size() > points.size()) return false;
+    if (held) *held = int32_t(track->FPoints.size());
+    if (track->FPoints.empty()) return emptyHolds;
+    for (size_t i = 0; i < track->FPoints.size(); ++i) {
+        const TTrackPoint &a = track->FPoints[i], &b = points[i];
+        if (a.Time != b.Time || a.Lat != b.Lat || a.Lon != b.Lon) return false;
+    }
+    return true;
 }
 
 void EndRecording(INavTrack &track) {
@@ -621,6 +648,14 @@ float TrackWidth(INavTrack &track) {
 
 using kv::trk::TNavTrack;
 
+bool NavTrackFileHoldsEarlierPoints(const TStrWRec &file, INavTrack *track, int32_t &heldPoints) {
+    heldPoints = 0;
+    if (!track) return false;
+    std::vector<TTrackPoint> points(size_t(std::max(track->GetPointCount(), 0)));
+    for (size_t i = 0; i < points.size(); ++i) points[i] = *track->GetPoint(int32_t(i));
+    return kv::trk::HoldsEarlierPoints(kv::ToQString(file), points, true, &heldPoints);
+}
+
 INavTrack *NavTrackCreate1() {
     return new TNavTrack();
 }
@@ -633,9 +668,9 @@ INavTrack *NavTrackCreate2(const TStrWRec &file, bool compress) {
     t->FHeader.Compressed = compress;
     t->FRecording = !path.isEmpty();
     t->FClaim = t->FRecording && !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
-    // The folder the caller made the file in is the recording's; unknown (-1) while it is
-    // away, and then taken from the folder its file is first written in.
-    if (t->FRecording) t->FFolderDevice = kv::trk::FolderDevice(QFileInfo(path).absolutePath());
+    // The folder the caller made the file in is the recording's; unknown while it is away,
+    // and then taken from the folder its file is first written in.
+    if (t->FRecording) t->FFolderDevice = kv::FolderDisk(QFileInfo(path).absolutePath());
     if (t->FClaim) {
         // Its journal begins with the file, once the file is its own.
         t->WritePending();
