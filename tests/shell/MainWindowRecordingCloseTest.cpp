@@ -82,6 +82,14 @@ protected:
                                      "else kept in a rescue copy in \"%1\" and saved in its folder at a later start.")
                           .arg(rescueFolder));
     }
+    // The data's tracks folder a link to a folder elsewhere (a disk of its own), so that it can go
+    // and come back while the data folder is read-only; the folder it leads to.
+    QString TracksOutsideTheDataFolder(const QString &name) {
+        const QString outside = testsupport::MakeTempDir(name + QStringLiteral("-tracks"));
+        const QString tracks = DataFile(QStringLiteral("Tracks"));
+        EXPECT_TRUE(QDir(tracks).removeRecursively() && QFile::link(outside, tracks));
+        return outside;
+    }
     static QStringList FilesIn(const QString &folder) {
         return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     }
@@ -95,7 +103,10 @@ protected:
                                 const QString &own, const std::vector<TTrackPoint> &points, const QString &copy) {
         const QString heading = QStringLiteral("When the program last ended, a recorded track that could not be "
                                                "saved in its folder was kept in a rescue copy:");
-        const QStringList tracksBefore = FilesIn(QFileInfo(own).absolutePath());
+        const auto tracksIn = [&] {
+            return QDir(QFileInfo(own).absolutePath()).entryList({QStringLiteral("*.trk")}, QDir::Files);
+        };
+        const QStringList tracksBefore = tracksIn();
         for (int start = 0; start < 3; ++start) {
             SCOPED_TRACE(start);
             if (start == 2) readOnly.reset();
@@ -103,7 +114,7 @@ protected:
             MakeRunning();
             EXPECT_EQ(Messages, start == 0 ? QStringList{heading + QStringLiteral("\n\n") + firstLine} : QStringList{});
             EXPECT_TRUE(FileHolds(own, points)) << "every point in the own file";
-            QStringList tracksNow = FilesIn(QFileInfo(own).absolutePath());
+            QStringList tracksNow = tracksIn();
             tracksNow.removeAll(QFileInfo(own).fileName());
             QStringList others = tracksBefore;
             others.removeAll(QFileInfo(own).fileName());
@@ -164,8 +175,18 @@ TEST_F(MainWindowRecordingClose, TheCloseQuestionOnAFullDiskSaysThePointsCannotB
 // copy and tells that the copy, needed no more, could not be removed; later starts tell it no
 // more, and the copy goes once the data folder may be written.
 TEST_F(MainWindowRecordingClose, AReadOnlyDataFolderKeepsTheLiveCopyWhereTheQuestionSaysAndTellsItsFateOnce) {
-    const TEndedAway ended = EndedWhileItsFolderIsAway(QStringLiteral("closereadonly"));
-    ASSERT_NE(ended.Track, nullptr);
+    const QString outside = TracksOutsideTheDataFolder(QStringLiteral("closereadonly"));
+    INavTrack *track = Record(QStringLiteral("closereadonly"));
+    ASSERT_NE(track, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= 3; }, testsupport::PatientWaitMs));
+    TEndedAway ended;
+    ended.File = NavTrackGetFileName(track);
+    ended.Folder = QFileInfo(ended.File).absolutePath();
+    ASSERT_TRUE(QDir().rename(outside, outside + QStringLiteral(" away")));
+    const int32_t taken = track->GetPointCount();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= taken + 3; }, testsupport::PatientWaitMs));
+    EndRecording();
+    ended.Recorded = PointsOf(*track);
     const QString copy = RescueFolder() + u'/' + QFileInfo(ended.File).fileName();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(copy + QStringLiteral(".rescued")); },
                                 testsupport::PatientWaitMs))
@@ -187,7 +208,7 @@ TEST_F(MainWindowRecordingClose, AReadOnlyDataFolderKeepsTheLiveCopyWhereTheQues
     for (const QString &file : FilesIn(RescueFolder()))
         EXPECT_FALSE(file.startsWith(u'.')) << "no trial file: " << file.toStdString();
 
-    ASSERT_TRUE(QDir().rename(ended.Away, ended.Folder));
+    ASSERT_TRUE(QDir().rename(outside + QStringLiteral(" away"), outside));
     StartsTellOnceAndClear(
         std::move(readOnly),
         QStringLiteral("The track \"%1\" is saved in its folder again, with every point of its rescue copy. Its rescue "
@@ -201,11 +222,12 @@ TEST_F(MainWindowRecordingClose, AReadOnlyDataFolderKeepsTheLiveCopyWhereTheQues
 // start finds the own file holding every point of the copy and more: it writes nothing beside
 // the track (no second file of the same track) and tells once what became of the copy.
 TEST_F(MainWindowRecordingClose, ACopyThatCouldNotGoAfterItsRecordingCaughtUpIsToldOnceAndNeverWrittenAgain) {
+    const QString tracks = TracksOutsideTheDataFolder(QStringLiteral("caughtreadonly"));
+    const QString away = tracks + QStringLiteral(" away");
     INavTrack *track = Record(QStringLiteral("caughtreadonly"));
     ASSERT_NE(track, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= 3; }, testsupport::PatientWaitMs));
-    const QString own = NavTrackGetFileName(track), tracks = QFileInfo(own).absolutePath();
-    const QString away = tracks + QStringLiteral(" away");
+    const QString own = NavTrackGetFileName(track);
     const QString copy = RescueFolder() + u'/' + QFileInfo(own).fileName();
     ASSERT_TRUE(QDir().rename(tracks, away));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(copy + QStringLiteral(".rescued")); },
