@@ -302,9 +302,10 @@ public:
     // Tells "saved" by name for each waiting recording written since, and lets it go.
     void WatchEndedRecordings();
     // The file of a recording that starts while the tracks folder is away: the lowest number
-    // no track held here (shown, waiting, under way, a rescue copy's) is written to. Whether
-    // it is free in the folder is known only once the folder is back: the library then makes
-    // it only where no file of that name is (NavTrackCreate2), and MoveToFreeName follows.
+    // no track held here (shown, waiting, under way, a rescue copy's) is written to, nor a file
+    // the folder held when it was last listed (TracksListed). Whether it is free in the folder
+    // is known only once the folder is back: the library then makes it only where no file of
+    // that name is (NavTrackCreate2), and MoveToFreeName follows.
     QString RecordingFileWhileAway() const;
     // A recording whose file was found taken by another when its folder came back (write error
     // AlreadyExists): saved whole under a free name in that folder, which becomes its file and
@@ -328,9 +329,10 @@ public:
     QStringList WaitingRecordingFiles() const;
     // For the close question: every recording whose points are only in memory now (the one
     // under way too), each by its file and why, and what ending the program does with them:
-    // the rescue folder that takes their copies now, or that they cannot be kept; empty when
-    // none waits. Writes and removes a file in the rescue folders (RescueFolderTaking).
-    QString WaitingRecordingsText() const;
+    // where the rescue copy that keeps each lies (TLiveRescueCopies, tried first for one that
+    // has none yet), or that none could be made and its unsaved points are lost; empty when
+    // none waits.
+    QString WaitingRecordingsText();
     // The folders a rescue copy goes to, most wanted first: beside the data, then beside the
     // settings (when SettingsFolder is known).
     QStringList RescueFolders() const;
@@ -580,6 +582,9 @@ public:
     // folder must be again to take its points (a rescue copy's note keeps it).
     QHash<QString, TFolderDevice> RecordingDevices;
     std::vector<TPendingRescue> PendingRescues;
+    // The track files the tracks folder held when this run listed it (its start), and those
+    // made since: the names a recording begun while the folder is away leaves to them.
+    QStringList TracksListed;
     // The looks at their own folders, off the window's thread.
     TFolderLooks RescueFolderLooks;
     QElapsedTimer RescueClock;

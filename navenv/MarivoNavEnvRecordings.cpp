@@ -6,7 +6,6 @@
 #include "base/dialogs/KvMsgBox.h"
 #include "base/kvlib/KvErrors.h"
 #include "base/kvlib/KvStrings.h"
-#include "base/files/KvFiles.h"
 #include "base/waypoints/KvWaypoints.h"
 #include "base/registry/KvRegistry.h"
 #include "navenv/MarivoNavEnvTexts.h"
@@ -20,6 +19,8 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSet>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcRecordings, "marivo.recordings", QtInfoMsg)
 
@@ -175,6 +176,9 @@ QString TMarivoNavEnv::RecordingFileWhileAway() const {
         hold(static_cast<INavTrack *>(TrackList->GetItem(i)));
     for (const auto &waiting : WaitingRecordings) held.insert(QDir::cleanPath(waiting->File));
     for (const TPendingRescue &pending : PendingRescues) held.insert(QDir::cleanPath(pending.Copy.Own));
+    // The files the folder held when it was last listed: a name the skipper's tracks have is
+    // not spoken of as the recording's while the folder is away.
+    for (const QString &file : TracksListed) held.insert(QDir::cleanPath(file));
     for (int n = 1;; ++n) {
         const QString file = QDir::cleanPath(TracksFolder + QString::number(n) + QStringLiteral(".trk"));
         if (!held.contains(file)) return file;
@@ -185,8 +189,9 @@ QString TMarivoNavEnv::MoveToFreeName(INavTrack *track) {
     const QString first = NavTrackGetFileName(track);
     QString file;
     int32_t err = 0;
-    // Made empty here, so that nothing else takes the name before the track is written to it.
-    FileCreateUnique(QFileInfo(first).absolutePath(), QStringLiteral(".trk"), err, file);
+    // Made empty here, so that nothing else takes the name before the track is written to it;
+    // never the name of a rescue copy's own file that waits.
+    file = CreateTrackFile(QFileInfo(first).absolutePath(), QString(), WaitingRescueOwnFiles(), err);
     if (err == KvErr::Ok) {
         track->SetName(StrW(QFileInfo(file).completeBaseName()));
         NavTrackSaveToFile(track, file, err);
@@ -210,7 +215,8 @@ void TMarivoNavEnv::KeepRescueJournals() {
         LiveRescueCopies.Keep(recording, NavTrackGetFileName(recording),
                               RecordingDevices.value(NavTrackGetFileName(recording)), folders);
     for (const auto &waiting : WaitingRecordings)
-        LiveRescueCopies.Keep(waiting->Track, waiting->File, RecordingDevices.value(waiting->File), folders);
+        if (INavTrack *track = waiting->Track)
+            LiveRescueCopies.Keep(track, NavTrackGetFileName(track), RecordingDevices.value(waiting->File), folders);
 }
 
 void TMarivoNavEnv::TakeOffTrackList(int32_t index) {
@@ -249,29 +255,44 @@ QStringList TMarivoNavEnv::WaitingRecordingFiles() const {
     return files;
 }
 
-QString TMarivoNavEnv::WaitingRecordingsText() const {
+QString TMarivoNavEnv::WaitingRecordingsText() {
     using namespace RecordingText;
+    // One whose points began to wait since the last tick gets its copy now, as at the tick.
+    KeepRescueJournals();
+    struct TWaiting {
+        QString File, Folder;  // Folder: where its copy lies; empty when none could be made
+    };
+    std::vector<TWaiting> waiting;
     QStringList lines;
-    qint64 copyBytes = 0;
-    const auto add = [&](const QString &file, INavTrack *track) {
+    // The file as the track has it now: a recording saved under a free name is told by it.
+    const auto add = [&](INavTrack *track) {
+        const QString file = NavTrackGetFileName(track), copy = LiveRescueCopies.CopyOf(track);
         lines << WaitingLine(file, track, track->GetWriteError());
-        copyBytes += RescueCopyBytes(track);
+        waiting.push_back({file, copy.isEmpty() ? QString() : NativeFolderOf(copy)});
     };
     // The recording under way ends with the program: it is kept as an ended one is.
     if (INavTrack *recording = Boat ? Boat->GetTrack() : nullptr; recording && recording->GetWriteError() != 0)
-        add(NavTrackGetFileName(recording), recording);
-    for (const auto &waiting : WaitingRecordings)
-        if (INavTrack *track = waiting->Track; track && track->GetWriteError() != 0) add(waiting->File, track);
+        add(recording);
+    for (const auto &w : WaitingRecordings)
+        if (INavTrack *track = w->Track; track && track->GetWriteError() != 0) add(track);
     if (lines.isEmpty()) return {};
     const bool one = lines.size() == 1;
-    // The folder named is the one the end writes to (KeepWaitingRecordings tries them in the
-    // same order), once it has taken their size now: a full disk or a folder that may not be
-    // written is told as no rescue at all. The disks may change while the question is open;
-    // the end then tells what it could not keep.
-    const QString folder = RescueFolderTaking(RescueFolders(), copyBytes);
-    const QString where = folder.isEmpty() ? LanguageText(one ? CloseWaitingLostOne : CloseWaitingLost)
-                                           : Filled(one ? CloseWaitingKeptOne : CloseWaitingKept,
-                                                    QDir::toNativeSeparators(QDir::cleanPath(folder)));
+    // The end writes each into the copy that keeps it now (KeepWaitingRecordings), where the
+    // question says it lies; one without a copy has none because no rescue folder took it.
+    const bool sameFolder = std::all_of(waiting.begin(), waiting.end(),
+                                        [&](const TWaiting &w) { return w.Folder == waiting.front().Folder; });
+    QString where;
+    if (sameFolder && waiting.front().Folder.isEmpty()) {
+        where = LanguageText(one ? CloseWaitingLostOne : CloseWaitingLost);
+    } else if (sameFolder) {
+        where = Filled(one ? CloseWaitingKeptOne : CloseWaitingKept, waiting.front().Folder);
+    } else {
+        QStringList each{LanguageText(CloseWaitingEach)};
+        for (const TWaiting &w : waiting)
+            each << (w.Folder.isEmpty() ? Filled(CloseWaitingEachLost, w.File)
+                                        : LanguageText(CloseWaitingEachKept).arg(w.File, w.Folder));
+        where = each.join(u'\n');
+    }
     return LanguageText(one ? CloseWaitingHeadingOne : CloseWaitingHeading) + u'\n' + lines.join(u'\n') +
            QStringLiteral("\n\n") + where;
 }
@@ -335,8 +356,15 @@ QStringList TMarivoNavEnv::WaitingRescueOwnFiles() const {
 }
 
 bool TMarivoNavEnv::RescueCopyWaitsFor(const QString &folder) const {
-    for (const TRescueCopy &copy : FindRescueCopies(RescueFolders()))
-        if (copy.Error == KvErr::Ok && IsRecordingFile(copy.Own, folder)) return true;
+    // A copy that does not read can never go into the folder: it holds no folder back (the
+    // start tells it as such).
+    for (const TRescueCopy &copy : FindRescueCopies(RescueFolders())) {
+        if (copy.Error != KvErr::Ok || !IsRecordingFile(copy.Own, folder)) continue;
+        TTrackFileInfo info;
+        int32_t err = 0;
+        NavTrackGetFileInfo(copy.Copy, info, err);
+        if (err == KvErr::Ok && info.PointCount >= copy.Points) return true;
+    }
     return false;
 }
 
@@ -360,6 +388,16 @@ void TMarivoNavEnv::FindPendingRescues() {
         pending.Copy = std::move(copy);
         PendingRescues.push_back(std::move(pending));
     }
+    // Two copies of one recording (the end kept it anew where its copy could no longer be
+    // written): the fuller goes first, so that the other is found already in the own file.
+    for (auto it = PendingRescues.begin(); it != PendingRescues.end(); ++it) {
+        const auto points = [&](const TPendingRescue &p) {
+            return p.Copy.Own.compare(it->Copy.Own, Qt::CaseInsensitive) == 0 ? p.Copy.Points : -1;
+        };
+        const auto fuller = std::max_element(
+            it, PendingRescues.end(), [&](const TPendingRescue &a, const TPendingRescue &b) { return points(a) < points(b); });
+        if (fuller->Copy.Points > it->Copy.Points) std::iter_swap(it, fuller);
+    }
     RescueClock.start();
 }
 
@@ -373,6 +411,8 @@ void TMarivoNavEnv::TakeInRescueCopies(bool atStart) {
     // Files a recording writes by itself: a copy never goes into one, whatever it holds.
     QStringList busy = WaitingRecordingFiles();
     if (INavTrack *recording = Boat ? Boat->GetTrack() : nullptr) busy << NavTrackGetFileName(recording);
+    // Later ticks add to what the start remembered: a copy told then is not told again.
+    const QStringList toldLater = atStart ? QStringList() : ReadRescueTold();
     const QStringList toldBefore = atStart ? ReadRescueTold() : QStringList();
     QStringList told, saved, unreadable, stillKept, toldNow;
     bool allWritten = true;
@@ -413,11 +453,27 @@ void TMarivoNavEnv::TakeInRescueCopies(bool atStart) {
             ++it;
             continue;
         }
-        if (result == TRescueTakeIn::Written) {
-            qCInfo(lcRecordings).noquote() << QStringLiteral("%1: written into %2").arg(copy.Copy, into);
-            const QString line = into == copy.Own ? Filled(RescueWritten, copy.Own)
+        if (result == TRescueTakeIn::Written || result == TRescueTakeIn::AlreadyIn) {
+            const bool already = result == TRescueTakeIn::AlreadyIn;
+            qCInfo(lcRecordings).noquote()
+                << QString::fromLatin1(already ? "%1: every point already in %2" : "%1: written into %2")
+                       .arg(copy.Copy, into);
+            QString line = already                ? QString()
+                           : into == copy.Own     ? Filled(RescueWritten, copy.Own)
                                                   : LanguageText(RescueWrittenBeside).arg(copy.Own, into);
-            (atStart ? told : saved) << line;
+            if (err != KvErr::Ok) {
+                // Needed no more, it stays (its folder read-only): told once, here or at the
+                // start that finds it again holding nothing the own file lacks.
+                qCWarning(lcRecordings).noquote()
+                    << QStringLiteral("%1: not removed: %2").arg(copy.Copy, ErrorToStrA(err));
+                const QString key = RescueToldKey(copy);
+                toldNow << key;
+                const QString notRemoved = LanguageText(RescueCopyNotRemoved).arg(copy.Copy, ErrorToStrA(err));
+                if (!already) line += u' ' + notRemoved;
+                else if (!toldBefore.contains(key) && !toldLater.contains(key))
+                    line = LanguageText(RescueAlreadySaved).arg(copy.Own, copy.Copy) + u' ' + notRemoved;
+            }
+            if (!line.isEmpty()) (atStart ? told : saved) << line;
         } else {
             // Kept as it is for the skipper; told in the start's box once (see ReadRescueTold).
             const QString tracks = QDir::toNativeSeparators(QDir::cleanPath(TracksFolder));
@@ -440,6 +496,7 @@ void TMarivoNavEnv::TakeInRescueCopies(bool atStart) {
         it = PendingRescues.erase(it);
     }
     if (atStart && toldNow != toldBefore) WriteRescueTold(toldNow);
+    if (!atStart && !toldNow.isEmpty()) WriteRescueTold(toldLater + toldNow);
     if (!told.isEmpty())
         MsgBox(LanguageText(told.size() == 1 ? RescueHeadingOne : RescueHeading) + QStringLiteral("\n\n") +
                    told.join(QStringLiteral("\n\n")),

@@ -335,7 +335,10 @@ void TMarivoNavEnv::StartNewTrack() {
     RaiseIfError(err, LanguageText(NavEnvText::FolderMessage).arg(TracksFolder));
     // Made just now, so on the file system the recording is written to: its folder must be on
     // that one again to take its points after it went away.
-    if (!away) RecordingDevices.insert(file, FolderDevice(QFileInfo(file).absolutePath()));
+    if (!away) {
+        RecordingDevices.insert(file, FolderDevice(QFileInfo(file).absolutePath()));
+        TracksListed << file;
+    }
     if (Boat->GetTrack()) CloseCurrentTrack();
     INavTrack *track = NavTrackCreateNew(file, TrackCompression);
     track->SetColor(TrackDefaultColor);
@@ -376,8 +379,9 @@ void TMarivoNavEnv::ContinueFullRecording() {
 void TMarivoNavEnv::RemoveRecordingLeftovers() {
     QStringList files;
     FindFilesA(TracksFolder, QStringLiteral("*.trk"), false, files);
+    TracksListed.clear();
     for (const QString &file : files)
-        if (QFileInfo(file).size() == 0) NavTrackRemoveEmptyRecording(file);
+        if (QFileInfo(file).size() != 0 || !NavTrackRemoveEmptyRecording(file)) TracksListed << file;
 }
 
 void TMarivoNavEnv::CloseCurrentTrack() {

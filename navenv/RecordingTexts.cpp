@@ -147,6 +147,70 @@ const TLanguageStrings CloseWaitingLostOne = {
     /*sv*/
     "Om du st\u00E4nger nu kan det inte beh\u00E5llas: det finns ingen mapp f\u00F6r en "
     "r\u00E4ddningskopia, och dess osparade punkter g\u00E5r f\u00F6rlorade."};
+const TLanguageStrings CloseWaitingEach = {
+    "If you close now, each is saved in its folder if that is back by then, or else:",
+    /*nl*/
+    "Als u nu afsluit, wordt elk spoor in zijn map opgeslagen als die er dan weer is, en "
+    "anders:",
+    /*de*/
+    "Wenn Sie jetzt beenden, wird jeder Track in seinem Ordner gespeichert, falls dieser "
+    "bis dahin wieder da ist, und sonst:",
+    /*fr*/
+    "Si vous fermez maintenant, chaque trace est sauvegard\u00E9e dans son dossier s'il "
+    "est de retour d'ici l\u00E0, sinon :",
+    /*es*/ "",
+    /*it*/
+    "Se chiude ora, ogni traccia viene salvata nella sua cartella se nel frattempo \u00E8 "
+    "di nuovo disponibile, altrimenti:",
+    /*da*/
+    "Hvis du lukker nu, gemmes hvert spor i sin mappe, hvis den er tilbage til den tid, og "
+    "ellers:",
+    /*sv*/
+    "Om du st\u00E4nger nu sparas varje sp\u00E5r i sin mapp om den finns igen d\u00E5, "
+    "annars:"};
+const TLanguageStrings CloseWaitingEachKept = {
+    "\"%1\" is kept in its rescue copy in \"%2\" and saved in its folder at a later start.",
+    /*nl*/
+    "\"%1\" wordt bewaard in zijn reservekopie in \"%2\" en bij een latere start in zijn "
+    "map opgeslagen.",
+    /*de*/
+    "\"%1\" wird in seiner Rettungskopie in \"%2\" aufbewahrt und bei einem "
+    "sp\u00E4teren Start in seinem Ordner gespeichert.",
+    /*fr*/
+    "\"%1\" est conserv\u00E9e dans sa copie de secours dans \"%2\" et "
+    "sauvegard\u00E9e dans son dossier lors d'un d\u00E9marrage ult\u00E9rieur.",
+    /*es*/ "",
+    /*it*/
+    "\"%1\" viene conservata nella sua copia di salvataggio in \"%2\" e salvata nella "
+    "sua cartella a un avvio successivo.",
+    /*da*/
+    "\"%1\" opbevares i sin redningskopi i \"%2\" og gemmes i sin mappe ved en senere "
+    "start.",
+    /*sv*/
+    "\"%1\" beh\u00E5lls i sin r\u00E4ddningskopia i \"%2\" och sparas i sin mapp vid "
+    "en senare start."};
+const TLanguageStrings CloseWaitingEachLost = {
+    "\"%1\" cannot be kept: no rescue copy of it could be made, and its unsaved points "
+    "are lost.",
+    /*nl*/
+    "\"%1\" kan niet worden bewaard: er kon geen reservekopie van worden gemaakt, en de "
+    "niet-opgeslagen punten gaan verloren.",
+    /*de*/
+    "\"%1\" kann nicht aufbewahrt werden: Es konnte keine Rettungskopie davon angelegt "
+    "werden, und seine nicht gespeicherten Punkte gehen verloren.",
+    /*fr*/
+    "\"%1\" ne peut pas \u00EAtre conserv\u00E9e : aucune copie de secours n'a pu en "
+    "\u00EAtre faite, et ses points non sauvegard\u00E9s sont perdus.",
+    /*es*/ "",
+    /*it*/
+    "\"%1\" non pu\u00F2 essere conservata: non \u00E8 stato possibile farne una copia di "
+    "salvataggio e i suoi punti non salvati vanno persi.",
+    /*da*/
+    "\"%1\" kan ikke opbevares: der kunne ikke laves en redningskopi af det, og dets "
+    "ikke-gemte punkter g\u00E5r tabt.",
+    /*sv*/
+    "\"%1\" kan inte beh\u00E5llas: ingen r\u00E4ddningskopia av det kunde g\u00F6ras, "
+    "och dess osparade punkter g\u00E5r f\u00F6rlorade."};
 const TLanguageStrings KeptNowhere = {
     "The track \"%1\" could not be kept, neither in its folder nor in a rescue copy: %2 "
     "Its unsaved points are lost.",
@@ -389,6 +453,48 @@ const TLanguageStrings RescueRefused = {
     "sp\u00E5rfil i sp\u00E5rmappen \"%3\": sp\u00E5r sparas ingen annanstans. "
     "Anteckningen och dess kopia beh\u00E5lls som de \u00E4r, och inget har skrivits "
     "fr\u00E5n dem."};
+const TLanguageStrings RescueCopyNotRemoved = {
+    "Its rescue copy \"%1\" is needed no more, but could not be removed: %2",
+    /*nl*/
+    "De reservekopie \"%1\" is niet meer nodig, maar kon niet worden verwijderd: %2",
+    /*de*/
+    "Seine Rettungskopie \"%1\" wird nicht mehr gebraucht, konnte aber nicht entfernt "
+    "werden: %2",
+    /*fr*/
+    "Sa copie de secours \"%1\" n'est plus n\u00E9cessaire, mais n'a pas pu \u00EAtre "
+    "supprim\u00E9e : %2",
+    /*es*/ "",
+    /*it*/
+    "La sua copia di salvataggio \"%1\" non serve pi\u00F9, ma non \u00E8 stato possibile "
+    "rimuoverla: %2",
+    /*da*/
+    "Redningskopien \"%1\" er ikke l\u00E6ngere n\u00F8dvendig, men kunne ikke fjernes: "
+    "%2",
+    /*sv*/
+    "R\u00E4ddningskopian \"%1\" beh\u00F6vs inte l\u00E4ngre, men kunde inte tas bort: "
+    "%2"};
+const TLanguageStrings RescueAlreadySaved = {
+    "The track \"%1\" was saved in its folder already, with every point of its rescue "
+    "copy \"%2\".",
+    /*nl*/
+    "Het spoor \"%1\" was al in zijn map opgeslagen, met alle punten van de reservekopie "
+    "\"%2\".",
+    /*de*/
+    "Der Track \"%1\" war bereits in seinem Ordner gespeichert, mit allen Punkten seiner "
+    "Rettungskopie \"%2\".",
+    /*fr*/
+    "La trace \"%1\" \u00E9tait d\u00E9j\u00E0 sauvegard\u00E9e dans son dossier, avec "
+    "tous les points de sa copie de secours \"%2\".",
+    /*es*/ "",
+    /*it*/
+    "La traccia \"%1\" era gi\u00E0 salvata nella sua cartella, con tutti i punti della "
+    "sua copia di salvataggio \"%2\".",
+    /*da*/
+    "Sporet \"%1\" var allerede gemt i sin mappe med alle punkter fra redningskopien "
+    "\"%2\".",
+    /*sv*/
+    "Sp\u00E5ret \"%1\" var redan sparat i sin mapp, med alla punkter fr\u00E5n "
+    "r\u00E4ddningskopian \"%2\"."};
 const TLanguageStrings RescueStillKept = {
     "The rescue copy \"%1\", told at an earlier start, is still kept as it is; nothing was "
     "written from it.",

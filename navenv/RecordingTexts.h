@@ -16,6 +16,12 @@ extern const TLanguageStrings CloseWaitingLost;
 extern const TLanguageStrings CloseWaitingHeadingOne;
 extern const TLanguageStrings CloseWaitingKeptOne;
 extern const TLanguageStrings CloseWaitingLostOne;
+// Where the waiting recordings' rescue copies lie in different folders, or some have none:
+// the close question's last part is Each, then one line a recording, its file %1 and the
+// folder of its copy %2 (EachKept), or its file %1 (EachLost: no copy could be made).
+extern const TLanguageStrings CloseWaitingEach;
+extern const TLanguageStrings CloseWaitingEachKept;
+extern const TLanguageStrings CloseWaitingEachLost;
 // The program ended and the recording %1 (its file) could be kept nowhere: %2 the error text.
 extern const TLanguageStrings KeptNowhere;
 // What the start did with the rescue copies of the last run: the heading (HeadingOne when it
@@ -34,6 +40,12 @@ extern const TLanguageStrings RescueNotWritten;
 extern const TLanguageStrings RescueUnreadable;
 // %1 the note, %2 the file it names, %3 the tracks folder.
 extern const TLanguageStrings RescueRefused;
+// A rescue copy needed no more that could not be removed (its folder read-only): said after
+// RescueWritten or RescueWrittenBeside, %1 the copy, %2 the error text. AlreadySaved: a copy
+// whose own file held every point of it already, %1 the own file, %2 the copy; followed by
+// CopyNotRemoved.
+extern const TLanguageStrings RescueCopyNotRemoved;
+extern const TLanguageStrings RescueAlreadySaved;
 // A copy told at an earlier start that is still as it was: %1 the copy (or the note).
 extern const TLanguageStrings RescueStillKept;
 

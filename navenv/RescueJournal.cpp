@@ -38,9 +38,9 @@ void TLiveRescueCopies::Forget(const TLive *live) {
 }
 
 void TLiveRescueCopies::LetGoWritten() {
-    // Written whole into their own files: the copies go, the note first, so that a run cut
-    // short between the two leaves no note of a missing copy (a copy without its note is
-    // none). The library let the journal beside each go with the write.
+    // Written whole into their own files: the copies go with their notes and journals. The
+    // recording appends to the journal whenever a point comes (its own file may hold every
+    // point through its own journal, never written whole): it lets go of that journal first.
     for (auto it = FLive.begin(); it != FLive.end();) {
         TLive &live = **it;
         INavTrack *track = live.Track;
@@ -56,12 +56,25 @@ void TLiveRescueCopies::LetGoWritten() {
             ++it;
             continue;
         }
-        QFile::remove(live.Copy + QStringLiteral(".rescued"));
-        QFile::remove(live.Copy);
-        qCInfo(lcRescueJournal).noquote()
-            << QStringLiteral("%1: every point in its own file again; rescue copy %2 removed").arg(live.Own, live.Copy);
+        int32_t err = 0;
+        NavTrackKeepRescueCopy(track, QString(), err);
+        if (RemoveRescueCopy(live.Copy, err))
+            qCInfo(lcRescueJournal).noquote() << QStringLiteral("%1: every point in its own file again; rescue copy %2 "
+                                                                "removed")
+                                                     .arg(live.Own, live.Copy);
+        else
+            qCWarning(lcRescueJournal).noquote()
+                << QStringLiteral("%1: every point in its own file again; rescue copy %2 not removed (%3), the next "
+                                  "start finds it holds nothing more")
+                       .arg(live.Own, live.Copy, ErrorToStrA(err));
         it = FLive.erase(it);
     }
+}
+
+QString TLiveRescueCopies::CopyOf(INavTrack *track) const {
+    for (const auto &live : FLive)
+        if (track && live->Track.get() == track) return live->Copy;
+    return {};
 }
 
 void TLiveRescueCopies::Keep(INavTrack *track, const QString &own, const TFolderDevice &ownDevice,
@@ -116,7 +129,20 @@ QString TLiveRescueCopies::KeepWhole(INavTrack *track, int32_t &err) {
         // Whole or not at all: the copy as it was, with its journal, stays until the new one
         // is in place; the note is renewed after it.
         NavTrackSaveToFile(track, copy, err);
-        if (err != KvErr::Ok && err != KvErr::NotDurable) return {};
+        if (err != KvErr::Ok && err != KvErr::NotDurable) {
+            // The journal was appended as the points came: read with it, the copy may hold
+            // them all though it cannot be written whole now.
+            TTrackFileInfo info;
+            int32_t readErr = 0;
+            NavTrackGetFileInfo(copy, info, readErr);
+            if (readErr != KvErr::Ok || info.PointCount < track->GetPointCount()) return {};
+            qCWarning(lcRescueJournal).noquote()
+                << QStringLiteral("%1: not written whole (%2); its journal holds every point")
+                       .arg(copy, ErrorToStrA(err));
+            err = KvErr::Ok;
+            Forget(live.get());
+            return copy;
+        }
         err = KvErr::Ok;
         // A note that keeps its earlier count still names the copy rightly: a copy holds at
         // least the points its note names.

@@ -6,8 +6,9 @@
 // and the core library appends each later point to the journal beside that copy as it comes
 // (NavTrackKeepRescueCopy). A start after a kill finds the copy as any other and takes it in
 // with its journal; the copy holds at least the points its note names. Once the recording's
-// own file holds every point again the copy and its note go; the end of the run writes a
-// recording still waiting whole into its copy. GUI thread.
+// own file holds every point again the copy, its note and its journal go; the end of the run
+// writes a recording still waiting whole into its copy. One place keeps a waiting recording:
+// its copy with the journal beside it, which the close question names. GUI thread.
 #pragma once
 
 #include "navenv/ObjectReleases.h"
@@ -28,17 +29,23 @@ public:
     TLiveRescueCopies &operator=(const TLiveRescueCopies &) = delete;
     ~TLiveRescueCopies();
 
-    // Every copy whose recording holds every point in its own file again goes (first, each
-    // tick, and before such a recording is released).
+    // Every copy whose recording holds every point in its own file again goes with its note
+    // and journal, and no line is appended to that journal any more (first, each tick, and
+    // before such a recording is released). A copy that cannot be removed (its folder
+    // read-only now) stays, logged so: the next start finds its points in the own file.
     void LetGoWritten();
+    // The copy that keeps track's points while they wait; empty when it has none.
+    QString CopyOf(INavTrack *track) const;
     // The recording of its own file own, when its points wait in memory (its write error),
     // gets a copy in the first of rescueFolders that takes it, unless it has one; a copy that
     // could not be made is tried again after RetryMs. ownDevice: the file system own was
     // recorded to (when Known), which its note keeps.
     void Keep(INavTrack *track, const QString &own, const TFolderDevice &ownDevice, const QStringList &rescueFolders);
     // The end of the run: a recording that has a copy is written whole into it and its note
-    // tells every point; the copy's file, or empty when it has none. err: of the write
-    // (a copy that fails keeps its journal: it holds the points as they came).
+    // tells every point; the copy's file, or empty when it has none. A copy that cannot be
+    // written whole (its folder read-only or full now) whose journal holds every point all the
+    // same is kept as it is, err 0; else err: of the write (the copy keeps its journal: it holds
+    // the points as they came, and the caller keeps them elsewhere).
     QString KeepWhole(INavTrack *track, int32_t &err);
 
     static constexpr qint64 RetryMs = 60000;

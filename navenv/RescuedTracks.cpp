@@ -16,17 +16,9 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <fcntl.h>
-#include <memory>
-#include <mutex>
 #include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
+#include <mutex>
 
 namespace {
 
@@ -114,70 +106,6 @@ TRescueCopy ReadNote(const QString &noteFile) {
     return copy;
 }
 
-// A file of the copy's size written in a rescue folder and removed. Plain system calls, on a
-// thread of its own that may outlive the question (a folder that hangs): it holds what it
-// needs itself.
-struct TProbe {
-    std::mutex Lock;
-    std::condition_variable Ended;
-    bool Done = false;
-    bool Took = false;
-
-    void Finish(bool took) {
-        {
-            std::lock_guard<std::mutex> hold(Lock);
-            Took = took;
-            Done = true;
-        }
-        Ended.notify_all();
-    }
-};
-
-// How long a folder is given to take the probe: a local disk answers at once, even a slow
-// card writes a season's track in this time.
-constexpr auto ProbeWait = std::chrono::seconds(5);
-
-bool WriteProbe(const QByteArray &folder, qint64 bytes) {
-    // mkdir makes the folder only where its parent is, as RescueFolderPossible asks.
-    bool made = false;
-    struct stat st {};
-    if (::stat(folder.constData(), &st) != 0) {
-        if (errno != ENOENT || ::mkdir(folder.constData(), 0755) != 0) return false;
-        made = true;
-    } else if (!S_ISDIR(st.st_mode)) {
-        return false;
-    }
-    static std::atomic<int> serial{0};
-    const QByteArray file =
-        folder + "/.room-" + QByteArray::number(::getpid()) + '-' + QByteArray::number(serial++);
-    bool took = false;
-    const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        // Real bytes, not a hole: a full disk refuses them as it would the copy's.
-        static const char zeros[65536] = {};
-        qint64 left = bytes;
-        took = true;
-        while (left > 0 && took) {
-            const ssize_t n = ::write(fd, zeros, size_t(std::min<qint64>(left, sizeof zeros)));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) took = false;
-            else left -= n;
-        }
-        if (::close(fd) != 0) took = false;
-        ::unlink(file.constData());
-    }
-    if (made) ::rmdir(folder.constData());
-    return took;
-}
-
-bool FolderTakes(const QString &folder, qint64 bytes) {
-    auto probe = std::make_shared<TProbe>();
-    const QByteArray path = QFile::encodeName(QDir::cleanPath(folder));
-    std::thread([probe, path, bytes] { probe->Finish(WriteProbe(path, bytes)); }).detach();
-    std::unique_lock<std::mutex> hold(probe->Lock);
-    return probe->Ended.wait_for(hold, ProbeWait, [&] { return probe->Done; }) && probe->Took;
-}
-
 // The copy's removal and the note's are two steps: a run that ended between them leaves the
 // note of a copy whose own file holds its points.
 bool AlreadyTakenIn(const TRescueCopy &copy) {
@@ -195,6 +123,18 @@ QString FreeRescueCopyName(const QString &folder, const QString &own) {
 
 bool WriteRescueNote(const QString &copy, const QString &own, const TFolderDevice &ownDevice, int32_t points) {
     return WriteNote(copy, own, ownDevice, points);
+}
+
+bool RemoveRescueCopy(const QString &copy, int32_t &err) {
+    err = KvErr::Ok;
+    const QString note = copy + NoteSuffix;
+    if (!QFile::remove(note) && QFileInfo::exists(note)) {
+        err = KvErr::AccessDenied;
+        return false;
+    }
+    // The library lets the journal go with the file, and no track it holds writes either again.
+    NavTrackDeleteFile(copy, err);
+    return err == KvErr::Ok;
 }
 
 QString RescueFolderIn(const QString &folder) {
@@ -232,20 +172,6 @@ bool RescueFolderPossible(const QString &rescueFolder) {
     }
     if (known.Known && !known.SameAs(FolderDevice(parent))) return false;
     return folder.isDir() || (!folder.exists() && QFileInfo(parent).isDir());
-}
-
-qint64 RescueCopyBytes(INavTrack *track) {
-    // The file's header with its name, the points as plain records (packed they take less,
-    // zlib's worst adds a little), and an hour of a point a second read over a question.
-    constexpr qint64 PointBytes = 16, HeaderBytes = 1024, QuestionBytes = 3600 * PointBytes;
-    const qint64 points = qint64(track->GetPointCount()) * PointBytes;
-    return HeaderBytes + 2 * NavTrackGetName(track).size() + points + points / 1000 + QuestionBytes;
-}
-
-QString RescueFolderTaking(const QStringList &rescueFolders, qint64 bytes) {
-    for (const QString &folder : rescueFolders)
-        if (RescueFolderPossible(folder) && FolderTakes(folder, bytes)) return folder;
-    return {};
 }
 
 QString WriteRescueCopy(INavTrack *track, const QString &own, const TFolderDevice &ownDevice,
@@ -336,16 +262,27 @@ QString CreateTrackFile(const QString &folder, const QString &base, const QStrin
 
 namespace {
 
-// Whether the own file may take the copy: absent, or the same recording's earlier points. An
-// own file that holds no point (a recording whose disk was full from its start) is such a
-// beginning as well.
-bool OwnTakesCopy(const QString &own, INavTrack &copy, const QStringList &busy) {
-    if (busy.contains(own, Qt::CaseInsensitive)) return false;
+enum class TOwnHolds { Earlier, All, Other };
+
+// What the own file holds of the copy: nothing or the same recording's earlier points (an own
+// file that holds no point, a recording whose disk was full from its start, is such a
+// beginning as well), every point of it (with maybe later ones), or anything else (a file a
+// recording writes is another's, whatever it holds).
+TOwnHolds OwnHolds(const QString &own, INavTrack &copy, const QStringList &busy) {
+    if (busy.contains(own, Qt::CaseInsensitive)) return TOwnHolds::Other;
     const QFileInfo file(own);
-    if (!file.exists() && !file.isSymLink()) return true;
-    if (!file.isFile() || file.isSymLink()) return false;
-    int32_t held = 0;
-    return NavTrackFileHoldsEarlierPoints(StrW(own), &copy, held);
+    if (!file.exists() && !file.isSymLink()) return TOwnHolds::Earlier;
+    if (!file.isFile() || file.isSymLink()) return TOwnHolds::Other;
+    int32_t err = 0;
+    TNavPtr<INavTrack> held(NavTrackCreateFromFile(own, err, false));
+    if (!held || err != KvErr::Ok) return TOwnHolds::Other;
+    const int32_t common = std::min(held->GetPointCount(), copy.GetPointCount());
+    for (int32_t i = 0; i < common; ++i) {
+        const TTrackPoint *a = held->GetPoint(i), *b = copy.GetPoint(i);
+        if (!a || !b || a->Time != b->Time || a->Lat != b->Lat || a->Lon != b->Lon) return TOwnHolds::Other;
+    }
+    return held->GetPointCount() >= copy.GetPointCount() && copy.GetPointCount() > 0 ? TOwnHolds::All
+                                                                                   : TOwnHolds::Earlier;
 }
 
 }  // namespace
@@ -393,7 +330,14 @@ TRescueTakeIn TakeInRescueCopy(const TRescueCopy &copy, const QStringList &busy,
     }
     QString file = copy.Own;
     bool made = false;
-    if (!OwnTakesCopy(copy.Own, *track, busy)) {
+    const TOwnHolds held = OwnHolds(copy.Own, *track, busy);
+    if (held == TOwnHolds::All) {
+        track.reset();
+        into = copy.Own;
+        RemoveRescueCopy(copy.Copy, err);
+        return TRescueTakeIn::AlreadyIn;
+    }
+    if (held == TOwnHolds::Other) {
         // The name is taken by another track (a recording of a run in between, a file of the
         // skipper's): both are kept, the copy beside it.
         const QFileInfo own(copy.Own);
@@ -408,9 +352,7 @@ TRescueTakeIn TakeInRescueCopy(const TRescueCopy &copy, const QStringList &busy,
         return TRescueTakeIn::NotWritten;
     }
     track.reset();
-    QFile::remove(copy.Copy);
-    QFile::remove(copy.Note);
     into = file;
-    err = KvErr::Ok;
+    RemoveRescueCopy(copy.Copy, err);
     return TRescueTakeIn::Written;
 }

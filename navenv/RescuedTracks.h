@@ -61,16 +61,8 @@ void KnowRescueFolderDisks(const QStringList &rescueFolders);
 // Whether a rescue copy may go to that rescue folder: it is there, or the folder it would be
 // made in is, on the disk it was on at the start (never in the mount point of a disk that is
 // away: the copy would be hidden under the disk once it is back). Says nothing of room or the
-// right to write: RescueFolderTaking tries that.
+// right to write: the copy's own write tells that.
 bool RescueFolderPossible(const QString &rescueFolder);
-// The most bytes the rescue copy of track takes, with room for the points a recording under
-// way adds while the skipper reads a question.
-qint64 RescueCopyBytes(INavTrack *track);
-// The first of the rescue folders that takes that many bytes now, found by writing a file of
-// that size there and removing it (the folder made for it where RescueFolderPossible allows,
-// and removed again); empty when none does. The writes run off the calling thread: a folder
-// that does not answer within a few seconds (a network share that hangs) takes nothing.
-QString RescueFolderTaking(const QStringList &rescueFolders, qint64 bytes);
 // Every point of track as a rescue copy of its own file own, in the first of the rescue
 // folders that takes it (RescueFolderPossible); ownDevice (when Known) is the file system the
 // recording was written to, which its folder must be on again to take the copy. The copy's
@@ -78,6 +70,9 @@ QString RescueFolderTaking(const QStringList &rescueFolders, qint64 bytes);
 // track's file is the copy: for the end of the run only.
 QString WriteRescueCopy(INavTrack *track, const QString &own, const TFolderDevice &ownDevice,
                         const QStringList &rescueFolders, int32_t &err);
+// The copy goes: its note first (a copy without its note is none), then the copy with the
+// journal beside it. false with err when any of them stays (a folder that may not be written).
+bool RemoveRescueCopy(const QString &copy, int32_t &err);
 // A name in folder (a rescue folder) that no copy or note has, for a copy of own.
 QString FreeRescueCopyName(const QString &folder, const QString &own);
 // The note of copy, naming own (recorded to ownDevice, when Known) and the points the copy
@@ -107,14 +102,18 @@ QString CreateTrackFile(const QString &folder, const QString &base, const QStrin
 bool OwnHoldsEarlierPointsOf(const TRescueCopy &copy);
 
 enum class TRescueTakeIn {
-    Written,     // a file (Into) holds every point of the copy; the copy is gone
+    Written,     // a file (Into) holds every point of the copy now
+    AlreadyIn,   // the own file held every point of the copy already: nothing was written
     Unreadable,  // the copy does not read whole: it stays, nothing was written
     NotWritten,  // the file could not be written (err): the copy stays for another try
 };
 // The copy written into its own file (whose folder is there), and removed once it is. Only an
 // own file that is absent, or that holds this track's earlier points (a prefix of the copy's:
-// what reached it before its folder went or its disk filled), is written; one that holds
-// anything else, or that a recording writes (busy), stays as it is and the copy goes under a
-// free name beside it (never one of reserved). into: the file written.
+// what reached it before its folder went or its disk filled), is written; one that holds them
+// all already (the copy's points and maybe later ones: its recording caught up before the
+// copy could go) is left as it is and the copy only goes; one that holds anything else, or
+// that a recording writes (busy), stays as it is and the copy goes under a free name beside it
+// (never one of reserved). into: the file that holds the copy's points. err, when Written or
+// AlreadyIn: 0, or why the copy, needed no more, stays (RemoveRescueCopy).
 TRescueTakeIn TakeInRescueCopy(const TRescueCopy &copy, const QStringList &busy, const QStringList &reserved,
                                QString &into, int32_t &err);

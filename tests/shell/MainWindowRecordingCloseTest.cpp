@@ -7,7 +7,10 @@
 // The real main window on the demo data, a receiver on the test's own serial line.
 #include "RecordingTestSupport.h"
 
+#include "base/kvlib/KvErrors.h"
 #include "shell/KvAppInit.h"
+
+#include <KvLibNav6/KvErrorCodes.h>
 
 #include <QProcess>
 
@@ -79,8 +82,47 @@ protected:
                                      "else kept in a rescue copy in \"%1\" and saved in its folder at a later start.")
                           .arg(rescueFolder));
     }
+    // The data's tracks folder a link to a folder elsewhere (a disk of its own), so that it can go
+    // and come back while the data folder is read-only; the folder it leads to.
+    QString TracksOutsideTheDataFolder(const QString &name) {
+        const QString outside = testsupport::MakeTempDir(name + QStringLiteral("-tracks"));
+        const QString tracks = DataFile(QStringLiteral("Tracks"));
+        EXPECT_TRUE(QDir(tracks).removeRecursively() && QFile::link(outside, tracks));
+        return outside;
+    }
     static QStringList FilesIn(const QString &folder) {
         return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    // A rescue copy in a data folder that became read-only while it was needed, and what the
+    // starts after tell of it: the first that finds it tells, in its box, the one line
+    // firstLine; later starts tell nothing more of it and write nothing beside the track; once
+    // the folder may be written again, a start clears the copy with its note and journal,
+    // silently. The own file holds `points` throughout.
+    void StartsTellOnceAndClear(std::unique_ptr<TReadOnlyFolder> readOnly, const QString &firstLine,
+                                const QString &own, const std::vector<TTrackPoint> &points, const QString &copy) {
+        const QString heading = QStringLiteral("When the program last ended, a recorded track that could not be "
+                                               "saved in its folder was kept in a rescue copy:");
+        const auto tracksIn = [&] {
+            return QDir(QFileInfo(own).absolutePath()).entryList({QStringLiteral("*.trk")}, QDir::Files);
+        };
+        const QStringList tracksBefore = tracksIn();
+        for (int start = 0; start < 3; ++start) {
+            SCOPED_TRACE(start);
+            if (start == 2) readOnly.reset();
+            Messages.clear();
+            MakeRunning();
+            EXPECT_EQ(Messages, start == 0 ? QStringList{heading + QStringLiteral("\n\n") + firstLine} : QStringList{});
+            EXPECT_TRUE(FileHolds(own, points)) << "every point in the own file";
+            QStringList tracksNow = tracksIn();
+            tracksNow.removeAll(QFileInfo(own).fileName());
+            QStringList others = tracksBefore;
+            others.removeAll(QFileInfo(own).fileName());
+            EXPECT_EQ(tracksNow, others) << "no second file of the same track";
+            EXPECT_EQ(QFileInfo::exists(copy), start < 2) << "the copy goes once its folder may be written";
+            Main.reset();
+        }
+        EXPECT_EQ(FilesIn(RescueFolder()), QStringList{}) << "its note and journal with it";
     }
 };
 
@@ -126,26 +168,92 @@ TEST_F(MainWindowRecordingClose, TheCloseQuestionOnAFullDiskSaysThePointsCannotB
         EXPECT_EQ(FilesIn(folder), QStringList{}) << folder.toStdString();
 }
 
-// A data folder that takes nothing (read-only) while an ended recording waits for its folder:
-// the close question names the rescue folder beside the settings, which takes the copy, and
-// Yes puts every point there, nothing more told.
-TEST_F(MainWindowRecordingClose, TheCloseQuestionWithAReadOnlyDataFolderNamesTheFolderBesideTheSettings) {
-    const TEndedAway ended = EndedWhileItsFolderIsAway(QStringLiteral("closereadonly"));
-    ASSERT_NE(ended.Track, nullptr);
-    TReadOnlyFolder readOnly(Options.DataFolder);
-    if (!readOnly.Made()) GTEST_SKIP() << readOnly.Reason().toStdString();
-    ASSERT_FALSE(QDir().mkdir(RescueFolder())) << "the data folder takes nothing";
+// A data folder made read-only while an ended recording waits for its folder, its points kept
+// in the live copy there as they came: the close question names that copy's folder, where the
+// points already lie, and Yes leaves them there (the copy with its journal), nothing beside the
+// settings and no trial file anywhere. The folder back, the next start saves the track from the
+// copy and tells that the copy, needed no more, could not be removed; later starts tell it no
+// more, and the copy goes once the data folder may be written.
+TEST_F(MainWindowRecordingClose, AReadOnlyDataFolderKeepsTheLiveCopyWhereTheQuestionSaysAndTellsItsFateOnce) {
+    const QString outside = TracksOutsideTheDataFolder(QStringLiteral("closereadonly"));
+    INavTrack *track = Record(QStringLiteral("closereadonly"));
+    ASSERT_NE(track, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= 3; }, testsupport::PatientWaitMs));
+    TEndedAway ended;
+    ended.File = NavTrackGetFileName(track);
+    ended.Folder = QFileInfo(ended.File).absolutePath();
+    ASSERT_TRUE(QDir().rename(outside, outside + QStringLiteral(" away")));
+    const int32_t taken = track->GetPointCount();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= taken + 3; }, testsupport::PatientWaitMs));
+    EndRecording();
+    ended.Recorded = PointsOf(*track);
+    const QString copy = RescueFolder() + u'/' + QFileInfo(ended.File).fileName();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(copy + QStringLiteral(".rescued")); },
+                                testsupport::PatientWaitMs))
+        << "the live copy made while the points wait";
+    auto readOnly = std::make_unique<TReadOnlyFolder>(Options.DataFolder);
+    if (!readOnly->Made()) GTEST_SKIP() << readOnly->Reason().toStdString();
+    ASSERT_FALSE(QDir().mkdir(DataFile(QStringLiteral("probe")))) << "the data folder takes nothing";
 
     Messages.clear();
     Answer = mrYes;
     UserAction(*Main, "ActionFileExit")->trigger();
     EXPECT_EQ(Messages, QStringList{CloseQuestion(false) + QStringLiteral("\n\n") +
                                     WaitingPart(QStringLiteral("\"%1\": %2").arg(ended.File, FolderGone(ended.Folder)),
-                                                SettingsRescueFolder())});
+                                                RescueFolder())});
     EXPECT_FALSE(Main->isVisible());
     Main.reset();
-    EXPECT_TRUE(FileHolds(SettingsRescueFolder() + u'/' + QFileInfo(ended.File).fileName(), ended.Recorded))
-        << "every point where the question said";
+    EXPECT_TRUE(FileHolds(copy, ended.Recorded)) << "every point in the copy with its journal, where the question said";
+    EXPECT_EQ(FilesIn(SettingsRescueFolder()), QStringList{}) << "kept in one place";
+    for (const QString &file : FilesIn(RescueFolder()))
+        EXPECT_FALSE(file.startsWith(u'.')) << "no trial file: " << file.toStdString();
+
+    ASSERT_TRUE(QDir().rename(outside + QStringLiteral(" away"), outside));
+    StartsTellOnceAndClear(
+        std::move(readOnly),
+        QStringLiteral("The track \"%1\" is saved in its folder again, with every point of its rescue copy. Its rescue "
+                       "copy \"%2\" is needed no more, but could not be removed: %3")
+            .arg(ended.File, copy, ErrorToStrA(KvErr::AccessDenied)),
+        ended.File, ended.Recorded, copy);
+}
+
+// The measured case: the live copy made in the data folder, the folder then read-only, and the
+// tracks folder back while recording: the recording catches up and its copy cannot go. The next
+// start finds the own file holding every point of the copy and more: it writes nothing beside
+// the track (no second file of the same track) and tells once what became of the copy.
+TEST_F(MainWindowRecordingClose, ACopyThatCouldNotGoAfterItsRecordingCaughtUpIsToldOnceAndNeverWrittenAgain) {
+    const QString tracks = TracksOutsideTheDataFolder(QStringLiteral("caughtreadonly"));
+    const QString away = tracks + QStringLiteral(" away");
+    INavTrack *track = Record(QStringLiteral("caughtreadonly"));
+    ASSERT_NE(track, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= 3; }, testsupport::PatientWaitMs));
+    const QString own = NavTrackGetFileName(track);
+    const QString copy = RescueFolder() + u'/' + QFileInfo(own).fileName();
+    ASSERT_TRUE(QDir().rename(tracks, away));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(copy + QStringLiteral(".rescued")); },
+                                testsupport::PatientWaitMs));
+    auto readOnly = std::make_unique<TReadOnlyFolder>(Options.DataFolder);
+    if (!readOnly->Made()) GTEST_SKIP() << readOnly->Reason().toStdString();
+    ASSERT_TRUE(QDir().rename(away, tracks));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return track->GetWriteError() == 0 && Shown(NavUserNotify::TrackNotSaved).isEmpty(); },
+        testsupport::PatientWaitMs))
+        << "caught up";
+    const int32_t caught = track->GetPointCount();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= caught + 2; }, testsupport::PatientWaitMs));
+    EndRecording();
+    const std::vector<TTrackPoint> points = PointsOf(*track);
+    Answer = mrYes;
+    UserAction(*Main, "ActionFileExit")->trigger();
+    Main.reset();
+    ASSERT_TRUE(QFileInfo::exists(copy)) << "the copy could not go";
+
+    StartsTellOnceAndClear(
+        std::move(readOnly),
+        QStringLiteral("The track \"%1\" was saved in its folder already, with every point of its rescue copy \"%2\". "
+                       "Its rescue copy \"%2\" is needed no more, but could not be removed: %3")
+            .arg(own, copy, ErrorToStrA(KvErr::AccessDenied)),
+        own, points, copy);
 }
 
 // A desktop session's request to save that the session's end does not follow (a logout
@@ -223,6 +331,47 @@ TEST_F(MainWindowRecordingClose, F3WhileTheTracksFolderIsAwayRecordsAndTheRecord
     EXPECT_EQ(testsupport::FileBytes(file), otherBytes) << "the file found there left as it was";
     EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".journal"))) << "no journal beside another's file";
     EXPECT_TRUE(FileHolds(savedAs, PointsOf(*track))) << "every point of the recording";
+}
+
+// F3 while the tracks folder is away, the folder holding tracks the chart does not show (the
+// skipper's, kept in the folder): the recording is not named after one of them, so the notice,
+// the close question and the live copy's note speak of the file it gets once the folder is back.
+TEST_F(MainWindowRecordingClose, F3WhileTheTracksFolderIsAwayNamesTheRecordingAfterNoFileInTheFolder) {
+    const QString tracks = DataFile(QStringLiteral("Tracks")), away = tracks + QStringLiteral(" away");
+    ASSERT_TRUE(QDir().mkpath(tracks));
+    QStringList skippers;
+    QList<QByteArray> bytes;
+    for (const char *name : {"1.trk", "2.trk"}) {
+        skippers << shelltest::WriteTrackFile(tracks + u'/' + QLatin1String(name), 4);
+        bytes << testsupport::FileBytes(skippers.back());
+    }
+    OpenLine(QStringLiteral("f3named"));
+    TFormMarivo6Main &main = MakeRunning();
+    ASSERT_TRUE(QDir().rename(tracks, away));
+    INavTrack *track = RecordIn(main);
+    ASSERT_NE(track, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= 3; }, testsupport::PatientWaitMs));
+    const QString file = NavTrackGetFileName(track);
+    EXPECT_EQ(file, tracks + QStringLiteral("/3.trk")) << "the lowest number no file in the folder has";
+    const QString copy = RescueFolder() + QStringLiteral("/3.trk");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(copy + QStringLiteral(".rescued")); },
+                                testsupport::PatientWaitMs));
+    EXPECT_TRUE(testsupport::FileBytes(copy + QStringLiteral(".rescued")).contains(("\nFile=" + file + '\n').toUtf8()));
+
+    Messages.clear();
+    Answer = mrNo;
+    UserAction(main, "ActionFileExit")->trigger();
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].contains(QStringLiteral("\"%1\": %2").arg(file, FolderGone(tracks))))
+        << Messages[0].toStdString();
+    EXPECT_TRUE(Messages[0].contains(QStringLiteral("kept in a rescue copy in \"%1\"").arg(RescueFolder())))
+        << "where the live copy lies: " << Messages[0].toStdString();
+
+    ASSERT_TRUE(QDir().rename(away, tracks));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetWriteError() == 0; }, testsupport::PatientWaitMs));
+    EXPECT_EQ(NavTrackGetFileName(track), file) << "its own name: no file was in its way";
+    for (int i = 0; i < skippers.size(); ++i)
+        EXPECT_EQ(testsupport::FileBytes(skippers[i]), bytes[i]) << "the skipper's track as it was";
 }
 
 }  // namespace

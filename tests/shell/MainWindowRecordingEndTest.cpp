@@ -651,8 +651,10 @@ TEST_F(MainWindowRecordingEnd, ANewRecordingNeverTakesTheNameOfACopyThatWaitsAnd
 
 // Rescue copies whose own files a start finds in different states: absent, or holding the
 // same track's earlier points (a prefix, none at all among them), the copy goes into its own
-// file; an own file that holds another track, or more than the copy, stays as it is and the
-// copy is written under a free name beside it, the skipper told both names.
+// file; an own file that holds another track stays as it is and the copy is written under a
+// free name beside it, the skipper told both names; an own file that holds every point of the
+// copy and later ones (its recording caught up before the copy could go) stays as it is, and
+// the copy only goes, with nothing told: the track is not written a second time.
 TEST_F(MainWindowRecordingEnd, ARescueCopyGoesBackOnlyIntoAnOwnFileThatHoldsItsEarlierPoints) {
     const QString tracks = DataFile(QStringLiteral("Tracks"));
     enum class TOwn { Absent, Earlier, Empty, Other, Longer };
@@ -660,12 +662,13 @@ TEST_F(MainWindowRecordingEnd, ARescueCopyGoesBackOnlyIntoAnOwnFileThatHoldsItsE
         const char *Name;
         TOwn Own;
         bool IntoOwn;
+        bool Told = true;
     };
     const TCase cases[] = {{"Absent", TOwn::Absent, true},
                            {"Earlier", TOwn::Earlier, true},
                            {"Empty", TOwn::Empty, true},
                            {"Other", TOwn::Other, false},
-                           {"Longer", TOwn::Longer, false}};
+                           {"Longer", TOwn::Longer, true, false}};
     struct TSetUp {
         QString Own;
         std::vector<TTrackPoint> Copy, OwnBefore;
@@ -693,7 +696,11 @@ TEST_F(MainWindowRecordingEnd, ARescueCopyGoesBackOnlyIntoAnOwnFileThatHoldsItsE
         const TSetUp &up = setUps[i];
         SCOPED_TRACE(c.Name);
         const QString beside = tracks + u'/' + QLatin1String(c.Name) + QStringLiteral(" (1).trk");
-        if (c.IntoOwn) {
+        if (!c.Told) {
+            EXPECT_TRUE(FileHolds(up.Own, up.OwnBefore)) << "the own file as it was";
+            EXPECT_FALSE(QFileInfo::exists(beside));
+            EXPECT_FALSE(Messages[0].contains(up.Own)) << Messages[0].toStdString();
+        } else if (c.IntoOwn) {
             EXPECT_TRUE(FileHolds(up.Own, up.Copy));
             EXPECT_FALSE(QFileInfo::exists(beside));
             EXPECT_TRUE(Messages[0].contains(RescueWritten(up.Own)));
@@ -750,6 +757,99 @@ TEST_F(MainWindowRecordingEnd, AFolderOnAnotherFileSystemIsAwayForARescueCopy) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return MessagesShown().contains(RescueWritten(own)); },
                                 testsupport::PatientWaitMs));
     EXPECT_FALSE(QFileInfo::exists(copy));
+}
+
+// A rescue copy waits for its own file "1.trk" (on a disk that is not back), and a recording
+// begun while the tracks folder is away finds a file of its name there when the folder comes
+// back: it is saved under a free name, never the one the waiting copy needs.
+TEST_F(MainWindowRecordingEnd, ARecordingSavedUnderAFreeNameNeverTakesTheNameOfACopyThatWaits) {
+    const QString tracks = DataFile(QStringLiteral("Tracks")), away = tracks + QStringLiteral(" away");
+    ASSERT_TRUE(QDir().mkpath(tracks));
+    const QString waitingOwn = tracks + QStringLiteral("/1.trk");
+    const QString copy = WriteCopy(QStringLiteral("1.trk"), waitingOwn, 5);
+    TFolderDevice otherDisk = FolderDevice(tracks);
+    ASSERT_TRUE(otherDisk.Known);
+    otherDisk.Device += 1;
+    otherDisk.FileSystem += 1;
+    WriteNote(copy, QStringLiteral("Marivo rescued track\nVersion=1\nFile=%1\nCopy=1.trk\nPoints=5\nDevice=%2\n"
+                                   "FileSystem=%3\n")
+                        .arg(waitingOwn)
+                        .arg(otherDisk.Device)
+                        .arg(otherDisk.FileSystem)
+                        .toUtf8());
+    OpenLine(QStringLiteral("freename"));
+    TFormMarivo6Main &main = MakeRunning();
+    ASSERT_EQ(Messages.size(), 1) << "the copy told waiting";
+    ASSERT_TRUE(QDir().rename(tracks, away));
+    INavTrack *track = RecordIn(main);
+    ASSERT_NE(track, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= 3; }, testsupport::PatientWaitMs));
+    const QString first = NavTrackGetFileName(track);
+    ASSERT_NE(first, waitingOwn);
+    const QString other = shelltest::WriteTrackFile(away + u'/' + QFileInfo(first).fileName(), 4);
+    ASSERT_FALSE(other.isEmpty());
+    ASSERT_TRUE(QDir().rename(away, tracks));
+    QString savedAs;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            savedAs = NavTrackGetFileName(track);
+            return savedAs != first && track->GetWriteError() == 0;
+        },
+        testsupport::PatientWaitMs));
+    EXPECT_NE(savedAs, waitingOwn) << "the name the waiting copy needs stays free";
+    EXPECT_FALSE(QFileInfo::exists(waitingOwn));
+    EXPECT_EQ(QFileInfo(savedAs).absolutePath(), tracks);
+    EXPECT_TRUE(QFileInfo::exists(copy)) << "the copy still waits for its disk";
+}
+
+// A recording whose disk fills after its file was written keeps its points in the live copy,
+// the journal beside it growing as they come. Room again: its own journal takes every point,
+// and the copy goes with its note and its journal; no line goes to that journal any more, so
+// that a kill later leaves nothing behind in the rescue folder.
+TEST_F(MainWindowRecordingEnd, ALiveCopysJournalGoesWithItsCopyOnceTheRecordingCaughtUp) {
+    Disk = std::make_unique<testsupport::TSmallFileSystem>(testsupport::TSmallFileSystem::TKind::Tmpfs, 256,
+                                                           QStringLiteral("caughtup"));
+    if (!Disk->Mounted()) GTEST_SKIP() << "no file system of the test's own: " << Disk->Reason().toStdString();
+    ASSERT_TRUE(QFile::link(Disk->Path(), DataFile(QStringLiteral("Tracks"))));
+    INavTrack *track = Record(QStringLiteral("caughtup"));
+    ASSERT_NE(track, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= 3; }, testsupport::PatientWaitMs));
+    const QString own = NavTrackGetFileName(track);
+    const QString journal = CopyOf(own) + QStringLiteral(".journal");
+    ASSERT_TRUE(Disk->Fill());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetWriteError() != 0 && QFileInfo::exists(NoteOf(own)); },
+                                testsupport::PatientWaitMs))
+        << "the live copy made";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(journal).size() > 0; }, testsupport::PatientWaitMs))
+        << "its journal taking the points as they come";
+
+    ASSERT_TRUE(Disk->Free());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetWriteError() == 0 && !QFileInfo::exists(NoteOf(own)); },
+                                testsupport::PatientWaitMs))
+        << "caught up, the copy gone";
+    const int32_t caught = track->GetPointCount();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= caught + 3; }, testsupport::PatientWaitMs));
+    EXPECT_FALSE(QFileInfo::exists(CopyOf(own)));
+    EXPECT_FALSE(QFileInfo::exists(journal)) << "the journal went with its copy and grows no more";
+    EXPECT_EQ(QDir(RescueFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
+// The only rescue copy that names the missing tracks folder does not read: it can never go
+// there, so it holds the folder back no more. The start makes the folder, as with no copy at
+// all, and tells the copy in its box as one that cannot be taken in.
+TEST_F(MainWindowRecordingEnd, ACopyThatDoesNotReadHoldsNoMissingTracksFolderBack) {
+    const QString tracks = DataFile(QStringLiteral("Tracks"));
+    ASSERT_FALSE(QFileInfo::exists(tracks));
+    const QString garbage = WriteCopy(QStringLiteral("Garbage.trk"), tracks + QStringLiteral("/Garbage.trk"), 4);
+    {
+        QFile f(garbage);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write("no track at all") > 0);
+    }
+    MakeRunning();
+    EXPECT_TRUE(QFileInfo(tracks).isDir()) << "the tracks folder made";
+    ASSERT_EQ(Messages.size(), 1) << Messages.join(u'|').toStdString();
+    EXPECT_TRUE(Messages[0].contains(garbage)) << "the copy told: " << Messages[0].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(garbage)) << "and kept as it is";
 }
 
 }  // namespace
