@@ -532,11 +532,12 @@ TEST_F(MainWindowRouteExplorer, ALanguageSwitchLeavesNoWordOfTheLanguageBefore) 
 }
 
 // The ship follows a go-to to a place by the marina at Dunmeer while the skipper has another
-// route selected, which the explorer shows; the route window shows the go-to. A switch to
-// German and one to Dutch leave every window on the route it showed: the route window and the
-// route table on the followed go-to, the explorer on the selected route.
+// route selected, which the explorer shows; the route window shows the go-to, and so does the
+// route table, where the skipper picked it. A switch to German and one to Dutch leave every
+// window on the route it showed: the route window and the route table on the followed go-to,
+// the explorer on the selected route.
 TEST_F(MainWindowRouteExplorer, ALanguageSwitchLeavesEachWindowOnTheRouteItShowed) {
-    IWptRoute *other = MarinaRoute("Saltmere Yacht Haven", "Kesselham Marina");
+    IWptRoute *other = MarinaRoute("Dunmeer Marina", "Saltmere Yacht Haven");
     ASSERT_NE(other, nullptr);
     IWptWaypoint *dunmeer = DemoWaypoint(QStringLiteral("Dunmeer Marina"), false);
     ASSERT_NE(dunmeer, nullptr);
@@ -548,16 +549,17 @@ TEST_F(MainWindowRouteExplorer, ALanguageSwitchLeavesEachWindowOnTheRouteItShowe
     TFrameNavInfo *info = Explorer();
     ASSERT_NE(info, nullptr);
     Main->SetPanelVisible(QStringLiteral("DockablePanelNavInfoRoute"), true);
+    Main->SelectRoute(other);
+    // The skipper picks the go-to in the route table's own list, which leaves the selection.
     TFrameRoutes *table = ShowInRouteTable(goTo);
     ASSERT_NE(table, nullptr);
-    Main->SelectRoute(other);
     Env().Loop->Advance(1.0f);
     Flush();
     auto *routeWindow = Main->Panel(QStringLiteral("DockablePanelNavInfoRoute"))->findChild<TFrameNavRoute *>();
     ASSERT_NE(routeWindow, nullptr);
     ASSERT_EQ(Env().SelectedRoute.get(), other) << "the skipper's route is selected";
     ASSERT_EQ(routeWindow->RouteButton()->text(), goToName) << "the route window shows the go-to";
-    ASSERT_EQ(table->Route(), goTo);
+    ASSERT_EQ(table->Route(), goTo) << "the route table shows the go-to";
     for (const char *language : {"Deutsch", "Nederlands"}) {
         SCOPED_TRACE(language);
         shelltest::SwitchLanguage(*Main, QString::fromUtf8(language));
