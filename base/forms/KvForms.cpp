@@ -64,11 +64,13 @@ QWindow *ShownMainWindow() {
 // Set on a plain window that StackOverModalDialog made a dialog while something owned it.
 const char *const PlainWindow = "StackOverModalDialogPlain";
 
-// The window the user is in (the program's active window) when it is on screen and not window
+// The dialog the user is in (the program's active window) when it is on screen and not window
 // or a window that window owns from an earlier showing (an owner loop); else the main window.
+// A floating panel, which may go while the window stays, is passed over for the main window.
 QWindow *UsersWindow(const QWidget *window) {
     const QWidget *active = QApplication::activeWindow();
-    QWindow *handle = active && active != window && active->isVisible() ? active->windowHandle() : nullptr;
+    const bool dialog = active && active != window && active->isVisible() && active->windowType() == Qt::Dialog;
+    QWindow *handle = dialog ? active->windowHandle() : nullptr;
     const QWindow *own = window->windowHandle();
     if (handle && !(own && own->isAncestorOf(handle, QWindow::IncludeTransients))) return handle;
     return ShownMainWindow();

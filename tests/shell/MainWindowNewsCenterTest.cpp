@@ -485,9 +485,13 @@ TEST_F(MainWindowNewsCenter, TheNewsCentreAndItsWaitingBoxBelongToTheWindowsThey
     TFormNewsCenter *news = OpenNewsCenter();
     ASSERT_NE(news, nullptr);
     EXPECT_EQ(news->windowHandle()->transientParent(), main.windowHandle()) << "the news centre";
+    Stub.SetTrickle(QStringLiteral("help/file"), true);
+    // The floating Route explorer, which takes the keys when it shows, closed by the skipper.
+    main.SetPanelVisible(QStringLiteral("DockablePanelNavInfo"), false);
+    Flush();
+    news->activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == news; }, testsupport::PatientWaitMs))
         << "the skipper is in the news centre";
-    Stub.SetTrickle(QStringLiteral("help/file"), true);
     bool seen = false;
     const QMetaObject::Connection cancel =
         QObject::connect(&Stub, &servicestub::TServiceStub::RequestAnswered, news, [&](const QString &path) {
