@@ -325,7 +325,10 @@ TEST_F(MainWindowGarmin, TheMissingPositionsBoxOverTheRoutePlannerIsClosedByItsC
             painter.drawPixmap(box->geometry().topLeft() - both.topLeft(), box->grab());
         }
         shelltest::SaveScreenshot(shot, QStringLiteral("garmin-silent-over-route-planner"));
-        QTest::mouseClick(box->ButtonClose, Qt::LeftButton);
+        // Into the box's window, as the window system delivers a click: Qt drops it on a window
+        // that a modal dialog blocks.
+        const QPoint close = box->ButtonClose->mapTo(box, box->ButtonClose->rect().center());
+        QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {}, close);
         closed = WaitUntil([&] { return !box->isVisible(); });
         EXPECT_EQ(QApplication::activeModalWidget(), &f) << "the planner stays open";
         return int(QDialog::Rejected);
