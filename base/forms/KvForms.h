@@ -31,10 +31,11 @@ QRect DrawnFrame(const QWidget *window);
 // to that dialog: made transient for it, the window manager stacks it above the dialog and
 // the dialog's modality does not block it. A window whose owner widget lies in that dialog
 // already stays with its owner. Without a modal dialog it belongs to its owner widget's window
-// (above that window, not above other programs); with no owner widget a modal window belongs
-// to the main window it blocks, and any other stands on its own again. The window manager reads the
-// owner when a window is mapped, so a window already on screen whose owner changes is mapped
-// anew. GUI thread.
+// (above that window, not above other programs). With no owner widget a modal window belongs
+// to the dialog the user is in, else to the main window (the windows it blocks), a dialog or
+// tool window to the main window, and a plain window stands on its own again. The window
+// manager reads the owner when a window is mapped, so a window already on screen whose owner
+// changes is mapped anew. GUI thread.
 void StackOverModalDialog(QWidget *window);
 
 // Every form takes its owner as StackOverModalDialog gives it each time it shows: a box that
