@@ -313,7 +313,11 @@ void TFrameNavInfoRoute::FillRouteList() {
     if (Env.SelectedRoute && !entries.empty()) {
         const int found = ComboBoxRoute->findData(RouteKey(Env.SelectedRoute));
         ComboBoxRoute->setCurrentIndex(std::max(found, 0));
-        RouteComboSelected(ComboBoxRoute->currentIndex());
+        // A refill shows the selection; only one the list cannot show (a route hidden since)
+        // is given up, as a pick of "no route" gives it up. Reporting the selection it shows
+        // would act as the skipper's pick and move every window that follows a pick (the route
+        // table showing another route) to it.
+        if (found < 0) RouteComboSelected(0);
     }
     FFilling = false;
     UpdateValues();

@@ -184,12 +184,18 @@ void TFormMsgGPSSingleError::FormatMessage() {
 
 void TFormMsgGPSSingleError::ShowError(uint8_t kind, const QString &portName, int32_t errorCode) {
     SetMessage(kind, portName, errorCode, 0);
-    show();
-    raise();
+    Reshow();
 }
 
 void TFormMsgGPSSingleError::ShowNoPosition(uint8_t kind, const QString &portName, int32_t seconds) {
     SetMessage(kind, portName, 0, seconds);
+    Reshow();
+}
+
+void TFormMsgGPSSingleError::Reshow() {
+    // A box still on screen from an earlier report belongs to the window it was shown over; a
+    // modal dialog opened since would block it, so it goes over that dialog now.
+    StackOverModalDialog(this);
     show();
     raise();
 }

@@ -59,6 +59,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void Reshow();
     void Choose(uint8_t choice);
 
     uint8_t FKind = 0;

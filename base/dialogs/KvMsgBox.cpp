@@ -85,8 +85,8 @@ QString MsgDlgTypeTitle(TMsgDlgType type) {
 
 TMessageForm::TMessageForm(const QString &caption, const QString &message, TMsgDlgType type,
                            TMsgDlgButtons buttons, int helpContext, bool shieldOnYes, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint),
+    : TFormScaled(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                              Qt::WindowCloseButtonHint),
       FHelpContext(helpContext) {
     setLayoutDirection(QGuiApplication::layoutDirection());
     setFont(QApplication::font("QMessageBox"));
@@ -193,7 +193,6 @@ void TMessageForm::reject() {
 int MsgBoxCaption(const QString &caption, const QString &message, TMsgDlgType type,
                   TMsgDlgButtons buttons, int helpContext, bool shieldOnYes) {
     TMessageForm form(caption, message, type, buttons, helpContext, shieldOnYes);
-    StackOverModalDialog(&form);
     if (Prompter()) return Prompter()(form);
     return form.exec();
 }

@@ -2,6 +2,8 @@
 // goes through MsgBox, with captions in the current language. GUI thread only.
 #pragma once
 
+#include "base/forms/KvForms.h"
+
 #include <QDialog>
 #include <QString>
 #include <array>
@@ -38,7 +40,7 @@ inline constexpr int mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 
                      mrYes = 6, mrNo = 7, mrAll = 8, mrNoToAll = 9, mrYesToAll = 10;
 
 // The dialog one MsgBox call builds. An empty set shows OK.
-class TMessageForm : public QDialog {
+class TMessageForm : public TFormScaled {
     Q_OBJECT
 public:
     TMessageForm(const QString &caption, const QString &message, TMsgDlgType type,

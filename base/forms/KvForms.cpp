@@ -54,11 +54,50 @@ QWindow *ModalOwner(const QWidget *window) {
     return modal && modal != window ? modal->windowHandle() : nullptr;
 }
 
-// The modal dialog the user is in; without one, the window of the window's owner widget.
+// The program's main window while it is on screen; nullptr before it shows and after it closed.
+QWindow *ShownMainWindow() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<TMainFormScaled *>(w) && w->isVisible()) return w->windowHandle();
+    return nullptr;
+}
+
+// Set on a plain window that StackOverModalDialog made a dialog while something owned it.
+const char *const PlainWindow = "StackOverModalDialogPlain";
+
+// The dialog the user is in (the program's active window) when it is on screen and not window
+// or a window that window owns from an earlier showing (an owner loop); else the main window.
+// A floating panel, which may go while the window stays, is passed over for the main window.
+QWindow *UsersWindow(const QWidget *window) {
+    const QWidget *active = QApplication::activeWindow();
+    const bool dialog = active && active != window && active->isVisible() && active->windowType() == Qt::Dialog;
+    QWindow *handle = dialog ? active->windowHandle() : nullptr;
+    const QWindow *own = window->windowHandle();
+    if (handle && !(own && own->isAncestorOf(handle, QWindow::IncludeTransients))) return handle;
+    return ShownMainWindow();
+}
+
+// The window a window belongs to as it shows. Qt blocks every window that is neither the modal
+// dialog nor transient for it (through any chain of owners), and the window manager stacks a
+// transient window above its owner: so a window shown while a modal dialog is up belongs to
+// that dialog, unless its owner widget's window lies there already (a box opened by the
+// dialog, or by a window of the dialog). Without a modal dialog it belongs to its owner
+// widget's window. Without an owner widget, a modal window belongs to the window the user
+// was in, which it blocks, and a dialog or tool window to the main window: with no owner Qt
+// tells the window manager the program's hidden group leader instead, and a click on the
+// window below may raise it over the dialog that blocks it. A plain window without an owner
+// stands on its own. A window that window owns already (from an earlier showing) is passed
+// over: an owner loop would hang Qt's walks up the owners.
 QWindow *CurrentOwner(const QWidget *window) {
-    if (QWindow *modal = ModalOwner(window)) return modal;
     const QWidget *parent = window->parentWidget();
-    return parent ? parent->window()->windowHandle() : nullptr;
+    QWindow *own = parent ? parent->window()->windowHandle() : nullptr;
+    const QWindow *self = window->windowHandle();
+    if (QWindow *modal = ModalOwner(window); modal && !(self && self->isAncestorOf(modal, QWindow::IncludeTransients)))
+        if (!own || (own != modal && !modal->isAncestorOf(own, QWindow::IncludeTransients))) return modal;
+    if (own) return own;
+    if (window->isModal()) return UsersWindow(window);
+    const Qt::WindowType type = window->windowType();
+    const bool plain = window->property(PlainWindow).toBool() || (type != Qt::Dialog && type != Qt::Tool);
+    return plain ? nullptr : ShownMainWindow();
 }
 
 // Whether the widget is, or lies inside, an editor that an item view opened on one of its
@@ -79,7 +118,6 @@ void StackOverModalDialog(QWidget *window) {
     QWindow *owner = CurrentOwner(window);
     // X11 window managers learn the owner of dialogs only: a plain window is a dialog while a
     // modal dialog or its owner widget owns it, and a plain window again when neither does.
-    static const char *const PlainWindow = "StackOverModalDialogPlain";
     const bool plain = window->windowType() == Qt::Window || window->property(PlainWindow).toBool();
     const Qt::WindowType type = !plain ? window->windowType() : owner ? Qt::Dialog : Qt::Window;
     window->winId();  // the platform window that carries the owner
@@ -101,10 +139,13 @@ void StackOverModalDialog(QWidget *window) {
 TFormScaled::TFormScaled(QWidget *owner, Qt::WindowFlags flags) : QDialog(owner, flags) {}
 
 bool TFormScaled::event(QEvent *event) {
-    // The show event comes before the window is mapped: the owner set here is the one the
-    // window manager sees. A form with an owner widget is transient for that already.
-    if (event->type() == QEvent::Show && !event->spontaneous() && isWindow() && !parentWidget())
-        if (QWindow *owner = ModalOwner(this); owner && windowHandle()) windowHandle()->setTransientParent(owner);
+    // The show event comes before the window is mapped and before Qt judges whether a modal
+    // dialog blocks it: the owner set here is the one both see.
+    if (event->type() == QEvent::Show && !event->spontaneous() && isWindow()) {
+        winId();  // the platform window that carries the owner
+        QWindow *owner = CurrentOwner(this);
+        if (windowHandle()->transientParent() != owner) windowHandle()->setTransientParent(owner);
+    }
     return QDialog::event(event);
 }
 

@@ -29,14 +29,18 @@ QRect DrawnFrame(const QWidget *window);
 
 // A window the program opens while a modal dialog is up (help, a viewer, a message) belongs
 // to that dialog: made transient for it, the window manager stacks it above the dialog and
-// the dialog's modality does not block it. Without a modal dialog it belongs to its owner
-// widget's window (above that window, not above other programs), or, with no owner widget,
-// stands on its own again. The window manager reads the owner when a window is mapped, so a window already
-// on screen whose owner changes is mapped anew. GUI thread.
+// the dialog's modality does not block it. A window whose owner widget lies in that dialog
+// already stays with its owner. Without a modal dialog it belongs to its owner widget's window
+// (above that window, not above other programs). With no owner widget a modal window belongs
+// to the dialog the user is in, else to the main window (the windows it blocks), a dialog or
+// tool window to the main window, and a plain window stands on its own again. The window
+// manager reads the owner when a window is mapped, so a window already on screen whose owner
+// changes is mapped anew. GUI thread.
 void StackOverModalDialog(QWidget *window);
 
-// Every form without an owner widget that shows while a modal dialog is up goes above that
-// dialog (StackOverModalDialog).
+// Every form takes its owner as StackOverModalDialog gives it each time it shows: a box that
+// opens while a modal dialog is up can be answered at once, and a modal form stays above the
+// window it blocks.
 class TFormScaled : public QDialog {
     Q_OBJECT
 public:

@@ -10,6 +10,7 @@
 #include "chartview/NavViewerControl.h"
 #include "navenv/FrmHelp.h"
 #include "navenv/MarivoNavEnv.h"
+#include "online/FrmNewsCenter.h"
 #include "routes/FrmSettingsShip.h"
 #include "shell/FrmMarivo6Main.h"
 
@@ -302,6 +303,36 @@ void TwoFloatingPanelsBesideEachOther() {
     day.CloseAndRun();
 }
 
+// Help -> "Open news center...": the news centre, which has no owner widget, belongs to the
+// main window, and stays above it when the skipper clicks the main window and the window
+// manager raises it.
+void NewsCentreAboveTheMainWindow() {
+    acceptance::TDesktopFirstStart day(QStringLiteral("desktop-news-centre"));
+    acceptance::TScenarioRun &run = day.Run;
+    run.When(QStringLiteral("the Route explorer shows after the start"), RouteExplorerShown, [](TFormMarivo6Main &main) {
+        QAction *entry = main.MenuItem("MenuItemHelpNewsCenter");
+        ASSERT_TRUE(entry && entry->isEnabled());
+        entry->trigger();
+        TFormNewsCenter *news = TFormNewsCenter::Current();
+        ASSERT_NE(news, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Exposed(news) && OnTop(news); }, WaitMs)) << WindowFacts(news).toStdString();
+        EXPECT_EQ(acceptance::TransientFor(news->winId()), main.winId()) << "the news centre belongs to the main window";
+        main.raise();
+        main.activateWindow();
+        // As with the help above: the raise is made whether or not the manager then hands the
+        // main window the keys.
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == &main; }, WaitMs))
+            std::fprintf(stderr, "the window manager did not activate the main window; the stacking is read after its raise\n");
+        const std::vector<quint64> order = StackingOrder();
+        ASSERT_GE(StackPosition(order, main.winId()), 0);
+        EXPECT_GT(StackPosition(order, news->winId()), StackPosition(order, main.winId()))
+            << "the news centre stays above the main window";
+        DesktopScreenShot(QStringLiteral("5-news-centre-after-the-main-window-raised"));
+        news->close();
+    });
+    day.CloseAndRun();
+}
+
 }  // namespace
 
 TEST(Desktop, HelpFromTheMainWindowStaysAboveItAfterAClickOnTheChart) {
@@ -318,4 +349,8 @@ TEST(Desktop, HelpFromTheShipSettingsLiesOnTopAndTheRouteExplorerBelow) {
 
 TEST(Desktop, RouteExplorerOpensBesideTheChartAndKeepsItsPlaceThroughARoutePlan) {
     acceptance::RunOnOwnDesktop(1600, 1000, RouteExplorerThroughARoutePlan);
+}
+
+TEST(Desktop, NewsCentreBelongsToTheMainWindowAndStaysAboveIt) {
+    acceptance::RunOnOwnDesktop(1600, 1000, NewsCentreAboveTheMainWindow);
 }

@@ -182,7 +182,10 @@ TEST_F(NavInfoRoute, AnUnplannedDestinationOrANetworkReloadShowsNoTotals) {
     EXPECT_EQ(b->Destination(), QStringLiteral("---"));
 }
 
-TEST_F(NavInfoRoute, TheListHoldsVisibleRoutesWithPointsAndARefillReportsTheChoiceOnce) {
+// A refill reports no pick of the route it shows selected (the windows that follow a pick
+// stay where they are); a selected route the list does not hold is given up once, as a pick
+// of "no route".
+TEST_F(NavInfoRoute, TheListHoldsVisibleRoutesWithPointsAndARefillReportsOnlyASelectionItCannotShow) {
     StartRun();
     IWptRoute *shown = VisibleRoute(QStringLiteral("Shown"));
     IWptRoute *hidden = NetworkRoute(2);
@@ -201,13 +204,14 @@ TEST_F(NavInfoRoute, TheListHoldsVisibleRoutesWithPointsAndARefillReportsTheChoi
     ASSERT_EQ(b->RouteCombo()->count(), 2);
     EXPECT_EQ(b->RouteCombo()->itemText(0), QStringLiteral("<no route>"));
     EXPECT_EQ(b->RouteCombo()->itemText(1), QStringLiteral("Shown"));
-    EXPECT_EQ(chosen, std::vector<IWptRoute *>{shown}) << "one report, no recursion";
+    EXPECT_EQ(b->RouteCombo()->currentIndex(), 1) << "the selection shown";
+    EXPECT_TRUE(chosen.empty()) << "the selection shown is no pick";
 
     chosen.clear();
     Env->SetSelectedRoute(hidden);
     b->FillRouteList();
     EXPECT_EQ(b->RouteCombo()->currentIndex(), 0);
-    EXPECT_EQ(chosen, std::vector<IWptRoute *>{nullptr});
+    EXPECT_EQ(chosen, std::vector<IWptRoute *>{nullptr}) << "one report, no recursion";
     (void)empty;
 }
 

@@ -28,6 +28,7 @@
 #include "exchange/FrmMsgGPSSingleError.h"
 #include "exchange/FrmSettingsGPS.h"
 #include "exchange/KvMagellan.h"
+#include "routes/FrmRoutePointSelect.h"
 #include "navenv/MarivoNavEnv.h"
 #include "shell/FrmMarivo6Main.h"
 
@@ -36,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -43,10 +45,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStorageInfo>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -288,6 +292,52 @@ TEST_F(MainWindowGarmin, TheOwnShipFollowsTheReceiverAndItsSilenceIsToldAsMissin
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("the GPS is set to the Garmin protocol"))) << text.toStdString();
     shelltest::SaveScreenshot(box, QStringLiteral("garmin-silent"));
+}
+
+// The receiver falls silent while the skipper is in the route planner, shown modal as the
+// program shows it: the box that tells the missing positions opens over the planner, belongs
+// to it, and its Close closes it at once while the planner stays open.
+TEST_F(MainWindowGarmin, TheMissingPositionsBoxOverTheRoutePlannerIsClosedByItsCloseButton) {
+    TFormMarivo6Main &main = RunWithGarmin();
+    TMarivoNavEnv &env = *main.NavEnv();
+    main.Action("ActionInstrumentsCommunication")->trigger();
+    ASSERT_NE(env.Boat->GetNavigationState(), 0);
+    ASSERT_TRUE(StandIn->WaitFor(QStringLiteral("positions on")));
+    auto *box = main.findChild<TFormMsgGPSSingleError *>();
+    ASSERT_NE(box, nullptr);
+    bool opened = false, told = false, closed = false;
+    Prompt<TFormRoutePointSelect>([&](TFormRoutePointSelect &f) {
+        opened = true;
+        f.setWindowModality(Qt::ApplicationModal);
+        f.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+        StandIn->Command(QStringLiteral("silent"));
+        told = WaitUntil([&] { return box->isVisible(); });
+        if (!told) return int(QDialog::Rejected);
+        EXPECT_EQ(box->windowHandle()->transientParent(), f.windowHandle()) << "the box belongs to the planner";
+        // The two windows as they lie on the screen, the box over the planner.
+        const QRect both = f.frameGeometry().united(box->frameGeometry());
+        QImage shot(both.size(), QImage::Format_RGB32);
+        shot.fill(Qt::darkGray);
+        {
+            QPainter painter(&shot);
+            painter.drawPixmap(f.geometry().topLeft() - both.topLeft(), f.grab());
+            painter.drawPixmap(box->geometry().topLeft() - both.topLeft(), box->grab());
+        }
+        shelltest::SaveScreenshot(shot, QStringLiteral("garmin-silent-over-route-planner"));
+        // Into the box's window, as the window system delivers a click: Qt drops it on a window
+        // that a modal dialog blocks.
+        const QPoint close = box->ButtonClose->mapTo(box, box->ButtonClose->rect().center());
+        QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {}, close);
+        closed = WaitUntil([&] { return !box->isVisible(); });
+        EXPECT_EQ(QApplication::activeModalWidget(), &f) << "the planner stays open";
+        return int(QDialog::Rejected);
+    });
+    shelltest::UserAction(main, "ActionRouteNavigateTo")->trigger();
+    Flush();
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(told) << "the missing positions are told while the planner is open";
+    EXPECT_TRUE(closed) << "Close closes the box while the planner is open";
 }
 
 TEST_F(MainWindowGarmin, AutodetectInTheGPSSettingsNamesTheReceiver) {

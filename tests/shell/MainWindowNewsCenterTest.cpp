@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
+#include <QWindow>
 
 namespace {
 
@@ -473,4 +474,35 @@ TEST_F(MainWindowNewsCenter, AfterItsUpdateNoLanguageOffersTheHelpAgain) {
     EXPECT_TRUE(QFileInfo::exists(HelpFolder() + QStringLiteral("/de/index.html")));
     for (const char *other : {"fr", "es", "it", "da", "sv"})
         EXPECT_FALSE(QFileInfo::exists(HelpFolder() + QLatin1Char('/') + QLatin1String(other))) << other;
+}
+
+// The news centre opened from the Help menu belongs to the main window, and the update's
+// waiting box, modal, to the news centre the skipper clicked "Update" in: each window manager
+// keeps them above the window they block, which a click there would otherwise raise over them.
+TEST_F(MainWindowNewsCenter, TheNewsCentreAndItsWaitingBoxBelongToTheWindowsTheyBlock) {
+    qputenv("KORVANE_UPDATE_DIR", QFile::encodeName(testsupport::MakeTempDir(QStringLiteral("newscenter-owner"))));
+    TFormMarivo6Main &main = MakeRunning();
+    TFormNewsCenter *news = OpenNewsCenter();
+    ASSERT_NE(news, nullptr);
+    EXPECT_EQ(news->windowHandle()->transientParent(), main.windowHandle()) << "the news centre";
+    Stub.SetTrickle(QStringLiteral("help/file"), true);
+    // The floating Route explorer, which takes the keys when it shows, closed by the skipper.
+    main.SetPanelVisible(QStringLiteral("DockablePanelNavInfo"), false);
+    Flush();
+    news->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == news; }, testsupport::PatientWaitMs))
+        << "the skipper is in the news centre";
+    bool seen = false;
+    const QMetaObject::Connection cancel =
+        QObject::connect(&Stub, &servicestub::TServiceStub::RequestAnswered, news, [&](const QString &path) {
+            TFormMsgWaiting *waiting = WaitingBox();
+            if (path != QLatin1String("help/file") || !waiting || seen) return;
+            seen = true;
+            EXPECT_TRUE(waiting->isModal());
+            EXPECT_EQ(waiting->windowHandle()->transientParent(), news->windowHandle()) << "the waiting box";
+            QTest::mouseClick(waiting->ButtonCancel, Qt::LeftButton);
+        });
+    ASSERT_TRUE(UpdateHelpAndCheckAgain(*news));
+    QObject::disconnect(cancel);
+    EXPECT_TRUE(seen) << "the update waited on the service";
 }

@@ -21,6 +21,7 @@
 #include "chartview/FrmNavEdit.h"
 #include "base/controls/KvEdits.h"
 #include "navenv/MarivoNavEnv.h"
+#include "routes/FraRoutes.h"
 #include "routes/FrmRoutePointSelect.h"
 #include "shell/FrmMarivo6Main.h"
 #include "units/UnitsInternal.h"
@@ -527,5 +528,49 @@ TEST_F(MainWindowRouteExplorer, ALanguageSwitchLeavesNoWordOfTheLanguageBefore) 
         before = now;
         previous = name;
     }
+    shelltest::SwitchLanguage(*Main, QStringLiteral("English"));
+}
+
+// The ship follows a go-to to a place by the marina at Dunmeer while the skipper has another
+// route selected, which the explorer shows; the route window shows the go-to, and so does the
+// route table, where the skipper picked it. A switch to German and one to Dutch leave every
+// window on the route it showed: the route window and the route table on the followed go-to,
+// the explorer on the selected route.
+TEST_F(MainWindowRouteExplorer, ALanguageSwitchLeavesEachWindowOnTheRouteItShowed) {
+    IWptRoute *other = MarinaRoute("Dunmeer Marina", "Saltmere Yacht Haven");
+    ASSERT_NE(other, nullptr);
+    IWptWaypoint *dunmeer = DemoWaypoint(QStringLiteral("Dunmeer Marina"), false);
+    ASSERT_NE(dunmeer, nullptr);
+    const TGeoPoint *d = dunmeer->GetPosition();
+    IWptRoute *goTo = NavigateFromTheHavenTo(TGeoPoint{d->Lat - 3e-5, d->Lon});
+    ASSERT_NE(goTo, nullptr);
+    ASSERT_NE(goTo, other);
+    const QString goToName = WptObjectGetName(goTo);
+    TFrameNavInfo *info = Explorer();
+    ASSERT_NE(info, nullptr);
+    Main->SetPanelVisible(QStringLiteral("DockablePanelNavInfoRoute"), true);
+    Main->SelectRoute(other);
+    // The skipper picks the go-to in the route table's own list, which leaves the selection.
+    TFrameRoutes *table = ShowInRouteTable(goTo);
+    ASSERT_NE(table, nullptr);
+    Env().Loop->Advance(1.0f);
+    Flush();
+    auto *routeWindow = Main->Panel(QStringLiteral("DockablePanelNavInfoRoute"))->findChild<TFrameNavRoute *>();
+    ASSERT_NE(routeWindow, nullptr);
+    ASSERT_EQ(Env().SelectedRoute.get(), other) << "the skipper's route is selected";
+    ASSERT_EQ(routeWindow->RouteButton()->text(), goToName) << "the route window shows the go-to";
+    ASSERT_EQ(table->Route(), goTo) << "the route table shows the go-to";
+    for (const char *language : {"Deutsch", "Nederlands"}) {
+        SCOPED_TRACE(language);
+        shelltest::SwitchLanguage(*Main, QString::fromUtf8(language));
+        Env().Loop->Advance(1.0f);
+        Flush();
+        EXPECT_EQ(Env().GetActiveRoute(), goTo) << "the go-to is still followed";
+        EXPECT_EQ(routeWindow->RouteButton()->text(), goToName) << "the route window";
+        EXPECT_EQ(routeWindow->ListedRoute(routeWindow->RouteCombo()->currentIndex()), goTo) << "its route list";
+        EXPECT_EQ(table->Route(), goTo) << "the route table";
+        EXPECT_EQ(Env().SelectedRoute.get(), other) << "the explorer's route stays selected";
+    }
+    shelltest::SaveScreenshot(Main.get(), QStringLiteral("route-window-after-language-switch"));
     shelltest::SwitchLanguage(*Main, QStringLiteral("English"));
 }

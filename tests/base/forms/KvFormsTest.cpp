@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
+#include <QWindow>
 
 TEST(FormScaled, ConstraintsScaleByDpiAndZeroStaysZero) {
     struct Case { int dpi; int minW, minH, maxW, maxH; int eMinW, eMinH, eMaxW, eMaxH; };
@@ -37,6 +40,57 @@ TEST(FormScaled, ConstraintsScaleByDpiAndZeroStaysZero) {
     }
     EXPECT_EQ(TFormScaled::ScaleValue(0, 144), 0);
     EXPECT_EQ(TFormScaled::ScaleValue(1, 144), 2);  // 1.5 rounds up
+}
+
+// The owner each form takes as it shows, with the main window on screen: the window manager
+// stacks a form above its owner, and Qt lets a form that a modal dialog owns (through any
+// chain of owners) take input while the dialog is up.
+TEST(FormScaled, EachFormBelongsToTheWindowItShowsOver) {
+    TMainFormScaled main;
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    TFormScaled modal;  // the route planner, say: a dialog the main window opened
+    enum TOwner { None, Main, Modal, BoxInModal };
+    struct Case {
+        const char *name;
+        bool modalUp;     // the dialog is open, modal
+        int owner;        // the form's owner widget
+        Qt::WindowType type;
+        bool formModal;
+        TOwner expected;
+    };
+    const Case cases[] = {
+        {"a box of the main window over the open dialog", true, Main, Qt::Tool, false, Modal},
+        {"a box without owner over the open dialog", true, None, Qt::Dialog, false, Modal},
+        {"a modal box over the open dialog", true, Main, Qt::Dialog, true, Modal},
+        {"a box of a box of the dialog stays with its owner", true, BoxInModal, Qt::Dialog, false, BoxInModal},
+        {"a box of the main window", false, Main, Qt::Tool, false, Main},
+        {"a modal window without owner", false, None, Qt::Dialog, true, Main},
+        {"a dialog without owner", false, None, Qt::Dialog, false, Main},
+        {"a plain window without owner stands on its own", false, None, Qt::Window, false, None},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.modalUp) {
+            modal.setWindowModality(Qt::ApplicationModal);
+            modal.show();
+            ASSERT_EQ(QApplication::activeModalWidget(), &modal);
+        }
+        TFormScaled box(&modal, Qt::Dialog);  // a box the dialog opened
+        box.show();
+        QWidget *owner = c.owner == Main ? static_cast<QWidget *>(&main) : c.owner == BoxInModal ? &box : nullptr;
+        TFormScaled form(owner, c.type);
+        if (c.formModal) form.setWindowModality(Qt::ApplicationModal);
+        form.show();
+        QWindow *expected = c.expected == Main    ? main.windowHandle()
+                            : c.expected == Modal ? modal.windowHandle()
+                            : c.expected == BoxInModal ? box.windowHandle()
+                                                       : nullptr;
+        EXPECT_EQ(form.windowHandle()->transientParent(), expected);
+        form.hide();
+        box.hide();
+        modal.hide();
+    }
 }
 
 TEST(FrameScaled, ScalesSizeChildrenAndOwnFonts) {
