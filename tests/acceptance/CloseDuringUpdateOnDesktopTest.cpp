@@ -6,6 +6,7 @@
 #include "tests/shell/ShellTestSupport.h"
 
 #include "base/registry/KvRegistry.h"
+#include "base/web/KvWBContainer.h"
 #include "navenv/MarivoNavEnv.h"
 #include "online/FrmNewsCenter.h"
 #include "online/FrmWizardStartup.h"
