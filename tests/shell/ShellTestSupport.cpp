@@ -260,7 +260,8 @@ QString ShownNotice(int waitMs) {
                 told = form->MessageLabel()->text();
         return !told.isEmpty();
     };
-    if (!shown() && waitMs > 0) QTest::qWaitFor(shown, waitMs);
+    // The text says whether one showed: an empty one is the answer "none".
+    if (!shown() && waitMs > 0) (void)QTest::qWaitFor(shown, waitMs);
     return told;
 }
 
