@@ -752,11 +752,24 @@ public:
     bool Ending = false;
     // While set, what a companion's end has to tell is kept in CompanionTold for the caller
     // (a job under a waiting box tells it once the box is gone) instead of shown at once.
+    // A stop the user asked for is told as information, a failure as an error.
+    struct TCompanionTold {
+        QString Text;
+        int32_t Type;  // TMsgDlgType
+    };
     bool KeepCompanionTold = false;
-    QStringList CompanionTold;
+    std::vector<TCompanionTold> CompanionTold;
     // What the last run left to tell of a companion it ended with (or died with), taken away:
     // empty when nothing. GUI thread.
     QString TakeCompanionStoppedNote();
+    // Where a companion's run is noted while it runs, for the next start to tell when this run
+    // ends first: whether this program's end stopped it, the companion's name, then what the
+    // companion said when it was stopped.
+    QString CompanionNoteFile() const;
+    // The chart manager's downloaded set-up, run as a companion is: noted while it runs, so
+    // that the next start tells a run this program's end (or crash) cut short. Its exit code
+    // and the run's error; nothing is told here.
+    void RunChartManagerSetup(const QString &file, int32_t &exitValue, int32_t &err);
 
     // The chart-manager program's file (empty when it is not installed) and its flags: bit 0
     // version 1.0.1.0 or later, bit 1 version 1.5.0.0 or later.
@@ -824,13 +837,17 @@ private:
         const TLanguageStrings &Running, &Close, &NotExecuted, &Ended, &Refused;
         QString Name;
     };
-    // Where a companion's run is noted while it runs, for the next start to tell when this run
-    // ends first: the program's name, then what the companion said when it was stopped.
-    QString CompanionNoteFile() const;
     // Runs one companion program around a release and reload of the charts and tells the user
     // how it ended; its exit code, or -1 when it did not run or did not end by itself.
     int32_t RunCompanion(const TGUID &lockGuid, const QString &program, const QString &commandLine,
                          const TCompanionTexts &texts, intptr_t data);
+    // The run itself, through the companion runner, noted under name (CompanionNoteFile)
+    // before it starts; what it says in reportFile (none when empty) comes back in said. The
+    // note stays, marked as stopped and with what it said, when this program's end stopped
+    // the run; it goes when the run ended otherwise. A note left unmarked is that of a run
+    // this program did not outlive in order.
+    void RunNoted(const QString &name, const QString &program, const QString &commandLine, intptr_t data,
+                  const QString &reportFile, int32_t &exitValue, int32_t &err, QString &said);
     bool FCompanionRunning = false;
     // The route followed when the charts were released, taken up again after the reload
     // (ReleaseCharts, ReloadCharts).

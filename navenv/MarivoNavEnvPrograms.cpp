@@ -29,6 +29,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <utility>
+
 const TGUID ChartManagerProductGUID = {
     0x5E1A7C42, 0x93B0, 0x4D6E, {0x8A, 0x1F, 0x2C, 0x74, 0xB9, 0x03, 0x6D, 0x15}};
 const TGUID UpdateProgramProductGUID = {
@@ -298,6 +300,12 @@ bool WriteNote(const QString &file, const QString &text) {
     return note.open(QIODevice::WriteOnly) && note.write(text.toUtf8()) >= 0 && note.commit();
 }
 
+// The note's first line: written before the run, and replaced only when this program's own
+// end stopped it. A note that still says running was left by a run the program did not end
+// in order (a crash, a kill, a power cut).
+const QString NoteRunning = QStringLiteral("running");
+const QString NoteStopped = QStringLiteral("stopped");
+
 }  // namespace
 
 QString TMarivoNavEnv::CompanionNoteFile() const {
@@ -307,11 +315,50 @@ QString TMarivoNavEnv::CompanionNoteFile() const {
 QString TMarivoNavEnv::TakeCompanionStoppedNote() {
     const QString lines = TakeCompanionReport(CompanionNoteFile());
     if (lines.isEmpty()) return QString();
-    const QString name = lines.section(QLatin1Char('\n'), 0, 0).trimmed();
-    const QString said = lines.section(QLatin1Char('\n'), 1).trimmed();
-    QString text = LanguageText(NavEnvText::CompanionStoppedAtEnd).arg(name);
-    if (!said.isEmpty()) text += QStringLiteral("\n\n") + said;
+    // A note without the mark (an earlier version's) tells no more than a crash's does.
+    const QString first = lines.section(QLatin1Char('\n'), 0, 0).trimmed();
+    const bool marked = first == NoteStopped || first == NoteRunning;
+    const bool stopped = first == NoteStopped;
+    const QString name = marked ? lines.section(QLatin1Char('\n'), 1, 1).trimmed() : first;
+    const QString said = lines.section(QLatin1Char('\n'), 2).trimmed();
+    QString text = LanguageText(stopped ? NavEnvText::CompanionStoppedAtEnd : NavEnvText::CompanionEndedWithCrash)
+                       .arg(name.isEmpty() ? QStringLiteral("?") : name);
+    if (stopped && !said.isEmpty()) text += QStringLiteral("\n\n") + said;
     return text;
+}
+
+void TMarivoNavEnv::RunNoted(const QString &name, const QString &program, const QString &commandLine,
+                             intptr_t data, const QString &reportFile, int32_t &exitValue, int32_t &err,
+                             QString &said) {
+    // A close waits for the run and stops it (Ending), whichever companion it is.
+    struct TRunning {
+        bool &Flag;
+        bool Was;
+        ~TRunning() { Flag = Was; }
+    } running{FCompanionRunning, std::exchange(FCompanionRunning, true)};
+    const QString note = CompanionNoteFile();
+    if (!CacheFolder.isEmpty() && !WriteNote(note, NoteRunning + QLatin1Char('\n') + name))
+        qWarning().noquote() << QStringLiteral("cannot write %1").arg(note);
+    exitValue = 0;
+    err = 0;
+    try {
+        Runner()(program, commandLine, data, exitValue, err);
+    } catch (...) {
+        if (!reportFile.isEmpty()) QFile::remove(reportFile);
+        QFile::remove(note);
+        throw;
+    }
+    said = reportFile.isEmpty() ? QString() : TakeCompanionReport(reportFile);
+    // Stopped because the program ends: told at the next start, with what it said.
+    const bool endsWithProgram = err == KvErr::Cancelled && Ending;
+    if (!endsWithProgram || CacheFolder.isEmpty() ||
+        !WriteNote(note, NoteStopped + QLatin1Char('\n') + name + QLatin1Char('\n') + said))
+        QFile::remove(note);
+}
+
+void TMarivoNavEnv::RunChartManagerSetup(const QString &file, int32_t &exitValue, int32_t &err) {
+    QString said;
+    RunNoted(QStringLiteral("MRC Manager Setup"), file, QString(), 0, QString(), exitValue, err, said);
 }
 
 int32_t TMarivoNavEnv::RunCompanion(const TGUID &lockGuid, const QString &program,
@@ -321,7 +368,7 @@ int32_t TMarivoNavEnv::RunCompanion(const TGUID &lockGuid, const QString &progra
     if (FCompanionRunning || CompanionProgramRunning(lockGuid)) {
         const QString running = LanguageText(texts.Running) + QStringLiteral("\n\n") + LanguageText(texts.Close);
         if (KeepCompanionTold)
-            CompanionTold << running;
+            CompanionTold.push_back({running, mtError});
         else
             MsgBox(running, mtError, MsgButtons({mbOK}));
         return -1;
@@ -349,35 +396,31 @@ int32_t TMarivoNavEnv::RunCompanion(const TGUID &lockGuid, const QString &progra
     const QString reportFile = CacheFolder + QStringLiteral("CompanionReport.txt");
     QFile::remove(reportFile);
     qputenv("KORVANE_COMPANION_REPORT", QFile::encodeName(reportFile));
-    // Noted while it runs: a run that ends meanwhile, by a close or by a crash, has it told at
-    // the next start.
-    const QString note = CompanionNoteFile();
-    if (!CacheFolder.isEmpty() && !WriteNote(note, texts.Name))
-        qWarning().noquote() << QStringLiteral("cannot write %1").arg(note);
     int32_t exitValue = 0, err = 0;
+    QString refused;
     try {
-        Runner()(program, commandLine, data, exitValue, err);
+        RunNoted(texts.Name, program, commandLine, data, reportFile, exitValue, err, refused);
     } catch (...) {
-        QFile::remove(reportFile);
-        QFile::remove(note);
         ReloadCharts(true);
         throw;
     }
-    const QString refused = TakeCompanionReport(reportFile);
-    // Stopped because the program ends: told at the next start, with what it said.
-    const bool endsWithProgram = err == KvErr::Cancelled && Ending;
-    if (!endsWithProgram || !WriteNote(note, texts.Name + QLatin1Char('\n') + refused)) QFile::remove(note);
+    const QString saidToo = refused.isEmpty() ? QString() : QStringLiteral("\n\n") + refused;
     QString told;
+    TMsgDlgType type = mtError;
     // Failed is also a program that started and then crashed or was killed; Cancelled one the
-    // user stopped.
-    if (endsWithProgram) {
+    // user stopped (the waiting box's Cancel) or the program's end stopped.
+    if (err == KvErr::Cancelled && Ending) {
         // Nothing now: the next start tells it.
-    } else if (err == KvErr::Failed || err == KvErr::Cancelled)
-        told = LanguageText(texts.Ended) + (refused.isEmpty() ? QString() : QStringLiteral("\n\n") + refused);
+    } else if (err == KvErr::Cancelled) {
+        // What the user chose, told as such: what the companion was doing, it names itself.
+        told = LanguageText(NavEnvText::CompanionCancelled).arg(texts.Name) + saidToo;
+        type = mtInformation;
+    } else if (err == KvErr::Failed)
+        told = LanguageText(texts.Ended) + saidToo;
     else if (err != KvErr::Ok)
         told = LanguageText(texts.NotExecuted);
     else if (!refused.isEmpty())
-        told = LanguageText(texts.Refused) + QStringLiteral("\n\n") + refused;
+        told = LanguageText(texts.Refused) + saidToo;
     else if (exitValue != 0)
         told = LanguageText(texts.Ended);
     if (err == KvErr::Ok && exitValue != 0)
@@ -390,8 +433,8 @@ int32_t TMarivoNavEnv::RunCompanion(const TGUID &lockGuid, const QString &progra
     // Told with the charts back, over the window the run was started from, or by the caller
     // once its waiting box is gone.
     if (!told.isEmpty() && KeepCompanionTold)
-        CompanionTold << told;
+        CompanionTold.push_back({told, type});
     else if (!told.isEmpty())
-        MsgBox(told, mtError, MsgButtons({mbOK}));
+        MsgBox(told, type, MsgButtons({mbOK}));
     return err != KvErr::Ok ? -1 : exitValue;
 }

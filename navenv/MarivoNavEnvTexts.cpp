@@ -648,6 +648,19 @@ const TLanguageStrings CompanionStoppedAtEnd = {
     /*it*/ "L'ultima esecuzione del programma si \u00E8 conclusa mentre %1 era in esecuzione, e %1 \u00E8 stato fermato prima di finire. La guida, la rete idroviaria e ogni set di carte sono come prima o interamente aggiornati.",
     /*da*/ "Programmets sidste k\u00F8rsel sluttede, mens %1 k\u00F8rte, og %1 blev stoppet, f\u00F8r den var f\u00E6rdig. Hj\u00E6lpen, vandvejsnettet og hvert korts\u00E6t er som f\u00F8r eller helt opdateret.",
     /*sv*/ "Programmets senaste k\u00F6rning avslutades medan %1 k\u00F6rdes, och %1 stoppades innan det var klart. Hj\u00E4lpen, vattenv\u00E4gsn\u00E4tet och varje kortupps\u00E4ttning \u00E4r som f\u00F6rut eller helt uppdaterade."};
+const TLanguageStrings CompanionEndedWithCrash = {
+    "The last run of the program did not end in order while %1 was running. %1 was ended with it unless it had finished by then. The help, the waterway network and each chart set are either as they were or wholly updated.",
+    /*nl*/ "De vorige keer werd het programma niet netjes afgesloten terwijl %1 actief was. %1 werd daarbij be\u00EBindigd, tenzij het al klaar was. De help, het vaarwegennetwerk en elke kaartset zijn zoals ze waren of geheel bijgewerkt.",
+    /*de*/ "Der letzte Lauf des Programms endete nicht ordnungsgem\u00E4\u00DF, w\u00E4hrend %1 lief. %1 wurde mit ihm beendet, sofern es nicht schon fertig war. Die Hilfe, das Wasserstra\u00DFennetz und jeder Kartensatz sind wie zuvor oder ganz aktualisiert.",
+    /*fr*/ "La derni\u00E8re ex\u00E9cution du programme ne s'est pas termin\u00E9e normalement pendant que %1 fonctionnait. %1 a \u00E9t\u00E9 arr\u00EAt\u00E9 avec lui, sauf s'il avait d\u00E9j\u00E0 fini. L'aide, le r\u00E9seau fluvial et chaque jeu de cartes sont tels qu'avant ou enti\u00E8rement mis \u00E0 jour.",
+    /*es*/ "La \u00FAltima ejecuci\u00F3n del programa no termin\u00F3 correctamente mientras %1 estaba en marcha. %1 se detuvo con ella, salvo que ya hubiera terminado. La ayuda, la red de v\u00EDas navegables y cada juego de cartas est\u00E1n como estaban o totalmente actualizados.",
+    /*it*/ "L'ultima esecuzione del programma non si \u00E8 chiusa regolarmente mentre %1 era in esecuzione. %1 \u00E8 stato fermato con essa, a meno che non avesse gi\u00E0 finito. La guida, la rete idroviaria e ogni set di carte sono come prima o interamente aggiornati.",
+    /*da*/ "Programmets sidste k\u00F8rsel sluttede ikke korrekt, mens %1 k\u00F8rte. %1 blev stoppet med det, medmindre den allerede var f\u00E6rdig. Hj\u00E6lpen, vandvejsnettet og hvert korts\u00E6t er som f\u00F8r eller helt opdateret.",
+    /*sv*/ "Programmets senaste k\u00F6rning avslutades inte korrekt medan %1 k\u00F6rdes. %1 stoppades med den, om det inte redan var klart. Hj\u00E4lpen, vattenv\u00E4gsn\u00E4tet och varje kortupps\u00E4ttning \u00E4r som f\u00F6rut eller helt uppdaterade."};
+const TLanguageStrings CompanionCancelled = {
+    "%1 was cancelled.", /*nl*/ "%1 is geannuleerd.", /*de*/ "%1 wurde abgebrochen.",
+    /*fr*/ "%1 a \u00E9t\u00E9 annul\u00E9.", /*es*/ "%1 se ha cancelado.", /*it*/ "%1 \u00E8 stato annullato.",
+    /*da*/ "%1 blev annulleret.", /*sv*/ "%1 avbr\u00F6ts."};
 const TLanguageStrings OutdatedCharts = {
     "Attention! You may be navigating on outdated maps. Check the chart manager.",
     /*nl*/ "Let op! U navigeert mogelijk op verouderde kaarten. Controleer de kaartbeheerder.",

@@ -100,6 +100,12 @@ extern const TLanguageStrings UpdateServiceEnded;
 // %1 the companion program's name; told at the start after a run that ended while it ran,
 // what it said itself on the next lines.
 extern const TLanguageStrings CompanionStoppedAtEnd;
+// %1 the companion program's name; told at the start after a run that did not end in order
+// (a crash, a kill) while it ran: what it did then is not known.
+extern const TLanguageStrings CompanionEndedWithCrash;
+// %1 the companion program's name; told when the user stopped it, what it said itself on the
+// next lines.
+extern const TLanguageStrings CompanionCancelled;
 extern const TLanguageStrings OutdatedCharts;
 // %1 the route's name.
 extern const TLanguageStrings FollowingEndedByReload;

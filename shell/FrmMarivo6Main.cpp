@@ -12,6 +12,7 @@
 #include "base/texts/KvLanguage.h"
 #include "chartview/FraViewer.h"
 #include "exchange/ImportMergeObjects.h"
+#include "shell/BlockedWindowClose.h"
 #include "shell/FrmMsgDisclaimer.h"
 #include "shell/FrmSplash.h"
 #include "shell/KvAppInit.h"
@@ -221,6 +222,12 @@ TFormMarivo6Main::TFormMarivo6Main(const TStartOptions &options, QWidget *owner)
     LoadLanguage();
     Verbose("Languages initialized");
     RegisterDeviceNotifications();
+    // The window's close while a companion's job holds it under its waiting box stops the
+    // companion and ends the program (closeEvent); under any other dialog it waits for that
+    // dialog, as Qt has it.
+    new TBlockedWindowClose(this, [this] {
+        if (MustWaitToClose()) close();
+    });
     SplashStep(38, "Port notifications registered");
     CheckLastVersion();
     Subscribe();
@@ -563,19 +570,21 @@ void TFormMarivo6Main::closeEvent(QCloseEvent *event) {
         return;
     }
     if (MustWaitToClose()) {
-        // The detection and a companion's job pump events; the close comes back once they
-        // have ended. The companion is stopped (its wait ends with it): it may never end.
-        if (FNavEnv && FNavEnv->IsCompanionRunning()) FNavEnv->Ending = true;
         event->ignore();
+        // A companion is stopped (its wait ends with it), as it may never end, and the program
+        // ends as at the termination signal: the skipper chose to close while it ran.
+        if (FNavEnv && (FNavEnv->IsCompanionRunning() || FCompanionJob)) {
+            CloseOnRequest();
+            return;
+        }
+        // The detection pumps events; the close comes back once it has ended.
         QTimer::singleShot(100, this, &TFormMarivo6Main::close);
         return;
     }
+    // A close that stopped a companion asks nothing (CloseOnRequest): a refusal here stopped
+    // none.
     if (!FormCloseQuery()) {
         event->ignore();
-        // The skipper stays: a companion the close stopped is told now, not at the next start.
-        if (!FNavEnv || !std::exchange(FNavEnv->Ending, false)) return;
-        if (const QString note = FNavEnv->TakeCompanionStoppedNote(); !note.isEmpty())
-            MsgBox(note, mtInformation, MsgButtons({mbOK}));
         return;
     }
     FClosed = true;

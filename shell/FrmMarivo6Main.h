@@ -97,8 +97,9 @@ public:
     // nullptr when the start failed.
     TMarivoNavEnv *NavEnv() const { return FNavEnv.get(); }
     bool StartFailed() const { return FStartFailed; }
-    // A termination signal: every modal dialog gives up, also one that opens before the
-    // window can close, and the window closes without a question once it is idle.
+    // A termination signal, or the window's close while a companion runs: every modal dialog
+    // gives up, also one that opens before the window can close, a running companion is
+    // stopped, and the window closes without a question once it is idle.
     void CloseOnRequest();
     // The desktop session may end (a logout; the session manager's request to save): with
     // mayAsk the skipper is asked, as at a close, when recordings wait, and false is the
@@ -496,7 +497,7 @@ private:
     bool FStartFailed = false;
     bool FConstructed = false;
     bool FCloseWithoutQuestion = false;  // the program closes itself (update install)
-    bool FCloseRequested = false;        // termination signal
+    bool FCloseRequested = false;        // termination signal, or a close while a companion runs
     bool FSessionMayEnd = false;         // the session manager was let end the session (SessionEnds)
     bool FSessionEnds = false;           // the close the session's end brings is under way
     bool FCompanionJob = false;          // a job waits for a companion under its waiting box

@@ -179,9 +179,9 @@ void TFormMarivo6Main::OnNewsCheckUpdates(bool chartManagerSetup) {
     TFormMsgWaiting::Execute(TFormMsgWaiting::WaitingText(QStringLiteral("MRC Manager Setup")), false,
                              [&](TFormMsgWaiting &waiting) {
                                  const TWaitStopScope stop(CompanionStopQuery(waiting));
-                                 RunAndWaitA(file, QString(), QString(), nullptr, 0, true, exitValue, err);
+                                 FNavEnv->RunChartManagerSetup(file, exitValue, err);
                              });
-    // A close stopped it: the program ends without a word of it.
+    // A close stopped it: the program ends, and the next start tells it.
     if (FNavEnv->Ending) return;
     // A set-up that failed may still have left a working chart manager behind.
     if (err != KvErr::Ok)
@@ -204,7 +204,10 @@ void TFormMarivo6Main::RunWithNavigationStopped(const QString &program, bool can
     const bool simulating = boat->IsSimulating();
     bool restart = false;
     if (boat->GetNavigationState() != 0) {
-        if (!FNavEnv->StopNavigation(LanguageText(SUpdateStop), true)) return;
+        // Stopped for the job only: the stored state stays "navigating", so that an end of the
+        // program meanwhile (a close, the termination signal, a crash) leaves it for the next
+        // start to resume, as any end while navigating does.
+        if (!FNavEnv->StopNavigation(LanguageText(SUpdateStop), false)) return;
         restart = true;
     }
     // What the companion's end tells waits until the waiting box is gone: shown in the job, it
@@ -226,9 +229,9 @@ void TFormMarivo6Main::RunWithNavigationStopped(const QString &program, bool can
     });
     FNavEnv->KeepCompanionTold = false;
     FCompanionJob = false;
-    for (const QString &told : std::exchange(FNavEnv->CompanionTold, {}))
-        MsgBox(told, mtError, MsgButtons({mbOK}));
-    // A program that ends leaves navigation stopped, its state stored for the next start.
+    for (const TMarivoNavEnv::TCompanionTold &told : std::exchange(FNavEnv->CompanionTold, {}))
+        MsgBox(told.Text, TMsgDlgType(told.Type), MsgButtons({mbOK}));
+    // A program that ends leaves navigation stopped, stored as running for the next start.
     if (!restart || FCloseRequested || FSessionEnds) return;
     FNavEnv->StartNavigation(simulating);
     UpdateActionStates();

@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 namespace {
@@ -69,6 +70,11 @@ public:
 
 int32_t ProgramEdition() {
     return (ProgInfoGetVersion() >> 16) & 0xFF;
+}
+
+QByteArray Bytes(const QString &file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString RunTool(const QString &program, const QStringList &args) {
@@ -359,6 +365,8 @@ TEST_F(MainWindowJobs, TheChartInformationShowsTheChartAsAChartUpdateLeftIt) {
 }
 
 TEST_F(MainWindowJobs, ADownloadedChartManagerSetupIsRunAndTheManagerLookedForAgainWhateverItsEnd) {
+    // The set-up runs as the companions do, and here for real.
+    UseCompanionRunner(nullptr);
     TFormMarivo6Main &main = MakeRunning();
     TMarivoNavEnv &env = *main.NavEnv();
     const QString folder = testsupport::MakeTempDir(QStringLiteral("setup"));
@@ -405,6 +413,56 @@ TEST_F(MainWindowJobs, ADownloadedChartManagerSetupIsRunAndTheManagerLookedForAg
         EXPECT_NE(env.ChartManagerProgramFolder, QStringLiteral("stale")) << "looked for again";
         EXPECT_TRUE(main.isVisible()) << "a set-up never closes the program";
     }
+}
+
+// The termination signal while the downloaded set-up runs: the set-up is stopped and the
+// program closes in order; the next start tells that the set-up was cut short, once.
+TEST_F(MainWindowJobs, ASetupStoppedByTheProgramsEndIsToldAtTheNextStart) {
+    UseCompanionRunner(nullptr);
+    TFormMarivo6Main &main = MakeRunning();
+    const QString folder = testsupport::MakeTempDir(QStringLiteral("setup-stopped"));
+    // A set-up that says it runs, then works until it is asked to end.
+    const QString file = folder + QStringLiteral("/setup.sh");
+    {
+        QFile script(file);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\ntrap 'echo asked > \"%1/ended\"; exit 1' TERM\n"
+                                    "echo $$ > \"%1/running\"\nwhile :; do sleep 0.1; done\n")
+                         .arg(folder)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    }
+    TMainDialogs dialogs = main.Dialogs();
+    dialogs.CheckUpdates = [&](QWidget *, QString &chosen, int32_t, bool) {
+        chosen = file;
+        return true;
+    };
+    main.SetMainDialogs(dialogs);
+    // What the termination signal does, once the set-up runs.
+    QTimer signal;
+    QObject::connect(&signal, &QTimer::timeout, &main, [&] {
+        if (QFileInfo(folder + QStringLiteral("/running")).size() == 0) return;
+        signal.stop();
+        main.CloseOnRequest();
+    });
+    signal.start(20);
+    Messages.clear();
+    main.OnNewsCheckUpdates(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main.isVisible(); }, testsupport::PatientWaitMs)) << "the program closed";
+    EXPECT_EQ(Bytes(folder + QStringLiteral("/ended")).trimmed(), QByteArray("asked")) << "the set-up was stopped";
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+    EXPECT_EQ(RegReadIntegerDef(GetAppReg(), Root, QString(), RegName(u"ExecState"), -1), 0) << "closed in order";
+
+    StartAgain();
+    const QString told = shelltest::ShownNotice();
+    EXPECT_TRUE(told.contains(QStringLiteral("ended while MRC Manager Setup was running, and MRC Manager Setup was "
+                                             "stopped with it before it finished")))
+        << told.toStdString();
+    shelltest::CloseNotices();
+    StartAgain();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shelltest::ShownNotice(0).isEmpty()) << "told once";
 }
 
 TEST_F(MainWindowJobs, PrintJobWritesThePageOrReportsCancelAndErrorWithTheLoopAsItWas) {

@@ -5,6 +5,7 @@
 // it from the service (or from a help package waiting for it), and the next check offers it no
 // more. An update that cannot be done says why and leaves the installed help as it was.
 #include "MainWindowScope.h"
+#include "OwnSerialLine.h"
 #include "ServiceStub.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
@@ -20,15 +21,21 @@
 #include "navenv/MarivoNavEnv.h"
 
 #include <KvLibNav6/KvAppReg.h>
+#include <KvLibNav6/KvDevices.h>
 #include <KvLibNav6/KvLanguage.h>
+#include <KvLibNav6/KvNavBoat.h>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -326,34 +333,31 @@ TEST_F(MainWindowNewsCenter, AHelpUpdateThatCannotBeDoneSaysWhyAndLeavesTheHelpA
     expectUnchanged();
 }
 
-namespace {
-
-// The update's waiting box, while its job runs.
-TFormMsgWaiting *WaitingBox() {
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (auto *waiting = qobject_cast<TFormMsgWaiting *>(window); waiting && waiting->isVisible()) return waiting;
-    return nullptr;
-}
-
-}  // namespace
-
 // A link that trickles the help a byte a second would keep the update, with navigation stopped
 // and the charts released, going for hours: the waiting box's Cancel stops the update program,
-// the user reads that it stopped, and the help is as it was.
+// the user reads that it was cancelled, as information and of the help only, and the help is as
+// it was.
 TEST_F(MainWindowNewsCenter, AHelpUpdateThatTricklesIsCancelledFromItsWaitingBoxAndLeavesTheHelpAsItWas) {
     qputenv("KORVANE_UPDATE_DIR", QFile::encodeName(testsupport::MakeTempDir(QStringLiteral("newscenter-no-packages"))));
     const QString installed = HelpFolder() + QStringLiteral("/en/index.html");
     ASSERT_TRUE(WriteAll(installed, "<html><body>Help old</body></html>"));
+    QStringList titles;
+    UseMessageBoxes([&](TMessageForm &form) {
+        Messages << form.MessageLabel()->text();
+        titles << form.windowTitle();
+        return Answer;
+    });
     MakeRunning();
     TFormNewsCenter *news = OpenNewsCenter();
     ASSERT_NE(news, nullptr);
     Messages.clear();
+    titles.clear();
     Stub.SetTrickle(QStringLiteral("help/file"), true);
     bool cancelShown = false;
     const QMetaObject::Connection cancel =
         QObject::connect(&Stub, &servicestub::TServiceStub::RequestAnswered, news, [&](const QString &path) {
             if (path != QLatin1String("help/file")) return;
-            TFormMsgWaiting *waiting = WaitingBox();
+            TFormMsgWaiting *waiting = shelltest::ShownWaitingBox();
             cancelShown = waiting && waiting->ButtonCancel->isVisible() && waiting->ButtonCancel->isEnabled();
             if (!cancelShown) return;
             shelltest::SaveScreenshot(waiting, QStringLiteral("HelpUpdateWaitingWithCancel"));
@@ -363,74 +367,109 @@ TEST_F(MainWindowNewsCenter, AHelpUpdateThatTricklesIsCancelledFromItsWaitingBox
     QObject::disconnect(cancel);
     EXPECT_TRUE(cancelShown) << "the waiting box offers Cancel";
     EXPECT_FALSE(CompanionProgramRunning(UpdateProgramProductGUID)) << "the update program ended";
-    EXPECT_EQ(WaitingBox(), nullptr);
+    EXPECT_EQ(shelltest::ShownWaitingBox(), nullptr);
     ASSERT_EQ(Messages.size(), 1) << Messages.join(u'\n').toStdString();
-    EXPECT_TRUE(Messages[0].contains(QStringLiteral("Korvane Update Service ended before it finished")) &&
+    EXPECT_EQ(titles, QStringList{MsgDlgTypeTitle(mtInformation)}) << "a cancel is no error";
+    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Korvane Update Service was cancelled.\n\nThe help was not updated: ")) &&
                 Messages[0].contains(QStringLiteral("the update was stopped before it ended. The installed help is unchanged.")))
         << Messages[0].toStdString();
+    EXPECT_FALSE(Messages[0].contains(QStringLiteral("waterway network"))) << "only the help was updated";
     EXPECT_EQ(ReadAll(installed), QByteArray("<html><body>Help old</body></html>"));
     EXPECT_FALSE(QFileInfo::exists(HelpFolder() + QStringLiteral(".download")));
     EXPECT_TRUE(news->Page().contains(HelpItem)) << "still offered";
 }
 
-// The termination signal (or the session's end) while the update program trickles on: the
-// close does not wait for it. The update program is stopped, the program closes in order, and
-// the next start tells what was stopped.
-TEST_F(MainWindowNewsCenter, AClosingProgramStopsAHelpUpdateThatTricklesAndTheNextStartTellsIt) {
+// The program ends while the update program trickles on, with the ship navigating (the update
+// stopped navigation for its run): the close does not wait for the update. The update program
+// is stopped, the program closes in order without a question, and the next start tells what
+// was stopped, once, and navigates again, as after any end while navigating. A kill of the
+// program leaves the note of the run as it was while the update ran: the next start says what
+// it knows of that end, which is not what the update program said.
+TEST_F(MainWindowNewsCenter, AnEndDuringAHelpUpdateStopsItAndTheNextStartTellsItAndNavigatesAgain) {
     qputenv("KORVANE_UPDATE_DIR", QFile::encodeName(testsupport::MakeTempDir(QStringLiteral("newscenter-no-packages"))));
     const QString installed = HelpFolder() + QStringLiteral("/en/index.html");
     ASSERT_TRUE(WriteAll(installed, "<html><body>Help old</body></html>"));
-    TFormMarivo6Main &main = MakeRunning();
-    TFormNewsCenter *news = OpenNewsCenter();
-    ASSERT_NE(news, nullptr);
-    Messages.clear();
-    Stub.SetTrickle(QStringLiteral("help/file"), true);
-    bool closeAsked = false;
-    const QMetaObject::Connection close =
-        QObject::connect(&Stub, &servicestub::TServiceStub::RequestAnswered, &main, [&](const QString &path) {
-            if (path != QLatin1String("help/file") || closeAsked) return;
-            closeAsked = true;
-            // What the termination signal does.
-            main.CloseOnRequest();
-        });
-    shelltest::ClickLink(news->Browser, QStringLiteral("helpupdate"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !main.isVisible(); }, testsupport::PatientWaitMs)) << "the program closed";
-    QObject::disconnect(close);
-    EXPECT_TRUE(closeAsked);
-    EXPECT_FALSE(CompanionProgramRunning(UpdateProgramProductGUID)) << "the update program ended";
-    EXPECT_TRUE(Messages.isEmpty()) << "a closing program asks and tells nothing: " << Messages.join(u'\n').toStdString();
-    EXPECT_EQ(RegReadIntegerDef(GetAppReg(), Root, QString(), RegName(u"ExecState"), -1), 0) << "closed in order";
-    EXPECT_EQ(ReadAll(installed), QByteArray("<html><body>Help old</body></html>"));
-    EXPECT_FALSE(QFileInfo::exists(HelpFolder() + QStringLiteral(".download")));
+    const QString stopped = QStringLiteral("ended while Korvane Update Service was running");
+    const QString said = QStringLiteral("the update was stopped before it ended. The installed help is unchanged.");
+    const QString crashed = QStringLiteral(
+        "did not end in order while Korvane Update Service was running. Korvane Update Service was ended with it "
+        "unless it had finished by then.");
+    const struct {
+        const char *name;
+        std::function<void(TFormMarivo6Main &)> end;
+        bool killed;  // the note of the run left as the update program ran
+    } cases[] = {
+        {"the termination signal", [](TFormMarivo6Main &main) { main.CloseOnRequest(); }, false},
+        // What the window system's close of the window comes to (BlockedWindowClose).
+        {"the window's close", [](TFormMarivo6Main &main) { main.close(); }, false},
+        {"a kill", [](TFormMarivo6Main &main) { main.CloseOnRequest(); }, true},
+    };
+    // The GPS on the test's own serial line, the receiver sailing: the connection open at an
+    // end is opened again at the next start.
+    shelltest::TOwnSerialLine line(QStringLiteral("newscenter-end-navigating"));
+    ASSERT_TRUE(line.Opened());
+    shelltest::TSailingReceiver receiver(line.Line);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TFormMarivo6Main &main = StartAgain();
+        int32_t err = 0;
+        main.NavEnv()->Boat->GetGPS()->SetPort(main.NavEnv()->DeviceManager->GetPort(0), err);
+        ASSERT_EQ(err, 0);
+        shelltest::UserAction(main, "ActionInstrumentsCommunication")->trigger();
+        ASSERT_NE(main.NavEnv()->Boat->GetNavigationState(), 0) << "navigating";
+        TFormNewsCenter *news = OpenNewsCenter();
+        ASSERT_NE(news, nullptr);
+        const QString note = main.NavEnv()->CompanionNoteFile();
+        Messages.clear();
+        Answer = mrYes;  // navigation stops for the update
+        Stub.SetTrickle(QStringLiteral("help/file"), true);
+        bool ended = false;
+        QByteArray noteWhileRunning;
+        QElapsedTimer closing;
+        const QMetaObject::Connection end =
+            QObject::connect(&Stub, &servicestub::TServiceStub::RequestAnswered, &main, [&](const QString &path) {
+                if (path != QLatin1String("help/file") || ended) return;
+                ended = true;
+                noteWhileRunning = ReadAll(note);
+                closing.start();
+                c.end(main);
+            });
+        shelltest::ClickLink(news->Browser, QStringLiteral("helpupdate"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !main.isVisible(); }, testsupport::PatientWaitMs)) << "the program closed";
+        std::printf("[ %s ] closed %lld ms after the end began\n", c.name, static_cast<long long>(closing.elapsed()));
+        QObject::disconnect(end);
+        EXPECT_TRUE(ended);
+        EXPECT_FALSE(CompanionProgramRunning(UpdateProgramProductGUID)) << "the update program ended";
+        ASSERT_EQ(Messages.size(), 1) << Messages.join(u'\n').toStdString();
+        EXPECT_TRUE(Messages[0].contains(QStringLiteral("requires the communication to (temporary) be closed")))
+            << "a closing program asks and tells nothing more: " << Messages[0].toStdString();
+        EXPECT_EQ(RegReadIntegerDef(GetAppReg(), Root, QString(), RegName(u"ExecState"), -1), 0) << "closed in order";
+        EXPECT_EQ(ReadAll(installed), QByteArray("<html><body>Help old</body></html>"));
+        EXPECT_FALSE(QFileInfo::exists(HelpFolder() + QStringLiteral(".download")));
+        if (c.killed) {
+            // What the disk holds after a kill at the moment the close began.
+            EXPECT_FALSE(noteWhileRunning.isEmpty()) << "noted while it ran";
+            ASSERT_TRUE(WriteAll(note, noteWhileRunning));
+        }
 
-    SCOPED_TRACE("the next start");
-    Main.reset();
-    SetApplicationTerminated(false);
-    Stub.SetTrickle(QStringLiteral("help/file"), false);
-    MakeRunning();
-    QString told;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (QWidget *window : QApplication::topLevelWidgets())
-                if (auto *form = qobject_cast<TMessageForm *>(window); form && form->isVisible())
-                    told = form->MessageLabel()->text();
-            return !told.isEmpty();
-        },
-        testsupport::PatientWaitMs));
-    EXPECT_TRUE(told.contains(QStringLiteral("ended while Korvane Update Service was running")) &&
-                told.contains(QStringLiteral("the update was stopped before it ended. The installed help is unchanged.")))
-        << told.toStdString();
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (auto *form = qobject_cast<TMessageForm *>(window); form && form->isVisible()) form->close();
-    Answer = mrYes;  // the close question
-    Main->close();
-    Main.reset();
-    SetApplicationTerminated(false);
-    MakeRunning();
-    QCoreApplication::processEvents();
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (auto *form = qobject_cast<TMessageForm *>(window); form && form->isVisible())
-            ADD_FAILURE() << "told again: " << form->MessageLabel()->text().toStdString();
+        SCOPED_TRACE("the next start");
+        Stub.SetTrickle(QStringLiteral("help/file"), false);
+        StartAgain();
+        const QString told = shelltest::ShownNotice();
+        if (c.killed)
+            EXPECT_TRUE(told.contains(crashed) && !told.contains(said)) << told.toStdString();
+        else
+            EXPECT_TRUE(told.contains(stopped) && told.contains(said)) << told.toStdString();
+        shelltest::CloseNotices();
+        TMarivoNavEnv &env = *Main->NavEnv();
+        EXPECT_NE(env.Boat->GetNavigationState(), 0) << "navigation resumed";
+        EXPECT_FALSE(env.Boat->IsSimulating()) << "with the receiver";
+        env.StopNavigation(QString(), true);
+        StartAgain();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shelltest::ShownNotice(0).isEmpty()) << "told once";
+        EXPECT_EQ(Main->NavEnv()->Boat->GetNavigationState(), 0) << "stopped at the close before";
+    }
 }
 
 // The help update installs the help of Dutch and German in their own folders and the English

@@ -68,6 +68,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace shelltest {
 
@@ -102,6 +103,17 @@ TMainWindowScope::~TMainWindowScope() {
 TFormMarivo6Main &TMainWindowScope::Make() {
     Main = std::make_unique<TFormMarivo6Main>(Options);
     return *Main;
+}
+
+TFormMarivo6Main &TMainWindowScope::StartAgain() {
+    if (Main && Main->isVisible()) {
+        const int answer = std::exchange(Answer, mrYes);
+        Main->close();
+        Answer = answer;
+    }
+    Main.reset();
+    SetApplicationTerminated(false);
+    return MakeRunning();
 }
 
 TFormMarivo6Main &TMainWindowScope::MakeRunning() {

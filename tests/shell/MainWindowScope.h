@@ -87,6 +87,9 @@ public:
     // Made, placed at Geometry (a null rectangle leaves the window its own size), shown and
     // through its deferred start; with ChartOnStart the main chart is drawn as well.
     TFormMarivo6Main &MakeRunning();
+    // The program's next start on the same data and settings: the window, when still open,
+    // closed first as the skipper closes it (Yes to the close question), then made running.
+    TFormMarivo6Main &StartAgain();
     // Waits until the main viewer shows a chart.
     bool WaitForChart();
     TNavViewerControl *Viewer();

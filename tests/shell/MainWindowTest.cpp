@@ -544,7 +544,9 @@ TEST_F(MainWindow, CloseDuringGPSDetectionWaitsForItsEnd) {
     EXPECT_EQ(Messages, CloseAsked);
 }
 
-TEST_F(MainWindow, CloseWhileACompanionProgramRunsWaitsForItsEnd) {
+// The close stops the companion (this one ends by itself) and the program ends as at the
+// termination signal: the skipper chose to close while it ran, and is not asked again.
+TEST_F(MainWindow, CloseWhileACompanionProgramRunsWaitsForItsEndAndAsksNothing) {
     TFormMarivo6Main &main = MakeRunning();
     ASSERT_NE(main.NavEnv(), nullptr);
     int runs = 0;
@@ -566,7 +568,9 @@ TEST_F(MainWindow, CloseWhileACompanionProgramRunsWaitsForItsEnd) {
     EXPECT_TRUE(messagesDuring.isEmpty()) << "not even asked while the companion runs";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !main.isVisible(); },
                                 testsupport::PatientWaitMs)) << "closed once it ended";
-    EXPECT_EQ(Messages, CloseAsked);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+    EXPECT_EQ(RegReadIntegerDef(GetAppReg(), Root, QString(), RegName(u"ExecState"), -1), 0)
+        << "closed in order";
 }
 
 TEST_F(MainWindow, PanelWithoutItsFrameStaysHiddenAndKeepsItsStoredLayout) {

@@ -3,7 +3,9 @@
 #include "DemoData.h"
 #include "TestSupport.h"
 #include "base/controls/KvControls.h"
+#include "base/dialogs/KvMsgBox.h"
 #include "shell/FrmMsgDisclaimer.h"
+#include "shell/FrmMsgWaiting.h"
 #include "shell/FrmSplash.h"
 #include "routes/FraRoutes.h"
 #include "routes/FrmRoutePointSelect.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -247,6 +250,30 @@ int AnswerRoutePlanner(TFormRoutePointSelect &f, const QString &from, const QStr
     if (!found) return int(QDialog::Rejected);
     QTest::mouseClick(f.ButtonOk, Qt::LeftButton);
     return f.result();
+}
+
+QString ShownNotice(int waitMs) {
+    QString told;
+    const auto shown = [&] {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *form = qobject_cast<TMessageForm *>(window); form && form->isVisible())
+                told = form->MessageLabel()->text();
+        return !told.isEmpty();
+    };
+    // The text says whether one showed: an empty one is the answer "none".
+    if (!shown() && waitMs > 0) (void)QTest::qWaitFor(shown, waitMs);
+    return told;
+}
+
+void CloseNotices() {
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *form = qobject_cast<TMessageForm *>(window); form && form->isVisible()) form->close();
+}
+
+TFormMsgWaiting *ShownWaitingBox() {
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *waiting = qobject_cast<TFormMsgWaiting *>(window); waiting && waiting->isVisible()) return waiting;
+    return nullptr;
 }
 
 }  // namespace shelltest

@@ -14,6 +14,7 @@ class QImage;
 class QTextBrowser;
 class QWidget;
 class TFormMsgDisclaimer;
+class TFormMsgWaiting;
 class TFormRoutePointSelect;
 class TFrameRoutes;
 class IWptRoutePoint;
@@ -50,6 +51,14 @@ QRect AlarmBox(const QImage &chart);
 // A mouse click on the page's link with that href, scrolled into view first; a page
 // without such a link fails the test.
 void ClickLink(QTextBrowser *view, const QString &href);
+
+// The text of a message box shown as a notice (MsgBoxNotice, which no prompter answers),
+// once one shows within waitMs; empty when none did.
+QString ShownNotice(int waitMs = 120000);
+// Every notice shown closed, as the skipper closes it.
+void CloseNotices();
+// The waiting box of a job while the job runs, else nullptr.
+TFormMsgWaiting *ShownWaitingBox();
 
 // The route table's Visit cell of the point double-clicked, as the skipper opens its visit
 // dialog; Return on the cell where the table's layout hides the column. False when the table

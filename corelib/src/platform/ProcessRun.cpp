@@ -9,6 +9,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int WaitSliceMs = 50;
@@ -36,6 +40,19 @@ void End(QProcess *process) {
     if (process->waitForFinished(EndGraceMs)) return;
     process->kill();
     process->waitForFinished(EndGraceMs);
+}
+
+// The program ends with its caller, also with one that crashed or was killed and so never
+// ended it (End): it gets the termination signal then, at which a program of ours ends in
+// order. The caller's next start can then say that it ended. Runs in the child between fork
+// and exec (only async-signal-safe calls); the signal follows the thread that started the
+// program, which is the caller's GUI thread, the one that waits for it. A caller gone before
+// the signal was armed left the program to init: it does not start.
+void EndWithCaller(QProcess &process) {
+    const pid_t caller = ::getpid();
+    process.setChildProcessModifier([caller] {
+        if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != caller) ::_exit(127);
+    });
 }
 
 }  // namespace
@@ -66,6 +83,7 @@ void RunAndWait(const TStrWRec &program, const TStrWRec &params, const TStrWRec 
     if (!dir.isEmpty()) process->setWorkingDirectory(dir);
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setInputChannelMode(QProcess::ForwardedInputChannel);
+    EndWithCaller(*process);
     process->start();
     if (!process->waitForStarted(10000)) {
         err = process->error() == QProcess::FailedToStart ? KvErr::AccessDenied : KvErr::Failed;

@@ -14,6 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -453,6 +458,46 @@ TEST(CoreFiles, AStoppedWaitEndsItsProgram) {
         EXPECT_EQ(::kill(pid, 0), -1) << "the program still runs";
         EXPECT_EQ(errno, ESRCH);
     }
+}
+
+// The waiting side of AProgramWaitedOnEndsWithItsCaller: this program again, waiting on a
+// program that notes in its folder that it was asked to end, until it is killed itself.
+TEST(CoreFilesCaller, DISABLED_WaitsOnAProgram) {
+    const QString dir = qEnvironmentVariable("MARIVO_RUN_AND_WAIT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "runs only as the child process of AProgramWaitedOnEndsWithItsCaller";
+    int32_t exitValue = 0, err = 0;
+    RunAndWait(StrW(QStringLiteral("/bin/sh")),
+               StrW(QStringLiteral("-c \"trap 'kill $!; echo asked > ended; exit 0' TERM; sleep 60 & echo $$ > pid; wait\"")),
+               StrW(dir), nullptr, 0, nullptr, nullptr, exitValue, err);
+}
+
+// A caller that crashes or is killed never ends what it waits on (a stopped wait does): the
+// program is asked to end all the same, so that the caller's next start knows it is not
+// running on.
+TEST(CoreFiles, AProgramWaitedOnEndsWithItsCaller) {
+    const QString dir = testsupport::MakeTempDir(QStringLiteral("run-caller"));
+    QProcess caller;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MARIVO_RUN_AND_WAIT_DIR"), dir);
+    caller.setProcessEnvironment(env);
+    testsupport::EndWithThisProcess(caller);
+    caller.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=CoreFilesCaller.DISABLED_WaitsOnAProgram"),
+                  QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(caller.waitForStarted(testsupport::PatientWaitMs));
+    const QString pidFile = dir + QStringLiteral("/pid");
+    QDeadlineTimer bound(testsupport::PatientWaitMs);
+    while (QFileInfo(pidFile).size() == 0 && caller.state() == QProcess::Running && !bound.hasExpired())
+        caller.waitForFinished(50);
+    const pid_t program = pid_t(Bytes(pidFile).trimmed().toInt());
+    ASSERT_GT(program, 0) << "the program runs";
+    ASSERT_EQ(::kill(pid_t(caller.processId()), SIGKILL), 0);
+    ASSERT_TRUE(caller.waitForFinished(testsupport::PatientWaitMs));
+    const QString ended = dir + QStringLiteral("/ended");
+    bound.setRemainingTime(testsupport::PatientWaitMs);
+    while (!QFileInfo::exists(ended) && !bound.hasExpired()) QThread::msleep(20);
+    EXPECT_EQ(Bytes(ended).trimmed(), QByteArray("asked")) << "the program was asked to end with its caller";
+    if (!QFileInfo::exists(ended)) ::kill(program, SIGKILL);
 }
 
 TEST(CoreShell, ExecuteDocumentGoesThroughTheOpener) {
