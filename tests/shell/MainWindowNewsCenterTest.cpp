@@ -534,7 +534,7 @@ TEST_F(MainWindowNewsCenter, TheNewsCentreAndItsWaitingBoxBelongToTheWindowsThey
     bool seen = false;
     const QMetaObject::Connection cancel =
         QObject::connect(&Stub, &servicestub::TServiceStub::RequestAnswered, news, [&](const QString &path) {
-            TFormMsgWaiting *waiting = WaitingBox();
+            TFormMsgWaiting *waiting = shelltest::ShownWaitingBox();
             if (path != QLatin1String("help/file") || !waiting || seen) return;
             seen = true;
             EXPECT_TRUE(waiting->isModal());
