@@ -1,4 +1,5 @@
 #include "SmallFileSystem.h"
+#include "HeldFolder.h"
 #include "TestSupport.h"
 #include "platform/DiskSync.h"
 #include "platform/RegularFile.h"
@@ -1644,60 +1645,6 @@ TEST_F(Track, OwningListReleasesItsTracksOnce) {
 
 }  // namespace
 
-// A folder that stops answering, at the recording workers' gate: every job of a worker in
-// that folder waits there while it is held, as a stat, a write or a sync there would. A
-// gate held longer than PatientWaitMs lets go by itself and says so (a recording that waited
-// on it would otherwise hang the test).
-class THungFolder {
-public:
-    explicit THungFolder(const QString &folder)
-        : FFolder(QFileInfo(folder).absoluteFilePath()),
-          FPrevious(kv::trk::SetTrackWorkerGate([this](const QString &at) { Pass(at); })) {}
-    ~THungFolder() {
-        Answer();
-        kv::trk::SetTrackWorkerGate(std::move(FPrevious));
-    }
-    THungFolder(const THungFolder &) = delete;
-    THungFolder &operator=(const THungFolder &) = delete;
-    void Hang() {
-        std::lock_guard<std::mutex> hold(FLock);
-        FHung = true;
-    }
-    void Answer() {
-        {
-            std::lock_guard<std::mutex> hold(FLock);
-            FHung = false;
-        }
-        FAnswered.notify_all();
-    }
-    // Jobs waiting at the gate now.
-    int Waiting() {
-        std::lock_guard<std::mutex> hold(FLock);
-        return FWaiting;
-    }
-    bool LetGoByItself() {
-        std::lock_guard<std::mutex> hold(FLock);
-        return FLetGo;
-    }
-
-private:
-    void Pass(const QString &at) {
-        if (at != FFolder) return;
-        std::unique_lock<std::mutex> hold(FLock);
-        ++FWaiting;
-        if (!FAnswered.wait_for(hold, std::chrono::milliseconds(testsupport::PatientWaitMs), [this] { return !FHung; }))
-            FLetGo = true;
-        --FWaiting;
-    }
-
-    QString FFolder;
-    std::mutex FLock;
-    std::condition_variable FAnswered;
-    bool FHung = false, FLetGo = false;
-    int FWaiting = 0;
-    std::function<void(const QString &)> FPrevious;
-};
-
 // Polls until done() or PatientWaitMs.
 bool Eventually(const std::function<bool()> &done) {
     QDeadlineTimer deadline(testsupport::PatientWaitMs);
@@ -1748,7 +1695,7 @@ TEST_F(Track, AFolderThatStopsAnsweringHoldsNoCallAndLosesNoPoint) {
     const QString file = folder + QStringLiteral("/recording.trk"), copy = rescue + QStringLiteral("/copy.trk");
     TLookThreads looks;
     TSyncThreads syncs;
-    THungFolder share(folder);
+    testsupport::THeldFolder share(folder);
     TrackPtr t(NavTrackCreate2(R(file), false));
     int i = 0;
     // As the window records: the point is handed over, and the call returns what is known.
@@ -1804,7 +1751,7 @@ TEST_F(Track, ARecordingReleasedWhileItsFolderHangsLetsGoAndWritesOnceItAnswers)
     const QString folder = File("share");
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString file = folder + QStringLiteral("/recording.trk");
-    THungFolder share(folder);
+    testsupport::THeldFolder share(folder);
     int i = 0;
     {
         TrackPtr t(NavTrackCreate2(R(file), false));
