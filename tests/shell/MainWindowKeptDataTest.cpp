@@ -83,6 +83,8 @@ protected:
             int32_t err = 0;
             t->AddPoint(45000.5 + i / 86400.0, TGeoPoint3{0.92 + i * 1e-6, 0.08, 0.0}, err);
         }
+        // Its writer has written what the points handed it.
+        EXPECT_TRUE(kv::trk::SettleRecording(*t, testsupport::PatientWaitMs));
         const QByteArray whole = testsupport::FileBytes(recording);
         const QByteArray lines = testsupport::FileBytes(recording + QStringLiteral(".journal"));
         ObjectDelete(t);
