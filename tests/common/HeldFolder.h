@@ -22,9 +22,13 @@ public:
     explicit THeldFolder(const QString &folder)
         : FFolder(QFileInfo(folder).absoluteFilePath()),
           FPrevious(kv::trk::SetTrackWorkerGate([this](const QString &at) { Pass(at); })) {}
+    // Lets every job go, and waits until none is in the gate: a worker let go by its track
+    // may still be in it.
     ~THeldFolder() {
-        Answer();
         kv::trk::SetTrackWorkerGate(std::move(FPrevious));
+        Answer();
+        std::unique_lock<std::mutex> hold(FLock);
+        FAnswered.wait_for(hold, std::chrono::milliseconds(PatientWaitMs), [this] { return FWaiting == 0; });
     }
     THeldFolder(const THeldFolder &) = delete;
     THeldFolder &operator=(const THeldFolder &) = delete;
@@ -57,6 +61,7 @@ private:
         if (!FAnswered.wait_for(hold, std::chrono::milliseconds(PatientWaitMs), [this] { return !FHung; }))
             FLetGo = true;
         --FWaiting;
+        FAnswered.notify_all();
     }
 
     QString FFolder;
