@@ -33,7 +33,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
   libzip-dev unzip gpsbabel
   clang libclang-rt-14-dev python3-clang-14 lld
-  fonts-dejavu-core socat poppler-utils binutils python3 e2fsprogs
+  fonts-dejavu-core socat poppler-utils binutils python3 e2fsprogs xfsprogs libblkid-dev
   xdg-utils xvfb openbox x11-utils xdotool locales qt6-translations-l10n
 )
 
@@ -115,6 +115,7 @@ lifetime_run() (
   cmake --build "$BUILD" -j"$(nproc)" --target test_lifetime || exit 1
   reports="$BUILD/lifetime-reports"
   rm -rf "$reports" && mkdir -p "$reports" || exit 1
+  rm -f "$BUILD/Testing/junit.xml"
   export QT_QPA_PLATFORM=offscreen
   # Every process writes its reports to a file of its own: a program the tests start reports
   # there too, where its output would not reach the test log. Leaks are not judged.
@@ -122,7 +123,8 @@ lifetime_run() (
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=0"
   status=0
   ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" --timeout 900 \
-        --no-tests=error -R "$LIFETIME_TESTS" || status=$?
+        --no-tests=error -R "$LIFETIME_TESTS" --output-junit "$BUILD/Testing/junit.xml" \
+        --test-output-size-passed 4194304 --test-output-size-failed 4194304 || status=$?
   found=$(find "$reports" -type f -size +0 | wc -l)
   echo "Sanitizer reports from the lifetime suites: $found (in $reports)"
   if [ "$found" -ne 0 ]; then
@@ -164,8 +166,11 @@ case "${1:-}" in
     build
     status=0
     # The suites named Lifetime* run under the sanitizers below rather than here as well.
+    # Each test's whole output in the JUnit file, where .ci/run finds the skipped cases.
+    rm -f "$BUILD/Testing/junit.xml"
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" \
-          --timeout 300 -E "$LIFETIME_TESTS" || status=$?
+          --timeout 300 -E "$LIFETIME_TESTS" --output-junit "$BUILD/Testing/junit.xml" \
+          --test-output-size-passed 4194304 --test-output-size-failed 4194304 || status=$?
     lifetime_run || status=1
     fuzz_run || status=1
     exit "$status"

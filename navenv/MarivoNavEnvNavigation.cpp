@@ -37,6 +37,9 @@ void StoreCommunicationOpen(bool simulating, bool open) {
 
 void TMarivoNavEnv::Start(uint8_t &communicationMode) {
     State = NavEnvState::Starting;
+    // Where the data and the settings are now is where they are: a rescue copy never goes into
+    // the mount point their disk leaves should it be pulled.
+    KnowRescueFolderDisks(RescueFolders());
     // Before the visible tracks are read: a recording kept in a rescue copy is shown whole.
     TakeInRescueCopies(true);
     LoadSettings(communicationMode);

@@ -320,6 +320,8 @@ void TMarivoNavEnv::KeepWaitingRecordings() {
         qCInfo(lcRecordings).noquote() << QStringLiteral("%1: kept in the rescue copy %2 with %3 points")
                                               .arg(own, copy)
                                               .arg(track->GetPointCount());
+        // Nothing is removed from a folder on another disk than the recording's (unwritten
+        // holds only for its own folder, seen on its disk).
         if (unwritten) QFile::remove(own);
     }
     // Written into their own files or new copies: the copies kept while they waited go.
@@ -388,7 +390,8 @@ void TMarivoNavEnv::TakeInRescueCopies(bool atStart) {
         const bool there = err == KvErr::Ok && !pending.Refused &&
                            (atStart ? RescueFolderLooks.LookNow(ownFolder, StartLookMs, &seen)
                                     : RescueFolderLooks.Seen(ownFolder, &seen)) == TFolderLooks::TSeen::There;
-        if (err == KvErr::Ok && !pending.Refused && !(there && OnItsOwnDisk(seen, copy.OwnDevice))) {
+        if (err == KvErr::Ok && !pending.Refused &&
+            !(there && (OnItsOwnDisk(seen, copy.OwnDevice) || OwnHoldsEarlierPointsOf(copy)))) {
             // A folder there, on another file system than the recording's, is a mount point
             // whose disk is away (or another disk in its place): not the copy's folder.
             pending.Line = LanguageText(there ? RescueWaitsOtherDisk : RescueWaits)

@@ -2,14 +2,17 @@
 
 #include "base/files/KvFiles.h"
 #include "base/kvlib/KvLib.h"
+#include "base/kvlib/KvStrings.h"
 #include "base/waypoints/KvWaypoints.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
+#include <KvLibNav6/KvFolderDisk.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -22,7 +25,6 @@
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <thread>
 #include <unistd.h>
 
@@ -47,26 +49,19 @@ QString FreeCopyName(const QString &folder, const QString &own) {
 
 }  // namespace
 
-TFolderDevice FileSystemFolderDevice(const QString &folder) {
-    TFolderDevice device;
-    const QByteArray path = QFile::encodeName(folder);
-    struct stat st {};
-    if (::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return device;
-    device.Known = true;
-    device.Device = quint64(st.st_dev);
-    struct statfs fs {};
-    if (::statfs(path.constData(), &fs) == 0) {
-        quint64 id = 0;
-        static_assert(sizeof(fs.f_fsid) <= sizeof(id));
-        std::memcpy(&id, &fs.f_fsid, sizeof(fs.f_fsid));
-        device.FileSystem = id;
-    }
-    return device;
+bool TFolderDevice::SameAs(const TFolderDevice &other) const {
+    return FolderDiskSame(TFolderDiskRec{Known, Device, FileSystem}, StrW(Name),
+                          TFolderDiskRec{other.Known, other.Device, other.FileSystem}, StrW(other.Name));
+}
+
+TFolderDevice FolderDevice(const QString &folder) {
+    TFolderDiskRec disk;
+    TNavPtr<IStrW> name(StrWCreate(nullptr, 0));
+    FolderDiskGet(StrW(folder), disk, name.get());
+    return TFolderDevice{disk.Known, disk.Device, disk.FileSystem, StrWToWide(name->GetRec())};
 }
 
 namespace {
-
-TFolderDeviceLook GDeviceLook = FileSystemFolderDevice;
 
 // The note is in place whole or not at all, and on disk before the caller counts the copy kept.
 bool WriteNote(const QString &copy, const QString &own, const TFolderDevice &ownDevice, int32_t points) {
@@ -78,6 +73,8 @@ bool WriteNote(const QString &copy, const QString &own, const TFolderDevice &own
     if (ownDevice.Known) {
         text += "Device=" + QByteArray::number(ownDevice.Device) + '\n';
         text += "FileSystem=" + QByteArray::number(ownDevice.FileSystem) + '\n';
+        // The name that stays with the disk; a reader without it judges by the numbers.
+        if (!ownDevice.Name.isEmpty()) text += "Disk=" + ownDevice.Name.toUtf8() + '\n';
     }
     text += "Written=" + QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8() + '\n';
     QSaveFile note(copy + NoteSuffix);
@@ -109,6 +106,7 @@ TRescueCopy ReadNote(const QString &noteFile) {
         else if (key == "Points") copy.Points = value.toInt();
         else if (key == "Device") copy.OwnDevice.Device = value.toULongLong(&copy.OwnDevice.Known);
         else if (key == "FileSystem") copy.OwnDevice.FileSystem = value.toULongLong();
+        else if (key == "Disk") copy.OwnDevice.Name = value;
     }
     if (version > RescueNoteVersion) copy.Error = KvErr::BadVersion;
     else if (version < 1 || copy.Own.isEmpty() || !QFileInfo(copy.Own).isAbsolute() || copy.Points < 0)
@@ -203,11 +201,37 @@ QString RescueFolderIn(const QString &folder) {
     return folder + FolderName;
 }
 
-// Made only where its parent is: a folder made in the mount point of a disk that is away would
-// be hidden under that disk once it is back.
+namespace {
+
+// The premise: the data folder and the settings' folder are on their disks when the program
+// starts (it reads its settings and data from them then).
+std::mutex RescueParentsLock;
+QHash<QString, TFolderDevice> RescueParents;
+
+}  // namespace
+
+void KnowRescueFolderDisks(const QStringList &rescueFolders) {
+    for (const QString &rescueFolder : rescueFolders) {
+        const QString parent = QFileInfo(QDir::cleanPath(rescueFolder)).absolutePath();
+        const TFolderDevice disk = FolderDevice(parent);
+        std::lock_guard<std::mutex> hold(RescueParentsLock);
+        if (disk.Known) RescueParents.insert(parent, disk);
+        else RescueParents.remove(parent);
+    }
+}
+
+// Made only where its parent is, on its disk: a folder made in the mount point of a disk that
+// is away would be hidden under that disk once it is back.
 bool RescueFolderPossible(const QString &rescueFolder) {
     const QFileInfo folder(QDir::cleanPath(rescueFolder));
-    return folder.isDir() || (!folder.exists() && QFileInfo(folder.absolutePath()).isDir());
+    const QString parent = folder.absolutePath();
+    TFolderDevice known;
+    {
+        std::lock_guard<std::mutex> hold(RescueParentsLock);
+        known = RescueParents.value(parent);
+    }
+    if (known.Known && !known.SameAs(FolderDevice(parent))) return false;
+    return folder.isDir() || (!folder.exists() && QFileInfo(parent).isDir());
 }
 
 qint64 RescueCopyBytes(INavTrack *track) {
@@ -220,18 +244,8 @@ qint64 RescueCopyBytes(INavTrack *track) {
 
 QString RescueFolderTaking(const QStringList &rescueFolders, qint64 bytes) {
     for (const QString &folder : rescueFolders)
-        if (FolderTakes(folder, bytes)) return folder;
+        if (RescueFolderPossible(folder) && FolderTakes(folder, bytes)) return folder;
     return {};
-}
-
-TFolderDevice FolderDevice(const QString &folder) {
-    return GDeviceLook(folder);
-}
-
-TFolderDeviceLook SetFolderDeviceLook(TFolderDeviceLook look) {
-    const TFolderDeviceLook before = GDeviceLook;
-    GDeviceLook = look ? look : FileSystemFolderDevice;
-    return before;
 }
 
 QString WriteRescueCopy(INavTrack *track, const QString &own, const TFolderDevice &ownDevice,
@@ -330,17 +344,40 @@ bool OwnTakesCopy(const QString &own, INavTrack &copy, const QStringList &busy) 
     const QFileInfo file(own);
     if (!file.exists() && !file.isSymLink()) return true;
     if (!file.isFile() || file.isSymLink()) return false;
-    int32_t err = 0;
-    TNavPtr<INavTrack> held(NavTrackCreateFromFile(own, err, false));
-    if (!held || err != KvErr::Ok || held->GetPointCount() > copy.GetPointCount()) return false;
-    for (int32_t i = 0; i < held->GetPointCount(); ++i) {
-        const TTrackPoint *a = held->GetPoint(i), *b = copy.GetPoint(i);
-        if (!a || !b || a->Time != b->Time || a->Lat != b->Lat || a->Lon != b->Lon) return false;
-    }
-    return true;
+    int32_t held = 0;
+    return NavTrackFileHoldsEarlierPoints(StrW(own), &copy, held);
 }
 
 }  // namespace
+
+bool OwnHoldsEarlierPointsOf(const TRescueCopy &copy) {
+    // Each state of the two files is read once: a copy waits for its disk for days, looked at
+    // every second.
+    struct TRefused {
+        qint64 OwnSize = -1, OwnTime = -1, CopySize = -1;
+        bool operator==(const TRefused &) const = default;
+    };
+    static std::mutex lock;
+    static QHash<QString, TRefused> refused;
+    const QFileInfo own(copy.Own), kept(copy.Copy);
+    if (!own.isFile() || own.isSymLink() || !kept.isFile()) return false;
+    const TRefused now{own.size(), own.lastModified().toMSecsSinceEpoch(), kept.size()};
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        if (refused.value(copy.Note) == now) return false;
+    }
+    int32_t err = 0;
+    TNavPtr<INavTrack> track(NavTrackCreateFromFile(copy.Copy, err, false));
+    // A file of no point tells nothing of whose it is.
+    int32_t held = 0;
+    const bool holds = track && err == KvErr::Ok && NavTrackFileHoldsEarlierPoints(StrW(copy.Own), track.get(), held) &&
+                       held > 0;
+    if (!holds) {
+        std::lock_guard<std::mutex> hold(lock);
+        refused.insert(copy.Note, now);
+    }
+    return holds;
+}
 
 TRescueTakeIn TakeInRescueCopy(const TRescueCopy &copy, const QStringList &busy, const QStringList &reserved,
                                QString &into, int32_t &err) {

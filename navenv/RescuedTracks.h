@@ -20,32 +20,24 @@
 #include <vector>
 
 // The version of the notes this program writes; it reads none of a later version. Keys a
-// version does not know are passed over, so a note may gain one (Device, FileSystem) and stay
-// readable by the programs before it.
+// version does not know are passed over, so a note may gain one (Device, FileSystem, Disk) and
+// stay readable by the programs before it.
 inline constexpr int RescueNoteVersion = 1;
 
-// Which file system holds a folder: its device number, and the file system's own id where it
-// has one (ext4 and btrfs derive it from the file system's UUID, so a disk plugged in again
-// under another device number is still known). Known false: the folder is not there.
+// Which disk holds a folder, as the core library knows it (KvLibNav6/KvFolderDisk.h): its name
+// where the system lists one (a UUID, a share's source), and the numbers of this mount, which
+// a note of an earlier program holds alone. Known false: the folder is not there.
 struct TFolderDevice {
     bool Known = false;
     quint64 Device = 0;
     quint64 FileSystem = 0;
-    // The same file system: by its own id where both have one, else by the device number (a
-    // number the next disk plugged in may get too).
-    bool SameAs(const TFolderDevice &other) const {
-        if (!Known || !other.Known) return false;
-        if (FileSystem != 0 && other.FileSystem != 0) return FileSystem == other.FileSystem;
-        return Device == other.Device;
-    }
+    QString Name;
+    // Whether other (a folder's disk now) is this one, the disk recorded: by the name where
+    // one was recorded, else by the numbers as before.
+    bool SameAs(const TFolderDevice &other) const;
 };
-// The file system of folder, through the look that tests replace (SetFolderDeviceLook).
+// The disk of folder, through the core library's look (which tests replace there).
 TFolderDevice FolderDevice(const QString &folder);
-// The file system's own answer (stat and statfs), the look in place unless replaced.
-TFolderDevice FileSystemFolderDevice(const QString &folder);
-using TFolderDeviceLook = TFolderDevice (*)(const QString &folder);
-// Replaces the look (nullptr: the file system's own); returns the one before. For tests.
-TFolderDeviceLook SetFolderDeviceLook(TFolderDeviceLook look);
 
 struct TRescueCopy {
     QString Note;        // "<copy>.rescued"
@@ -62,9 +54,14 @@ struct TRescueCopy {
 
 // "Rescued tracks/" in folder (which ends with a separator).
 QString RescueFolderIn(const QString &folder);
+// The disks the rescue folders' parents (the data folder, the settings' folder) are on, taken
+// when the program starts: a parent found later on another disk is the bare mount point of a
+// disk pulled since. For RescueFolderPossible; each start takes them anew.
+void KnowRescueFolderDisks(const QStringList &rescueFolders);
 // Whether a rescue copy may go to that rescue folder: it is there, or the folder it would be
-// made in is (never one of a disk that is away). Says nothing of room or the right to write:
-// RescueFolderTaking tries that.
+// made in is, on the disk it was on at the start (never in the mount point of a disk that is
+// away: the copy would be hidden under the disk once it is back). Says nothing of room or the
+// right to write: RescueFolderTaking tries that.
 bool RescueFolderPossible(const QString &rescueFolder);
 // The most bytes the rescue copy of track takes, with room for the points a recording under
 // way adds while the skipper reads a question.
@@ -103,6 +100,11 @@ bool IsRecordingFile(const QString &own, const QString &tracksFolder);
 // the same name, and never one of reserved (the own files of rescue copies that wait, which
 // must find their name free). Empty with err when none could be made (NotFound: no folder).
 QString CreateTrackFile(const QString &folder, const QString &base, const QStringList &reserved, int32_t &err);
+
+// Whether the copy's own file (on whatever disk) holds the copy's earlier points, one at least:
+// its folder is the recording's then, though its disk is known by another name now (a disk
+// whose id could not be read, a share mounted from another source) or the note has none.
+bool OwnHoldsEarlierPointsOf(const TRescueCopy &copy);
 
 enum class TRescueTakeIn {
     Written,     // a file (Into) holds every point of the copy; the copy is gone

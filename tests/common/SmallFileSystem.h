@@ -15,6 +15,7 @@ public:
     enum class TKind {
         Tmpfs,            // memory pages of 4 KiB
         Ext4SmallBlocks,  // an ext4 image with 1 KiB blocks on a loop device
+        Xfs,              // an XFS image on a loop device (at least 300 MiB, sparse)
     };
     TSmallFileSystem(TKind kind, int kibibytes, const QString &name);
     ~TSmallFileSystem();
@@ -30,11 +31,20 @@ public:
     // Removes that file: the space is back. False when it could not be removed.
     bool Free();
     qint64 FreeBytes() const;
+    // The disk pulled: unmounted, its loop device let go (an image's kinds only).
+    bool Unmount();
+    // The same image plugged in again, on another loop device than the last one it was on
+    // (so another device number), and mounted at the same place.
+    bool MountAgain();
+    // The loop device the image is on; empty while pulled.
+    const QString &LoopDevice() const { return FLoop; }
 
 private:
-    bool Run(const QString &program, const QStringList &arguments);
+    bool Run(const QString &program, const QStringList &arguments, QString *out = nullptr);
+    // The image on a free loop device other than avoid, mounted at FPath.
+    bool AttachAndMount(const QString &avoid);
 
-    QString FPath, FReason, FFiller;
+    QString FPath, FReason, FFiller, FImage, FLoop, FLast;
     bool FMounted = false;
 };
 

@@ -9,6 +9,7 @@
 #include "base/kvlib/KvErrors.h"
 #include "navenv/MarivoUtils.h"
 #include "navenv/RescuedTracks.h"
+#include "platform/FolderDisk.h"
 #include "shell/KvAppInit.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
@@ -118,10 +119,13 @@ protected:
 // (a disk in another's place); every other folder as it is.
 struct TFakeDevices {
     static inline QString Folder;
-    static inline TFolderDevice Device;
-    static TFolderDevice Look(const QString &folder) {
+    static inline kv::TFolderDisk Device;
+    static kv::TFolderDisk Look(const QString &folder) {
         if (QDir::cleanPath(folder) == QDir::cleanPath(Folder)) return Device;
-        return FileSystemFolderDevice(folder);
+        return kv::FileSystemFolderDisk(folder);
+    }
+    static kv::TFolderDisk Disk(const TFolderDevice &device) {
+        return kv::TFolderDisk{device.Known, device.Device, device.FileSystem, device.Name};
     }
 };
 
@@ -728,8 +732,8 @@ TEST_F(MainWindowRecordingEnd, AFolderOnAnotherFileSystemIsAwayForARescueCopy) {
                         .arg(recorded.FileSystem)
                         .toUtf8());
     TFakeDevices::Folder = tracks;
-    TFakeDevices::Device = FolderDevice(tracks);
-    Hook(&SetFolderDeviceLook, &TFakeDevices::Look);
+    TFakeDevices::Device = TFakeDevices::Disk(FolderDevice(tracks));
+    Hook(&kv::SetFolderDiskLook, &TFakeDevices::Look);
 
     MakeRunning();
     const QString waits = QStringLiteral("The track \"%1\" stays in the rescue copy \"%2\": its folder \"%3\" is now on "
@@ -740,7 +744,7 @@ TEST_F(MainWindowRecordingEnd, AFolderOnAnotherFileSystemIsAwayForARescueCopy) {
     EXPECT_FALSE(QFileInfo::exists(own)) << "nothing written into the folder of the other disk";
     EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved), waits);
 
-    TFakeDevices::Device = recorded;
+    TFakeDevices::Device = TFakeDevices::Disk(recorded);
     EXPECT_TRUE(QTest::qWaitFor([&] { return FileHolds(own, points); }, testsupport::PatientWaitMs))
         << "written once its file system is back";
     EXPECT_TRUE(QTest::qWaitFor([&] { return MessagesShown().contains(RescueWritten(own)); },

@@ -36,6 +36,9 @@ int main(int argc, char *argv[]) {
         companion::WriteReport(lines);
         return 1;
     };
+    // Whatever a run cut short left is put right before anything reads the sets.
+    std::vector<TChartSetFolder> removed;
+    if (!RecoverChartSets(charts, removed, error)) return refuse(error);
     if (args.contains(QStringLiteral("-update"))) {
         int installed = 0;
         const bool ok = InstallWaitingUpdates(updates, charts, installed, error);
@@ -53,6 +56,9 @@ int main(int argc, char *argv[]) {
         for (const TChartSetFolder &set : ListChartSets(charts))
             if (set.ProductCode == args.at(remove + 1) && set.SetCode == args.at(remove + 2))
                 return RemoveChartSet(set, error) ? 0 : refuse(error);
+        // A removal cut short is done now.
+        for (const TChartSetFolder &set : removed)
+            if (set.ProductCode == args.at(remove + 1) && set.SetCode == args.at(remove + 2)) return 0;
         return refuse(QStringLiteral("no such chart set"));
     }
     for (const TChartSetFolder &set : ListChartSets(charts))

@@ -1,6 +1,7 @@
 #include "Companion.h"
 
 #include "KvLibNav6/KvErrorCodes.h"
+#include "platform/DiskSync.h"
 #include "platform/RegularDescriptor.h"
 
 #include <QDir>
@@ -223,6 +224,83 @@ bool CopyFolder(const QString &source, const QString &target, const std::vector<
             }
     }
     return true;
+}
+
+namespace {
+
+// Whether a path names anything, a dangling link included.
+bool Exists(const QString &path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// The entries of folder, then folder itself; removed() after each entry.
+template <typename TRemoved>
+bool RemoveFolder(const QString &folder, const QString &last, TRemoved &removed) {
+    QDir dir(folder);
+    bool ok = true;
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        if (entry.fileName() == last) continue;
+        // A link goes as a link: what it points to is no part of the folder.
+        if (entry.isDir() && !entry.isSymLink())
+            ok = RemoveFolder(entry.filePath(), QString(), removed) && ok;
+        else
+            ok = dir.remove(entry.fileName()) && ok;
+        removed();
+    }
+    if (!last.isEmpty() && Exists(dir.filePath(last))) {
+        ok = dir.remove(last) && ok;
+        removed();
+    }
+    return QDir().rmdir(folder) && ok;
+}
+
+}  // namespace
+
+bool RemoveTree(const QString &path, TCopyHook hook, const char *step, const QString &last) {
+    if (!Exists(path)) return true;
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isDir()) return QFile::remove(path);
+    bool told = false;
+    auto removed = [&] {
+        if (told || !hook || !step) return;
+        told = true;
+        hook(step);
+    };
+    return RemoveFolder(path, last, removed) || !Exists(path);
+}
+
+QString BesideName(const QString &folder, const char *suffix) {
+    const QFileInfo info(folder);
+    return info.absoluteDir().filePath(QLatin1Char('.') + info.fileName() + QLatin1String(suffix));
+}
+
+QString RemovalName(const QString &folder) {
+    return BesideName(folder, ".removed");
+}
+
+bool RemoveWhole(const QString &folder, QString &error, TCopyHook hook, const char *asideStep,
+                 const char *clearingStep, const QString &last) {
+    const QString aside = RemovalName(folder);
+    // A rename does not replace a folder: what an earlier cut left there goes first.
+    if (!RemoveTree(aside) || !QDir().rename(folder, aside)) {
+        error = QStringLiteral("cannot remove %1").arg(folder);
+        return false;
+    }
+    // Without this a power cut could bring the folder back under its name, half removed.
+    kv::SyncFolder(QFileInfo(aside).absolutePath());
+    if (hook && asideStep) hook(asideStep);
+    // Gone from its name, it is removed: what stays of it is cleared at the next run.
+    RemoveTree(aside, hook, clearingStep, last);
+    return true;
+}
+
+void ClearRemovals(const QString &parent) {
+    for (const QString &name : QDir(parent).entryList({QStringLiteral(".*.removed")},
+                                                      QDir::AllEntries | QDir::Hidden | QDir::System))
+        RemoveTree(QDir(parent).filePath(name));
 }
 
 }  // namespace companion

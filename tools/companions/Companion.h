@@ -63,4 +63,28 @@ using TCopyHook = void (*)(const char *step);
 bool CopyFolder(const QString &source, const QString &target, const std::vector<TJudgedFile> &files,
                 QString &error, TCopyHook hook = nullptr);
 
+// Removes a file, a link (not what it points to) or a folder with everything in it, the
+// folder's own file last named last after all else, so that a removal cut short still has it.
+// hook hears step once, after the first entry is gone. False when something stays.
+bool RemoveTree(const QString &path, TCopyHook hook = nullptr, const char *step = nullptr,
+                const QString &last = QString());
+
+// A hidden name beside folder, "<parent>/.<name><suffix>", for the work on it: every listing
+// of chart sets, packages and charts passes over hidden names.
+QString BesideName(const QString &folder, const char *suffix);
+// Where a folder waits while RemoveWhole removes it: its BesideName ".removed".
+QString RemovalName(const QString &folder);
+
+// Removes folder so that a cut at any point (a kill, a power cut) leaves it either whole
+// under its name or gone from it: it is renamed to its removal name first, then removed
+// there; ClearRemovals clears what a cut left. hook hears asideStep once it is renamed and
+// clearingStep after its first entry went; last as RemoveTree's. False with a message when
+// it could not be renamed (it is then whole where it was).
+bool RemoveWhole(const QString &folder, QString &error, TCopyHook hook = nullptr, const char *asideStep = nullptr,
+                 const char *clearingStep = nullptr, const QString &last = QString());
+
+// Completes the removals a cut left in parent (whatever lies under a removal name). What
+// cannot be removed stays hidden, in nobody's way, for the next run to try again.
+void ClearRemovals(const QString &parent);
+
 }  // namespace companion

@@ -10,8 +10,9 @@
 // names, which the program shows its user.
 // SIGTERM, SIGINT and SIGHUP stop it in order: a fetch of the help ends at once and leaves the
 // installed help as it was (told as stopped); a package being applied is applied whole first.
-// MARIVO_UPDATE_ABORT_AT names a step ("before", "file", "staged", "swapping", "swapped")
-// at which the program kills itself, for the tests of what a start finds after a kill.
+// MARIVO_UPDATE_ABORT_AT names a step ("before", "file", "staged", "swapping", "swapped",
+// "package aside", "package half cleared") at which the program kills itself, for the tests
+// of what a start finds after a kill.
 #include "Companion.h"
 #include "ServiceHelp.h"
 #include "UpdatePackages.h"
@@ -66,11 +67,13 @@ int main(int argc, char *argv[]) {
     const QString networkFolder = QDir(data).filePath(QStringLiteral("Waterway Network"));
     const QString helpFolder = QDir(data).filePath(QStringLiteral("Help"));
     QStringList report;
-    // A run killed midway left its swap to be completed or rolled back.
+    // A run killed midway left its swap to be completed or rolled back, and a package it had
+    // applied half removed.
     for (const QString &folder : {helpFolder, networkFolder}) {
         QString error;
         if (!folderswap::RecoverFolderSwap(folder, error)) report << error;
     }
+    companion::ClearRemovals(updates);
     const bool hasNetwork =
         QFileInfo::exists(QDir(networkFolder).filePath(QStringLiteral("WaterwayNetwork.kvwwn")));
     const QString installedVersion = companion::SwitchValue(args, QStringLiteral("-wv"));
@@ -102,7 +105,9 @@ int main(int argc, char *argv[]) {
             report << error;
             continue;
         }
-        QDir(package.Folder).removeRecursively();
+        // Taken from its name in one step: a package half removed would read as damaged at
+        // every later run. One that cannot go stays whole and is applied again, to the same end.
+        companion::RemoveWhole(package.Folder, error, AbortAt, "package aside", "package half cleared");
     }
     const QString stopped = QStringLiteral(
         "The help was not updated: the update was stopped before it ended. The installed help is unchanged.");

@@ -143,6 +143,10 @@ KVLIB_API INavTrack *NavTrackCreate3(const TStrWRec &file, int32_t &err);
 KVLIB_API void NavTrackKeepRescueCopy(INavTrack *track, const TStrWRec &copyFile, int32_t &err);
 // flag: 1 from the environment, 0 from dialogs; a hint, not ownership (SetOwnsObjects).
 KVLIB_API INavTrackList *NavTrackListCreate(int32_t flag);
+// Whether file (a track file, with its journal) holds the beginning of track's points, none
+// among them: the same recording's earlier points. heldPoints: the points the file holds. Reads
+// only.
+KVLIB_API bool NavTrackFileHoldsEarlierPoints(const TStrWRec &file, INavTrack *track, int32_t &heldPoints);
 // Reads the header of a ".trk" file without its points (with a journal of a recording cut
 // short beside it, the points of both, counted as the opened track would hold them; a journal
 // larger than any recording writes is not read, as the opened track does not take it). Never

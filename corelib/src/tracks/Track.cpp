@@ -513,6 +513,22 @@ INavTrack *RecordingWithPoints(const QString &file, std::vector<TTrackPoint> poi
     return t.release();
 }
 
+bool HoldsEarlierPoints(const QString &file, const std::vector<TTrackPoint> &points, bool emptyHolds,
+                        int32_t *held) {
+    int32_t err = KvErr::Ok;
+    // With the points of its journal: a disk pulled between two whole writes holds the
+    // newest of them there. Read only, nothing taken in.
+    const std::unique_ptr<TNavTrack> track = Load(file, err, false);
+    if (!track || err != KvErr::Ok || track->FPoints.size() > points.size()) return false;
+    if (held) *held = int32_t(track->FPoints.size());
+    if (track->FPoints.empty()) return emptyHolds;
+    for (size_t i = 0; i < track->FPoints.size(); ++i) {
+        const TTrackPoint &a = track->FPoints[i], &b = points[i];
+        if (a.Time != b.Time || a.Lat != b.Lat || a.Lon != b.Lon) return false;
+    }
+    return true;
+}
+
 void EndRecording(INavTrack &track) {
     if (auto *own = dynamic_cast<TNavTrack *>(&track)) own->EndRecording();
 }
@@ -525,6 +541,14 @@ float TrackWidth(INavTrack &track) {
 }  // namespace kv::trk
 
 using kv::trk::TNavTrack;
+
+bool NavTrackFileHoldsEarlierPoints(const TStrWRec &file, INavTrack *track, int32_t &heldPoints) {
+    heldPoints = 0;
+    if (!track) return false;
+    std::vector<TTrackPoint> points(size_t(std::max(track->GetPointCount(), 0)));
+    for (size_t i = 0; i < points.size(); ++i) points[i] = *track->GetPoint(int32_t(i));
+    return kv::trk::HoldsEarlierPoints(kv::ToQString(file), points, true, &heldPoints);
+}
 
 INavTrack *NavTrackCreate1() {
     return new TNavTrack();

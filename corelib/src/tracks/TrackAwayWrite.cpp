@@ -3,15 +3,13 @@
 #include "KvLibNav6/KvErrorCodes.h"
 
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QThreadPool>
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <cstring>
-#include <sys/stat.h>
-#include <sys/statfs.h>
 #include <utility>
 
 namespace kv::trk {
@@ -29,46 +27,11 @@ std::function<qint64()> &Clock() {
     return clock;
 }
 
-// The file system's own id where it has one (ext4 and btrfs derive it from the disk's UUID, so
-// a disk plugged in again under another device number is still the recording's), else the
-// device number; the same rule as the program's rescue notes keep.
-int64_t StatDevice(const QString &folder) {
-    const QByteArray path = QFile::encodeName(folder);
-    struct stat st {};
-    if (::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return -1;
-    struct statfs fs {};
-    uint64_t id = 0;
-    static_assert(sizeof(fs.f_fsid) <= sizeof(id));
-    if (::statfs(path.constData(), &fs) == 0) std::memcpy(&id, &fs.f_fsid, sizeof(fs.f_fsid));
-    // Kept non-negative: -1 means no folder.
-    return int64_t((id != 0 ? id : uint64_t(st.st_dev)) & 0x7fffffffffffffffULL);
-}
-
-std::mutex DeviceLookLock;
-std::function<int64_t(const QString &)> &DeviceLook() {
-    static std::function<int64_t(const QString &)> look = StatDevice;
-    return look;
-}
-
 }  // namespace
 
-int64_t FolderDevice(const QString &folder) {
-    std::function<int64_t(const QString &)> look;
-    {
-        std::lock_guard<std::mutex> hold(DeviceLookLock);
-        look = DeviceLook();
-    }
-    return look(folder);
-}
-
-bool FolderOnDevice(const QString &folder, int64_t device) {
-    const int64_t found = FolderDevice(folder);
-    return found >= 0 && (device < 0 || found == device);
-}
-
-std::function<int64_t(const QString &)> SetFolderDeviceLook(std::function<int64_t(const QString &)> look) {
-    std::lock_guard<std::mutex> hold(DeviceLookLock);
-    return std::exchange(DeviceLook(), look ? std::move(look) : std::function<int64_t(const QString &)>(StatDevice));
+bool FolderOnDevice(const QString &folder, const kv::TFolderDisk &disk) {
+    const kv::TFolderDisk found = kv::FolderDisk(folder);
+    return found.Known && (!disk.Known || kv::SameDisk(disk, found));
 }
 
 std::function<qint64()> SetAwayWriteClock(std::function<qint64()> clock) {
@@ -82,6 +45,12 @@ struct TAwayWrite::TJob {
     std::condition_variable Ended;
     bool Done = false;
     int32_t Error = KvErr::Ok;
+    // Of a look: the folder is there on another disk and holds the own file (its size and
+    // time), which a write may find to hold the recording's earlier points.
+    bool OwnFileElsewhere = false;
+    qint64 OwnSize = -1, OwnTime = -1;
+    // Of a write: the disk it found the folder on.
+    kv::TFolderDisk Disk;
 
     void Finish(int32_t err) {
         {
@@ -106,12 +75,13 @@ TAwayWrite::~TAwayWrite() {
     WaitForWrite();
 }
 
-void TAwayWrite::Begin(const QString &file, int32_t err, int64_t device) {
+void TAwayWrite::Begin(const QString &file, int32_t err, const kv::TFolderDisk &disk) {
     WaitForWrite();
     FJob.reset();
     FAway = true;
     FFile = file;
-    FDevice = device;
+    FDisk = disk;
+    FRefusedSize = FRefusedTime = -1;
     FError = err;
     FPauseMs = FirstPauseMs;
     FNextTryMs = Clock()() + LookPauseMs;
@@ -133,14 +103,19 @@ int32_t TAwayWrite::Step(const std::function<TSnapshot()> &take, int32_t &writte
     if (FJob) {
         int32_t err = KvErr::Ok;
         if (!FJob->Poll(err)) return FError;
-        FJob.reset();
+        const std::shared_ptr<TJob> ended = std::exchange(FJob, nullptr);
         ++FEnded;
         if (FWriting && (err == KvErr::Ok || err == KvErr::NotDurable)) {
             FAway = false;
+            FDisk = ended->Disk;
             written = FJobPoints;
             return err;
         }
-        if (!FWriting && err == KvErr::Ok) {
+        // Another disk's folder with a file of the recording's name: a write looks whether it
+        // holds the recording's earlier points, once for each state of that file.
+        const bool ownFileElsewhere = !FWriting && ended->OwnFileElsewhere &&
+                                      (ended->OwnSize != FRefusedSize || ended->OwnTime != FRefusedTime);
+        if (!FWriting && (err == KvErr::Ok || ownFileElsewhere)) {
             // The folder is back: the write follows at once.
             auto snapshot = std::make_shared<const TSnapshot>(take());
             auto job = std::make_shared<TJob>();
@@ -148,14 +123,22 @@ int32_t TAwayWrite::Step(const std::function<TSnapshot()> &take, int32_t &writte
             ++FBegun;
             FWriting = true;
             FJobPoints = int32_t(snapshot->Points.size());
-            QThreadPool::globalInstance()->start([job, snapshot, file = FFile, device = FDevice] {
+            if (ownFileElsewhere) {
+                FRefusedSize = ended->OwnSize;
+                FRefusedTime = ended->OwnTime;
+            }
+            QThreadPool::globalInstance()->start([job, snapshot, file = FFile, disk = FDisk] {
                 QByteArray image;
                 int32_t result = Serialise(snapshot->Header, snapshot->Points, image);
                 // Looked at once more: a disk pulled since the look leaves a folder of the
-                // name that is not the recording's.
-                if (result == KvErr::Ok)
-                    result = FolderOnDevice(QFileInfo(file).absolutePath(), device) ? WriteFileAtomic(file, image)
-                                                                                    : KvErr::NotFound;
+                // name that is not the recording's. A folder that holds the recording's own
+                // file with its earlier points is the recording's on whatever disk: its disk
+                // is the recording's from now on.
+                const QString folder = QFileInfo(file).absolutePath();
+                job->Disk = kv::FolderDisk(folder);
+                const bool own = job->Disk.Known && (!disk.Known || kv::SameDisk(disk, job->Disk) ||
+                                                     HoldsEarlierPoints(file, snapshot->Points));
+                if (result == KvErr::Ok) result = own ? WriteFileAtomic(file, image) : KvErr::NotFound;
                 job->Finish(result);
             });
             return FError;
@@ -178,8 +161,18 @@ int32_t TAwayWrite::Step(const std::function<TSnapshot()> &take, int32_t &writte
     ++FBegun;
     FWriting = false;
     const QString folder = QFileInfo(FFile).absolutePath();
-    QThreadPool::globalInstance()->start([job, folder, device = FDevice] {
-        job->Finish(FolderOnDevice(folder, device) ? KvErr::Ok : KvErr::NotFound);
+    QThreadPool::globalInstance()->start([job, folder, file = FFile, disk = FDisk] {
+        if (FolderOnDevice(folder, disk)) {
+            job->Finish(KvErr::Ok);
+            return;
+        }
+        const QFileInfo own(file);
+        if (own.isFile()) {
+            job->OwnFileElsewhere = true;
+            job->OwnSize = own.size();
+            job->OwnTime = own.lastModified().toMSecsSinceEpoch();
+        }
+        job->Finish(KvErr::NotFound);
     });
     return FError;
 }

@@ -10,13 +10,16 @@
 // that fails with the folder there (no room, no right to write) waits a pause that doubles up
 // to LongestPauseMs before its next try.
 //
-// A folder is the recording's only while it lies on the device the recording was written to:
-// the empty mount point a pulled disk leaves, or another disk mounted over the folder, is a
-// folder of that name but not the one whose file holds the track, and is away like a folder
-// that is gone (a write there would be hidden, or hide the track, once the disk is back).
+// A folder is the recording's only while it lies on the disk the recording was written to
+// (platform/FolderDisk.h), or while it holds the recording's own file with the recording's
+// earlier points (a disk whose name changed or could not be read): the empty mount point a
+// pulled disk leaves, or another disk mounted over the folder, is a folder of that name but
+// not the one whose file holds the track, and is away like a folder that is gone (a write
+// there would be hidden, or hide the track, once the disk is back).
 #pragma once
 
 #include "kernel/TestApi.h"
+#include "platform/FolderDisk.h"
 #include "tracks/TrackFile.h"
 
 #include <QString>
@@ -45,9 +48,12 @@ public:
 
     bool Away() const { return FAway; }
     // The folder of file was found away; err is told until a write succeeds. The first look
-    // follows after LookPauseMs. device: the folder's device when the recording was written
-    // there (FolderDevice), -1 when unknown: then any folder of that name is taken.
-    void Begin(const QString &file, int32_t err, int64_t device);
+    // follows after LookPauseMs. disk: the folder's disk when the recording was written there
+    // (not Known when unknown: then any folder of that name is taken).
+    void Begin(const QString &file, int32_t err, const kv::TFolderDisk &disk);
+    // The disk the last write found the folder on (the recording's from then on: a folder
+    // taken by its own file's earlier points may be on a disk known by another name).
+    const kv::TFolderDisk &Disk() const { return FDisk; }
     // On the recording's thread, each time it would write. Starts a try when its pause is
     // over, and takes in one that ended. Gives the error to tell; `written` is the number of
     // points in the file when a write succeeded now (Away is false then), else -1.
@@ -66,7 +72,10 @@ public:
 private:
     bool FAway = false;
     QString FFile;
-    int64_t FDevice = -1;
+    kv::TFolderDisk FDisk;
+    // The own file the last write found on another disk without the recording's earlier
+    // points (its size and time): looked at again only once it changed.
+    qint64 FRefusedSize = -1, FRefusedTime = -1;
     int32_t FError = 0;
     qint64 FPauseMs = FirstPauseMs;  // after a write that failed with the folder there
     qint64 FNextTryMs = 0;
@@ -80,14 +89,12 @@ private:
 // the one it replaces; an empty one brings back the steady clock.
 KVLIB_TEST_API std::function<qint64()> SetAwayWriteClock(std::function<qint64()> clock);
 
-// The file system a folder lies on (its own id, else its device number), -1 when it is no
-// folder (gone, not reachable). Called on any thread.
-int64_t FolderDevice(const QString &folder);
-// Whether folder is there on device (any folder there when device is -1).
-bool FolderOnDevice(const QString &folder, int64_t device);
-// The look FolderDevice takes; tests put their own in place (a disk pulled or mounted over a
-// folder without mounting anything). It is called on pool threads too. Returns the one it
-// replaces; an empty one brings back the file system's own.
-KVLIB_TEST_API std::function<int64_t(const QString &)> SetFolderDeviceLook(std::function<int64_t(const QString &)> look);
+// Whether folder is there on disk (any folder there when disk is not Known).
+bool FolderOnDevice(const QString &folder, const kv::TFolderDisk &disk);
+// Whether file (with its journal) holds a track whose points begin points: a recording's own
+// file with its earlier points, whatever disk it is on now. A track of no point holds them
+// only with emptyHolds: it tells nothing of whose file it is. held: the points it holds.
+bool HoldsEarlierPoints(const QString &file, const std::vector<TTrackPoint> &points, bool emptyHolds = false,
+                        int32_t *held = nullptr);
 
 }  // namespace kv::trk

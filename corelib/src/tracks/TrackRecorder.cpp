@@ -90,7 +90,7 @@ void TRecorder::Start() {
     FStarted = true;
     // The folder the caller made the file in is the recording's; unknown (-1) while it is
     // away, and then taken from the folder its file is first written in.
-    FFolderDevice = FolderDevice(FolderOf(FFile));
+    FFolderDevice = kv::FolderDisk(FolderOf(FFile));
     FClaim = !QFileInfo::exists(FFile) && !QFileInfo(FFile).isSymLink();
     if (!FClaim) {
         // The journal comes first: a recording cut short before its file holds a track is
@@ -133,9 +133,13 @@ int32_t TRecorder::Save() {
 
 int32_t TRecorder::SaveOwn() {
     if (FFileGone) return KvErr::Ok;
-    // A recording's folder on another device than the one it was written to (a disk
-    // pulled, or one mounted over it) is away: a file written there would be out of reach.
-    if (!FolderOnDevice(FolderOf(FFile), FFolderDevice)) return KvErr::NotFound;
+    // A recording's folder on another disk than the one it was written to (a disk pulled, or
+    // one mounted over it) is away: a file written there would be out of reach. One that holds
+    // its own file with its earlier points is its folder all the same.
+    if (!FolderOnDevice(FolderOf(FFile), FFolderDevice)) {
+        if (!HoldsEarlierPoints(FFile, FPoints)) return KvErr::NotFound;
+        FFolderDevice = kv::FolderDisk(FolderOf(FFile));
+    }
     int32_t err = KvErr::Ok;
     if (FClaim) {
         err = ClaimFile(FFile);
@@ -150,7 +154,7 @@ int32_t TRecorder::SaveOwn() {
     if (err == KvErr::Ok) err = WriteFileAtomic(FFile, image);
     if (err != KvErr::Ok && err != KvErr::NotDurable) return err;
     FAway.End();
-    if (FFolderDevice < 0) FFolderDevice = FolderDevice(FolderOf(FFile));
+    if (!FFolderDevice.Known) FFolderDevice = kv::FolderDisk(FolderOf(FFile));
     RecordingWritten(err, int32_t(FPoints.size()));
     FHeader.Cut = false;
     FDirty = false;
@@ -169,18 +173,19 @@ void TRecorder::Moved(const QString &target, int32_t err, int32_t points) {
         FJournal.Close();
     FFile = target;
     FClaim = false;
-    FFolderDevice = FolderDevice(FolderOf(target));
+    FFolderDevice = kv::FolderDisk(FolderOf(target));
     if (FolderChanged) FolderChanged(FolderOf(target));
+    // Target's journal, if any, is of an earlier copy of that name: it goes.
     RecordingWritten(err, points);
     FHeader.Cut = false;
     FDirty = int32_t(FPoints.size()) > points;
     Publish();
 }
 
-void TRecorder::RecordingWritten(int32_t err, int32_t points) {
+void TRecorder::RecordingWritten(int32_t err, int32_t points, bool ownFolder) {
     // A file that may not be on disk yet keeps the journal beside it: after a power cut
     // the previous file and the journal still hold every point.
-    if (err == KvErr::Ok) FJournal.Discard(FFile);
+    if (err == KvErr::Ok && ownFolder) FJournal.Discard(FFile);
     FJournaled = points;
     FFileWritten = true;
     FWriteError = KvErr::Ok;
@@ -199,6 +204,8 @@ int32_t TRecorder::WritePending() {
         int32_t written = -1;
         err = FAway.Step([this] { return TAwayWrite::TSnapshot{Header(), FPoints}; }, written);
         if (written < 0) return Told(err);
+        // Found by its own file's earlier points, the folder's disk is the recording's now.
+        if (FAway.Disk().Known) FFolderDevice = FAway.Disk();
         RecordingWritten(err, written);
         FHeader.Cut = false;
         FDirty = int32_t(FPoints.size()) > written;

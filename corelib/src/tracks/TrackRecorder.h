@@ -73,7 +73,8 @@ public:
 private:
     int32_t WritePending();
     int32_t SaveOwn();
-    void RecordingWritten(int32_t err, int32_t points);
+    // ownFolder false: the file's folder is not on the recording's disk; nothing is removed there.
+    void RecordingWritten(int32_t err, int32_t points, bool ownFolder = true);
     void RestoreVanishedFile();
     void RemoveUnwrittenFile();
     int32_t Told(int32_t err);
@@ -96,8 +97,8 @@ private:
     bool FStarted = false, FEnded = false;
     int32_t FWriteError = 0;
     TAwayWrite FAway;
-    // The device of the folder the recording was written in (FolderDevice); -1 until known.
-    int64_t FFolderDevice = -1;
+    // The disk of the folder the recording was written in; not Known until known.
+    kv::TFolderDisk FFolderDevice;
     mutable std::mutex FReportLock;
     TRecorderReport FReport;
 };

@@ -1161,14 +1161,19 @@ TEST_F(Track, ARecordingWhoseFolderIsOnAnotherDeviceIsAwayUntilItsOwnIsBack) {
         const QString file = folder + QStringLiteral("/recording.trk");
         // The test's look tells the folder made where the disk was as another device's.
         bool pulled = false;
-        const auto previous = kv::trk::SetFolderDeviceLook([&](const QString &path) -> int64_t {
-            struct stat st {};
-            if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return -1;
-            return int64_t(st.st_dev) + (pulled && path == folder ? 1 : 0);
+        const auto previous = kv::SetFolderDiskLook([&](const QString &path) {
+            kv::TFolderDisk disk = kv::FileSystemFolderDisk(path);
+            if (pulled && path == folder) {
+                // The disk beneath: other numbers, and another name where the disk had one.
+                ++disk.Device;
+                ++disk.FileSystem;
+                if (!disk.Name.isEmpty()) disk.Name += QStringLiteral(" beneath");
+            }
+            return disk;
         });
         struct TRestore {
-            std::function<int64_t(const QString &)> Look;
-            ~TRestore() { kv::trk::SetFolderDeviceLook(std::move(Look)); }
+            std::function<kv::TFolderDisk(const QString &)> Look;
+            ~TRestore() { kv::SetFolderDiskLook(std::move(Look)); }
         } restore{previous};
         TrackPtr t(NavTrackCreate2(R(file), false));
         int i = 0;
@@ -1181,18 +1186,17 @@ TEST_F(Track, ARecordingWhoseFolderIsOnAnotherDeviceIsAwayUntilItsOwnIsBack) {
             ASSERT_TRUE(QDir().mkdir(folder));
             pulled = true;
         } else {
+            // The last row: the rows before it are checked whatever the machine allows.
             if (::geteuid() != 0) {
                 t.reset();
-                std::printf("[ skipped  ] %s: mounting needs root\n", c.name);
-                continue;
+                GTEST_SKIP() << c.name << ": mounting needs root";
             }
             mounted = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
                                                                    QStringLiteral("-o"), QStringLiteral("size=1m"),
                                                                    QStringLiteral("tmpfs"), folder}) == 0;
             if (!mounted) {
                 t.reset();
-                std::printf("[ skipped  ] %s: the machine mounts nothing here\n", c.name);
-                continue;
+                GTEST_SKIP() << c.name << ": the machine mounts nothing here";
             }
         }
         struct TUnmount {
@@ -1661,14 +1665,14 @@ class TLookThreads {
 public:
     TLookThreads()
         : FOwn(QThread::currentThread()),
-          FPrevious(kv::trk::SetFolderDeviceLook([this](const QString &folder) {
+          FPrevious(kv::SetFolderDiskLook([this](const QString &folder) {
               {
                   std::lock_guard<std::mutex> hold(FLock);
                   if (QThread::currentThread() == FOwn) ++FOnOwn;
               }
               return FPrevious(folder);
           })) {}
-    ~TLookThreads() { kv::trk::SetFolderDeviceLook(std::move(FPrevious)); }
+    ~TLookThreads() { kv::SetFolderDiskLook(std::move(FPrevious)); }
     TLookThreads(const TLookThreads &) = delete;
     TLookThreads &operator=(const TLookThreads &) = delete;
     int OnOwn() {
@@ -1680,7 +1684,7 @@ private:
     QThread *FOwn;
     std::mutex FLock;
     int FOnOwn = 0;
-    std::function<int64_t(const QString &)> FPrevious;
+    std::function<kv::TFolderDisk(const QString &)> FPrevious;
 };
 
 // A recording's folder that stops answering (a network share, a disk that hangs) holds no

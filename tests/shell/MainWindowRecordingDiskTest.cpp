@@ -1,0 +1,178 @@
+// The tracks or data folder on a disk of its own, an XFS image (whose file system id is the
+// device number, as on FAT and exFAT), pulled while recording: the recording waits and its
+// points are kept, never in the folder a pulled disk leaves behind; the disk plugged in again
+// on another loop device (another device number), while the program runs or before its next
+// start, is the recording's disk again, and every point goes there. The real main window on
+// the demo data, a receiver on the test's own serial line.
+#include "RecordingTestSupport.h"
+
+#include "shell/KvAppInit.h"
+
+#include <KvLibNav6/KvErrorCodes.h>
+
+#include <QDir>
+#include <QProcess>
+
+namespace {
+
+using shelltest::UserAction;
+using testsupport::TSmallFileSystem;
+
+class MainWindowRecordingDisk : public shelltest::TRecordingTest {
+protected:
+    MainWindowRecordingDisk() : TRecordingTest(QStringLiteral("recordingdisk")) {}
+
+    // The XFS disk mounted; false (with Skipped) where the machine mounts none for the test.
+    bool MountDisk(const QString &name) {
+        Disk = std::make_unique<TSmallFileSystem>(TSmallFileSystem::TKind::Xfs, 0, name);
+        if (!Disk->Mounted()) Skipped = Disk->Reason();
+        return Disk->Mounted();
+    }
+    // The tracks folder a link to folder (on the disk).
+    void TracksIn(const QString &folder) {
+        const QString tracks = DataFile(QStringLiteral("Tracks"));
+        ASSERT_TRUE(QDir(tracks).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::link(folder, tracks));
+    }
+    // The disk pulled while track records: its points wait, and it records on into memory.
+    void PullWhileRecording(INavTrack *track) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= 3; }, testsupport::PatientWaitMs));
+        FirstLoop = Disk->LoopDevice();
+        ASSERT_TRUE(Disk->Unmount());
+        const int32_t taken = track->GetPointCount();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return track->GetWriteError() == KvErr::NotFound && track->GetPointCount() >= taken + 3; },
+            testsupport::PatientWaitMs))
+            << "waiting, recorded into memory";
+    }
+    // Everything in a folder, hidden files too.
+    static QStringList Entries(const QString &folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+    QString FirstLoop;
+};
+
+// Pulled and plugged in again on another loop device while recording: the recording's disk is
+// back, every point is written there (those recorded meanwhile too), and the chart says so.
+TEST_F(MainWindowRecordingDisk, ADiskPluggedInAgainOnAnotherDeviceWhileRecordingIsBackWithEveryPoint) {
+    if (!MountDisk(QStringLiteral("xfsback"))) GTEST_SKIP() << "no XFS disk of the test's own: " << Skipped.toStdString();
+    TracksIn(Disk->Path() + QStringLiteral("/Tracks"));
+    INavTrack *track = Record(QStringLiteral("xfsback"));
+    ASSERT_NE(track, nullptr);
+    const QString file = NavTrackGetFileName(track);
+    PullWhileRecording(track);
+    ASSERT_TRUE(Disk->MountAgain()) << Disk->Reason().toStdString();
+    EXPECT_NE(Disk->LoopDevice(), FirstLoop) << "plugged in on another device";
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return track->GetWriteError() == 0; }, testsupport::PatientWaitMs))
+        << "back: the points go there";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return MessagesShown().join(u'\n').contains(
+                QStringLiteral("The track being recorded is saved again; every point kept in memory was written."));
+        },
+        testsupport::PatientWaitMs))
+        << "told";
+    EndRecording();
+    const std::vector<TTrackPoint> recorded = PointsOf(*track);
+    Main.reset();
+    Receiver.reset();
+    EXPECT_TRUE(FileHolds(file, recorded)) << "every point on the disk";
+}
+
+// Pulled while recording and the program closed: the points are kept in a rescue copy. The disk
+// plugged in again on another loop device before the next start: the start writes the copy
+// into the track's own file on it and says so.
+TEST_F(MainWindowRecordingDisk, ADiskPluggedInAgainOnAnotherDeviceBeforeTheNextStartTakesItsRescueCopy) {
+    if (!MountDisk(QStringLiteral("xfsrestart"))) GTEST_SKIP() << "no XFS disk of the test's own: " << Skipped.toStdString();
+    TracksIn(Disk->Path() + QStringLiteral("/Tracks"));
+    INavTrack *track = Record(QStringLiteral("xfsrestart"));
+    ASSERT_NE(track, nullptr);
+    const QString file = NavTrackGetFileName(track);
+    PullWhileRecording(track);
+    EndRecording();
+    const std::vector<TTrackPoint> recorded = PointsOf(*track);
+    Answer = mrYes;
+    UserAction(*Main, "ActionFileExit")->trigger();
+    Main.reset();
+    Receiver.reset();
+    const QString copy = DataFile(QStringLiteral("Rescued tracks/")) + QFileInfo(file).fileName();
+    ASSERT_TRUE(FileHolds(copy, recorded)) << "kept in a rescue copy";
+
+    ASSERT_TRUE(Disk->MountAgain()) << Disk->Reason().toStdString();
+    EXPECT_NE(Disk->LoopDevice(), FirstLoop);
+    Messages.clear();
+    MakeRunning();
+    EXPECT_EQ(Messages,
+              QStringList{QStringLiteral("When the program last ended, a recorded track that could not be saved in its "
+                                         "folder was kept in a rescue copy:\n\nThe track \"%1\" is saved in its folder "
+                                         "again, with every point of its rescue copy.")
+                              .arg(file)});
+    EXPECT_TRUE(FileHolds(file, recorded)) << "every point on the disk";
+    EXPECT_FALSE(QFileInfo::exists(copy));
+}
+
+// The tracks folder is the disk's mount point: pulled, the folder is still there, empty, on the
+// disk beneath. It is away: the points wait, nothing is written in it while the looks go on,
+// nor by the program's end, which keeps the points in a rescue copy beside the data.
+TEST_F(MainWindowRecordingDisk, ATracksFolderThatIsAMountPointIsAwayOncePulledAndNothingGoesIntoIt) {
+    if (!MountDisk(QStringLiteral("xfspoint"))) GTEST_SKIP() << "no XFS disk of the test's own: " << Skipped.toStdString();
+    TracksIn(Disk->Path());
+    INavTrack *track = Record(QStringLiteral("xfspoint"));
+    ASSERT_NE(track, nullptr);
+    const QString file = NavTrackGetFileName(track);
+    PullWhileRecording(track);
+    const int32_t looks = kv::trk::AwayWriteTries(*track).Ended;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kv::trk::AwayWriteTries(*track).Ended >= looks + 3; },
+                                testsupport::PatientWaitMs));
+    EXPECT_EQ(track->GetWriteError(), KvErr::NotFound) << "away";
+    EXPECT_EQ(Entries(Disk->Path()), QStringList()) << "nothing written in the bare mount point";
+    EndRecording();
+    const std::vector<TTrackPoint> recorded = PointsOf(*track);
+    Answer = mrYes;
+    UserAction(*Main, "ActionFileExit")->trigger();
+    Main.reset();
+    Receiver.reset();
+    EXPECT_EQ(Entries(Disk->Path()), QStringList()) << "nor at the end";
+    EXPECT_TRUE(FileHolds(DataFile(QStringLiteral("Rescued tracks/")) + QFileInfo(file).fileName(), recorded));
+}
+
+// The data folder is the disk's mount point (the tracks in it): pulled while recording, the
+// folder is still there, empty. No rescue copy is made in it (it would be hidden under the disk
+// once it is back): the copy goes beside the settings, and holds every point at the end.
+TEST_F(MainWindowRecordingDisk, ADataFolderThatIsAMountPointTakesNoRescueCopyOncePulled) {
+    if (!MountDisk(QStringLiteral("xfsdata"))) GTEST_SKIP() << "no XFS disk of the test's own: " << Skipped.toStdString();
+    // The demo data moved onto the disk, the folder the chart manager was told of with it.
+    ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), Options.DataFolder + QStringLiteral("/."),
+                                                       Disk->Path()}),
+              0);
+    const QString ini = Disk->Path() + QStringLiteral("/Cache/S57ChartBaseData.ini");
+    QByteArray text = testsupport::FileBytes(ini);
+    text.replace(Options.DataFolder.toUtf8(), Disk->Path().toUtf8());
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size());
+    f.close();
+    Options.DataFolder = Disk->Path();
+    INavTrack *track = Record(QStringLiteral("xfsdata"));
+    ASSERT_NE(track, nullptr);
+    const QString file = NavTrackGetFileName(track);
+    ASSERT_TRUE(file.startsWith(Disk->Path() + u'/')) << file.toStdString();
+    PullWhileRecording(track);
+    const QString besideSettings = UserSettingsFolder() + QStringLiteral("/Rescued tracks/") + QFileInfo(file).fileName();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(besideSettings); }, testsupport::PatientWaitMs))
+        << "the live copy beside the settings";
+    // (The chart caches the program writes there are another matter.)
+    const QString rescueInMountPoint = Disk->Path() + QStringLiteral("/Rescued tracks");
+    EXPECT_FALSE(QFileInfo::exists(rescueInMountPoint)) << "no copy in the bare mount point";
+    EndRecording();
+    const std::vector<TTrackPoint> recorded = PointsOf(*track);
+    Answer = mrYes;
+    UserAction(*Main, "ActionFileExit")->trigger();
+    Main.reset();
+    Receiver.reset();
+    EXPECT_FALSE(QFileInfo::exists(rescueInMountPoint)) << "nor at the end";
+    EXPECT_TRUE(FileHolds(besideSettings, recorded)) << "every point beside the settings";
+}
+
+}  // namespace
