@@ -800,7 +800,9 @@ TEST_F(MainWindowKeptData, ARecordingEndedJustAfterTheDiskFilledIsToldAtOnce) {
     int32_t err = 0;
     track->AddPoint(last.Time + 1.0 / 86400.0, TGeoPoint3{last.Lat / TrackPointUnitsPerRadian + 1e-6,
                                                           last.Lon / TrackPointUnitsPerRadian, 0.0}, err);
-    ASSERT_NE(err, 0) << "the point waits in memory";
+    // Its writer finds the disk full (the close would wait for it as well).
+    ASSERT_TRUE(kv::trk::SettleRecording(*track, testsupport::PatientWaitMs));
+    ASSERT_NE(track->GetWriteError(), 0) << "the point waits in memory";
     Answer = mrYes;
     UserAction(*Main, "ActionInstrumentsCommunication")->trigger();
     ASSERT_EQ(Env().Boat->GetNavigationState(), 0);
