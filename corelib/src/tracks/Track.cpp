@@ -143,7 +143,7 @@ public:
         auto result = std::make_shared<std::atomic<int32_t>>(KvErr::Ok);
         const int64_t job = FWriter->Post([recorder, result] { result->store(recorder->Save()); });
         FHeader.Cut = false;
-        if (!FWriter->Wait(job, TTrackWorker::StuckMs)) return KvErr::NotFound;
+        if (!FWriter->Wait(job, TTrackWorker::WaitBoundMs)) return KvErr::NotFound;
         SeeAllWritten();
         return result->load();
     }
@@ -157,7 +157,7 @@ public:
         const int32_t points = GetPointCount();
         const int64_t job = FRescueWorker->Post(
             [rescue, result, target, h = Header(), snapshot = FPoints] { result->store(rescue->SaveWhole(target, h, snapshot)); });
-        if (!FRescueWorker->Wait(job, TTrackWorker::StuckMs)) return KvErr::WriteFailed;
+        if (!FRescueWorker->Wait(job, TTrackWorker::WaitBoundMs)) return KvErr::WriteFailed;
         const int32_t err = result->load();
         if (err != KvErr::Ok && err != KvErr::NotDurable) return err;
         FRescueLive = false;
@@ -353,7 +353,7 @@ public:
                 FRescueWorker->Post([rescue] { rescue->Drop(); });
             }
             FRescueLive = false;
-            FWriter->Wait(job, TTrackWorker::StuckMs);
+            FWriter->Wait(job, TTrackWorker::WaitBoundMs);
         } else if (FJournalPending) {
             RemoveJournal(own);
         }
@@ -394,7 +394,7 @@ public:
         auto result = std::make_shared<std::atomic<int32_t>>(KvErr::Ok);
         const int64_t job = FRescueWorker->Post(
             [rescue, result, copy, h = Header(), snapshot = FPoints]() mutable { result->store(rescue->Keep(copy, h, std::move(snapshot))); });
-        if (!FRescueWorker->Wait(job, TTrackWorker::StuckMs)) {
+        if (!FRescueWorker->Wait(job, TTrackWorker::WaitBoundMs)) {
             FRescueWorker->Post([rescue, copy] {
                 rescue->Drop();
                 QFile::remove(copy);
@@ -561,12 +561,12 @@ INavTrack *NavTrackCreate2(const TStrWRec &file, bool compress) {
     t->FName.Set(QFileInfo(path).completeBaseName());
     t->FHeader.Compressed = compress;
     // Whether the caller could make the file, its folder's disk and the journal are the
-    // recorder's first job: not one look at the folder on this thread. Waited for a bounded
-    // time (TTrackWorker::StuckMs), as a recording begins: the first write's outcome is known
+    // recorder's first job: not one look at the folder on this thread. Waited for until it
+    // ends or hangs (TTrackWorker::StuckMs), as a recording begins: the first write's outcome is known
     // to GetWriteError at once on a folder that answers.
     if (!path.isEmpty()) {
         t->StartRecording(path);
-        t->WaitForWorkers(kv::trk::TTrackWorker::StuckMs, true);
+        t->WaitForWorkers(kv::trk::TTrackWorker::WaitBoundMs, true);
     }
     return t;
 }

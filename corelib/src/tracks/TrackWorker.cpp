@@ -97,7 +97,7 @@ TTrackWorker::~TTrackWorker() {
         last = F->Posted;
     }
     F->Wake.notify_all();
-    Wait(last, StuckMs);
+    Wait(last, WaitBoundMs);
     bool gone = false;
     {
         std::unique_lock<std::mutex> hold(F->Lock);

@@ -25,14 +25,17 @@ public:
     // premise: a whole write of the longest track a file holds (NavTrackMaxPoints, packed)
     // takes well under it on a disk that answers, and a look or a journal line microseconds.
     static constexpr int64_t StuckMs = 2000;
+    // A worker that goes on ending its jobs (a backlog on a slow disk) is waited for this long
+    // at most: only a job that hangs ends a wait early.
+    static constexpr int64_t WaitBoundMs = 60000;
 
     // idle runs on the worker every idleMs while no job waits (retries, syncs that are due);
     // folder is the one its work is in, for the test's gate (SetTrackWorkerGate).
     TTrackWorker(std::function<void()> idle, int idleMs);
     TTrackWorker(const TTrackWorker &) = delete;
     TTrackWorker &operator=(const TTrackWorker &) = delete;
-    // Ends the worker after the jobs handed to it, waiting for that up to the bound of Wait;
-    // a worker that does not end by then is let go.
+    // Ends the worker after the jobs handed to it, waited for while it ends them (up to
+    // WaitBoundMs); a worker stuck in a job is let go.
     ~TTrackWorker();
 
     // Hands a job over; its number for Wait. The job runs on the worker, after those before.
