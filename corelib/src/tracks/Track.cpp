@@ -162,7 +162,10 @@ public:
         if (err != KvErr::Ok && err != KvErr::NotDurable) return err;
         FRescueLive = false;
         auto recorder = FRecorder;
-        FWriter->Post([recorder, target, err, points] { recorder->Moved(target, err, points); });
+        // Waited for unless the recorder hangs (then it takes the name once its folder answers),
+        // so that GetWriteError tells the new file's state from here.
+        FWriter->Wait(FWriter->Post([recorder, target, err, points] { recorder->Moved(target, err, points); }),
+                      TTrackWorker::WaitBoundMs);
         FHeader.Cut = false;
         FFileName.Set(target);
         return err;
