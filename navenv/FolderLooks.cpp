@@ -12,6 +12,7 @@ struct TFolderLooks::TLook {
     std::condition_variable Ended;
     bool Done = false;
     bool There = false;
+    TFolderDevice Device;
 };
 
 // A look still under way is left to end on its own: nothing waits for it.
@@ -20,7 +21,7 @@ TFolderLooks::~TFolderLooks() = default;
 TFolderLooks::TFolder &TFolderLooks::Of(const QString &folder) {
     for (TFolder &f : FFolders)
         if (f.Folder == folder) return f;
-    FFolders.push_back(TFolder{folder, TSeen::Unknown, nullptr});
+    FFolders.push_back(TFolder{folder, TSeen::Unknown, {}, nullptr});
     return FFolders.back();
 }
 
@@ -29,6 +30,7 @@ bool TFolderLooks::TakeIn(TFolder &f) {
     std::lock_guard<std::mutex> hold(f.Under->Lock);
     if (!f.Under->Done) return false;
     f.Last = f.Under->There ? TSeen::There : TSeen::Away;
+    f.LastDevice = f.Under->Device;
     // Reset after the guard is gone.
     return true;
 }
@@ -38,32 +40,39 @@ void TFolderLooks::Begin(TFolder &f) {
     f.Under = look;
     QThreadPool::globalInstance()->start([look, folder = f.Folder] {
         const bool there = QFileInfo(folder).isDir();
+        const TFolderDevice device = there ? FolderDevice(folder) : TFolderDevice{};
         {
             std::lock_guard<std::mutex> hold(look->Lock);
             look->There = there;
+            look->Device = device;
             look->Done = true;
         }
         look->Ended.notify_all();
     });
 }
 
-TFolderLooks::TSeen TFolderLooks::Seen(const QString &folder) {
+TFolderLooks::TSeen TFolderLooks::Seen(const QString &folder, TFolderDevice *device) {
     TFolder &f = Of(folder);
-    if (TakeIn(f)) f.Under.reset();
+    const bool ended = TakeIn(f);
+    const bool unanswered = f.Under && !ended;
+    if (ended) f.Under.reset();
     if (!f.Under) Begin(f);
-    return f.Last;
+    if (device) *device = unanswered ? TFolderDevice{} : f.LastDevice;
+    return unanswered ? TSeen::Unknown : f.Last;
 }
 
-TFolderLooks::TSeen TFolderLooks::LookNow(const QString &folder, int timeoutMs) {
+TFolderLooks::TSeen TFolderLooks::LookNow(const QString &folder, int timeoutMs, TFolderDevice *device) {
     TFolder &f = Of(folder);
     if (TakeIn(f)) f.Under.reset();
     if (!f.Under) Begin(f);
     std::shared_ptr<TLook> look = f.Under;
     std::unique_lock<std::mutex> hold(look->Lock);
+    if (device) *device = TFolderDevice{};
     if (!look->Ended.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] { return look->Done; }))
         return TSeen::Unknown;
     hold.unlock();
     TakeIn(f);
     f.Under.reset();
+    if (device) *device = f.LastDevice;
     return f.Last;
 }

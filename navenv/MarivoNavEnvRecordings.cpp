@@ -49,10 +49,10 @@ constexpr int CloseLookMs = 2000;
 // A recording's folder, found there by a look off this thread, is back when it is on the file
 // system the recording was written to: a disk pulled leaves its mount point, a folder of the
 // disk beneath at the same path, which must not take the points. Without a known file system,
-// being there is all there is. The premise: a folder that just answered a look answers this
-// one too, so the window's thread does not wait on it.
-bool OnItsOwnDisk(const QString &own, const TFolderDevice &device) {
-    return !device.Known || FolderDevice(QFileInfo(own).absolutePath()).SameAs(device);
+// being there is all there is. seen: the file system that same look found, so the window's
+// thread looks at no folder itself (one that answered a look may hang at the next).
+bool OnItsOwnDisk(const TFolderDevice &seen, const TFolderDevice &device) {
+    return !device.Known || seen.SameAs(device);
 }
 
 // A copy that cannot be taken in is told in the start's box once: at later starts (the same
@@ -309,14 +309,16 @@ void TMarivoNavEnv::KeepWaitingRecordings() {
         if (!track || track->GetWriteError() == 0) continue;
         const QString &own = waiting->File;
         const TFolderDevice device = RecordingDevices.value(own);
-        // Its folder back or room again since the last try: its own file takes it. A folder
-        // the library's last look found away is looked at once more off this thread, for a
-        // while (it may hang): one that does not answer by then is away, and the copy takes it.
+        // Its folder back or room again since the last try: its own file takes it. Its folder
+        // is looked at once more off this thread, for a while (it may hang): one that does not
+        // answer by then is away, and the copy takes it; nothing of that folder is looked at
+        // or removed here then.
         int32_t err = KvErr::NotFound;
-        if ((track->GetWriteError() != KvErr::NotFound ||
-             RescueFolderLooks.LookNow(QFileInfo(own).absolutePath(), CloseLookMs) == TFolderLooks::TSeen::There) &&
-            OnItsOwnDisk(own, device))
-            NavTrackSaveToFile(track, own, err);
+        TFolderDevice seen;
+        const bool ownThere = RescueFolderLooks.LookNow(QFileInfo(own).absolutePath(), CloseLookMs, &seen) ==
+                                  TFolderLooks::TSeen::There &&
+                              OnItsOwnDisk(seen, device);
+        if (ownThere) NavTrackSaveToFile(track, own, err);
         if (err == KvErr::Ok || err == KvErr::NotDurable) {
             qCInfo(lcRecordings).noquote() << QStringLiteral("%1: written whole as the program ends").arg(own);
             continue;
@@ -324,7 +326,7 @@ void TMarivoNavEnv::KeepWaitingRecordings() {
         // A file nothing of the recording reached (a disk full from its start) holds no track:
         // it goes once the copy holds the points, as it would at the recording's own end.
         const QFileInfo ownFile(own);
-        const bool unwritten = ownFile.isFile() && ownFile.size() == 0;
+        const bool unwritten = ownThere && ownFile.isFile() && ownFile.size() == 0;
         int32_t copyErr = 0;
         // The copy kept while it waited takes it whole; without one (or should that fail) a
         // new copy does.
@@ -339,8 +341,9 @@ void TMarivoNavEnv::KeepWaitingRecordings() {
         qCInfo(lcRecordings).noquote() << QStringLiteral("%1: kept in the rescue copy %2 with %3 points")
                                               .arg(own, copy)
                                               .arg(track->GetPointCount());
-        // Nothing is removed from a folder on another disk than the recording's.
-        if (unwritten && OnItsOwnDisk(own, device)) QFile::remove(own);
+        // Nothing is removed from a folder on another disk than the recording's (unwritten
+        // holds only for its own folder, seen on its disk).
+        if (unwritten) QFile::remove(own);
     }
     // Written into their own files or new copies: the copies kept while they waited go.
     LiveRescueCopies.LetGoWritten();
@@ -423,11 +426,12 @@ void TMarivoNavEnv::TakeInRescueCopies(bool atStart) {
         int32_t err = copy.Error;
         // Looked at off this thread: a folder that hangs holds no tick (at the start, a while).
         const QString ownFolder = QFileInfo(copy.Own).absolutePath();
+        TFolderDevice seen;
         const bool there = err == KvErr::Ok && !pending.Refused &&
-                           (atStart ? RescueFolderLooks.LookNow(ownFolder, StartLookMs)
-                                    : RescueFolderLooks.Seen(ownFolder)) == TFolderLooks::TSeen::There;
+                           (atStart ? RescueFolderLooks.LookNow(ownFolder, StartLookMs, &seen)
+                                    : RescueFolderLooks.Seen(ownFolder, &seen)) == TFolderLooks::TSeen::There;
         if (err == KvErr::Ok && !pending.Refused &&
-            !(there && (OnItsOwnDisk(copy.Own, copy.OwnDevice) || OwnHoldsEarlierPointsOf(copy)))) {
+            !(there && (OnItsOwnDisk(seen, copy.OwnDevice) || OwnHoldsEarlierPointsOf(copy)))) {
             // A folder there, on another file system than the recording's, is a mount point
             // whose disk is away (or another disk in its place): not the copy's folder.
             pending.Line = LanguageText(there ? RescueWaitsOtherDisk : RescueWaits)

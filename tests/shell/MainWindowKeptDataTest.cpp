@@ -2,6 +2,7 @@
 // the way: a cut track opened from the track manager or at the start, an active logbook that
 // does not open, the user database and its substitute, a save whose folder is not synced.
 // The real main window on the demo data.
+#include "HeldFolder.h"
 #include "MainWindowScope.h"
 #include "OwnSerialLine.h"
 #include "RecordingTestSupport.h"
@@ -38,9 +39,12 @@
 #include <QRadioButton>
 #include <unistd.h>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -79,6 +83,8 @@ protected:
             int32_t err = 0;
             t->AddPoint(45000.5 + i / 86400.0, TGeoPoint3{0.92 + i * 1e-6, 0.08, 0.0}, err);
         }
+        // Its writer has written what the points handed it.
+        EXPECT_TRUE(kv::trk::SettleRecording(*t, testsupport::PatientWaitMs));
         const QByteArray whole = testsupport::FileBytes(recording);
         const QByteArray lines = testsupport::FileBytes(recording + QStringLiteral(".journal"));
         ObjectDelete(t);
@@ -380,6 +386,62 @@ TEST_F(MainWindowKeptData, ARecordingWhoseFileIsTakenAwayGoesOnWritingOrSaysItCa
     EXPECT_EQ(Env().Boat->GetNavigationState(), 0);
     EXPECT_TRUE(Shown(NavUserNotify::TrackNotSaved).isEmpty());
     EXPECT_TRUE(holdsEveryPoint(pointsInFile(), recorded)) << "and as the recording ended";
+}
+
+// The tracks folder stops answering while recording (a network share that hangs, held at the
+// recording workers' gate as a stat or a write there would hold): the window's event loop turns
+// all along, each position the receiver sends is a point, and once the folder answers again the
+// file holds every one of them.
+TEST_F(MainWindowKeptData, AFolderThatStopsAnsweringHoldsNeitherTheWindowNorThePositions) {
+    constexpr qint64 StallMs = 10000;
+    INavTrack *track = Record(QStringLiteral("hungshare"));
+    ASSERT_NE(track, nullptr);
+    const QString file = NavTrackGetFileName(track);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= 3; }, testsupport::PatientWaitMs));
+    testsupport::THeldFolder share(QFileInfo(file).absolutePath());
+    // The longest time between two turns of the window's event loop while the folder hangs.
+    QElapsedTimer sinceLast;
+    qint64 longestGapMs = 0;
+    QTimer beat;
+    beat.setInterval(10);
+    QObject::connect(&beat, &QTimer::timeout, [&] { longestGapMs = std::max(longestGapMs, sinceLast.restart()); });
+    share.Hang();
+    const int32_t before = track->GetPointCount();
+    QElapsedTimer stall;
+    stall.start();
+    sinceLast.start();
+    beat.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stall.elapsed() >= StallMs; }, StallMs + testsupport::PatientWaitMs));
+    beat.stop();
+    const int32_t during = track->GetPointCount() - before;
+    const bool heldAll = share.Waiting() > 0;
+    share.Answer();
+    std::printf("folder hung %lld ms: longest turn of the event loop %lld ms, %d points recorded meanwhile\n",
+                static_cast<long long>(stall.elapsed()), static_cast<long long>(longestGapMs), int(during));
+    EXPECT_TRUE(heldAll) << "the recording's writer waited at the folder";
+    EXPECT_LT(longestGapMs, 100) << "the window waited on the folder";
+    EXPECT_GE(during, int32_t(StallMs / 1000) - 2) << "a point a second";
+    // No hole: the legs of the stall as long as the receiver's pace before it.
+    const auto legS = [&](int32_t i) { return (track->GetPoint(i)->Time - track->GetPoint(i - 1)->Time) * 86400.0; };
+    const double paceS = legS(before - 1);
+    double longestLegS = 0.0;
+    for (int32_t i = before; i < track->GetPointCount(); ++i) longestLegS = std::max(longestLegS, legS(i));
+    EXPECT_GT(paceS, 0.0);
+    EXPECT_LT(longestLegS, 1.5 * paceS) << "a hole in the track";
+    EXPECT_FALSE(share.LetGoByItself());
+    const std::vector<TTrackPoint> recorded = PointsOf(*track);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            int32_t err = 0;
+            TNavPtr<INavTrack> back(NavTrackCreate3(StrW(file), err));
+            return err == 0 && back && back->GetPointCount() >= int32_t(recorded.size()) &&
+                   std::memcmp(back->GetPoint(0), recorded.data(), recorded.size() * sizeof(TTrackPoint)) == 0;
+        },
+        testsupport::PatientWaitMs))
+        << "every point in its file once the folder answers";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(NavUserNotify::TrackNotSaved).isEmpty(); },
+                                testsupport::PatientWaitMs));
+    EndRecording();
 }
 
 // The GPS on (F3) and recording when the tracks folder goes away (a removable disk pulled), and
@@ -738,7 +800,9 @@ TEST_F(MainWindowKeptData, ARecordingEndedJustAfterTheDiskFilledIsToldAtOnce) {
     int32_t err = 0;
     track->AddPoint(last.Time + 1.0 / 86400.0, TGeoPoint3{last.Lat / TrackPointUnitsPerRadian + 1e-6,
                                                           last.Lon / TrackPointUnitsPerRadian, 0.0}, err);
-    ASSERT_NE(err, 0) << "the point waits in memory";
+    // Its writer finds the disk full (the close would wait for it as well).
+    ASSERT_TRUE(kv::trk::SettleRecording(*track, testsupport::PatientWaitMs));
+    ASSERT_NE(track->GetWriteError(), 0) << "the point waits in memory";
     Answer = mrYes;
     UserAction(*Main, "ActionInstrumentsCommunication")->trigger();
     ASSERT_EQ(Env().Boat->GetNavigationState(), 0);

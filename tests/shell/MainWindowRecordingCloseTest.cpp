@@ -5,6 +5,7 @@
 // folder away records all the same, the points waiting for the folder, and a file found in
 // the folder under the recording's name when it comes back stays as it was.
 // The real main window on the demo data, a receiver on the test's own serial line.
+#include "HeldFolder.h"
 #include "RecordingTestSupport.h"
 
 #include "base/kvlib/KvErrors.h"
@@ -12,7 +13,10 @@
 
 #include <KvLibNav6/KvErrorCodes.h>
 
+#include <QElapsedTimer>
 #include <QProcess>
+
+#include <cstdio>
 
 #include <unistd.h>
 
@@ -372,6 +376,46 @@ TEST_F(MainWindowRecordingClose, F3WhileTheTracksFolderIsAwayNamesTheRecordingAf
     EXPECT_EQ(NavTrackGetFileName(track), file) << "its own name: no file was in its way";
     for (int i = 0; i < skippers.size(); ++i)
         EXPECT_EQ(testsupport::FileBytes(skippers[i]), bytes[i]) << "the skipper's track as it was";
+}
+
+// The program closed while the tracks folder does not answer (a network share that hangs, held
+// at the recording workers' gate): the close waits for the folder a bounded time only and ends
+// within seconds, every point recorded kept in a rescue copy in the data folder; nothing of the
+// recording's folder is written or removed meanwhile.
+TEST_F(MainWindowRecordingClose, ClosedWhileItsFolderHangsTheProgramEndsWithinSecondsWithEveryPointKept) {
+    INavTrack *track = Record(QStringLiteral("closehung"));
+    ASSERT_NE(track, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= 3; }, testsupport::PatientWaitMs));
+    const QString file = NavTrackGetFileName(track);
+    testsupport::THeldFolder share(QFileInfo(file).absolutePath());
+    share.Hang();
+    const int32_t before = track->GetPointCount();
+    // Recording on while it hangs, told as a folder away once the writer has hung for seconds.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= before + 4 && track->GetWriteError() != 0; },
+                                testsupport::PatientWaitMs));
+    const std::vector<TTrackPoint> recorded = PointsOf(*track);
+    const QStringList inFolder = FilesIn(QFileInfo(file).absolutePath());
+    Answer = mrYes;
+    QElapsedTimer closing;
+    closing.start();
+    UserAction(*Main, "ActionFileExit")->trigger();
+    EXPECT_FALSE(Main->isVisible());
+    Main.reset();
+    const qint64 closedMs = closing.elapsed();
+    std::printf("closed in %lld ms while the tracks folder hung\n", static_cast<long long>(closedMs));
+    EXPECT_LT(closedMs, 5000) << "the end waited on the folder";
+    EXPECT_EQ(share.Waiting(), 1) << "the writer still at the folder";
+    EXPECT_EQ(FilesIn(QFileInfo(file).absolutePath()), inFolder) << "nothing written or removed there";
+    QStringList copies;
+    for (const QString &name : FilesIn(RescueFolder()))
+        if (name.endsWith(QStringLiteral(".trk"))) copies << RescueFolder() + u'/' + name;
+    ASSERT_EQ(copies.size(), 1) << FilesIn(RescueFolder()).join(u'|').toStdString();
+    int32_t err = 0;
+    TNavPtr<INavTrack> back(NavTrackCreate3(StrW(copies.front()), err));
+    ASSERT_EQ(err, 0);
+    ASSERT_GE(back->GetPointCount(), int32_t(recorded.size()));
+    EXPECT_EQ(std::memcmp(back->GetPoint(0), recorded.data(), recorded.size() * sizeof(TTrackPoint)), 0)
+        << "every point recorded in the rescue copy";
 }
 
 }  // namespace

@@ -43,6 +43,8 @@ public:
     virtual const TStrWRec *GetName() = 0;                                           // slot 9
     virtual int32_t GetPointCount() = 0;                                             // slot 12
     // OutOfRange: no reader would take the file (see NavTrackMaxPoints); nothing is written.
+    // A recording is written by its writer thread (see AddPoint), waited for a few seconds at
+    // most: NotFound (its own file) or WriteFailed (another) when the write has not ended then.
     virtual void SaveToFile(const TStrWRec &file, int32_t &err) = 0;                 // slot 17
     // $AARRGGBB.
     virtual void SetColor(uint32_t argb) = 0;                                        // slot 18
@@ -51,10 +53,9 @@ public:
     virtual void SetWidth(float width) = 0;                                          // slot 22
     // Appends a point; time 0 for a point without time. pos: radians, height in metres.
     // OutOfRange: the point is refused (not a position). A track recording into its file
-    // keeps every other point, also when err is the error of a write to its file or
-    // journal that failed in this call (DiskFull, WriteFailed, ...; NotDurable: written,
-    // but the folder not synced; OutOfRange: past NavTrackMaxPoints, which no file takes);
-    // GetWriteError tells whether points wait in memory.
+    // keeps every other point in memory at once and hands it to its writer, a thread of the
+    // track's own that writes its file and journal (a folder that hangs holds that thread,
+    // never the caller); err is then what GetWriteError tells at the call.
     virtual void AddPoint(TDateTime timeOr0, const TGeoPoint3 &pos, int32_t &err) = 0;  // slot —
     // Owned by the track; valid until the track changes. nullptr for an index out of range.
     virtual const TTrackPoint *GetPoint(int32_t i) = 0;                              // slot —
@@ -86,10 +87,13 @@ public:
     // recording writes (a forged or foreign file), it is left as it is and its points, if it
     // holds any, are not in the track. 0 when there was none or it was read.
     virtual int64_t GetRefusedJournalBytes() = 0;                                    // slot —
-    // A track recording into its file: 0 while every point recorded is on disk (in the file
-    // or its journal); otherwise the library error of the write that failed, while the points
-    // after it are kept in memory only. They are written, and this becomes 0, as soon as a
-    // write succeeds again (the own ship tries every second). 0 for any other track.
+    // A track recording into its file: 0 while every point its writer has written is on disk
+    // (in the file or its journal); otherwise the library error of the write that failed
+    // (DiskFull, WriteFailed, ...; OutOfRange: past NavTrackMaxPoints, which no file takes),
+    // while the points after it are kept in memory only, and NotFound while a write or look of
+    // its writer has not ended for seconds (a folder that does not answer). They are written,
+    // and this becomes 0, as soon as a write succeeds again (the writer tries every second).
+    // Never waits for the writer. 0 for any other track.
     virtual int32_t GetWriteError() = 0;                                             // slot —
 };
 
@@ -132,8 +136,10 @@ KVLIB_API INavTrack *NavTrackCreate3(const TStrWRec &file, int32_t &err);
 // in. The track's file stays its own. Once a file holds every point again (its own, or
 // copyFile saved whole with SaveToFile) the journal beside the copy goes; the copy is the
 // caller's to remove. An empty copyFile, or a new one, lets the journal of the last copy go.
-// err: the write of copyFile (nothing is kept then); InvalidArgument for a track that does
-// not record. Costs a whole write of the track, as SaveToFile. Application thread.
+// err: the write of copyFile (nothing is kept then; WriteFailed when it did not end within
+// seconds); InvalidArgument for a track that does not record. The copy is written by a thread
+// of the track's own, not the recording's writer, so a recording's folder that hangs holds
+// neither; the call waits for the whole write a bounded time. Application thread.
 KVLIB_API void NavTrackKeepRescueCopy(INavTrack *track, const TStrWRec &copyFile, int32_t &err);
 // flag: 1 from the environment, 0 from dialogs; a hint, not ownership (SetOwnsObjects).
 KVLIB_API INavTrackList *NavTrackListCreate(int32_t flag);

@@ -284,11 +284,8 @@ public:
     }
     void AttachLogbook(INavLogbook *logbook) override { FLogbook = logbook; }
     void AttachTrack(INavTrack *track) override {
-        // What a full disk kept in memory is tried once more before the track is handed back.
-        if (FTrack && FTrack != track) {
-            kv::trk::WritePending(*FTrack);
-            kv::trk::EndRecording(*FTrack);
-        }
+        // What a full disk kept in memory is tried by the track's own worker until it is written.
+        if (FTrack && FTrack != track) kv::trk::EndRecording(*FTrack);
         FTrack = track;
         FTrackHasPoint = false;
     }
@@ -648,14 +645,10 @@ void TNavBoat::UpdateSecond(const TLoopRecord &loop, float, float, IGeodeticCali
         FRoute->PlaceAt(fix);
     }
     if (!FNavigating) return;
-    const int32_t points = FTrack ? FTrack->GetPointCount() : 0;
     if (FSimulating)
         Simulate(elapsed, now, changeFlags);
     else
         ReadGPS(elapsed, now, changeFlags);
-    // Points a full disk kept in memory go to the disk as soon as there is room again, also
-    // while no new point is recorded (a new point writes them itself).
-    if (FTrack && FTrack->GetPointCount() == points) kv::trk::WritePending(*FTrack);
     TellRouteEnded();
 }
 

@@ -5,23 +5,20 @@
 #include "tracks/TrackAwayWrite.h"
 #include "tracks/TrackFile.h"
 #include "tracks/TrackJournal.h"
+#include "tracks/TrackRecorder.h"
+#include "tracks/TrackWorker.h"
 #include "waypoints/WptLists.h"
 
 #include <GeographicLib/Geodesic.hpp>
 #include <QFile>
 #include <QFileInfo>
-#include <QCoreApplication>
 #include <QDir>
 #include <QLoggingCategory>
-#include <QThread>
-#include <QTimer>
 #include <algorithm>
-#include <cerrno>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <cmath>
-#include <fcntl.h>
-#include <unistd.h>
 
 Q_LOGGING_CATEGORY(LogTrack, "marivo.tracks")
 
@@ -31,32 +28,12 @@ namespace {
 
 constexpr double SecondsPerDay = 86400.0;
 constexpr double Deg = 180.0 / M_PI;
-// A recording track is written whole every this many new points (ten minutes at one point a
-// second); its journal holds the points in between.
-constexpr int32_t FlushEvery = 600;
-// An ended recording with points still only in memory tries its writes this often, with no
-// one recording into it any more.
-constexpr int EndedRetryMs = 1000;
-
-// Makes file, empty, where no file of that name is (atomically: no other maker gets it too).
-// NotFound while its folder is away; AlreadyExists when a file of that name is there.
-int32_t ClaimFile(const QString &file) {
-    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-        ::close(fd);
-        return KvErr::Ok;
-    }
-    switch (errno) {
-    case EEXIST: return KvErr::AlreadyExists;
-    case ENOENT:
-    case ENOTDIR: return KvErr::NotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS: return KvErr::AccessDenied;
-    case ENOSPC: return KvErr::DiskFull;
-    default: return KvErr::WriteFailed;
-    }
-}
+// A recording's worker looks at its folder, retries what waits and syncs what is due this
+// often while no point comes (the navigation tick's second).
+constexpr int RecorderIdleMs = 1000;
+// How long the library's tests and benchmarks wait for a recording's workers (WritePending,
+// RecordingWithPoints): a whole write of a long track on a busy machine.
+constexpr int64_t RecorderSettleMs = 60000;
 
 double ToRad(int32_t units) {
     return double(units) / TrackPointUnitsPerRadian;
@@ -69,10 +46,7 @@ uint32_t ArgbToLibraryRgb(uint32_t argb) {
 }
 
 double LegMetres(const TTrackPoint &a, const TTrackPoint &b) {
-    double s12 = 0.0;
-    GeographicLib::Geodesic::WGS84().Inverse(ToRad(a.Lat) * Deg, ToRad(a.Lon) * Deg,
-                                             ToRad(b.Lat) * Deg, ToRad(b.Lon) * Deg, s12);
-    return s12;
+    return TrackLegMetres(a, b);
 }
 
 }  // namespace
@@ -100,14 +74,34 @@ public:
             std::lock_guard<std::mutex> hold(LiveTracksLock);
             LiveTracks.erase(std::find(LiveTracks.begin(), LiveTracks.end(), this));
         }
-        // A recording track keeps what it recorded since the last flush.
-        if (FRecording && FDirty) Flush();
-        if (FRecording && FWriteError != KvErr::Ok)
-            qCWarning(LogTrack, "%s: released with points never written", qUtf8Printable(kv::ToQString(*FFileName.Get())));
-        if (FRecording && !FFileWritten) RemoveUnwrittenFile();
+        // A recording keeps what it recorded since the last whole write: its worker writes it
+        // (Release) and the workers end, each waited for a bounded time (TTrackWorker). One
+        // whose folder does not answer is let go with its work: the points are in the rescue
+        // copy its keeper made meanwhile, and the worker ends on its own once the folder answers.
+        if (FRecorder) {
+            auto recorder = FRecorder;
+            FWriter->Post([recorder] { recorder->Release(); });
+        }
+        FWriter.reset();
+        FRescueWorker.reset();
     }
     TNavTrack(const TNavTrack &) = delete;
     TNavTrack &operator=(const TNavTrack &) = delete;
+
+    // The recording's file work goes to workers of its own from here (see TrackRecorder.h);
+    // this thread only keeps the points in memory and hands copies of them over.
+    void StartRecording(const QString &file, std::vector<TTrackPoint> points = {}) {
+        FRecording = true;
+        FRecorder = std::make_shared<TRecorder>(file);
+        auto recorder = FRecorder;
+        FWriter = std::make_unique<TTrackWorker>([recorder] { recorder->Idle(); }, RecorderIdleMs);
+        FWriter->SetFolder(QFileInfo(file).absolutePath());
+        recorder->FolderChanged = FWriter->FolderSetter();
+        FWriter->Post([recorder, h = FHeader, name = kv::ToQString(*FName.Get())] { recorder->HeaderChanged(h, name); });
+        if (!points.empty())
+            FWriter->Post([recorder, points = std::move(points)]() mutable { recorder->TakePoints(std::move(points)); });
+        FWriter->Post([recorder] { recorder->Start(); });
+    }
 
     const TStrWRec *GetFileName() override { return FFileName.Get(); }
     const TStrWRec *GetName() override { return FName.Get(); }
@@ -123,41 +117,16 @@ public:
             err = KvErr::Ok;
             return;
         }
-        // A recording's folder on another disk than the one it was written to (a disk
-        // pulled, or one mounted over it) is away: a file written there would be out of reach.
-        // One that holds its own file with its earlier points is its folder all the same.
-        if (target == own && FRecording && !FolderOnDevice(QFileInfo(own).absolutePath(), FFolderDevice)) {
-            if (!HoldsEarlierPoints(own, FPoints)) {
-                err = KvErr::NotFound;
-                return;
-            }
-            FFolderDevice = kv::FolderDisk(QFileInfo(own).absolutePath());
+        if (FRecording) {
+            err = target == own ? SaveRecording() : MoveRecording(target);
+            return;
         }
-        if (target == own && FClaim) {
-            err = ClaimFile(own);
-            if (err != KvErr::Ok) return;
-            FClaim = false;
-        }
-        // Not two writers of one file at once.
-        if (target == own) FAway.WaitForWrite();
         QByteArray image;
         err = Serialise(Header(), FPoints, image);
         // A track that cannot be packed leaves its file as it was.
         if (err == KvErr::Ok) err = WriteFileAtomic(target, image);
         if (err != KvErr::Ok && err != KvErr::NotDurable) return;
-        if (FRecording) {
-            // Saved elsewhere before the name it was given was free: the new file is its own.
-            if (FClaim) {
-                FClaim = false;
-                FFileName.Set(target);
-            }
-            FAway.End();
-            if (target == own && !FFolderDevice.Known) FFolderDevice = kv::FolderDisk(QFileInfo(own).absolutePath());
-            // Nothing is removed from a folder that is not the recording's (its journal there is
-            // of the disk that is away, or of another recording).
-            RecordingWritten(err, GetPointCount(),
-                             target == own || FolderOnDevice(QFileInfo(own).absolutePath(), FFolderDevice));
-        } else if (FJournalPending) {
+        if (FJournalPending) {
             // The journal's points are in a file now. Only a journal that continues its own
             // file exactly may stay while the save is not on disk: the next reader takes none
             // of its lines twice.
@@ -165,35 +134,59 @@ public:
             FJournalPending = false;
         }
         FHeader.Cut = false;
-        // Its file is elsewhere from here (a rescue copy at the end of a run): so is its folder.
-        if (FRecording && target != own) FFolderDevice = kv::FolderDisk(QFileInfo(target).absolutePath());
         FFileName.Set(target);
-        FDirty = false;
     }
-    // The recording's file holds its first `points` points now.
-    void RecordingWritten(int32_t err, int32_t points, bool ownFolder = true) {
-        // A file that may not be on disk yet keeps the journal beside it: after a power cut
-        // the previous file and the journal still hold every point.
-        if (err == KvErr::Ok && ownFolder) FJournal.Discard(kv::ToQString(*FFileName.Get()));
-        // The points the rescue journal kept are in a file now (the own one, or the copy
-        // written whole at the end of a run).
-        DropRescueJournal();
-        FJournaled = points;
-        FFileWritten = true;
-        FWriteError = KvErr::Ok;
+    // The recording's file written whole by its worker, waited for a bounded time: a folder
+    // that does not answer leaves the write to it, told as away (NotFound) meanwhile.
+    int32_t SaveRecording() {
+        auto recorder = FRecorder;
+        auto result = std::make_shared<std::atomic<int32_t>>(KvErr::Ok);
+        const int64_t job = FWriter->Post([recorder, result] { result->store(recorder->Save()); });
+        FHeader.Cut = false;
+        if (!FWriter->Wait(job, TTrackWorker::WaitBoundMs)) return KvErr::NotFound;
+        SeeAllWritten();
+        return result->load();
+    }
+    // Saved elsewhere (a free name for a file found taken, a rescue copy at the end of a run):
+    // that file is the recording's from here. Written by the rescue worker from the points
+    // here, as the recording's own folder may not answer; the recorder takes the new name
+    // when it gets to it, and records into it.
+    int32_t MoveRecording(const QString &target) {
+        auto rescue = RescueWriter();
+        auto result = std::make_shared<std::atomic<int32_t>>(KvErr::Ok);
+        const int32_t points = GetPointCount();
+        const int64_t job = FRescueWorker->Post(
+            [rescue, result, target, h = Header(), snapshot = FPoints] { result->store(rescue->SaveWhole(target, h, snapshot)); });
+        if (!FRescueWorker->Wait(job, TTrackWorker::WaitBoundMs)) return KvErr::WriteFailed;
+        const int32_t err = result->load();
+        if (err != KvErr::Ok && err != KvErr::NotDurable) return err;
+        FRescueLive = false;
+        auto recorder = FRecorder;
+        // Waited for unless the recorder hangs (then it takes the name once its folder answers),
+        // so that GetWriteError tells the new file's state from here.
+        FWriter->Wait(FWriter->Post([recorder, target, err, points] { recorder->Moved(target, err, points); }),
+                      TTrackWorker::WaitBoundMs);
+        FHeader.Cut = false;
+        FFileName.Set(target);
+        return err;
     }
     void SetColor(uint32_t argb) override {
         FHeader.ColorArgb = argb;
-        FDirty = true;
+        HeaderChanged();
     }
     void SetName(const TStrWRec &name) override {
         FName.Set(kv::ToQString(name));
-        FDirty = true;
+        HeaderChanged();
     }
     void SetWidth(float width) override {
         if (!std::isfinite(width)) return;
         FHeader.Width = width;
-        FDirty = true;
+        HeaderChanged();
+    }
+    void HeaderChanged() {
+        if (!FRecording) return;
+        auto recorder = FRecorder;
+        FWriter->Post([recorder, h = FHeader, name = kv::ToQString(*FName.Get())] { recorder->HeaderChanged(h, name); });
     }
     void AddPoint(TDateTime timeOr0, const TGeoPoint3 &pos, int32_t &err) override {
         err = KvErr::Ok;
@@ -208,74 +201,45 @@ public:
         p.Lon = int32_t(std::lround(pos.Lon * TrackPointUnitsPerRadian));
         if (!FPoints.empty() && FDistanceKnown) FDistance += LegMetres(FPoints.back(), p);
         FPoints.push_back(p);
-        FDirty = true;
         if (!FRecording) return;
-        err = WritePending();
-        // While its folder is away the file is written whole by the tries of FAway alone.
-        if (GetPointCount() < FNextSave || FAway.Away()) return;
-        // Written whole every so many points; the journal holds those in between.
-        int32_t saved = KvErr::Ok;
-        SaveToFile(TStrWRec{}, saved);
-        FNextSave = GetPointCount() + FlushEvery;
-        if (saved == KvErr::Ok)
-            err = KvErr::Ok;  // every point is in the file
-        else if (err == KvErr::Ok)
-            err = saved;
+        // Handed over, never written here: the point is in memory whatever its folder does.
+        auto recorder = FRecorder;
+        FWriter->Post([recorder, p] { recorder->Added(p); });
+        if (FRescueLive) {
+            auto rescue = FRescue;
+            FRescueWorker->Post([rescue, p] { rescue->Added(p); });
+        }
+        err = GetWriteError();
     }
     int32_t GetWriteError() override {
-        // A journal whose folder could not be synced holds every point: none waits.
-        const int32_t err = FWriteError != KvErr::Ok ? FWriteError : FJournal.SyncError();
-        return err == KvErr::NotDurable ? KvErr::Ok : err;
+        if (!FRecording) return KvErr::Ok;
+        SeeAllWritten();
+        const int32_t err = FRecorder->Report().WriteError;
+        // A worker whose write or look has not ended for seconds is in a folder that does not
+        // answer: its points wait as for a folder that is away.
+        return err == KvErr::Ok && FWriter->Stuck() ? KvErr::NotFound : err;
     }
-    // What a recording could not write before is written now: its file when it has none
-    // yet (the journal is read only beside it), the points its journal lacks, oldest first,
-    // and the sync that failed. The error of the write that failed, else 0.
-    int32_t WritePending() {
-        if (!FRecording || FFileGone) return KvErr::Ok;
-        AppendRescueJournal();
-        if (!FAway.Away()) RestoreVanishedFile();
-        if (FClaim) {
-            // No journal beside a file that may be another's: its reader would take it in.
-            int32_t saved = KvErr::Ok;
-            SaveToFile(TStrWRec{}, saved);
-            if (FClaim) return Told(saved);
-        }
-        int32_t err = KvErr::Ok;
-        if (FAway.Away()) {
-            int32_t written = -1;
-            err = FAway.Step([this] { return TAwayWrite::TSnapshot{Header(), FPoints}; }, written);
-            if (written < 0) return Told(err);
-            // Found by its own file's earlier points, the folder's disk is the recording's now.
-            if (FAway.Disk().Known) FFolderDevice = FAway.Disk();
-            RecordingWritten(err, written);
-            FHeader.Cut = false;
-                FDirty = GetPointCount() > written;
-            err = KvErr::Ok;  // every point is in the file or goes to the journal below
-        } else if (!FFileWritten) {
-            int32_t saved = KvErr::Ok;
-            SaveToFile(TStrWRec{}, saved);
-            if (!FFileWritten) err = saved;
-        }
-        const QString file = kv::ToQString(*FFileName.Get());
-        while (FJournaled < GetPointCount()) {
-            int32_t written = KvErr::Ok;
-            if (!FJournal.Append(file, FJournaled, FPoints[size_t(FJournaled)], written)) {
-                if (err == KvErr::Ok) err = written;
-                break;
-            }
-            ++FJournaled;
-        }
-        if (err == KvErr::Ok && FJournal.SyncError() != KvErr::Ok) err = FJournal.Sync();
-        return Told(err);
+    // Every point is in the file or its journal again: the rescue copy's journal goes (its
+    // copy is its keeper's).
+    void SeeAllWritten() {
+        if (!FRescueLive || FRecorder->Report().Kept != GetPointCount()) return;
+        FRescueLive = false;
+        auto rescue = FRescue;
+        FRescueWorker->Post([rescue] { rescue->Drop(); });
     }
-    // The error of a write of the recording, logged when it changes; err itself back.
-    int32_t Told(int32_t err) {
-        const int32_t waiting = err == KvErr::NotDurable ? KvErr::Ok : err;
-        if (waiting != FWriteError)
-            qCWarning(LogTrack, "%s: %s (%#x)", qUtf8Printable(kv::ToQString(*FFileName.Get())),
-                      waiting ? "points kept in memory only" : "every point written again", unsigned(waiting));
-        FWriteError = waiting;
-        return err;
+    // Both workers have done what was handed to them, within boundMs.
+    bool WaitForWorkers(int64_t boundMs, bool giveUpWhenStuck = false) {
+        if (!FWriter) return true;
+        const bool written = FWriter->Wait(FWriter->Post({}), boundMs, giveUpWhenStuck);
+        return (!FRescueWorker || FRescueWorker->Wait(FRescueWorker->Post({}), boundMs, giveUpWhenStuck)) && written;
+    }
+    std::shared_ptr<TRescueWriter> RescueWriter() {
+        if (!FRescueWorker) {
+            FRescue = std::make_shared<TRescueWriter>();
+            auto rescue = FRescue;
+            FRescueWorker = std::make_unique<TTrackWorker>([rescue] { rescue->Idle(); }, RecorderIdleMs);
+        }
+        return FRescue;
     }
     const TTrackPoint *GetPoint(int32_t i) override {
         return i >= 0 && i < GetPointCount() ? &FPoints[size_t(i)] : nullptr;
@@ -306,7 +270,7 @@ public:
     bool HasTimes() override { return FHeader.HasTimes; }
     void SetHasTimes(bool hasTimes) override {
         FHeader.HasTimes = hasTimes;
-        FDirty = true;
+        HeaderChanged();
     }
     uint32_t GetColor() override { return ArgbToLibraryRgb(FHeader.ColorArgb); }
     bool IsCut() override { return FHeader.Cut; }
@@ -372,140 +336,79 @@ public:
         h.End = EndTime();
         return h;
     }
-    void Flush() {
-        int32_t err = KvErr::Ok;
-        SaveToFile(TStrWRec{}, err);
-    }
-
-    // A recording that ends without its file ever written (a full disk all along) leaves
-    // no empty file behind: nothing of the skipper's is in it, and a reader would take it
-    // for a damaged track. A journal beside it that holds anything keeps both.
-    void RemoveUnwrittenFile() {
-        const QString own = kv::ToQString(*FFileName.Get());
-        const QFileInfo info(own), journal(JournalName(own));
-        // A file it never made is another's, whatever it holds.
-        if (FClaim) return;
-        if (own.isEmpty() || !info.isFile() || info.size() != 0 || (journal.exists() && journal.size() != 0)) return;
-        // An empty file of that name on another disk than the recording's is none of its own.
-        if (!FolderOnDevice(info.absolutePath(), FFolderDevice)) return;
-        FJournal.Discard(own);
-        if (QFile::remove(own)) qCInfo(LogTrack, "%s: never written, removed", qUtf8Printable(own));
-    }
-
     // The skipper deleted the file this track was read from or has written (NavTrackDeleteFile,
     // from the track manager): neither a retry of waiting points, nor a flush, nor the journal
     // may bring it back. The track lets go of its file for good and lives on in memory only; its
     // journal goes too, or a later reader of a new file of that name would take its points in.
     // A file that is missing without that (a removable or network folder gone for a while, a
     // sync tool) was taken from outside: a recording, under way or ended, holds every point and
-    // writes it again (RestoreVanishedFile).
+    // writes it again (TRecorder::RestoreVanishedFile). The recorder's part is waited for a
+    // bounded time, so that its writes are over before the file is removed.
     void FileDeleted() {
-        // A write begun while its folder was away lands before the file goes.
-        FAway.End();
         const QString own = kv::ToQString(*FFileName.Get());
         qCInfo(LogTrack, "%s: deleted, no longer written", qUtf8Printable(own));
         FFileGone = true;
-        if (FRecording) FJournal.Discard(own);
-        else if (FJournalPending) RemoveJournal(own);
+        if (FRecording) {
+            auto recorder = FRecorder;
+            const int64_t job = FWriter->Post([recorder] { recorder->FileDeleted(); });
+            if (FRescueLive) {
+                auto rescue = FRescue;
+                FRescueWorker->Post([rescue] { rescue->Drop(); });
+            }
+            FRescueLive = false;
+            FWriter->Wait(job, TTrackWorker::WaitBoundMs);
+        } else if (FJournalPending) {
+            RemoveJournal(own);
+        }
         FRecording = false;
         FJournalPending = false;
-        DropRescueJournal();
-        FWriteError = KvErr::Ok;
-        FDirty = false;
-        FEndedRetry.reset();
     }
 
-    // A recording whose file or journal is gone from its folder (taken from outside: see
-    // FileDeleted) holds every point in memory: the file is written whole again from them,
-    // now or, while its folder is away, with every later write that is tried, the failure told
-    // through GetWriteError as any other. The journal it wrote stays until that write is done:
-    // should the folder come back and the program be killed before, the file there and its
-    // journal still hold every point they held.
-    void RestoreVanishedFile() {
-        if (!FRecording || !FFileWritten) return;
-        const QString own = kv::ToQString(*FFileName.Get());
-        const QString folder = QFileInfo(own).absolutePath();
-        if (QFileInfo::exists(own) && FJournal.InPlace() && FolderOnDevice(folder, FFolderDevice)) return;
-        qCWarning(LogTrack, "%s: gone from its folder while recording; written again from memory",
-                  qUtf8Printable(own));
-        // Lines appended to a journal that is no longer in its folder would reach no reader;
-        // the one of that name goes once the file is written whole (RecordingWritten).
-        FJournal.Close();
-        FFileWritten = false;
-        FJournaled = 0;
-        // A folder that is away, or another device's folder in its place, is waited for off
-        // this thread (see TAwayWrite).
-        if (!FolderOnDevice(folder, FFolderDevice)) FAway.Begin(own, KvErr::NotFound, FFolderDevice);
-    }
-
-    // The own ship handed the recording back. Points it could not write wait in memory: no one
-    // records into it any more, so it tries its writes itself, on the thread of the
-    // application's event loop, until every point is written (or its file is deleted).
+    // The own ship handed the recording back: its worker goes on trying while points wait in
+    // memory, until every point is written (or its file is deleted).
     void EndRecording() {
-        QCoreApplication *app = QCoreApplication::instance();
-        if (!app || QThread::currentThread() != app->thread() || !FRecording) return;
-        FEndedRetry = std::make_unique<QTimer>();
-        FEndedRetry->setInterval(EndedRetryMs);
-        QObject::connect(FEndedRetry.get(), &QTimer::timeout, [this] {
-            WritePending();
-            if (!FRecording || (!FAway.Away() && FWriteError == KvErr::Ok)) FEndedRetry->stop();
-        });
-        FEndedRetry->start();
+        if (!FRecording) return;
+        auto recorder = FRecorder;
+        FWriter->Post([recorder] { recorder->Ended(); });
     }
 
     // A copy of the recording kept elsewhere while its points wait in memory
     // (NavTrackKeepRescueCopy): written whole once, with every point so far, then each later
     // point goes into the journal beside it as it comes. The premise: a copy whole once per
-    // time away costs the window's thread what the recording's own whole write every
-    // FlushEvery points costs it anyway (bench_waypoints BM_RecordingRescueCopy against
-    // BM_RecordingWholeWrite: the same for a day's track and for the most a file holds), and a
-    // line a point no more than the own journal. Rewriting the copy every few seconds instead
-    // would cost that whole write each time.
+    // time away costs what the recording's own whole write every FlushEvery points costs
+    // (bench_waypoints BM_RecordingRescueCopy against BM_RecordingWholeWrite), and a line a
+    // point no more than the own journal. Both run on the copy's own worker, whatever the
+    // recording's folder does; the first is waited for a bounded time, as the caller writes the
+    // copy's note after it. A copy whose write did not end in time is removed once it ends:
+    // no note names it.
     void KeepRescueCopy(const QString &copy, int32_t &err) {
         err = KvErr::Ok;
-        DropRescueJournal();
-        if (copy.isEmpty()) return;
-        if (!FRecording || copy == kv::ToQString(*FFileName.Get())) {
+        if (!FRecording || (!copy.isEmpty() && copy == kv::ToQString(*FFileName.Get()))) {
             err = KvErr::InvalidArgument;
             return;
         }
-        QByteArray image;
-        err = Serialise(Header(), FPoints, image);
-        if (err == KvErr::Ok) err = WriteFileAtomic(copy, image);
-        if (err != KvErr::Ok && err != KvErr::NotDurable) return;
-        err = KvErr::Ok;
-        // A journal of an earlier copy of that name would add its points to this one.
-        RemoveJournal(copy);
-        FRescueCopy = copy;
-        FRescueJournaled = GetPointCount();
-        FRescueJournal.Begin(copy);
-    }
-    void AppendRescueJournal() {
-        if (FRescueCopy.isEmpty()) return;
-        while (FRescueJournaled < GetPointCount()) {
-            int32_t err = KvErr::Ok;
-            // A line that could not be written waits for the next point; the points stay in
-            // memory, and in the copy written whole at the end of the run.
-            if (!FRescueJournal.Append(FRescueCopy, FRescueJournaled, FPoints[size_t(FRescueJournaled)], err)) {
-                if (err != FRescueError)
-                    qCWarning(LogTrack, "%s: rescue journal not written (%#x)", qUtf8Printable(FRescueCopy),
-                              unsigned(err));
-                FRescueError = err;
-                return;
-            }
-            FRescueError = KvErr::Ok;
-            ++FRescueJournaled;
+        auto rescue = RescueWriter();
+        FRescueLive = false;
+        if (copy.isEmpty()) {
+            FRescueWorker->Post([rescue] { rescue->Drop(); });
+            return;
         }
+        FRescueWorker->SetFolder(QFileInfo(copy).absolutePath());
+        auto result = std::make_shared<std::atomic<int32_t>>(KvErr::Ok);
+        const int64_t job = FRescueWorker->Post(
+            [rescue, result, copy, h = Header(), snapshot = FPoints]() mutable { result->store(rescue->Keep(copy, h, std::move(snapshot))); });
+        if (!FRescueWorker->Wait(job, TTrackWorker::WaitBoundMs)) {
+            FRescueWorker->Post([rescue, copy] {
+                rescue->Drop();
+                QFile::remove(copy);
+            });
+            err = KvErr::WriteFailed;
+            return;
+        }
+        err = result->load();
+        if (err == KvErr::NotDurable) err = KvErr::Ok;
+        FRescueLive = err == KvErr::Ok;
     }
-    // The journal beside the copy goes; the copy is its maker's.
-    void DropRescueJournal() {
-        if (FRescueCopy.isEmpty()) return;
-        FRescueJournal.Discard(FRescueCopy);
-        FRescueCopy.clear();
-        FRescueJournaled = 0;
-        FRescueError = KvErr::Ok;
-    }
-
     // The distance of a loaded track is not taken from its file but computed from its
     // points, when first needed: a season's track loads without a geodesic per point.
     double Distance() const {
@@ -524,38 +427,22 @@ public:
     mutable bool FDistanceKnown = true;
     kv::TOwnedText FFileName, FName;
     bool FRecording = false;
-    bool FDirty = false;
-    // A recording whose file its maker could not make (its folder away): the first write
-    // makes it, and a file of that name found there is another's, never written over.
-    bool FClaim = false;
     // The skipper deleted the file (FileDeleted).
     bool FFileGone = false;
-    // A recording: its journal, the points in its file or journal (those after wait in
-    // memory for a write to succeed), whether its file was written once, when it is due to
-    // be written whole again, and the error of the write that left points in memory only.
-    TJournalWriter FJournal;
-    int32_t FJournaled = 0;
-    bool FFileWritten = false;
-    int32_t FNextSave = FlushEvery;
-    int32_t FWriteError = KvErr::Ok;
     // A loaded track: the journal beside its file that was not taken in (a file cut short,
     // a live recording's) and whether it continues the file with a gap.
     bool FJournalPending = false;
     bool FJournalGap = false;
     int64_t FSkippedJournalBytes = 0;
     int64_t FRefusedJournalBytes = 0;
-    // The tries of a recording whose folder is away.
-    TAwayWrite FAway;
-    // The disk of the folder the recording was written in; not Known until known.
-    kv::TFolderDisk FFolderDevice;
-    // The rescue copy while the points wait (KeepRescueCopy), the points in it or its
-    // journal, and the error of the journal's last line that failed.
-    QString FRescueCopy;
-    TJournalWriter FRescueJournal;
-    int32_t FRescueJournaled = 0;
-    int32_t FRescueError = KvErr::Ok;
-    // The tries of an ended recording with points waiting (EndRecording).
-    std::unique_ptr<QTimer> FEndedRetry;
+    // A recording: its file and journal written by its worker (the recorder's state is the
+    // worker's alone; its report is read here), and the rescue copy's writer on a worker of
+    // its own, made with the first copy; FRescueLive while a copy takes each point.
+    std::shared_ptr<TRecorder> FRecorder;
+    std::unique_ptr<TTrackWorker> FWriter;
+    std::shared_ptr<TRescueWriter> FRescue;
+    std::unique_ptr<TTrackWorker> FRescueWorker;
+    bool FRescueLive = false;
 };
 
 // The track of a ".trk" file with the points of its journal, if a recording was cut short.
@@ -596,13 +483,23 @@ std::unique_ptr<TNavTrack> Load(const QString &path, int32_t &err, bool takeJour
 
 int32_t WritePending(INavTrack &track) {
     auto *own = dynamic_cast<TNavTrack *>(&track);
-    return own ? own->WritePending() : KvErr::Ok;
+    if (!own || !own->FRecording) return KvErr::Ok;
+    auto recorder = own->FRecorder;
+    own->FWriter->Post([recorder] { recorder->Retry(); });
+    own->WaitForWorkers(RecorderSettleMs);
+    return own->GetWriteError();
+}
+
+bool SettleRecording(INavTrack &track, int64_t boundMs) {
+    auto *own = dynamic_cast<TNavTrack *>(&track);
+    return !own || own->WaitForWorkers(boundMs);
 }
 
 TAwayWriteTries AwayWriteTries(INavTrack &track) {
     auto *own = dynamic_cast<TNavTrack *>(&track);
-    if (!own) return {};
-    return {own->FAway.TriesBegun(), own->FAway.TriesEnded()};
+    if (!own || !own->FRecorder) return {};
+    const TRecorderReport report = own->FRecorder->Report();
+    return {report.AwayBegun, report.AwayEnded};
 }
 
 INavTrack *RecordingWithPoints(const QString &file, std::vector<TTrackPoint> points, int32_t &err) {
@@ -611,11 +508,11 @@ INavTrack *RecordingWithPoints(const QString &file, std::vector<TTrackPoint> poi
     t->FName.Set(QFileInfo(file).completeBaseName());
     t->FPoints = std::move(points);
     t->FDistanceKnown = false;
-    t->FRecording = true;
-    t->FFolderDevice = kv::FolderDisk(QFileInfo(file).absolutePath());
-    t->FJournal.Begin(file);
-    t->SaveToFile(TStrWRec{}, err);
-    t->FNextSave = t->GetPointCount() + FlushEvery;
+    t->StartRecording(file, t->FPoints);
+    auto recorder = t->FRecorder;
+    auto result = std::make_shared<std::atomic<int32_t>>(KvErr::Ok);
+    const int64_t job = t->FWriter->Post([recorder, result] { result->store(recorder->Save()); });
+    err = t->FWriter->Wait(job, RecorderSettleMs, false) ? result->load() : KvErr::WriteFailed;
     return t.release();
 }
 
@@ -666,21 +563,13 @@ INavTrack *NavTrackCreate2(const TStrWRec &file, bool compress) {
     t->FFileName.Set(path);
     t->FName.Set(QFileInfo(path).completeBaseName());
     t->FHeader.Compressed = compress;
-    t->FRecording = !path.isEmpty();
-    t->FClaim = t->FRecording && !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
-    // The folder the caller made the file in is the recording's; unknown while it is away,
-    // and then taken from the folder its file is first written in.
-    if (t->FRecording) t->FFolderDevice = kv::FolderDisk(QFileInfo(path).absolutePath());
-    if (t->FClaim) {
-        // Its journal begins with the file, once the file is its own.
-        t->WritePending();
-    } else if (t->FRecording) {
-        // The journal comes first: a recording cut short before its file holds a track is
-        // told by it from any other empty file (NavTrackRemoveEmptyRecording). The caller
-        // made the file empty: give it a valid empty track at once, which lets the journal
-        // go again. A file that cannot be written now is tried again with the points.
-        t->FJournal.Begin(path);
-        t->WritePending();
+    // Whether the caller could make the file, its folder's disk and the journal are the
+    // recorder's first job: not one look at the folder on this thread. Waited for until it
+    // ends or hangs (TTrackWorker::StuckMs), as a recording begins: the first write's outcome is known
+    // to GetWriteError at once on a folder that answers.
+    if (!path.isEmpty()) {
+        t->StartRecording(path);
+        t->WaitForWorkers(kv::trk::TTrackWorker::WaitBoundMs, true);
     }
     return t;
 }

@@ -67,13 +67,13 @@ int32_t WriteFileAtomic(const QString &file, const QByteArray &image);
 // The line width a track of this library was given (SetWidth, pixels); 0 for a track made
 // elsewhere. The interface has no getter: only the library's own drawing needs it.
 float TrackWidth(INavTrack &track);
-// For the one who records into track: writes what earlier writes that failed left in memory
-// (see INavTrack::GetWriteError), for a track of this library; 0 or the error of the write
-// that failed again. Called every second, so the points reach the disk as soon as there is
-// room again, whether new points come or not. A recording whose folder is away is written
-// whole again on a pool thread once a look there (each second, also off this thread) finds
-// the folder back (TAwayWrite); a call then only looks whether a try has ended.
+// For tests: has the recording's worker try what earlier writes that failed left in memory
+// (see INavTrack::GetWriteError) and waits for its workers; 0 or the error of the write that
+// failed again. The worker tries so by itself every second while no point comes.
 KVLIB_TEST_API int32_t WritePending(INavTrack &track);
+// For tests: waits up to boundMs until the workers of a recording have done what was handed to
+// them; false when they have not.
+KVLIB_TEST_API bool SettleRecording(INavTrack &track, int64_t boundMs);
 // The tries of a recording whose folder is away (looks at the folder and writes) begun and
 // ended so far, for tests.
 struct TAwayWriteTries {
@@ -86,9 +86,9 @@ KVLIB_TEST_API TAwayWriteTries AwayWriteTries(INavTrack &track);
 KVLIB_TEST_API INavTrack *RecordingWithPoints(const QString &file, std::vector<TTrackPoint> points,
                                               int32_t &err);
 // For the own ship, as it hands a recording back: points still waiting in memory are written
-// by the track's own tries (on the thread of the application's event loop) until they are in
-// its file; a file gone from its folder is written again from memory, as while it recorded.
-// Only the skipper's delete (NavTrackDeleteFile) ends its writing.
+// by the track's own worker until they are in its file; a file gone from its folder is written
+// again from memory while points wait. Only the skipper's delete (NavTrackDeleteFile) ends its
+// writing.
 KVLIB_TEST_API void EndRecording(INavTrack &track);
 
 }  // namespace kv::trk

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -91,6 +92,12 @@ int64_t LastLineEnd(int fd, int64_t size) {
         to = from;
     }
     return 0;
+}
+
+int64_t JournalNowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 }  // namespace
@@ -199,6 +206,7 @@ bool TJournalWriter::Append(const QString &trackFile, int32_t index, const TTrac
         }
     }
     if ((err = WriteLine(line, n)) != KvErr::Ok) return false;
+    if (!FUnsynced) FUnsyncedSinceMs = JournalNowMs();
     FUnsynced = true;
     if (++FLines % SyncEveryLines == 0) {
         err = Sync();
@@ -271,6 +279,10 @@ void TJournalWriter::Discard(const QString &trackFile) {
     FUnsynced = false;  // nothing left worth a sync
     FTailCut = false;
     Close();
+}
+
+bool TJournalWriter::SyncDue() const {
+    return FFd >= 0 && FUnsynced && (FSyncError != KvErr::Ok || JournalNowMs() - FUnsyncedSinceMs >= SyncAfterMs);
 }
 
 bool TJournalWriter::InPlace() const {

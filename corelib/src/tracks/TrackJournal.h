@@ -78,6 +78,9 @@ public:
     // False when the open journal is no longer the file of its name (removed or replaced
     // from outside): lines written to it would reach no reader. True when none is open.
     bool InPlace() const;
+    // Lines wait for a sync whose time has come (SyncAfterMs after the oldest of them), or
+    // for one that failed: for an owner off the event loop's thread, which has no timer.
+    bool SyncDue() const;
 
 private:
     int32_t Open(const QString &trackFile);
@@ -92,6 +95,7 @@ private:
     int64_t FEnd = 0;
     bool FTailCut = false;       // bytes of a line that was not written whole follow FEnd
     bool FUnsynced = false;      // lines written since the last sync
+    int64_t FUnsyncedSinceMs = 0; // when the oldest of them was written (steady clock)
     // The lines written since the last sync that succeeded, and where they start; after a
     // failed sync (FRewrite) they are written again before the next one.
     QByteArray FPending;

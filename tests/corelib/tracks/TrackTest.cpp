@@ -1,10 +1,12 @@
 #include "SmallFileSystem.h"
+#include "HeldFolder.h"
 #include "TestSupport.h"
 #include "platform/DiskSync.h"
 #include "platform/RegularFile.h"
 #include "tracks/TrackAwayWrite.h"
 #include "tracks/TrackFile.h"
 #include "tracks/TrackJournal.h"
+#include "tracks/TrackWorker.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
 #include <KvLibNav6/KvLib.h>
@@ -22,7 +24,9 @@
 #include <QString>
 #include <QThread>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -177,6 +181,16 @@ TEST_F(Track, NamesStartingWithAByteOrderMarkCharacterSurvive) {
 // The point a recording gets as its i-th, as MakeTrack makes them.
 TGeoPoint3 PointAt(int i) {
     return TGeoPoint3{0.91 + 1e-7 * std::sin(i * 0.01), 0.08 + i * 1.2e-6, 0.0};
+}
+
+// The i-th point recorded, and what the recording's worker made of it: its write error once
+// the worker has done what the point handed it (the files are looked at after that write).
+int32_t AddWritten(INavTrack &t, int i) {
+    int32_t err = -1;
+    t.AddPoint(kStart + i * kSecond, PointAt(i), err);
+    if (err == KvErr::OutOfRange) return err;
+    EXPECT_TRUE(kv::trk::SettleRecording(t, testsupport::PatientWaitMs));
+    return t.GetWriteError();
 }
 
 // The clock of the pauses between the tries of a recording whose folder is away, moved by the
@@ -502,7 +516,8 @@ TEST(TrackChild, DISABLED_RecordsUntilKilled) {
         int32_t err = -1;
         t->AddPoint(kStart + i * kSecond, PointAt(i), err);
         ASSERT_EQ(err, KvErr::Ok);
-        if (i == 1000) testsupport::TellParent("recorded");
+        // Told once the worker has written what it was handed: the points before the kill.
+        if (i == 1000 && kv::trk::SettleRecording(*t, testsupport::PatientWaitMs)) testsupport::TellParent("recorded");
         QThread::usleep(1000);
     }
 }
@@ -610,10 +625,7 @@ TEST_F(Track, APowerCutKeepsEveryPointBeforeTheLastSync) {
 TEST_F(Track, ASaveWhoseFolderIsNotSyncedIsToldAndTheJournalStays) {
     const QString file = File("unsynced.trk");
     TrackPtr rec(NavTrackCreate2(R(file), false));
-    for (int i = 0; i < 5; ++i) {
-        int32_t err = -1;
-        rec->AddPoint(kStart + i * kSecond, PointAt(i), err);
-    }
+    for (int i = 0; i < 5; ++i) AddWritten(*rec, i);
     const QString journal = file + QStringLiteral(".journal");
     ASSERT_TRUE(QFileInfo::exists(journal));
     QStringList asked;
@@ -631,17 +643,11 @@ TEST_F(Track, ASaveWhoseFolderIsNotSyncedIsToldAndTheJournalStays) {
     copy->SaveToFile(R(File("copy.trk")), err);
     EXPECT_EQ(err, KvErr::NotDurable);
     // The journal's own folder sync fails alike: its points are written, none waits.
-    std::vector<int32_t> added;
-    for (int i = 5; i < 25; ++i) {
-        rec->AddPoint(kStart + i * kSecond, PointAt(i), err);
-        added.push_back(err);
-        EXPECT_EQ(rec->GetWriteError(), KvErr::Ok) << i;
-    }
-    EXPECT_NE(std::find(added.begin(), added.end(), KvErr::NotDurable), added.end());
-    for (int32_t e : added) EXPECT_TRUE(e == KvErr::Ok || e == KvErr::NotDurable) << e;
+    asked.clear();
+    for (int i = 5; i < 25; ++i) EXPECT_EQ(AddWritten(*rec, i), KvErr::Ok) << i;
+    EXPECT_TRUE(asked.contains(QFileInfo(file).absolutePath())) << "the journal's folder sync was tried";
     kv::SetDiskSync(std::move(previous));
-    rec->AddPoint(kStart + 25 * kSecond, PointAt(25), err);
-    EXPECT_EQ(err, KvErr::Ok) << "the folder synced once more";
+    EXPECT_EQ(AddWritten(*rec, 25), KvErr::Ok) << "the folder synced once more";
     EXPECT_EQ(kv::trk::ReadJournal(file, 5).Points.size(), 21u);
     rec->SaveToFile(TStrWRec{}, err);
     EXPECT_EQ(err, KvErr::Ok);
@@ -654,11 +660,7 @@ TEST_F(Track, ASaveWhoseFolderIsNotSyncedIsToldAndTheJournalStays) {
 TEST_F(Track, DamagedJournalsSkipOnlyWhatDoesNotRead) {
     const QString recording = File("live.trk");
     TrackPtr live(NavTrackCreate2(R(recording), true));
-    for (int i = 0; i < 10; ++i) {
-        int32_t err = -1;
-        live->AddPoint(kStart + i * kSecond, PointAt(i), err);
-        ASSERT_EQ(err, KvErr::Ok);
-    }
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(AddWritten(*live, i), KvErr::Ok);
     // A reader meets the journal of a live recording: it counts the points, leaves the
     // journal in place, and the recorder goes on with it.
     const QString journal = recording + QStringLiteral(".journal");
@@ -741,7 +743,7 @@ TEST_F(Track, DamagedJournalsSkipOnlyWhatDoesNotRead) {
     }
     // The live recording was not disturbed: its journal goes once the file holds every point.
     int32_t err = -1;
-    live->AddPoint(kStart + 10 * kSecond, PointAt(10), err);
+    EXPECT_EQ(AddWritten(*live, 10), KvErr::Ok);
     EXPECT_EQ(ReadAll(journal).count('\n'), 11);
     live->SaveToFile(TStrWRec{}, err);
     ASSERT_EQ(err, KvErr::Ok);
@@ -756,11 +758,7 @@ TEST_F(Track, DamagedJournalsSkipOnlyWhatDoesNotRead) {
 TEST_F(Track, ACutFileWithItsJournalStaysAsItIsUntilSaved) {
     const QString recording = File("sailed.trk");
     TrackPtr rec(NavTrackCreate2(R(recording), false));
-    for (int i = 0; i < 700; ++i) {
-        int32_t err = -1;
-        rec->AddPoint(kStart + i * kSecond, PointAt(i), err);
-        ASSERT_EQ(err, KvErr::Ok);
-    }
+    for (int i = 0; i < 700; ++i) ASSERT_EQ(AddWritten(*rec, i), KvErr::Ok);
     // The file was written whole at 600 points; the journal holds the hundred after.
     const QByteArray whole = ReadAll(recording), lines = ReadAll(recording + QStringLiteral(".journal"));
     ASSERT_EQ(lines.count('\n'), 100);
@@ -944,12 +942,7 @@ TEST_F(Track, ARecordingOnAFullDiskKeepsEveryPointOnceThereIsRoomAgain) {
     const QString journal = kv::trk::JournalName(file);
     TrackPtr rec(NavTrackCreate2(R(file), false));
     int added = 0;
-    const auto add = [&] {
-        int32_t err = -1;
-        rec->AddPoint(kStart + added * kSecond, PointAt(added), err);
-        ++added;
-        return err;
-    };
+    const auto add = [&] { return AddWritten(*rec, added++); };
     for (int i = 0; i < 20; ++i) ASSERT_EQ(add(), KvErr::Ok);
     ASSERT_TRUE(disk.Fill()) << disk.FreeBytes() << " bytes left";
     // The journal's last page takes lines until one does not fit whole.
@@ -996,13 +989,10 @@ TEST_F(Track, ARecordingBegunOnAFullDiskGetsItsFileOnceThereIsRoom) {
     EXPECT_EQ(QFileInfo(journal).size(), 0);
     EXPECT_FALSE(NavTrackRemoveEmptyRecording(R(file)));
     EXPECT_TRUE(QFileInfo::exists(file) && QFileInfo::exists(journal));
-    int32_t err = -1;
-    rec->AddPoint(kStart, PointAt(0), err);
-    EXPECT_EQ(err, KvErr::DiskFull);
+    EXPECT_EQ(AddWritten(*rec, 0), KvErr::DiskFull);
     EXPECT_EQ(rec->GetPointCount(), 1);
     ASSERT_TRUE(disk.Free());
-    rec->AddPoint(kStart + kSecond, PointAt(1), err);
-    EXPECT_EQ(err, KvErr::Ok);
+    EXPECT_EQ(AddWritten(*rec, 1), KvErr::Ok);
     EXPECT_EQ(rec->GetWriteError(), KvErr::Ok);
     EXPECT_EQ(GetInfo(file).Count, 2);
 }
@@ -1016,10 +1006,7 @@ TEST_F(Track, ARecordingsJournalGoesWithItsTrack) {
     {
         TrackPtr t(NavTrackCreate2(R(file), false));
         EXPECT_FALSE(QFileInfo::exists(journal));
-        for (int i = 0; i < 3; ++i) {
-            int32_t err = -1;
-            t->AddPoint(kStart + i * kSecond, PointAt(i), err);
-        }
+        for (int i = 0; i < 3; ++i) AddWritten(*t, i);
         EXPECT_TRUE(QFileInfo::exists(journal));
     }
     EXPECT_FALSE(QFileInfo::exists(journal));
@@ -1054,11 +1041,8 @@ TEST_F(Track, ARecordingWhoseFileIsTakenFromOutsideWritesItAgainWithEveryPoint) 
         TrackPtr t(NavTrackCreate2(R(file), false));
         int i = 0;
         const auto add = [&](int32_t expected) {
-            int32_t err = -1;
-            t->AddPoint(kStart + i * kSecond, PointAt(i), err);
+            EXPECT_EQ(AddWritten(*t, i), expected) << "point " << i;
             ++i;
-            EXPECT_EQ(err, expected) << "point " << i - 1;
-            EXPECT_EQ(t->GetWriteError(), expected) << "point " << i - 1;
         };
         for (int k = 0; k < 5; ++k) add(KvErr::Ok);
         ASSERT_TRUE(QFileInfo::exists(journal));
@@ -1106,12 +1090,7 @@ TEST_F(Track, ARecordingWhoseFolderIsAwayIsLookedAtEverySecondOffItsThread) {
     const QString file = folder + QStringLiteral("/recording.trk");
     TrackPtr t(NavTrackCreate2(R(file), false));
     int i = 0;
-    const auto add = [&] {
-        int32_t err = -1;
-        t->AddPoint(kStart + i * kSecond, PointAt(i), err);
-        ++i;
-        return err;
-    };
+    const auto add = [&] { return AddWritten(*t, i++); };
     for (int k = 0; k < 5; ++k) ASSERT_EQ(add(), KvErr::Ok);
     ASSERT_TRUE(QDir().rename(folder, away));
     const auto tries = [&] { return kv::trk::AwayWriteTries(*t); };
@@ -1198,12 +1177,7 @@ TEST_F(Track, ARecordingWhoseFolderIsOnAnotherDeviceIsAwayUntilItsOwnIsBack) {
         } restore{previous};
         TrackPtr t(NavTrackCreate2(R(file), false));
         int i = 0;
-        const auto add = [&] {
-            int32_t err = -1;
-            t->AddPoint(kStart + i * kSecond, PointAt(i), err);
-            ++i;
-            return err;
-        };
+        const auto add = [&] { return AddWritten(*t, i++); };
         for (int k = 0; k < 5; ++k) ASSERT_EQ(add(), KvErr::Ok);
 
         bool mounted = false;
@@ -1298,9 +1272,9 @@ TEST_F(Track, ALongRecordingWhoseFolderIsAwayTakesItsThreadNoLongerThanAShortOne
                 QElapsedTimer second;
                 second.start();
                 t->AddPoint(kStart + (points + s) * kSecond, PointAt(s), err);
-                EXPECT_EQ(err, KvErr::NotFound);
-                kv::trk::WritePending(*t);
                 longestNs = std::max(longestNs, second.nsecsElapsed());
+                // The tick's try is the worker's now, off the recording's thread.
+                EXPECT_EQ(kv::trk::WritePending(*t), KvErr::NotFound);
             }
             EXPECT_EQ(syncs.OnOwn(), 0);
         }
@@ -1356,12 +1330,7 @@ TEST_F(Track, AnEndedRecordingKeepsItsPointsUntilTheyAreWrittenAndOnlyTheSkipper
         const QString away = folder + QStringLiteral(".away");
         TrackPtr t(NavTrackCreate2(R(file), false));
         int i = 0;
-        const auto add = [&] {
-            int32_t err = -1;
-            t->AddPoint(kStart + i * kSecond, PointAt(i), err);
-            ++i;
-            return err;
-        };
+        const auto add = [&] { return AddWritten(*t, i++); };
         for (int k = 0; k < 5; ++k) ASSERT_EQ(add(), KvErr::Ok);
         ASSERT_TRUE(QFileInfo::exists(journal));
         if (c.gone == FolderAway) {
@@ -1382,7 +1351,7 @@ TEST_F(Track, AnEndedRecordingKeepsItsPointsUntilTheyAreWrittenAndOnlyTheSkipper
             ASSERT_TRUE(QDir().rename(away, folder));
             EXPECT_EQ(GetInfo(file).Count, 5) << "the file as it was when its folder went";
             EXPECT_TRUE(QFileInfo::exists(journal)) << "its journal stays until the file is written";
-            // The track's own tries, from the event loop.
+            // The track's own tries, on its worker.
             QDeadlineTimer deadline(testsupport::PatientWaitMs);
             while (t->GetWriteError() != KvErr::Ok && !deadline.hasExpired()) {
                 clock.Now += kv::trk::TAwayWrite::LongestPauseMs;
@@ -1679,3 +1648,134 @@ TEST_F(Track, OwningListReleasesItsTracksOnce) {
 }
 
 }  // namespace
+
+// Polls until done() or PatientWaitMs.
+bool Eventually(const std::function<bool()> &done) {
+    QDeadlineTimer deadline(testsupport::PatientWaitMs);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// The folder looks of the library, and whether each ran on the test's own thread (which
+// stands for the window's).
+class TLookThreads {
+public:
+    TLookThreads()
+        : FOwn(QThread::currentThread()),
+          FPrevious(kv::SetFolderDiskLook([this](const QString &folder) {
+              {
+                  std::lock_guard<std::mutex> hold(FLock);
+                  if (QThread::currentThread() == FOwn) ++FOnOwn;
+              }
+              return FPrevious(folder);
+          })) {}
+    ~TLookThreads() { kv::SetFolderDiskLook(std::move(FPrevious)); }
+    TLookThreads(const TLookThreads &) = delete;
+    TLookThreads &operator=(const TLookThreads &) = delete;
+    int OnOwn() {
+        std::lock_guard<std::mutex> hold(FLock);
+        return FOnOwn;
+    }
+
+private:
+    QThread *FOwn;
+    std::mutex FLock;
+    int FOnOwn = 0;
+    std::function<kv::TFolderDisk(const QString &)> FPrevious;
+};
+
+// A recording's folder that stops answering (a network share, a disk that hangs) holds no
+// call of the recording: each point is in memory at once, told as what is known (every point
+// written, until the writer has hung for seconds: then away), kept in a rescue copy in a
+// folder that answers as it comes, and in the file once the folder answers again. The thread
+// that records (the window's) looks at no folder and syncs nothing, hung or not.
+TEST_F(Track, AFolderThatStopsAnsweringHoldsNoCallAndLosesNoPoint) {
+    const QString folder = File("share"), rescue = File("rescue");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QDir().mkpath(rescue));
+    const QString file = folder + QStringLiteral("/recording.trk"), copy = rescue + QStringLiteral("/copy.trk");
+    TLookThreads looks;
+    TSyncThreads syncs;
+    testsupport::THeldFolder share(folder);
+    TrackPtr t(NavTrackCreate2(R(file), false));
+    int i = 0;
+    // As the window records: the point is handed over, and the call returns what is known.
+    const auto add = [&] {
+        int32_t err = -1;
+        t->AddPoint(kStart + i * kSecond, PointAt(i), err);
+        ++i;
+        return err;
+    };
+    for (int k = 0; k < 12; ++k) ASSERT_EQ(add(), KvErr::Ok);
+    ASSERT_TRUE(kv::trk::SettleRecording(*t, testsupport::PatientWaitMs));
+    ASSERT_EQ(kv::trk::ReadJournal(file, 0).Points.size(), 12u);
+
+    share.Hang();
+    ASSERT_EQ(add(), KvErr::Ok) << "nothing known of the hang yet";
+    ASSERT_TRUE(Eventually([&] { return share.Waiting() == 1; })) << "the writer is at the folder";
+    // Each point is in memory at once, the writer held all along.
+    for (int k = 0; k < 20; ++k) add();
+    EXPECT_EQ(t->GetPointCount(), i);
+    EXPECT_EQ(share.Waiting(), 1);
+    EXPECT_TRUE(Eventually([&] { return t->GetWriteError() == KvErr::NotFound; }))
+        << "a writer hung for seconds is told as a folder away";
+    EXPECT_EQ(add(), KvErr::NotFound);
+    // The rescue copy is written by a worker of its own, in a folder that answers.
+    int32_t err = -1;
+    NavTrackKeepRescueCopy(t.get(), R(copy), err);
+    ASSERT_EQ(err, KvErr::Ok);
+    for (int k = 0; k < 15; ++k) add();
+    EXPECT_TRUE(Eventually([&] {
+        int32_t readErr = -1;
+        TrackPtr back(NavTrackCreate3(R(copy), readErr));
+        return back && back->GetPointCount() == i;
+    })) << "every point in the rescue copy and its journal while the folder hangs";
+    EXPECT_EQ(GetInfo(file).Count, 12) << "nothing written to the hung folder meanwhile";
+
+    share.Answer();
+    ASSERT_TRUE(kv::trk::SettleRecording(*t, testsupport::PatientWaitMs));
+    EXPECT_EQ(t->GetWriteError(), KvErr::Ok);
+    ASSERT_TRUE(kv::trk::SettleRecording(*t, testsupport::PatientWaitMs));
+    EXPECT_EQ(kv::trk::ReadJournal(file, 0).Points.size(), size_t(i)) << "every point in the journal";
+    EXPECT_FALSE(QFileInfo::exists(kv::trk::JournalName(copy))) << "the copy's journal went with the points written";
+    EXPECT_FALSE(share.LetGoByItself());
+    t.reset();
+    ExpectEveryRecordedPoint(file, i);
+    EXPECT_EQ(looks.OnOwn(), 0) << "a folder looked at on the recording's thread";
+    EXPECT_EQ(syncs.OnOwn(), 0) << "a sync on the recording's thread";
+}
+
+// A recording released while its folder hangs (the program ends, the recording is closed) is
+// waited for a bounded time only: its worker is let go with the points, and writes them once
+// the folder answers; nothing of the track is touched meanwhile.
+TEST_F(Track, ARecordingReleasedWhileItsFolderHangsLetsGoAndWritesOnceItAnswers) {
+    const QString folder = File("share");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/recording.trk");
+    testsupport::THeldFolder share(folder);
+    int i = 0;
+    {
+        TrackPtr t(NavTrackCreate2(R(file), false));
+        for (; i < 5; ++i) {
+            int32_t err = -1;
+            t->AddPoint(kStart + i * kSecond, PointAt(i), err);
+        }
+        ASSERT_TRUE(kv::trk::SettleRecording(*t, testsupport::PatientWaitMs));
+        share.Hang();
+        for (; i < 25; ++i) {
+            int32_t err = -1;
+            t->AddPoint(kStart + i * kSecond, PointAt(i), err);
+        }
+        ASSERT_TRUE(Eventually([&] { return share.Waiting() == 1; }));
+        // Released here: returns while the folder hangs (else the gate lets go by itself).
+    }
+    EXPECT_FALSE(share.LetGoByItself()) << "the release waited for the hung folder";
+    EXPECT_EQ(share.Waiting(), 1);
+    share.Answer();
+    EXPECT_TRUE(Eventually([&] { return GetInfo(file).Count == i; })) << "written whole by the worker let go";
+    EXPECT_TRUE(Eventually([&] { return !QFileInfo::exists(kv::trk::JournalName(file)); }));
+    ExpectEveryRecordedPoint(file, i);
+}
