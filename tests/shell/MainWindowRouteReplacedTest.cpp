@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QDockWidget>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
