@@ -95,6 +95,8 @@ TEST_F(MainWindowHungTracksFolder, TheWindowAnswersAndEveryPositionIsAPointWhile
     ASSERT_TRUE(QTest::qWaitFor([&] { return Folder->Answering(); }, testsupport::PatientWaitMs));
     const qint64 longest = pauses.LongestMs();
     const int fixAtAnswer = Receiver->Sent();
+    // The figure for the run's report, also when it passes: how near the bound a loaded machine comes.
+    RecordProperty("LongestLoopPauseMs", int(longest));
     EXPECT_FALSE(Folder->Held().isEmpty()) << "the recording met the folder while it did not answer";
     EXPECT_LT(longest, LongestPauseMs) << "the event loop paused " << longest << " ms, until "
                                        << pauses.LongestEndedMs() << " ms after the folder stopped answering ("

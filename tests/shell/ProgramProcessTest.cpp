@@ -518,6 +518,7 @@ TEST_F(ProgramProcessRecording, ARecordingWhoseFolderHangsEndsWithinSecondsAtSig
     ASSERT_TRUE(run.Program->waitForFinished(testsupport::PatientWaitMs)) << "still running long after the signal";
     const qint64 endedMs = ending.elapsed();
     const bool stillHung = !Folder->Answering();
+    RecordProperty("EndedAfterSignalMs", int(endedMs));
     run.Said += run.Program->readAllStandardError();
     EXPECT_LE(endedMs, 5000) << "ended " << endedMs << " ms after the signal";
     EXPECT_TRUE(stillHung) << "ended only once the folder answered again";
