@@ -31,7 +31,7 @@ PACKAGES=(
   libgdal-dev gdal-bin libproj-dev proj-bin libgeographiclib-dev geographiclib-tools
   libsqlite3-dev sqlite3 zlib1g-dev libjpeg62-turbo-dev libexpat1-dev
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
-  libzip-dev unzip gpsbabel
+  libzip-dev unzip gpsbabel libfuse3-dev fuse3
   clang libclang-rt-14-dev python3-clang-14 lld
   fonts-dejavu-core socat poppler-utils binutils python3 e2fsprogs xfsprogs libblkid-dev
   xdg-utils xvfb openbox x11-utils xdotool locales qt6-translations-l10n

@@ -36,7 +36,7 @@ public:
             const QDateTime start = QDateTime::currentDateTimeUtc();
             constexpr double Rad = M_PI / 180.0;
             for (int i = 0; !FStop && i < 4000; ++i) {
-                const TGeoPoint at{(52.94 + i * 0.0002) * Rad, 4.31 * Rad};
+                const TGeoPoint at{(StartLatDeg + i * StepDeg) * Rad, 4.31 * Rad};
                 const std::string fix = testsupport::NmeaFix({at, 0.0, 38.0, start.addSecs(i)});
                 FPty.Write(fix.data(), fix.size());
                 ++FSent;
@@ -52,8 +52,11 @@ public:
     TSailingReceiver &operator=(const TSailingReceiver &) = delete;
     // The fixes sent so far.
     int Sent() const { return FSent; }
+    // The fix (0 the first) that was at this latitude: which position a track point was made of.
+    static int FixAt(double latRad) { return int(std::lround((latRad * 180.0 / M_PI - StartLatDeg) / StepDeg)); }
 
 private:
+    static constexpr double StartLatDeg = 52.94, StepDeg = 0.0002;
     TPty &FPty;
     std::atomic<bool> FStop{false};
     std::atomic<int> FSent{0};

@@ -5,6 +5,7 @@
 // ends, saying so, and brings the running one to the front. A recording whose folder is away
 // at a termination signal is kept in a rescue copy; one killed while its folder is away keeps
 // its points in the rescue copy it has while they wait.
+#include "HangingFolder.h"
 #include "RecordingTestSupport.h"
 #include "ServiceStubProcess.h"
 #include "ShellTestSupport.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -325,19 +327,8 @@ class ProgramProcessRecording : public shelltest::TRecordingTest {
 protected:
     ProgramProcessRecording() : TRecordingTest(QStringLiteral("processrecording")) {}
 
-    // The points of a track file as a reader finds them with its journal, read from a copy so
-    // that the reader's taking the journal in changes nothing of the file's.
-    static std::vector<TTrackPoint> PointsReadFrom(const QString &file) {
-        const QString copy = testsupport::MakeTempDir(QStringLiteral("points-read")) + u'/' + QFileInfo(file).fileName();
-        for (const QString &suffix : {QString(), QStringLiteral(".journal")}) {
-            if (QFileInfo::exists(file + suffix)) {
-                EXPECT_TRUE(QFile::copy(file + suffix, copy + suffix));
-            }
-        }
-        int32_t err = 0;
-        TNavPtr<INavTrack> track(NavTrackCreate3(StrW(copy), err));
-        return err == 0 && track ? PointsOf(*track) : std::vector<TTrackPoint>();
-    }
+    // A tracks folder that stops answering; outlives the window a test starts last.
+    std::unique_ptr<testsupport::THangingFolder> Folder;
 
     // The program as the run script starts it, on the line the receiver sails on, and what it
     // said so far; Own is the file it records into once its journal holds a point (empty when
@@ -346,6 +337,8 @@ protected:
         std::unique_ptr<QProcess> Program;
         QString Tracks, Away, Own;
         QByteArray Said;
+        // The receiver's time of its first fix, within a few milliseconds.
+        QDateTime ReceiverStart;
         // Whether done came true before the program ended, or the patient wait ran out.
         bool WaitFor(const std::function<bool()> &done) {
             return QTest::qWaitFor(
@@ -357,8 +350,17 @@ protected:
                    done();
         }
     };
-    TRecordingProgram StartRecording() {
+    // A first run in this process chooses the receiver's line (a line of the test's own named
+    // name), the one port it lists, and is left while sailing: the program started next opens
+    // the communication again and records, the receiver sailing.
+    TRecordingProgram StartRecording(const QString &name) {
         TRecordingProgram run;
+        OpenLine(name);
+        shelltest::UserAction(MakeRunning(), "ActionInstrumentsCommunication")->trigger();
+        EXPECT_NE(Env().Boat->GetNavigationState(), 0);
+        Main.reset();
+        run.ReceiverStart = QDateTime::currentDateTimeUtc();
+        Receiver = std::make_unique<shelltest::TSailingReceiver>(Line->Line);
         run.Program = StartProgram(Options.DataFolder, [this](QProcessEnvironment &env) {
             env.insert(QStringLiteral("MARIVO_SERIAL_LINES"), Line->Line.Link());
         });
@@ -385,14 +387,7 @@ protected:
 // took with it first. The next start, the folder back, writes the copy into the track's own
 // file and says so.
 TEST_F(ProgramProcessRecording, ARecordingWhoseFolderIsAwayIsKeptAtSigtermAndWrittenAtTheNextStart) {
-    // A first run chooses the receiver's line, the one port it lists, and is left while sailing:
-    // the program started next opens the communication again and records.
-    OpenLine(QStringLiteral("process"));
-    shelltest::UserAction(MakeRunning(), "ActionInstrumentsCommunication")->trigger();
-    ASSERT_NE(Env().Boat->GetNavigationState(), 0);
-    Main.reset();
-    Receiver = std::make_unique<shelltest::TSailingReceiver>(Line->Line);
-    TRecordingProgram run = StartRecording();
+    TRecordingProgram run = StartRecording(QStringLiteral("process"));
     ASSERT_FALSE(run.Own.isEmpty()) << "recording: " << run.Said.toStdString();
     auto &program = run.Program;
     const QString &tracks = run.Tracks, &away = run.Away, &own = run.Own;
@@ -443,14 +438,7 @@ TEST_F(ProgramProcessRecording, ARecordingWhoseFolderIsAwayIsKeptAtSigtermAndWri
 // start, the folder back, writes the copy with every point into the track's own file and says
 // so; only the last seconds before the kill may be missing.
 TEST_F(ProgramProcessRecording, ARecordingKilledWhileItsFolderIsAwayIsBackWholeButTheLastSecondsAtTheNextStart) {
-    OpenLine(QStringLiteral("killed"));
-    shelltest::UserAction(MakeRunning(), "ActionInstrumentsCommunication")->trigger();
-    ASSERT_NE(Env().Boat->GetNavigationState(), 0);
-    Main.reset();
-    // The receiver's time of its first fix, within a few milliseconds.
-    const QDateTime receiverStart = QDateTime::currentDateTimeUtc();
-    Receiver = std::make_unique<shelltest::TSailingReceiver>(Line->Line);
-    TRecordingProgram run = StartRecording();
+    TRecordingProgram run = StartRecording(QStringLiteral("killed"));
     ASSERT_FALSE(run.Own.isEmpty()) << "recording: " << run.Said.toStdString();
     auto &program = run.Program;
     const QString &tracks = run.Tracks, &away = run.Away, &own = run.Own;
@@ -483,7 +471,7 @@ TEST_F(ProgramProcessRecording, ARecordingKilledWhileItsFolderIsAwayIsBackWholeB
     // The receiver's fixes are a second apart in their time, four a second in ours, and a point
     // is recorded every few of them: the last point kept is of the last seconds before the kill
     // (ten of ours at most).
-    const QDateTime lastFix = receiverStart.addSecs(sent - 1);
+    const QDateTime lastFix = run.ReceiverStart.addSecs(sent - 1);
     const QDateTime lastKept =
         QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC).addMSecs(qint64(std::llround(rescued.back().Time * 86400000.0)));
     EXPECT_LE(lastKept.secsTo(lastFix), 40) << lastKept.toString(Qt::ISODate).toStdString() << " kept, "
@@ -498,4 +486,64 @@ TEST_F(ProgramProcessRecording, ARecordingKilledWhileItsFolderIsAwayIsBackWholeB
     EXPECT_TRUE(FileHolds(own, rescued)) << "every point of the copy and its journal in the own file";
     EXPECT_FALSE(QFileInfo::exists(copy));
     EXPECT_FALSE(QFileInfo::exists(journal));
+}
+
+// The program as the run script starts it, recording into a tracks folder that is a share,
+// which then stops answering (its server gone quiet); SIGTERM while it hangs: the program ends
+// in order within seconds, not when the share answers, and every position it received until
+// the signal is a point of the rescue copy beside the data. The next start, the folder
+// answering again, writes the copy into the track's own file and says so.
+TEST_F(ProgramProcessRecording, ARecordingWhoseFolderHangsEndsWithinSecondsAtSigtermWithEveryPointKept) {
+    Folder = std::make_unique<testsupport::THangingFolder>(QStringLiteral("process-hung"));
+    if (!Folder->Mounted()) GTEST_SKIP() << "no folder that stops answering: " << Folder->Reason().toStdString();
+    ASSERT_TRUE(QFile::link(Folder->Path(), DataFile(QStringLiteral("Tracks"))));
+    TRecordingProgram run = StartRecording(QStringLiteral("hung"));
+    ASSERT_FALSE(run.Own.isEmpty()) << "recording: " << run.Said.toStdString();
+    const QString &own = run.Own;
+    // Some points written, for the rhythm of the recording (read behind the folder's back).
+    const QString behind = Folder->Backing() + u'/' + QFileInfo(own).fileName();
+    ASSERT_TRUE(run.WaitFor([&] { return PointsReadFrom(behind).size() >= 3; })) << run.Said.toStdString();
+
+    // Longer than any bound below: the share answers only long after the program should be gone.
+    ASSERT_TRUE(Folder->Stop(30000));
+    const int fixAtStop = Receiver->Sent();
+    // The program meets the folder that does not answer, and the receiver sails on (six
+    // seconds of ours).
+    ASSERT_TRUE(run.WaitFor([&] { return !Folder->Held().isEmpty() && Receiver->Sent() >= fixAtStop + 24; }))
+        << run.Said.toStdString();
+    const int fixAtSignal = Receiver->Sent();
+    QElapsedTimer ending;
+    ending.start();
+    ASSERT_EQ(::kill(pid_t(run.Program->processId()), SIGTERM), 0);
+    ASSERT_TRUE(run.Program->waitForFinished(testsupport::PatientWaitMs)) << "still running long after the signal";
+    const qint64 endedMs = ending.elapsed();
+    const bool stillHung = !Folder->Answering();
+    RecordProperty("EndedAfterSignalMs", int(endedMs));
+    run.Said += run.Program->readAllStandardError();
+    EXPECT_LE(endedMs, 5000) << "ended " << endedMs << " ms after the signal";
+    EXPECT_TRUE(stillHung) << "ended only once the folder answered again";
+    EXPECT_EQ(run.Program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.Program->exitCode(), 0) << run.Said.toStdString();
+    EXPECT_TRUE(run.Said.contains("marivo.startup: closed")) << run.Said.toStdString();
+    ASSERT_TRUE(Folder->Answer());
+
+    // Every position until the signal (but those of its last second, maybe still on the line)
+    // is a point of the rescue copy, at the rhythm of the recording before the hang: a fix
+    // or two later where the program was busy.
+    const QString copy = DataFile(QStringLiteral("Rescued tracks/") + QFileInfo(own).fileName());
+    const std::vector<TTrackPoint> rescued = PointsReadFrom(copy);
+    ASSERT_FALSE(rescued.empty()) << "no rescue copy " << copy.toStdString() << ": " << run.Said.toStdString();
+    const int firstFix = shelltest::TSailingReceiver::FixAt(rescued.front().Lat / TrackPointUnitsPerRadian);
+    const int rhythm = MostFixesMissed(rescued, firstFix, fixAtStop - 1);
+    EXPECT_LE(MostFixesMissed(rescued, fixAtStop, fixAtSignal - 4), rhythm + 2)
+        << "fixes " << fixAtStop << " to " << fixAtSignal - 4 << " sent while the folder hung, " << rhythm
+        << " in a row without a point before; the last point made of " << LastFixMade(rescued);
+
+    Receiver.reset();
+    Messages.clear();
+    MakeRunning();
+    EXPECT_TRUE(Messages.join(u'\n').contains(QStringLiteral("The track \"%1\" is saved in its folder again").arg(own)))
+        << Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(FileHolds(own, rescued)) << "every point of the copy in the track's own file";
+    EXPECT_FALSE(QFileInfo::exists(copy));
 }

@@ -29,6 +29,7 @@
 #include <QSessionManager>
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -130,6 +131,39 @@ protected:
         std::vector<TTrackPoint> points;
         for (int32_t i = 0; i < track.GetPointCount(); ++i) points.push_back(*track.GetPoint(i));
         return points;
+    }
+
+    // The points of a track file as a reader finds them with its journal, read from a copy so
+    // that the reader's taking the journal in changes nothing of the file's.
+    static std::vector<TTrackPoint> PointsReadFrom(const QString &file) {
+        const QString copy = testsupport::MakeTempDir(QStringLiteral("points-read")) + u'/' + QFileInfo(file).fileName();
+        for (const QString &suffix : {QString(), QStringLiteral(".journal")}) {
+            if (QFileInfo::exists(file + suffix)) {
+                EXPECT_TRUE(QFile::copy(file + suffix, copy + suffix));
+            }
+        }
+        int32_t err = 0;
+        TNavPtr<INavTrack> track(NavTrackCreate3(StrW(copy), err));
+        return err == 0 && track ? PointsOf(*track) : std::vector<TTrackPoint>();
+    }
+
+    // The most fixes in a row of the sailing receiver, from `from` to `to` (its counts), that no
+    // point was made of: a receiver's rhythm leaves as many out between two points everywhere,
+    // a hole in the track more.
+    static int MostFixesMissed(const std::vector<TTrackPoint> &points, int from, int to) {
+        std::vector<int> made;
+        for (const TTrackPoint &point : points) made.push_back(TSailingReceiver::FixAt(point.Lat / TrackPointUnitsPerRadian));
+        std::sort(made.begin(), made.end());
+        int most = 0, run = 0;
+        for (int fix = from; fix <= to; ++fix) {
+            run = std::binary_search(made.begin(), made.end(), fix) ? 0 : run + 1;
+            most = std::max(most, run);
+        }
+        return most;
+    }
+    // The last fix of the receiver a point was made of; -1 without points.
+    static int LastFixMade(const std::vector<TTrackPoint> &points) {
+        return points.empty() ? -1 : TSailingReceiver::FixAt(points.back().Lat / TrackPointUnitsPerRadian);
     }
 
     // The file reads back with exactly these points.

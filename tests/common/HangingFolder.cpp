@@ -1,0 +1,143 @@
+#include "HangingFolder.h"
+
+#include "TestSupport.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <unistd.h>
+
+namespace testsupport {
+
+namespace {
+
+// Whether something is mounted at path, as the mount table says (no look at the folder
+// itself, which may hang).
+bool MountedAt(const QString &path) {
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (!table.open(QIODevice::ReadOnly)) return false;
+    const QByteArray field = ' ' + QFile::encodeName(path) + ' ';
+    return table.readAll().contains(field);
+}
+
+}  // namespace
+
+THangingFolder::THangingFolder(const QString &name) {
+#ifdef MARIVO_HANGFS_PATH
+    const QString program = QStringLiteral(MARIVO_HANGFS_PATH);
+#else
+    const QString program;
+#endif
+    if (program.isEmpty() || !QFileInfo::exists(program)) {
+        FReason = QStringLiteral("marivo-hangfs is not built (fuse3 was not found)");
+        return;
+    }
+    if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+        FReason = QStringLiteral("/dev/fuse cannot be opened: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    const QString dir = MakeTempDir(name);
+    FBacking = dir + QStringLiteral("/backing");
+    FPath = dir + QStringLiteral("/mnt");
+    if (!QDir().mkpath(FBacking) || !QDir().mkpath(FPath)) {
+        FReason = QStringLiteral("cannot make the folders in %1").arg(dir);
+        return;
+    }
+    FProcess = std::make_unique<QProcess>();
+    // A termination lets it unmount; a mount left behind would hang whatever looks at it.
+    EndWithThisProcess(*FProcess, SIGTERM);
+    FProcess->start(program, {QStringLiteral("--backing"), FBacking, QStringLiteral("--mount"), FPath,
+                              QStringLiteral("--control")});
+    if (!FProcess->waitForStarted(PatientWaitMs)) {
+        FReason = QStringLiteral("marivo-hangfs cannot be started: %1").arg(FProcess->errorString());
+        return;
+    }
+    const QDeadlineTimer patience(PatientWaitMs);
+    while (!Said("ready " + QFile::encodeName(FPath), 0)) {
+        if (FProcess->state() == QProcess::NotRunning || patience.hasExpired()) {
+            FReason = QStringLiteral("marivo-hangfs did not mount %1: %2")
+                          .arg(FPath, QString::fromLocal8Bit(FProcess->readAllStandardError()).trimmed());
+            Unmount();
+            return;
+        }
+        FProcess->waitForReadyRead(100);
+    }
+    FMounted = true;
+}
+
+THangingFolder::~THangingFolder() {
+    Unmount();
+}
+
+void THangingFolder::Unmount() {
+    if (FProcess && FProcess->state() != QProcess::NotRunning) {
+        // The end of its input ends it: held operations complete, the mount goes.
+        FProcess->closeWriteChannel();
+        if (!FProcess->waitForFinished(PatientWaitMs)) {
+            FProcess->kill();
+            FProcess->waitForFinished(PatientWaitMs);
+        }
+    }
+    // Killed, it left its mount without a server: every look there would fail.
+    if (!FPath.isEmpty() && MountedAt(FPath))
+        QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), FPath});
+}
+
+bool THangingFolder::Said(const QByteArray &line, qsizetype from) {
+    if (FProcess) {
+        // What lies in the pipe, not only what an event loop took from it so far.
+        if (FProcess->state() == QProcess::Running) FProcess->waitForReadyRead(0);
+        FSaid += FProcess->readAllStandardOutput();
+    }
+    QList<QByteArray> lines = FSaid.mid(from).split('\n');
+    lines.removeLast();  // not ended yet
+    return lines.contains(line);
+}
+
+bool THangingFolder::Tell(const QByteArray &word, const QByteArray &answer) {
+    if (!FMounted || FProcess->state() != QProcess::Running) return false;
+    Said({}, 0);
+    const qsizetype from = FSaid.size();
+    FProcess->write(word + '\n');
+    FProcess->waitForBytesWritten(PatientWaitMs);
+    const QDeadlineTimer patience(PatientWaitMs);
+    while (!Said(answer, from)) {
+        if (FProcess->state() != QProcess::Running || patience.hasExpired()) return false;
+        FProcess->waitForReadyRead(100);
+    }
+    return true;
+}
+
+bool THangingFolder::Stop(int forMs) {
+    Said({}, 0);
+    FStopAt = FSaid.size();
+    if (forMs > 0)
+        return Tell("stop " + QByteArray::number(forMs), "stopped for " + QByteArray::number(forMs) + " ms");
+    return Tell("stop", "stopped");
+}
+
+bool THangingFolder::Answer() {
+    return Tell("answer", "answering");
+}
+
+bool THangingFolder::Answering() {
+    return Said("answering", FStopAt);
+}
+
+QStringList THangingFolder::Held() {
+    Said({}, 0);
+    QStringList held;
+    QList<QByteArray> lines = FSaid.mid(FStopAt).split('\n');
+    lines.removeLast();
+    for (const QByteArray &line : lines)
+        if (line.startsWith("held ")) held << QString::fromUtf8(line.mid(5));
+    return held;
+}
+
+}  // namespace testsupport

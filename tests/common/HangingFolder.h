@@ -1,0 +1,59 @@
+// A folder of the test's own that stops answering on command, as a network share whose server
+// went quiet or a failing disk does: the FUSE mount of tools/hangfs, mirroring a fresh folder.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QProcess;
+
+namespace testsupport {
+
+// Mounted on a fresh folder of this test process while the object lives, and unmounted when
+// it goes, also when the test fails or the folder is stopped then: what is held in it then
+// completes, what still holds a file there gets an error. Mounting needs /dev/fuse, the
+// built file system and a machine that allows it (a container may not): where it does not,
+// Mounted() is false and Reason() says why, for the test's GTEST_SKIP.
+class THangingFolder {
+public:
+    explicit THangingFolder(const QString &name);
+    ~THangingFolder();
+    THangingFolder(const THangingFolder &) = delete;
+    THangingFolder &operator=(const THangingFolder &) = delete;
+
+    bool Mounted() const { return FMounted; }
+    const QString &Reason() const { return FReason; }
+    // The mount point, the folder that stops answering.
+    const QString &Path() const { return FPath; }
+    // The folder it mirrors, which always answers: what the mount holds, read behind its back.
+    const QString &Backing() const { return FBacking; }
+
+    // From now on every operation in the folder waits until Answer(). With a time, the folder
+    // answers again by itself once that has passed, even while this thread is held by the
+    // folder (a window frozen on it): then Answering() turns true. False when the file
+    // system did not take the word.
+    bool Stop(int forMs = 0);
+    bool Answer();
+    // Whether the folder answers again after the last Stop (reads what the file system said
+    // so far; an event loop or this call keeps it read).
+    bool Answering();
+    // The operations held since the last Stop, "OP PATH" each, as the file system told them.
+    QStringList Held();
+
+private:
+    // Reads what the file system printed; true once `line` is among the lines since `from`.
+    bool Said(const QByteArray &line, qsizetype from);
+    bool Tell(const QByteArray &word, const QByteArray &answer);
+    void Unmount();
+
+    std::unique_ptr<QProcess> FProcess;
+    QString FPath, FBacking, FReason;
+    QByteArray FSaid;
+    qsizetype FStopAt = 0;  // where in FSaid the last stop began
+    bool FMounted = false;
+};
+
+}  // namespace testsupport
