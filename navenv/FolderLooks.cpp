@@ -1,10 +1,10 @@
 #include "navenv/FolderLooks.h"
 
 #include <QFileInfo>
-#include <QThreadPool>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 // Shared with the pool thread: a look that hangs may outlive the window.
 struct TFolderLooks::TLook {
@@ -38,7 +38,10 @@ bool TFolderLooks::TakeIn(TFolder &f) {
 void TFolderLooks::Begin(TFolder &f) {
     auto look = std::make_shared<TLook>();
     f.Under = look;
-    QThreadPool::globalInstance()->start([look, folder = f.Folder] {
+    // A thread of its own, let go: a folder that hangs (a share that stops answering) holds it
+    // until it answers, and the program's end must not wait for that, as it waits for the
+    // application's pool. The process ending takes the thread with it.
+    std::thread([look, folder = f.Folder] {
         const bool there = QFileInfo(folder).isDir();
         const TFolderDevice device = there ? FolderDevice(folder) : TFolderDevice{};
         {
@@ -48,7 +51,7 @@ void TFolderLooks::Begin(TFolder &f) {
             look->Done = true;
         }
         look->Ended.notify_all();
-    });
+    }).detach();
 }
 
 TFolderLooks::TSeen TFolderLooks::Seen(const QString &folder, TFolderDevice *device) {

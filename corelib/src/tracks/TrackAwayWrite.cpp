@@ -5,11 +5,11 @@
 #include <QFile>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QThreadPool>
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 namespace kv::trk {
@@ -127,7 +127,7 @@ int32_t TAwayWrite::Step(const std::function<TSnapshot()> &take, int32_t &writte
                 FRefusedSize = ended->OwnSize;
                 FRefusedTime = ended->OwnTime;
             }
-            QThreadPool::globalInstance()->start([job, snapshot, file = FFile, disk = FDisk] {
+            std::thread([job, snapshot, file = FFile, disk = FDisk] {
                 QByteArray image;
                 int32_t result = Serialise(snapshot->Header, snapshot->Points, image);
                 // Looked at once more: a disk pulled since the look leaves a folder of the
@@ -140,7 +140,7 @@ int32_t TAwayWrite::Step(const std::function<TSnapshot()> &take, int32_t &writte
                                                      HoldsEarlierPoints(file, snapshot->Points));
                 if (result == KvErr::Ok) result = own ? WriteFileAtomic(file, image) : KvErr::NotFound;
                 job->Finish(result);
-            });
+            }).detach();
             return FError;
         }
         FError = err;
@@ -161,7 +161,7 @@ int32_t TAwayWrite::Step(const std::function<TSnapshot()> &take, int32_t &writte
     ++FBegun;
     FWriting = false;
     const QString folder = QFileInfo(FFile).absolutePath();
-    QThreadPool::globalInstance()->start([job, folder, file = FFile, disk = FDisk] {
+    std::thread([job, folder, file = FFile, disk = FDisk] {
         if (FolderOnDevice(folder, disk)) {
             job->Finish(KvErr::Ok);
             return;
@@ -173,7 +173,7 @@ int32_t TAwayWrite::Step(const std::function<TSnapshot()> &take, int32_t &writte
             job->OwnTime = own.lastModified().toMSecsSinceEpoch();
         }
         job->Finish(KvErr::NotFound);
-    });
+    }).detach();
     return FError;
 }
 

@@ -1,9 +1,10 @@
 // A recording's file written whole again while its folder is away (a removable or network
 // folder gone for a while). Packing and writing the whole track takes time in proportion to its
-// points, and looking at a folder that is away may hang: both happen on a pool thread, and
-// they are tried again after a pause that doubles up to a bound. The recording's own thread
-// (the window's, through the navigation tick) only looks whether a try has ended, whatever the
-// track's length; the points are copied for a write once a try found the folder back.
+// points, and looking at a folder that is away may hang: both happen on a thread of their own
+// that is let go (a folder that hangs holds it until it answers, and neither the recording nor
+// the program's end waits for it), and they are tried again after a pause that doubles up to a
+// bound. The recording's writer only looks whether a try has ended, whatever the track's
+// length; the points are copied for a write once a try found the folder back.
 // A look is a single stat off the thread and is repeated every LookPauseMs while the folder is
 // away, so that a folder that comes back is written within seconds: a program killed or a
 // track deleted in the meantime would lose every point since the folder went. Only a write
