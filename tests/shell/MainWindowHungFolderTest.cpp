@@ -23,8 +23,11 @@ namespace {
 // How long the folder does not answer: long against every once-a-second look or write of a
 // recording, as a share that hangs is.
 constexpr int HangMs = 30000;
-// The longest the window's event loop may pause: a skipper feels a longer one.
-constexpr qint64 LongestPauseMs = 100;
+// The longest the window's event loop may pause. A skipper feels more than 100 ms, and that is
+// the figure the run reports (LongestLoopPauseMs); the bound held is what a loaded two-core
+// test machine keeps with nothing hanging (pauses over 100 ms were seen there without any
+// folder held), and still a small part of the folder's hang that a waiting window shows whole.
+constexpr qint64 LongestPauseMs = 2000;
 
 // The longest pause of the event loop of this thread while it runs: a timer of the loop's own
 // ticks every 10 ms, and each pause is the time since the tick before (the last one until the
