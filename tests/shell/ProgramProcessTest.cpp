@@ -551,9 +551,10 @@ TEST_F(ProgramProcessRecording, ARecordingWhoseFolderHangsEndsWithinSecondsAtSig
     Receiver.reset();
     Messages.clear();
     MakeRunning();
-    if (!alreadyIn)
+    if (!alreadyIn) {
         EXPECT_TRUE(Messages.join(u'\n').contains(QStringLiteral("The track \"%1\" is saved in its folder again").arg(own)))
             << Messages.join(u'\n').toStdString();
+    }
     EXPECT_TRUE(FileHolds(own, rescued)) << "every point of the copy in the track's own file";
     EXPECT_FALSE(QFileInfo::exists(copy));
 }
