@@ -526,9 +526,17 @@ TEST_F(ProgramProcessRecording, ARecordingWhoseFolderHangsEndsWithinSecondsAtSig
     RecordProperty("EndedAfterSignalMs", int(endedMs));
     EXPECT_LE(endedMs, 5000) << "ended " << endedMs << " ms after the signal";
     EXPECT_TRUE(stillHung) << "ended only once the folder answered again";
-    ASSERT_TRUE(Folder->Answer());
-    ASSERT_TRUE(run.Program->waitForFinished(testsupport::PatientWaitMs)) << "still running long after the signal";
+    // The process is gone too, not only its window: a file left open on the share would hold it
+    // in the kernel's close until the share answers, and the single-start lock with it.
+    const bool gone = run.Program->waitForFinished(testsupport::PatientWaitMs);
+    const qint64 goneMs = ending.elapsed();
     run.Said += run.Program->readAllStandardError();
+    RecordProperty("ProcessGoneAfterSignalMs", int(goneMs));
+    EXPECT_TRUE(gone && !Folder->Answering()) << "the process ended " << goneMs << " ms after the signal, "
+                                              << (Folder->Answering() ? "once the folder answered" : "not yet");
+    EXPECT_LE(goneMs, 5000) << "the process ended " << goneMs << " ms after the signal";
+    ASSERT_TRUE(Folder->Answer());
+    ASSERT_TRUE(gone || run.Program->waitForFinished(testsupport::PatientWaitMs)) << "still running long after the signal";
     EXPECT_EQ(run.Program->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.Program->exitCode(), 0) << run.Said.toStdString();
 

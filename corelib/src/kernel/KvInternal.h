@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +36,10 @@ QString FromUtf8Verbatim(const char *bytes, qsizetype size);
 inline QByteArray ToUtf8(const QString &text) { return text.toUtf8(); }
 // A record pointing into the QString's storage; the QString must outlive its use.
 TStrWRec ToRec(const QString &s);
+
+// Work for the library's end (KvLibFinalize of its last start), by engines the kernel cannot
+// name: run once, in the order given, after everything else the library's users did.
+void AtLibraryEnd(std::function<void()> work);
 
 // The library's string object. The record's Text always points at a zero-terminated copy.
 class TStrWImpl final : public IStrW {

@@ -1,14 +1,28 @@
 // Library start and end, memory entries and small platform queries.
 #include "KvLibNav6/KvLib.h"
 
+#include "kernel/KvInternal.h"
+
 #include <QOperatingSystemVersion>
 #include <QSysInfo>
 #include <atomic>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 #include <unistd.h>
 
 namespace {
 std::atomic<int> InitCount{0};
+std::mutex EndLock;
+std::vector<std::function<void()>> &EndWork() {
+    static std::vector<std::function<void()>> work;
+    return work;
+}
+}  // namespace
+
+void kv::AtLibraryEnd(std::function<void()> work) {
+    std::lock_guard<std::mutex> hold(EndLock);
+    EndWork().push_back(std::move(work));
 }
 
 void KvLibInitialize(const TGUID *, const TStrWRec &) {
@@ -16,7 +30,14 @@ void KvLibInitialize(const TGUID *, const TStrWRec &) {
 }
 
 void KvLibFinalize() {
-    if (InitCount > 0) --InitCount;
+    if (InitCount > 0 && --InitCount == 0) {
+        std::vector<std::function<void()>> work;
+        {
+            std::lock_guard<std::mutex> hold(EndLock);
+            work.swap(EndWork());
+        }
+        for (const auto &w : work) w();
+    }
 }
 
 bool IsDebugBuild() {

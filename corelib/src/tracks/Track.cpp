@@ -97,6 +97,7 @@ public:
         FWriter = std::make_unique<TTrackWorker>([recorder] { recorder->Idle(); }, RecorderIdleMs);
         FWriter->SetFolder(QFileInfo(file).absolutePath());
         recorder->FolderChanged = FWriter->FolderSetter();
+        recorder->DiskChanged = FWriter->DeviceSetter();
         FWriter->Post([recorder, h = FHeader, name = kv::ToQString(*FName.Get())] { recorder->HeaderChanged(h, name); });
         if (!points.empty())
             FWriter->Post([recorder, points = std::move(points)]() mutable { recorder->TakePoints(std::move(points)); });

@@ -1,5 +1,7 @@
 #include "tracks/TrackAwayWrite.h"
 
+#include "platform/HungFiles.h"
+
 #include "KvLibNav6/KvErrorCodes.h"
 
 #include <QFile>
@@ -128,6 +130,7 @@ int32_t TAwayWrite::Step(const std::function<TSnapshot()> &take, int32_t &writte
                 FRefusedTime = ended->OwnTime;
             }
             std::thread([job, snapshot, file = FFile, disk = FDisk] {
+                const kv::TFileSystemCall call(disk.Device);
                 QByteArray image;
                 int32_t result = Serialise(snapshot->Header, snapshot->Points, image);
                 // Looked at once more: a disk pulled since the look leaves a folder of the
@@ -162,6 +165,7 @@ int32_t TAwayWrite::Step(const std::function<TSnapshot()> &take, int32_t &writte
     FWriting = false;
     const QString folder = QFileInfo(FFile).absolutePath();
     std::thread([job, folder, file = FFile, disk = FDisk] {
+        const kv::TFileSystemCall call(disk.Device);
         if (FolderOnDevice(folder, disk)) {
             job->Finish(KvErr::Ok);
             return;

@@ -90,7 +90,7 @@ void TRecorder::Start() {
     FStarted = true;
     // The folder the caller made the file in is the recording's; unknown (-1) while it is
     // away, and then taken from the folder its file is first written in.
-    FFolderDevice = kv::FolderDisk(FolderOf(FFile));
+    SetFolderDevice(kv::FolderDisk(FolderOf(FFile)));
     FClaim = !QFileInfo::exists(FFile) && !QFileInfo(FFile).isSymLink();
     if (!FClaim) {
         // The journal comes first: a recording cut short before its file holds a track is
@@ -138,7 +138,7 @@ int32_t TRecorder::SaveOwn() {
     // its own file with its earlier points is its folder all the same.
     if (!FolderOnDevice(FolderOf(FFile), FFolderDevice)) {
         if (!HoldsEarlierPoints(FFile, FPoints)) return KvErr::NotFound;
-        FFolderDevice = kv::FolderDisk(FolderOf(FFile));
+        SetFolderDevice(kv::FolderDisk(FolderOf(FFile)));
     }
     int32_t err = KvErr::Ok;
     if (FClaim) {
@@ -154,7 +154,7 @@ int32_t TRecorder::SaveOwn() {
     if (err == KvErr::Ok) err = WriteFileAtomic(FFile, image);
     if (err != KvErr::Ok && err != KvErr::NotDurable) return err;
     FAway.End();
-    if (!FFolderDevice.Known) FFolderDevice = kv::FolderDisk(FolderOf(FFile));
+    if (!FFolderDevice.Known) SetFolderDevice(kv::FolderDisk(FolderOf(FFile)));
     RecordingWritten(err, int32_t(FPoints.size()));
     FHeader.Cut = false;
     FDirty = false;
@@ -173,13 +173,18 @@ void TRecorder::Moved(const QString &target, int32_t err, int32_t points) {
         FJournal.Close();
     FFile = target;
     FClaim = false;
-    FFolderDevice = kv::FolderDisk(FolderOf(target));
+    SetFolderDevice(kv::FolderDisk(FolderOf(target)));
     if (FolderChanged) FolderChanged(FolderOf(target));
     // Target's journal, if any, is of an earlier copy of that name: it goes.
     RecordingWritten(err, points);
     FHeader.Cut = false;
     FDirty = int32_t(FPoints.size()) > points;
     Publish();
+}
+
+void TRecorder::SetFolderDevice(const kv::TFolderDisk &disk) {
+    FFolderDevice = disk;
+    if (disk.Known && DiskChanged) DiskChanged(disk.Device);
 }
 
 void TRecorder::RecordingWritten(int32_t err, int32_t points, bool ownFolder) {
@@ -205,7 +210,7 @@ int32_t TRecorder::WritePending() {
         err = FAway.Step([this] { return TAwayWrite::TSnapshot{Header(), FPoints}; }, written);
         if (written < 0) return Told(err);
         // Found by its own file's earlier points, the folder's disk is the recording's now.
-        if (FAway.Disk().Known) FFolderDevice = FAway.Disk();
+        if (FAway.Disk().Known) SetFolderDevice(FAway.Disk());
         RecordingWritten(err, written);
         FHeader.Cut = false;
         FDirty = int32_t(FPoints.size()) > written;

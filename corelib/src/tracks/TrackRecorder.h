@@ -66,6 +66,8 @@ public:
     }
     // The worker's folder follows the file's (for the test's gate).
     std::function<void(const QString &)> FolderChanged;
+    // And its file system's device number, each time a look found it.
+    std::function<void(quint64)> DiskChanged;
 
     // The initial points of a recording made with points (RecordingWithPoints).
     void TakePoints(std::vector<TTrackPoint> points);
@@ -75,6 +77,7 @@ private:
     int32_t SaveOwn();
     // ownFolder false: the file's folder is not on the recording's disk; nothing is removed there.
     void RecordingWritten(int32_t err, int32_t points, bool ownFolder = true);
+    void SetFolderDevice(const kv::TFolderDisk &disk);
     void RestoreVanishedFile();
     void RemoveUnwrittenFile();
     int32_t Told(int32_t err);

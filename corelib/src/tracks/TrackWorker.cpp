@@ -1,5 +1,7 @@
 #include "tracks/TrackWorker.h"
 
+#include "platform/HungFiles.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -40,6 +42,7 @@ struct TTrackWorker::TShared {
     std::function<void()> Idle;
     int IdleMs = 1000;
     QString Folder;
+    quint64 Device = 0;  // the folder's file system (st_dev), once a job found it
     int64_t Posted = 0, Finished = 0;
     int64_t InJobSinceMs = -1;  // -1 while no job runs
     bool Quit = false, Gone = false;
@@ -61,12 +64,16 @@ struct TTrackWorker::TShared {
                 Jobs.pop_front();
             }
             const QString folder = Folder;
+            const quint64 device = Device;
             InJobSinceMs = WorkerNowMs();
             hold.unlock();
-            PassWorkerGate(folder);
-            if (job) job();
-            // What the job held goes here, off the owner's lock.
-            job = nullptr;
+            {
+                const TFileSystemCall call(device);
+                PassWorkerGate(folder);
+                if (job) job();
+                // What the job held goes here, off the owner's lock.
+                job = nullptr;
+            }
             hold.lock();
             InJobSinceMs = -1;
             if (!idle) ++Finished;
@@ -151,6 +158,13 @@ std::function<void(const QString &)> TTrackWorker::FolderSetter() const {
     return [shared = F](const QString &folder) {
         std::lock_guard<std::mutex> hold(shared->Lock);
         shared->Folder = folder;
+    };
+}
+
+std::function<void(quint64)> TTrackWorker::DeviceSetter() const {
+    return [shared = F](quint64 device) {
+        std::lock_guard<std::mutex> hold(shared->Lock);
+        shared->Device = device;
     };
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "kernel/TestApi.h"
+#include "platform/HungFiles.h"
 
 #include <QString>
 #include <cstdint>
@@ -21,10 +22,9 @@ namespace kv::trk {
 
 class TTrackWorker {
 public:
-    // A job that runs longer than this is taken for one whose folder does not answer. The
-    // premise: a whole write of the longest track a file holds (NavTrackMaxPoints, packed)
-    // takes well under it on a disk that answers, and a look or a journal line microseconds.
-    static constexpr int64_t StuckMs = 2000;
+    // A job that runs longer than this is taken for one whose folder does not answer (the
+    // premise is kv::HungCallMs's, for the longest track a file holds: NavTrackMaxPoints).
+    static constexpr int64_t StuckMs = kv::HungCallMs;
     // A worker that goes on ending its jobs (a backlog on a slow disk) is waited for this long
     // at most: only a job that hangs ends a wait early.
     static constexpr int64_t WaitBoundMs = 60000;
@@ -49,6 +49,10 @@ public:
     void SetFolder(const QString &folder);
     // The same for the worker's own jobs, which may outlive this object.
     std::function<void(const QString &)> FolderSetter() const;
+    // The file system of that folder (st_dev) as a job found it: the worker's calls are marked
+    // with it (kv::TFileSystemCall), so that the library's end lets go of files on it should
+    // one of them hang.
+    std::function<void(quint64)> DeviceSetter() const;
 
     struct TShared;
 
