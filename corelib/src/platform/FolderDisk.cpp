@@ -3,6 +3,7 @@
 #include "KvLibNav6/KvFolderDisk.h"
 #include "kernel/KvInternal.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -223,6 +224,60 @@ TFolderDisk FolderDisk(const QString &folder) {
     return look(folder);
 }
 
+namespace {
+
+// The premise: a folder known here was on its disk when it was taken (the program read its
+// settings and data from it then).
+struct TKnownFolder {
+    TFolderDisk Disk;
+    // Found elsewhere at the last look: logged once each time it goes, caches being rebuilt.
+    bool Away = false;
+};
+std::mutex KnownLock;
+std::map<QString, TKnownFolder> Known;
+
+QString Absolute(const QString &path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+}  // namespace
+
+void KnowFolderDisk(const QString &folder) {
+    const QString path = Absolute(folder);
+    const TFolderDisk disk = FolderDisk(path);
+    std::lock_guard<std::mutex> hold(KnownLock);
+    if (disk.Known) Known[path] = TKnownFolder{disk};
+    else Known.erase(path);
+}
+
+bool OnKnownDisk(const QString &path) {
+    const QString at = Absolute(path);
+    QString folder;
+    TFolderDisk disk;
+    {
+        std::lock_guard<std::mutex> hold(KnownLock);
+        for (const auto &[known, entry] : Known) {
+            const bool under = at == known || known == QStringLiteral("/") || at.startsWith(known + u'/');
+            if (under && known.size() > folder.size()) {
+                folder = known;
+                disk = entry.Disk;
+            }
+        }
+    }
+    if (folder.isEmpty()) return true;
+    const bool there = SameDisk(disk, FolderDisk(folder));
+    std::lock_guard<std::mutex> hold(KnownLock);
+    const auto entry = Known.find(folder);
+    if (entry != Known.end() && entry->second.Away == there) {
+        entry->second.Away = !there;
+        if (there)
+            qInfo().noquote() << folder << ": on its disk again, written again";
+        else
+            qWarning().noquote() << folder << ": not on its disk (pulled?), nothing is made or written in it until it is back";
+    }
+    return there;
+}
+
 std::function<TFolderDisk(const QString &)> SetFolderDiskLook(std::function<TFolderDisk(const QString &)> look) {
     std::lock_guard<std::mutex> hold(LookLock);
     return std::exchange(Look(), look ? std::move(look) : std::function<TFolderDisk(const QString &)>(FileSystemFolderDisk));
@@ -247,4 +302,12 @@ void FolderDiskGet(const TStrWRec &folder, TFolderDiskRec &disk, IStrW *nameOut)
 bool FolderDiskSame(const TFolderDiskRec &recorded, const TStrWRec &recordedName, const TFolderDiskRec &found,
                     const TStrWRec &foundName) {
     return kv::SameDisk(FromRec(recorded, recordedName), FromRec(found, foundName));
+}
+
+void FolderDiskKnow(const TStrWRec &folder) {
+    kv::KnowFolderDisk(kv::ToQString(folder));
+}
+
+bool FolderDiskWritable(const TStrWRec &path) {
+    return kv::OnKnownDisk(kv::ToQString(path));
 }

@@ -34,6 +34,16 @@ TFolderDisk FolderDisk(const QString &folder);
 KVLIB_TEST_API TFolderDisk FileSystemFolderDisk(const QString &folder);
 // Whether found (a folder's disk now) is the disk recorded (where a recording was written).
 KVLIB_TEST_API bool SameDisk(const TFolderDisk &recorded, const TFolderDisk &found);
+// Folders whose disk is known from now on (the data folder and the settings' folder when the
+// program starts, where it read them from): folder's disk is taken now and replaces the one
+// known before; a folder that is not there now is known no longer.
+KVLIB_TEST_API void KnowFolderDisk(const QString &folder);
+// Whether anything may be made or written at path (a folder or a file, there or not): it lies
+// under no folder known above, or the innermost known folder it lies under is on its disk. A
+// known folder found on another disk, or gone, is the bare mount point of a disk pulled (or
+// the folder of a disk mounted over it): what is made there is hidden once the disk is back.
+// Looks at that folder (a stat and the mount table): not on a thread that must not wait.
+KVLIB_TEST_API bool OnKnownDisk(const QString &path);
 // Replaces the look (a disk pulled or mounted over a folder without mounting anything); an
 // empty one brings back the file system's own. Returns the one it replaces. Called on pool
 // threads too.
