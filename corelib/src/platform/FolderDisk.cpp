@@ -43,15 +43,11 @@ QString Unescaped(const QByteArray &field) {
     return QFile::decodeName(out);
 }
 
-// The mount that holds path (a folder's real path) on device: of the mounts of that file
-// system (bind mounts show it more than once), the one whose mount point is the longest that
-// path lies under. The premise: this process's mount table is the one the folder was reached
-// through.
-bool MountOf(const QString &path, dev_t device, TMount &mount) {
-    QFile table(QStringLiteral("/proc/self/mountinfo"));
-    // A file of the kernel's: its size is 0, it is read to its end.
-    if (!table.open(QIODevice::ReadOnly)) return false;
-    const QList<QByteArray> lines = table.readAll().split('\n');
+// The mount in table (the text of a mountinfo) that holds path (a folder's real path) on
+// device: of the mounts of that file system (bind mounts show it more than once), the one whose
+// mount point is the longest that path lies under.
+bool MountIn(const QByteArray &table, const QString &path, dev_t device, TMount &mount) {
+    const QList<QByteArray> lines = table.split('\n');
     bool found = false;
     qsizetype longest = -1;
     for (const QByteArray &line : lines) {
@@ -69,6 +65,13 @@ bool MountOf(const QString &path, dev_t device, TMount &mount) {
         mount = TMount{device, point, QString::fromUtf8(fields[dash + 1]), Unescaped(fields[dash + 2])};
     }
     return found;
+}
+
+// The premise: this process's mount table is the one the folder was reached through.
+bool MountOf(const QString &path, dev_t device, TMount &mount) {
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    // A file of the kernel's: its size is 0, it is read to its end.
+    return table.open(QIODevice::ReadOnly) && MountIn(table.readAll(), path, device, mount);
 }
 
 // File systems that are a share or a FUSE program's: their source names them, and stays the
@@ -200,6 +203,11 @@ TFolderDisk FileSystemFolderDisk(const QString &folder) {
     const QString real = QFileInfo(folder).canonicalFilePath();
     if (MountOf(real.isEmpty() ? QDir::cleanPath(folder) : real, st.st_dev, mount)) disk.Name = NameOf(mount);
     return disk;
+}
+
+QString MountTableName(const QByteArray &mountinfo, const QString &path, quint64 device) {
+    TMount mount;
+    return MountIn(mountinfo, path, dev_t(device), mount) ? NameOf(mount) : QString();
 }
 
 bool SameDisk(const TFolderDisk &recorded, const TFolderDisk &found) {

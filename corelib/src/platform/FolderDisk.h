@@ -32,6 +32,10 @@ TFolderDisk FolderDisk(const QString &folder);
 // The file system's own answer: stat, statfs, the mount holding the folder in
 // /proc/self/mountinfo, and the disk's UUID from /dev/disk/by-uuid or libblkid.
 KVLIB_TEST_API TFolderDisk FileSystemFolderDisk(const QString &folder);
+// The name FileSystemFolderDisk gives the disk of path (a real path) on device (st_dev) where
+// the mount table is mountinfo (the text of a /proc/<pid>/mountinfo): the lines of other
+// machines' mounts (a network share) without mounting them.
+KVLIB_TEST_API QString MountTableName(const QByteArray &mountinfo, const QString &path, quint64 device);
 // Whether found (a folder's disk now) is the disk recorded (where a recording was written).
 KVLIB_TEST_API bool SameDisk(const TFolderDisk &recorded, const TFolderDisk &found);
 // Folders whose disk is known from now on (the data folder and the settings' folder when the
