@@ -9,6 +9,7 @@
 #include "base/kvlib/KvErrors.h"
 #include "base/kvlib/KvFileVersionInfo.h"
 #include "base/kvlib/KvProgInfo.h"
+#include "base/kvlib/KvStrings.h"
 #include "base/platform/KvShell.h"
 #include "base/registry/KvRegistry.h"
 #include "base/strings/KvStrUtils.h"
@@ -17,6 +18,7 @@
 #include "navenv/ReleaseGate.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
+#include <KvLibNav6/KvFolderDisk.h>
 #include <KvLibNav6/KvLanguage.h>
 #include <KvLibNav6/KvObjectUpdate.h>
 
@@ -295,7 +297,9 @@ QString TakeCompanionReport(const QString &file) {
     return text;
 }
 
+// Not in the bare mount point a pulled data disk leaves, nor on a disk mounted over it.
 bool WriteNote(const QString &file, const QString &text) {
+    if (!FolderDiskWritable(StrW(file))) return false;
     QSaveFile note(file);
     return note.open(QIODevice::WriteOnly) && note.write(text.toUtf8()) >= 0 && note.commit();
 }

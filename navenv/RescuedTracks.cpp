@@ -141,37 +141,17 @@ QString RescueFolderIn(const QString &folder) {
     return folder + FolderName;
 }
 
-namespace {
-
-// The premise: the data folder and the settings' folder are on their disks when the program
-// starts (it reads its settings and data from them then).
-std::mutex RescueParentsLock;
-QHash<QString, TFolderDevice> RescueParents;
-
-}  // namespace
-
 void KnowRescueFolderDisks(const QStringList &rescueFolders) {
-    for (const QString &rescueFolder : rescueFolders) {
-        const QString parent = QFileInfo(QDir::cleanPath(rescueFolder)).absolutePath();
-        const TFolderDevice disk = FolderDevice(parent);
-        std::lock_guard<std::mutex> hold(RescueParentsLock);
-        if (disk.Known) RescueParents.insert(parent, disk);
-        else RescueParents.remove(parent);
-    }
+    for (const QString &rescueFolder : rescueFolders)
+        FolderDiskKnow(StrW(QFileInfo(QDir::cleanPath(rescueFolder)).absolutePath()));
 }
 
 // Made only where its parent is, on its disk: a folder made in the mount point of a disk that
 // is away would be hidden under that disk once it is back.
 bool RescueFolderPossible(const QString &rescueFolder) {
     const QFileInfo folder(QDir::cleanPath(rescueFolder));
-    const QString parent = folder.absolutePath();
-    TFolderDevice known;
-    {
-        std::lock_guard<std::mutex> hold(RescueParentsLock);
-        known = RescueParents.value(parent);
-    }
-    if (known.Known && !known.SameAs(FolderDevice(parent))) return false;
-    return folder.isDir() || (!folder.exists() && QFileInfo(parent).isDir());
+    if (!FolderDiskWritable(StrW(folder.absolutePath()))) return false;
+    return folder.isDir() || (!folder.exists() && QFileInfo(folder.absolutePath()).isDir());
 }
 
 QString WriteRescueCopy(INavTrack *track, const QString &own, const TFolderDevice &ownDevice,

@@ -56,7 +56,8 @@ struct TRescueCopy {
 QString RescueFolderIn(const QString &folder);
 // The disks the rescue folders' parents (the data folder, the settings' folder) are on, taken
 // when the program starts: a parent found later on another disk is the bare mount point of a
-// disk pulled since. For RescueFolderPossible; each start takes them anew.
+// disk pulled since, and nothing is made or written under it then, rescue copies or caches
+// (KvLibNav6/KvFolderDisk.h, FolderDiskWritable). Each start takes them anew.
 void KnowRescueFolderDisks(const QStringList &rescueFolders);
 // Whether a rescue copy may go to that rescue folder: it is there, or the folder it would be
 // made in is, on the disk it was on at the start (never in the mount point of a disk that is

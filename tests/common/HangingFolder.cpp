@@ -28,13 +28,11 @@ bool MountedAt(const QString &path) {
 
 }  // namespace
 
-THangingFolder::THangingFolder(const QString &name) {
+THangingFolder::THangingFolder(const QString &name, const QString &source) : FSource(source) {
 #ifdef MARIVO_HANGFS_PATH
-    const QString program = QStringLiteral(MARIVO_HANGFS_PATH);
-#else
-    const QString program;
+    FProgram = QStringLiteral(MARIVO_HANGFS_PATH);
 #endif
-    if (program.isEmpty() || !QFileInfo::exists(program)) {
+    if (FProgram.isEmpty() || !QFileInfo::exists(FProgram)) {
         FReason = QStringLiteral("marivo-hangfs is not built (fuse3 was not found)");
         return;
     }
@@ -49,11 +47,19 @@ THangingFolder::THangingFolder(const QString &name) {
         FReason = QStringLiteral("cannot make the folders in %1").arg(dir);
         return;
     }
+    Mount();
+}
+
+void THangingFolder::Mount() {
+    FSaid.clear();
+    FStopAt = 0;
     FProcess = std::make_unique<QProcess>();
     // A termination lets it unmount; a mount left behind would hang whatever looks at it.
     EndWithThisProcess(*FProcess, SIGTERM);
-    FProcess->start(program, {QStringLiteral("--backing"), FBacking, QStringLiteral("--mount"), FPath,
-                              QStringLiteral("--control")});
+    QStringList arguments{QStringLiteral("--backing"), FBacking, QStringLiteral("--mount"), FPath,
+                          QStringLiteral("--control")};
+    if (!FSource.isEmpty()) arguments << QStringLiteral("--source") << FSource;
+    FProcess->start(FProgram, arguments);
     if (!FProcess->waitForStarted(PatientWaitMs)) {
         FReason = QStringLiteral("marivo-hangfs cannot be started: %1").arg(FProcess->errorString());
         return;
@@ -69,6 +75,23 @@ THangingFolder::THangingFolder(const QString &name) {
         FProcess->waitForReadyRead(100);
     }
     FMounted = true;
+}
+
+bool THangingFolder::MountAgain(const QString &source) {
+    if (!FMounted) return false;
+    Unmount();
+    FMounted = false;
+    if (!source.isEmpty()) FSource = source;
+    // The kernel gives a mount the lowest device number free, and the one just let go is free
+    // again: a tmpfs of the test's holds it meanwhile (where it may mount one), as any mount
+    // made in between would.
+    const QString holder = MakeTempDir(QStringLiteral("hangfs-number"));
+    const bool held = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                                                   QStringLiteral("-o"), QStringLiteral("size=4k"),
+                                                                   QStringLiteral("tmpfs"), holder}) == 0;
+    Mount();
+    if (held) QProcess::execute(QStringLiteral("umount"), {holder});
+    return FMounted;
 }
 
 THangingFolder::~THangingFolder() {

@@ -19,7 +19,9 @@ namespace testsupport {
 // Mounted() is false and Reason() says why, for the test's GTEST_SKIP.
 class THangingFolder {
 public:
-    explicit THangingFolder(const QString &name);
+    // source: the mount's source in the mount table, as a share's ("server:/export"); empty
+    // gives the file system's own, the same for every mount of it.
+    explicit THangingFolder(const QString &name, const QString &source = {});
     ~THangingFolder();
     THangingFolder(const THangingFolder &) = delete;
     THangingFolder &operator=(const THangingFolder &) = delete;
@@ -42,15 +44,20 @@ public:
     bool Answering();
     // The operations held since the last Stop, "OP PATH" each, as the file system told them.
     QStringList Held();
+    // Unmounted, and mounted again at the same place over the same folder, with source (empty:
+    // the one it had): a share mounted anew, under another device number where the test may
+    // mount a tmpfs to hold the last one. False, with Reason(), when it did not mount.
+    bool MountAgain(const QString &source = {});
 
 private:
     // Reads what the file system printed; true once `line` is among the lines since `from`.
     bool Said(const QByteArray &line, qsizetype from);
     bool Tell(const QByteArray &word, const QByteArray &answer);
     void Unmount();
+    void Mount();
 
     std::unique_ptr<QProcess> FProcess;
-    QString FPath, FBacking, FReason;
+    QString FProgram, FPath, FBacking, FReason, FSource;
     QByteArray FSaid;
     qsizetype FStopAt = 0;  // where in FSaid the last stop began
     bool FMounted = false;

@@ -139,9 +139,10 @@ TEST_F(MainWindowRecordingDisk, ATracksFolderThatIsAMountPointIsAwayOncePulledAn
 }
 
 // The data folder is the disk's mount point (the tracks in it): pulled while recording, the
-// folder is still there, empty. No rescue copy is made in it (it would be hidden under the disk
-// once it is back): the copy goes beside the settings, and holds every point at the end.
-TEST_F(MainWindowRecordingDisk, ADataFolderThatIsAMountPointTakesNoRescueCopyOncePulled) {
+// folder is still there, empty. Nothing is made in it (it would be hidden under the disk once it
+// is back), no rescue copy and none of the caches the program's end writes (the S-57 folders,
+// the S-52 settings): the copy goes beside the settings, and holds every point at the end.
+TEST_F(MainWindowRecordingDisk, ADataFolderThatIsAMountPointTakesNothingOncePulled) {
     if (!MountDisk(QStringLiteral("xfsdata"))) GTEST_SKIP() << "no XFS disk of the test's own: " << Skipped.toStdString();
     // The demo data moved onto the disk, the folder the chart manager was told of with it.
     ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), Options.DataFolder + QStringLiteral("/."),
@@ -162,16 +163,14 @@ TEST_F(MainWindowRecordingDisk, ADataFolderThatIsAMountPointTakesNoRescueCopyOnc
     const QString besideSettings = UserSettingsFolder() + QStringLiteral("/Rescued tracks/") + QFileInfo(file).fileName();
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(besideSettings); }, testsupport::PatientWaitMs))
         << "the live copy beside the settings";
-    // (The chart caches the program writes there are another matter.)
-    const QString rescueInMountPoint = Disk->Path() + QStringLiteral("/Rescued tracks");
-    EXPECT_FALSE(QFileInfo::exists(rescueInMountPoint)) << "no copy in the bare mount point";
+    EXPECT_EQ(Entries(Disk->Path()), QStringList()) << "no copy in the bare mount point";
     EndRecording();
     const std::vector<TTrackPoint> recorded = PointsOf(*track);
     Answer = mrYes;
     UserAction(*Main, "ActionFileExit")->trigger();
     Main.reset();
     Receiver.reset();
-    EXPECT_FALSE(QFileInfo::exists(rescueInMountPoint)) << "nor at the end";
+    EXPECT_EQ(Entries(Disk->Path()), QStringList()) << "nothing made in the bare mount point at the end";
     EXPECT_TRUE(FileHolds(besideSettings, recorded)) << "every point beside the settings";
 }
 

@@ -1,4 +1,4 @@
-// marivo-hangfs --backing DIR --mount DIR [--control]
+// marivo-hangfs --backing DIR --mount DIR [--source NAME] [--control]
 // A folder that can stop answering, as a network share or a failing disk does: mirrors the
 // folder DIR given as --backing at the mount point (a FUSE mount), every operation passed
 // through to it. Prints "ready MOUNT" once mounted. With --control it reads words from its
@@ -10,7 +10,9 @@
 // operations complete and unmounts (lazily: what still holds a file there gets an error).
 // An operation held while its caller is interrupted (the calling process ends) fails with
 // EINTR, as a share mounted interruptible does: otherwise no process that met the stopped
-// folder could end before it answered.
+// folder could end before it answered. --source gives the mount the source a real share shows
+// in the mount table ("server:/export"), which stays the same when it is mounted again; without
+// it every mount has "hangfs".
 #define FUSE_USE_VERSION 312
 #include <fuse3/fuse.h>
 #include <fuse3/fuse_lowlevel.h>
@@ -345,7 +347,7 @@ bool Control(const std::string &word, std::atomic<bool> &quit) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: marivo-hangfs --backing DIR --mount DIR [--control]\n");
+    std::fprintf(stderr, "usage: marivo-hangfs --backing DIR --mount DIR [--source NAME] [--control]\n");
     return 2;
 }
 
@@ -355,7 +357,7 @@ int main(int argc, char *argv[]) {
     // Ends with the process that started it, however that one ends: a mount left behind by a
     // failed test would hang whatever looks at it next.
     prctl(PR_SET_PDEATHSIG, SIGTERM);
-    std::string backing, mount;
+    std::string backing, mount, source = "hangfs";
     bool control = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -363,12 +365,15 @@ int main(int argc, char *argv[]) {
             backing = argv[++i];
         else if (a == "--mount" && i + 1 < argc)
             mount = argv[++i];
+        else if (a == "--source" && i + 1 < argc)
+            source = argv[++i];
         else if (a == "--control")
             control = true;
         else
             return Usage();
     }
-    if (backing.empty() || mount.empty()) return Usage();
+    // The options are a list split at commas, which a source cannot hold.
+    if (backing.empty() || mount.empty() || source.empty() || source.find(',') != std::string::npos) return Usage();
     GBacking = ::open(backing.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (GBacking < 0) {
         std::perror(backing.c_str());
@@ -377,7 +382,8 @@ int main(int argc, char *argv[]) {
     // Files are made with the modes asked for, not narrowed by this process's mask.
     ::umask(0);
 
-    const char *options[] = {argv[0], "-o", "fsname=hangfs,subtype=hangfs,default_permissions"};
+    const std::string mountOptions = "fsname=" + source + ",subtype=hangfs,default_permissions";
+    const char *options[] = {argv[0], "-o", mountOptions.c_str()};
     fuse_args args = FUSE_ARGS_INIT(3, const_cast<char **>(options));
     const fuse_operations ops = Operations();
     fuse *fs = fuse_new(&args, &ops, sizeof ops, nullptr);

@@ -23,3 +23,8 @@ KVLIB_API void FolderDiskGet(const TStrWRec &folder, TFolderDiskRec &disk, IStrW
 // earlier program, a file system without a name) by f_fsid where both have one, else st_dev.
 KVLIB_API bool FolderDiskSame(const TFolderDiskRec &recorded, const TStrWRec &recordedName,
                               const TFolderDiskRec &found, const TStrWRec &foundName);
+// The disk of folder known from now on (kv::KnowFolderDisk): nothing is made or written under
+// it while it is found on another disk (a disk pulled leaves its bare mount point).
+KVLIB_API void FolderDiskKnow(const TStrWRec &folder);
+// Whether path may be made or written: under no folder known so, or that folder on its disk.
+KVLIB_API bool FolderDiskWritable(const TStrWRec &path);

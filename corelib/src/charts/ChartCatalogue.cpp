@@ -2,6 +2,7 @@
 
 #include "KvLibNav6/KvCharts.h"
 #include "KvLibNav6/KvErrorCodes.h"
+#include "platform/FolderDisk.h"
 #include "platform/RegularFile.h"
 
 #include <QDir>
@@ -401,6 +402,11 @@ bool WriteCatalogueCache(const QString &file, const QHash<QString, TRasterHeader
 }
 
 bool WriteFileAtomically(const QString &file, const QByteArray &data, QString &error) {
+    // Never made in the bare mount point a pulled disk leaves.
+    if (!OnKnownDisk(file)) {
+        error = QStringLiteral("The disk of %1 is not there.").arg(QFileInfo(file).absolutePath());
+        return false;
+    }
     if (!QDir().mkpath(QFileInfo(file).absolutePath())) {
         error = QStringLiteral("The folder %1 cannot be made.").arg(QFileInfo(file).absolutePath());
         return false;

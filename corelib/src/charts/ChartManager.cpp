@@ -1,4 +1,5 @@
 #include "charts/ChartManager.h"
+#include "platform/FolderDisk.h"
 #include "platform/RegularFile.h"
 
 #include "KvLibNav6/KvErrorCodes.h"
@@ -326,7 +327,8 @@ void TChartManager::LoadS57BaseData(const QString &file) {
 }
 
 bool TChartManager::WriteS57BaseData(const QString &file) const {
-    if (file.isEmpty()) return false;
+    // Never made in the bare mount point a pulled disk leaves.
+    if (file.isEmpty() || !OnKnownDisk(file)) return false;
     QDir().mkpath(QFileInfo(file).absolutePath());
     QSettings s(file, QSettings::IniFormat);
     s.clear();

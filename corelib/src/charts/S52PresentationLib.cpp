@@ -1,6 +1,7 @@
 #include "charts/S52PresentationLib.h"
 
 #include "kernel/KvInternal.h"
+#include "platform/FolderDisk.h"
 
 #include "KvLibNav6/KvErrorCodes.h"
 
@@ -133,6 +134,8 @@ private:
         if (path.isEmpty()) return KvErr::Ok;
         FSaveMessage = QStringLiteral("The S-57 display settings could not be saved to %1.")
                            .arg(QDir::toNativeSeparators(path));
+        // Never made in the bare mount point a pulled disk leaves.
+        if (!kv::OnKnownDisk(FFolder)) return KvErr::NotFound;
         if (!QDir().mkpath(FFolder)) return KvErr::WriteFailed;
         QSettings s(path, QSettings::IniFormat);
         const kv::TS52Settings &v = FActive;

@@ -3,6 +3,7 @@
 #include "KvLibNav6/KvFolderDisk.h"
 #include "kernel/KvInternal.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,15 +43,11 @@ QString Unescaped(const QByteArray &field) {
     return QFile::decodeName(out);
 }
 
-// The mount that holds path (a folder's real path) on device: of the mounts of that file
-// system (bind mounts show it more than once), the one whose mount point is the longest that
-// path lies under. The premise: this process's mount table is the one the folder was reached
-// through.
-bool MountOf(const QString &path, dev_t device, TMount &mount) {
-    QFile table(QStringLiteral("/proc/self/mountinfo"));
-    // A file of the kernel's: its size is 0, it is read to its end.
-    if (!table.open(QIODevice::ReadOnly)) return false;
-    const QList<QByteArray> lines = table.readAll().split('\n');
+// The mount in table (the text of a mountinfo) that holds path (a folder's real path) on
+// device: of the mounts of that file system (bind mounts show it more than once), the one whose
+// mount point is the longest that path lies under.
+bool MountIn(const QByteArray &table, const QString &path, dev_t device, TMount &mount) {
+    const QList<QByteArray> lines = table.split('\n');
     bool found = false;
     qsizetype longest = -1;
     for (const QByteArray &line : lines) {
@@ -68,6 +65,13 @@ bool MountOf(const QString &path, dev_t device, TMount &mount) {
         mount = TMount{device, point, QString::fromUtf8(fields[dash + 1]), Unescaped(fields[dash + 2])};
     }
     return found;
+}
+
+// The premise: this process's mount table is the one the folder was reached through.
+bool MountOf(const QString &path, dev_t device, TMount &mount) {
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    // A file of the kernel's: its size is 0, it is read to its end.
+    return table.open(QIODevice::ReadOnly) && MountIn(table.readAll(), path, device, mount);
 }
 
 // File systems that are a share or a FUSE program's: their source names them, and stays the
@@ -201,6 +205,11 @@ TFolderDisk FileSystemFolderDisk(const QString &folder) {
     return disk;
 }
 
+QString MountTableName(const QByteArray &mountinfo, const QString &path, quint64 device) {
+    TMount mount;
+    return MountIn(mountinfo, path, dev_t(device), mount) ? NameOf(mount) : QString();
+}
+
 bool SameDisk(const TFolderDisk &recorded, const TFolderDisk &found) {
     if (!recorded.Known || !found.Known) return false;
     // The premise: a name goes with its disk, and no two disks plugged in have one name (a
@@ -221,6 +230,60 @@ TFolderDisk FolderDisk(const QString &folder) {
         look = Look();
     }
     return look(folder);
+}
+
+namespace {
+
+// The premise: a folder known here was on its disk when it was taken (the program read its
+// settings and data from it then).
+struct TKnownFolder {
+    TFolderDisk Disk;
+    // Found elsewhere at the last look: logged once each time it goes, caches being rebuilt.
+    bool Away = false;
+};
+std::mutex KnownLock;
+std::map<QString, TKnownFolder> Known;
+
+QString Absolute(const QString &path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+}  // namespace
+
+void KnowFolderDisk(const QString &folder) {
+    const QString path = Absolute(folder);
+    const TFolderDisk disk = FolderDisk(path);
+    std::lock_guard<std::mutex> hold(KnownLock);
+    if (disk.Known) Known[path] = TKnownFolder{disk};
+    else Known.erase(path);
+}
+
+bool OnKnownDisk(const QString &path) {
+    const QString at = Absolute(path);
+    QString folder;
+    TFolderDisk disk;
+    {
+        std::lock_guard<std::mutex> hold(KnownLock);
+        for (const auto &[known, entry] : Known) {
+            const bool under = at == known || known == QStringLiteral("/") || at.startsWith(known + u'/');
+            if (under && known.size() > folder.size()) {
+                folder = known;
+                disk = entry.Disk;
+            }
+        }
+    }
+    if (folder.isEmpty()) return true;
+    const bool there = SameDisk(disk, FolderDisk(folder));
+    std::lock_guard<std::mutex> hold(KnownLock);
+    const auto entry = Known.find(folder);
+    if (entry != Known.end() && entry->second.Away == there) {
+        entry->second.Away = !there;
+        if (there)
+            qInfo().noquote() << folder << ": on its disk again, written again";
+        else
+            qWarning().noquote() << folder << ": not on its disk (pulled?), nothing is made or written in it until it is back";
+    }
+    return there;
 }
 
 std::function<TFolderDisk(const QString &)> SetFolderDiskLook(std::function<TFolderDisk(const QString &)> look) {
@@ -247,4 +310,12 @@ void FolderDiskGet(const TStrWRec &folder, TFolderDiskRec &disk, IStrW *nameOut)
 bool FolderDiskSame(const TFolderDiskRec &recorded, const TStrWRec &recordedName, const TFolderDiskRec &found,
                     const TStrWRec &foundName) {
     return kv::SameDisk(FromRec(recorded, recordedName), FromRec(found, foundName));
+}
+
+void FolderDiskKnow(const TStrWRec &folder) {
+    kv::KnowFolderDisk(kv::ToQString(folder));
+}
+
+bool FolderDiskWritable(const TStrWRec &path) {
+    return kv::OnKnownDisk(kv::ToQString(path));
 }

@@ -32,8 +32,22 @@ TFolderDisk FolderDisk(const QString &folder);
 // The file system's own answer: stat, statfs, the mount holding the folder in
 // /proc/self/mountinfo, and the disk's UUID from /dev/disk/by-uuid or libblkid.
 KVLIB_TEST_API TFolderDisk FileSystemFolderDisk(const QString &folder);
+// The name FileSystemFolderDisk gives the disk of path (a real path) on device (st_dev) where
+// the mount table is mountinfo (the text of a /proc/<pid>/mountinfo): the lines of other
+// machines' mounts (a network share) without mounting them.
+KVLIB_TEST_API QString MountTableName(const QByteArray &mountinfo, const QString &path, quint64 device);
 // Whether found (a folder's disk now) is the disk recorded (where a recording was written).
 KVLIB_TEST_API bool SameDisk(const TFolderDisk &recorded, const TFolderDisk &found);
+// Folders whose disk is known from now on (the data folder and the settings' folder when the
+// program starts, where it read them from): folder's disk is taken now and replaces the one
+// known before; a folder that is not there now is known no longer.
+KVLIB_TEST_API void KnowFolderDisk(const QString &folder);
+// Whether anything may be made or written at path (a folder or a file, there or not): it lies
+// under no folder known above, or the innermost known folder it lies under is on its disk. A
+// known folder found on another disk, or gone, is the bare mount point of a disk pulled (or
+// the folder of a disk mounted over it): what is made there is hidden once the disk is back.
+// Looks at that folder (a stat and the mount table): not on a thread that must not wait.
+KVLIB_TEST_API bool OnKnownDisk(const QString &path);
 // Replaces the look (a disk pulled or mounted over a folder without mounting anything); an
 // empty one brings back the file system's own. Returns the one it replaces. Called on pool
 // threads too.

@@ -78,10 +78,10 @@ public:
         // (Release) and the workers end, each waited for a bounded time (TTrackWorker). One
         // whose folder does not answer is let go with its work: the points are in the rescue
         // copy its keeper made meanwhile, and the worker ends on its own once the folder answers.
-        if (FRecorder) {
-            auto recorder = FRecorder;
-            FWriter->Post([recorder] { recorder->Release(); });
-        }
+        // The last hold of each writer goes on its worker (its files closed and synced there,
+        // in a folder that may hang), never on this thread.
+        if (FRecorder) FWriter->Post([recorder = std::move(FRecorder)] { recorder->Release(); });
+        if (FRescue) FRescueWorker->Post([rescue = std::move(FRescue)] {});
         FWriter.reset();
         FRescueWorker.reset();
     }

@@ -73,9 +73,13 @@ struct TAwayWrite::TJob {
     }
 };
 
-TAwayWrite::~TAwayWrite() {
-    WaitForWrite();
-}
+// Not waited for: the last of a recording may go on the window's thread, and a write in a
+// folder that hangs would hold it for as long as the folder does. The write holds all it
+// touches (its job, the points, the file's name and disk), so it may outlive this object and
+// lands, or fails, once the folder answers. The premise: every other writer of the file waits
+// for a write under way before it writes (SaveOwn, Begin, End), and once the recording goes
+// none is left, so no later write of the recording's can be overtaken by this older one.
+TAwayWrite::~TAwayWrite() = default;
 
 void TAwayWrite::Begin(const QString &file, int32_t err, const kv::TFolderDisk &disk) {
     WaitForWrite();

@@ -79,6 +79,13 @@ struct TTrackWorker::TShared {
             if (!idle) ++Finished;
             Ended.notify_all();
         }
+        // What the idle job holds goes here too, as a job's own, not with the owner.
+        std::function<void()> idle = std::move(Idle);
+        InJobSinceMs = WorkerNowMs();
+        hold.unlock();
+        idle = nullptr;
+        hold.lock();
+        InJobSinceMs = -1;
         Gone = true;
         Ended.notify_all();
     }
@@ -155,9 +162,14 @@ void TTrackWorker::SetFolder(const QString &folder) {
 }
 
 std::function<void(const QString &)> TTrackWorker::FolderSetter() const {
-    return [shared = F](const QString &folder) {
-        std::lock_guard<std::mutex> hold(shared->Lock);
-        shared->Folder = folder;
+    // Not owned: the jobs that call it are the worker's own, which holds the state while they
+    // run, and the one who keeps the setter (a recording) is held by the worker's idle job: a
+    // setter that held the state would keep both alive for good.
+    return [weak = std::weak_ptr<TShared>(F)](const QString &folder) {
+        if (const std::shared_ptr<TShared> shared = weak.lock()) {
+            std::lock_guard<std::mutex> hold(shared->Lock);
+            shared->Folder = folder;
+        }
     };
 }
 

@@ -2,6 +2,7 @@
 // folders, the raster tile manager, the background-map tile manager (no tile is fetched:
 // the background stays plain) and the chart data cache.
 #include "kernel/KvInternal.h"
+#include "platform/FolderDisk.h"
 #include "viewer/RasterTiles.h"
 
 #include "KvLibNav6/KvCharts.h"
@@ -76,7 +77,8 @@ public:
                                 {"height", cal ? cal->GetHeight() : 0}};
         }
         if (cb) cb(data, count, count, 0);
-        if (file.isEmpty()) return;
+        // Never made in the bare mount point a pulled disk leaves.
+        if (file.isEmpty() || !kv::OnKnownDisk(file)) return;
         QDir().mkpath(QFileInfo(file).absolutePath());
         QSaveFile out(file);
         if (out.open(QIODevice::WriteOnly)) {

@@ -2,9 +2,12 @@
 // that was already on disk. Where the file should be, the tests put a folder, which no write
 // gets past (not even root's).
 #include "ChartTestRig.h"
+#include "SmallFileSystem.h"
 
 #include "KvLibNav6/KvErrorCodes.h"
+#include "KvLibNav6/KvFolderDisk.h"
 #include "KvLibNav6/KvTracks.h"
+#include "KvLibNav6/KvViewer.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,6 +93,84 @@ TEST(WriteFailures, S52SettingsCommitTellsWhenItsFileCannotBeWritten) {
     EXPECT_TRUE(Q(message->GetRec()).isEmpty());
     Owned<IS52PresentationLib> again(S52PresentationLibCreate(Rec(folder)));
     EXPECT_FLOAT_EQ(again->GetDepthSafe(), 6.5f);
+}
+
+// A data folder that is a disk's mount point, known on its disk, and the disk pulled: the caches
+// the library writes there (the chart catalogue, the S-57 folders, the charts' performance data,
+// the S-52 settings) and the chart selection are not made in the bare mount point, which would
+// hide them under the disk once it is back and show the stale files after; with the disk back
+// they are written to it.
+TEST(WriteFailures, NothingIsMadeInTheBareMountPointOfAPulledDataDisk) {
+    testsupport::TSmallFileSystem disk(testsupport::TSmallFileSystem::TKind::Ext4SmallBlocks, 4096,
+                                       QStringLiteral("cache-disk"));
+    if (!disk.Mounted()) GTEST_SKIP() << "no file system of the test's own: " << disk.Reason().toStdString();
+    const QString data = disk.Path(), cache = data + "/Cache", charts = testsupport::MakeTempDir("cache-disk-charts");
+    FolderDiskKnow(Rec(data));
+    Owned<IChartManager> manager(ChartManagerCreate(Rec(cache + "/ChartInfo.cif"), Rec(data + "/Marivo.SelectedCharts"),
+                                                    Rec(charts), nullptr, 1, nullptr, nullptr, nullptr, nullptr));
+    Owned<IS52PresentationLib> s52(S52PresentationLibCreate(Rec(data + "/S52Cache/")));
+    // Whether the manager lists file among what it could not save.
+    const auto listed = [&](const QString &file) {
+        Owned<IStrW> at(StrWCreate(u"", 0));
+        for (int32_t i = 0; i < manager->GetProblemCount(); ++i) {
+            manager->GetProblem(i, at.get(), nullptr);
+            if (Q(at->GetRec()) == file) return true;
+        }
+        return false;
+    };
+    struct Case {
+        const char *name;
+        QString file;
+        // The write, and whether the library tells it did not write (none for a cache it
+        // builds anew at the next run).
+        std::function<void()> write;
+        std::function<bool()> told;
+    };
+    int32_t err = -1;
+    const Case cases[] = {
+        {"S-52 settings", data + "/S52Cache/S52Settings.ini",
+         [&] {
+             s52->SetDepthSafe(7.5f);
+             s52->Commit();
+         },
+         [&] { return s52->GetSaveError(nullptr) != KvErr::Ok; }},
+        {"S-57 folders", cache + "/S57ChartBaseData.ini",
+         [&] { manager->SaveS57BaseData(Rec(cache + "/S57ChartBaseData.ini"), err); },
+         [&] { return err != KvErr::Ok; }},
+        {"chart catalogue", cache + "/ChartInfo.cif", [&] { manager->LoadS57ChartInfo(nullptr, 0, 0, 1, err); },
+         [&] { return listed(cache + "/ChartInfo.cif"); }},
+        {"chart selection", data + "/Marivo.SelectedCharts", [&] { manager->CommitSelection(); },
+         [&] { return listed(data + "/Marivo.SelectedCharts"); }},
+        {"charts' performance data", cache + "/ChartData.cdf",
+         [&] { Owned<IS3DChartDataCache>(S3DChartDataCacheCreate(Rec(cache + "/ChartData.cdf"), nullptr, nullptr, nullptr, 0)); },
+         nullptr},
+    };
+    const auto inMountPoint = [&] {
+        return QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+
+    ASSERT_TRUE(disk.Unmount());
+    ASSERT_EQ(inMountPoint(), QStringList()) << "the bare mount point is empty";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.write();
+        if (c.told) {
+            EXPECT_TRUE(c.told()) << "told as not written";
+        }
+        EXPECT_FALSE(QFileInfo::exists(c.file));
+    }
+    EXPECT_EQ(inMountPoint(), QStringList()) << "nothing made in the bare mount point";
+
+    ASSERT_TRUE(disk.MountAgain()) << disk.Reason().toStdString();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(!QFileInfo::exists(c.file) || QFile::remove(c.file));
+        c.write();
+        if (c.told) {
+            EXPECT_FALSE(c.told());
+        }
+        EXPECT_TRUE(QFileInfo(c.file).isFile()) << "written with the disk back";
+    }
 }
 
 TEST(WriteFailures, PackedTrackThatCannotBePackedIsNotSavedAndItsFileStays) {

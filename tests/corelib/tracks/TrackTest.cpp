@@ -1779,3 +1779,92 @@ TEST_F(Track, ARecordingReleasedWhileItsFolderHangsLetsGoAndWritesOnceItAnswers)
     EXPECT_TRUE(Eventually([&] { return !QFileInfo::exists(kv::trk::JournalName(file)); }));
     ExpectEveryRecordedPoint(file, i);
 }
+
+// A recording whose folder came back after it was away, released while the whole write of it
+// hangs in that folder (its look at the folder held, as a share that stops answering holds a
+// stat): the release returns at once while the write still hangs, and the write, let go, lands
+// once the folder answers, with the points it began with.
+TEST_F(Track, ARecordingReleasedWhileTheWriteOfItsFolderBackHangsReturnsAndTheWriteLandsLater) {
+    const QString folder = File("share"), away = File("share-away");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/recording.trk");
+    // The folder's looks: the file system's own until the folder is back; then the first
+    // (the try that finds it) says there, the second (the write's own) hangs until let go,
+    // and any after it (the release's) say away.
+    struct TLooks {
+        std::mutex Lock;
+        std::condition_variable Changed;
+        kv::TFolderDisk Own;
+        bool Back = false, Held = false, LetGo = false;
+        int Count = 0;
+    };
+    auto looks = std::make_shared<TLooks>();
+    looks->Own = kv::FileSystemFolderDisk(folder);
+    ASSERT_TRUE(looks->Own.Known);
+    const auto previous = kv::SetFolderDiskLook([looks, folder](const QString &path) {
+        if (QDir::cleanPath(path) != QDir::cleanPath(folder)) return kv::FileSystemFolderDisk(path);
+        std::unique_lock<std::mutex> hold(looks->Lock);
+        if (!looks->Back) return kv::FileSystemFolderDisk(path);
+        const int look = ++looks->Count;
+        if (look == 1) return looks->Own;
+        if (look > 2) return kv::TFolderDisk{};
+        looks->Held = true;
+        looks->Changed.notify_all();
+        // Bounded, so that a release that waits for it fails the test rather than hangs it.
+        looks->Changed.wait_for(hold, std::chrono::seconds(30), [&] { return looks->LetGo; });
+        looks->Held = false;
+        return looks->Own;
+    });
+    struct TRestore {
+        std::function<kv::TFolderDisk(const QString &)> Look;
+        std::shared_ptr<TLooks> Looks;
+        ~TRestore() {
+            {
+                std::lock_guard<std::mutex> hold(Looks->Lock);
+                Looks->LetGo = true;
+            }
+            Looks->Changed.notify_all();
+            kv::SetFolderDiskLook(std::move(Look));
+        }
+    } restore{previous, looks};
+
+    TAwayClock clock;
+    TrackPtr t(NavTrackCreate2(R(file), false));
+    int i = 0;
+    const auto add = [&] { return AddWritten(*t, i++); };
+    for (int k = 0; k < 5; ++k) ASSERT_EQ(add(), KvErr::Ok);
+    ASSERT_TRUE(QDir().rename(folder, away));
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(add(), KvErr::NotFound) << "told as a folder away";
+    {
+        std::lock_guard<std::mutex> hold(looks->Lock);
+        looks->Back = true;
+    }
+    clock.Now += kv::trk::TAwayWrite::LookPauseMs;
+    ASSERT_TRUE(WaitForAwayTries(*t, 1)) << "the look that finds the folder back";
+    {
+        std::unique_lock<std::mutex> hold(looks->Lock);
+        ASSERT_TRUE(looks->Changed.wait_for(hold, std::chrono::milliseconds(testsupport::PatientWaitMs),
+                                            [&] { return looks->Held; }))
+            << "the write is at the folder";
+    }
+
+    QElapsedTimer released;
+    released.start();
+    t.reset();
+    const qint64 releaseMs = released.elapsed();
+    {
+        std::lock_guard<std::mutex> hold(looks->Lock);
+        EXPECT_TRUE(looks->Held) << "the release waited " << releaseMs << " ms for the hung write";
+    }
+    // Nor did it wait as for a worker stuck (which it lets go only after StuckMs): nothing of
+    // the recording waits for that write.
+    EXPECT_LT(releaseMs, kv::trk::TTrackWorker::StuckMs);
+    ASSERT_TRUE(QDir().rename(away, folder));
+    {
+        std::lock_guard<std::mutex> hold(looks->Lock);
+        looks->LetGo = true;
+    }
+    looks->Changed.notify_all();
+    EXPECT_TRUE(Eventually([&] { return GetInfo(file).Count == i; })) << "the write let go lands with its points";
+    ExpectEveryRecordedPoint(file, i);
+}
