@@ -174,9 +174,12 @@ std::function<void(const QString &)> TTrackWorker::FolderSetter() const {
 }
 
 std::function<void(quint64)> TTrackWorker::DeviceSetter() const {
-    return [shared = F](quint64 device) {
-        std::lock_guard<std::mutex> hold(shared->Lock);
-        shared->Device = device;
+    // Not owned, as FolderSetter.
+    return [weak = std::weak_ptr<TShared>(F)](quint64 device) {
+        if (const std::shared_ptr<TShared> shared = weak.lock()) {
+            std::lock_guard<std::mutex> hold(shared->Lock);
+            shared->Device = device;
+        }
     };
 }
 
