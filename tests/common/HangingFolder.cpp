@@ -153,13 +153,36 @@ bool THangingFolder::Answering() {
     return Said("answering", FStopAt);
 }
 
-QStringList THangingFolder::Held() {
+QList<THeldOperation> THangingFolder::HeldOperations() {
     Said({}, 0);
-    QStringList held;
+    QList<THeldOperation> held;
     QList<QByteArray> lines = FSaid.mid(FStopAt).split('\n');
     lines.removeLast();
-    for (const QByteArray &line : lines)
-        if (line.startsWith("held ")) held << QString::fromUtf8(line.mid(5));
+    for (const QByteArray &line : lines) {
+        if (!line.startsWith("held ")) continue;
+        // "held OP PATH by TID": the path may hold spaces, the thread's id is the last word.
+        const QByteArray what = line.mid(5);
+        const qsizetype by = what.lastIndexOf(" by ");
+        const qsizetype space = what.indexOf(' ');
+        THeldOperation op;
+        op.Operation = QString::fromUtf8(what.left(space));
+        op.Path = QString::fromUtf8(what.mid(space + 1, by - space - 1));
+        op.Thread = what.mid(by + 4).toLongLong();
+        held << op;
+    }
+    return held;
+}
+
+QStringList THangingFolder::Held() {
+    QStringList held;
+    for (const THeldOperation &op : HeldOperations()) held << op.Operation + u' ' + op.Path;
+    return held;
+}
+
+QStringList THangingFolder::HeldFrom(qint64 thread) {
+    QStringList held;
+    for (const THeldOperation &op : HeldOperations())
+        if (op.Thread == thread) held << op.Operation + u' ' + op.Path;
     return held;
 }
 

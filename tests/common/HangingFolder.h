@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,13 @@
 class QProcess;
 
 namespace testsupport {
+
+// An operation the stopped folder holds, and the thread that called it: the kernel's id of
+// the calling task (gettid() in that thread; a program's main thread has its process id).
+struct THeldOperation {
+    QString Operation, Path;
+    qint64 Thread = 0;
+};
 
 // Mounted on a fresh folder of this test process while the object lives, and unmounted when
 // it goes, also when the test fails or the folder is stopped then: what is held in it then
@@ -48,6 +56,10 @@ public:
     // the one it had): a share mounted anew, under another device number where the test may
     // mount a tmpfs to hold the last one. False, with Reason(), when it did not mount.
     bool MountAgain(const QString &source = {});
+    // The same with the thread of each.
+    QList<THeldOperation> HeldOperations();
+    // Those of the operations held since the last Stop that the thread called, "OP PATH" each.
+    QStringList HeldFrom(qint64 thread);
 
 private:
     // Reads what the file system printed; true once `line` is among the lines since `from`.

@@ -1,7 +1,7 @@
 // The folder that stops answering, which the tests of a hung tracks folder record on: it
 // mirrors its folder, holds whatever looks at it while stopped and lets it go once it answers
-// again (by itself after a stop for a time), lets a caller that ends go, and leaves no mount
-// behind when it ends while stopped.
+// again (by itself after a stop for a time), tells the thread of each operation it holds,
+// lets a caller that ends go, and leaves no mount behind when it ends while stopped.
 #include "HangingFolder.h"
 #include "TestSupport.h"
 
@@ -9,10 +9,15 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
+#include <atomic>
 #include <csignal>
 #include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -84,4 +89,56 @@ TEST(HangingFolder, LetsAnEndingCallerGoAndUnmountsWhenEndedWhileStopped) {
     EXPECT_FALSE(MountedAt(mount));
     ASSERT_TRUE(held->waitForFinished(testsupport::PatientWaitMs)) << "let go when the folder ended";
     EXPECT_TRUE(QFile::exists(mount)) << "the mount point itself stays";
+}
+
+// Each held operation names the thread that called it, the kernel's id of it: a program's
+// main thread has the process's id, another thread of this process its own, and this thread,
+// which never looked, none of them. A path with spaces is told whole.
+TEST(HangingFolder, TellsTheThreadOfEachOperationItHolds) {
+    testsupport::THangingFolder folder(QStringLiteral("hangfs-threads"));
+    if (!folder.Mounted()) GTEST_SKIP() << "no folder that stops answering: " << folder.Reason().toStdString();
+    const QString spaced = QStringLiteral("/with space");
+    ASSERT_TRUE(Write(folder.Backing() + spaced, "spaced"));
+    // A process of its own that looks once told to: started while nothing of the folder is
+    // open here, since the start closes what this process holds open, and a close waits on
+    // the stopped folder too.
+    auto looker = Started(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("read go && exec stat \"$0\""),
+                                               folder.Path() + spaced});
+    const qint64 process = looker->processId();
+    // Opened while the folder answers: a look at the open file is one operation on its path,
+    // with no look at the folder above before it.
+    QFile open(folder.Path() + spaced);
+    ASSERT_TRUE(open.open(QIODevice::ReadOnly));
+    const qint64 thisThread = ::gettid();
+    ASSERT_TRUE(folder.Stop());
+
+    looker->write("go\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !folder.HeldFrom(process).isEmpty(); }, testsupport::PatientWaitMs))
+        << "held: " << folder.Held().join(u", ").toStdString();
+
+    std::atomic<qint64> worker{0};
+    std::thread looking([&] {
+        worker = ::gettid();
+        struct stat st {};
+        ::fstat(open.handle(), &st);
+    });
+    // Let go and waited for also when the test fails on the way.
+    const auto joined = qScopeGuard([&] {
+        folder.Answer();
+        looking.join();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return worker != 0 && !folder.HeldFrom(worker).isEmpty(); }, testsupport::PatientWaitMs))
+        << "held: " << folder.Held().join(u", ").toStdString();
+    EXPECT_NE(qint64(worker), thisThread);
+    EXPECT_EQ(folder.HeldFrom(worker).join(u", ").toStdString(), ("getattr " + spaced).toStdString())
+        << "the path told whole";
+    EXPECT_TRUE(folder.HeldFrom(thisThread).isEmpty()) << folder.HeldFrom(thisThread).join(u", ").toStdString();
+    const QList<testsupport::THeldOperation> held = folder.HeldOperations();
+    for (const testsupport::THeldOperation &op : held)
+        EXPECT_TRUE(op.Thread == process || op.Thread == worker) << (op.Operation + u' ' + op.Path).toStdString() << " by " << op.Thread;
+    EXPECT_EQ(folder.Held().size(), held.size()) << "the same operations, without their threads";
+
+    ASSERT_TRUE(folder.Answer());
+    ASSERT_TRUE(looker->waitForFinished(testsupport::PatientWaitMs));
+    EXPECT_EQ(looker->exitCode(), 0);
 }

@@ -9,6 +9,7 @@
 // leave the rest offered.
 #include "GarminStandIn.h"
 #include "GarminWindowSupport.h"
+#include "LoopStallMeter.h"
 #include "MainWindowScope.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
@@ -35,7 +36,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -50,57 +50,6 @@ using namespace garmintest;
 QStringList TrackFiles(const QString &folder) {
     return QDir(folder).entryList({QStringLiteral("*.trk")}, QDir::Files, QDir::Name);
 }
-
-// How long the window's event loop was held between two ticks of a 20 ms timer, not counting
-// the time the thread was ready to run but the machine gave its processors to others
-// (/proc/thread-self/schedstat): what is left is the window's own work or a wait it blocked
-// in, which is what must stay short, however loaded the machine running the test is.
-// The calling thread's time spent ready to run but waiting for a processor, in ms (0 where
-// the system does not tell it).
-qint64 QueuedMs() {
-    QFile file(QStringLiteral("/proc/thread-self/schedstat"));
-    if (!file.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> fields = file.readAll().simplified().split(' ');
-    return fields.size() >= 2 ? fields[1].toLongLong() / 1000000 : 0;
-}
-
-class TStallMeter {
-public:
-    TStallMeter() {
-        QObject::connect(&FTimer, &QTimer::timeout, [this] {
-            const qint64 wall = FSince.restart();
-            const qint64 queued = QueuedMs();
-            const qint64 gap = std::max<qint64>(0, wall - (queued - FQueuedBefore));
-            FQueuedBefore = queued;
-            if (gap > FLongest) {
-                FLongest = gap;
-                FLongestAt = FAll.elapsed();
-            }
-            ++FTicks;
-        });
-    }
-    void Start() {
-        FQueuedBefore = QueuedMs();
-        FSince.start();
-        FAll.start();
-        FTimer.start(20);
-    }
-    void Stop() {
-        const qint64 wall = FSince.elapsed();
-        FLongest = std::max(FLongest, std::max<qint64>(0, wall - (QueuedMs() - FQueuedBefore)));
-        FTimer.stop();
-    }
-    qint64 Longest() const { return FLongest; }
-    // When the longest gap ended, from the start.
-    qint64 LongestAt() const { return FLongestAt; }
-    int Ticks() const { return FTicks; }
-
-private:
-    QTimer FTimer;
-    QElapsedTimer FSince, FAll;
-    qint64 FLongest = 0, FLongestAt = 0, FQueuedBefore = 0;
-    int FTicks = 0;
-};
 
 class MainWindowGarminFaults : public shelltest::TMainWindowTest {
 protected:
@@ -197,7 +146,7 @@ TEST_F(MainWindowGarminFaults, ARecordInTheMiddleThatDoesNotReadIsNamedAndTheOth
 // never held for that wait meanwhile.
 TEST_F(MainWindowGarminFaults, AReceiverStreamingPositionsIsToldWithinSecondsWhileTheWindowStaysLive) {
     TFormMarivo6Main &main = RunWith({QStringLiteral("--stream-only")});
-    TStallMeter meter;
+    testsupport::TLoopStallMeter meter;
     QElapsedTimer took;
     QString text;
     Download(main, [&](TFormGPSDownload &f) {
@@ -245,13 +194,13 @@ TEST_F(MainWindowGarminFaults, CloseDuringASilentTransferReturnsWithinHalfASecon
         QObject::connect(&user, &QTimer::timeout, [&] {
             if (sinceClose.isValid() || !f.Downloading()) return;
             sinceClose.start();
-            queuedAtClose = QueuedMs();
+            queuedAtClose = testsupport::ThreadQueuedMs();
             f.ButtonClose->click();
         });
         user.start(300);
         f.ButtonNext->click();  // returns once the transfer is over
         // The time the machine gave to other processes is not the program's wait.
-        returnedAfter = sinceClose.isValid() ? std::max<qint64>(0, sinceClose.elapsed() - (QueuedMs() - queuedAtClose)) : -1;
+        returnedAfter = sinceClose.isValid() ? std::max<qint64>(0, sinceClose.elapsed() - (testsupport::ThreadQueuedMs() - queuedAtClose)) : -1;
         user.stop();
         EXPECT_TRUE(WaitUntil([&] { return !f.isVisible(); }));
         EXPECT_EQ(f.result(), QDialog::Rejected);

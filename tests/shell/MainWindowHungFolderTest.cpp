@@ -3,6 +3,7 @@
 // receiver sends meanwhile becomes a point, in the file too once the folder answers again.
 // The real main window on the demo data, recording from a receiver on the test's own line.
 #include "HangingFolder.h"
+#include "LoopStallMeter.h"
 #include "RecordingTestSupport.h"
 #include "TestSupport.h"
 
@@ -10,60 +11,26 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
 // How long the folder does not answer: long against every once-a-second look or write of a
 // recording, as a share that hangs is.
 constexpr int HangMs = 30000;
-// The longest the window's event loop may pause. A skipper feels more than 100 ms, and that is
-// the figure the run reports (LongestLoopPauseMs); the bound held is what a loaded two-core
-// test machine keeps with nothing hanging (pauses over 100 ms were seen there without any
-// folder held), and still a small part of the folder's hang that a waiting window shows whole.
-constexpr qint64 LongestPauseMs = 2000;
-
-// The longest pause of the event loop of this thread while it runs: a timer of the loop's own
-// ticks every 10 ms, and each pause is the time since the tick before (the last one until the
-// pause is read).
-class TLoopPauses {
-public:
-    TLoopPauses() {
-        FTimer.setInterval(10);
-        QObject::connect(&FTimer, &QTimer::timeout, [this] { Tick(); });
-        FClock.start();
-        FLast = FClock.elapsed();
-        FTimer.start();
-    }
-    qint64 LongestMs() {
-        Tick();
-        return FLongest;
-    }
-    // When the longest pause ended, in ms since the timer started.
-    qint64 LongestEndedMs() const { return FLongestEnded; }
-    int Ticks() const { return FTicks; }
-
-private:
-    void Tick() {
-        const qint64 now = FClock.elapsed();
-        if (now - FLast > FLongest) {
-            FLongest = now - FLast;
-            FLongestEnded = now;
-        }
-        FLast = now;
-        ++FTicks;
-    }
-    QTimer FTimer;
-    QElapsedTimer FClock;
-    qint64 FLast = 0, FLongest = 0, FLongestEnded = 0;
-    int FTicks = 0;
-};
+// What a loaded two-core test machine keeps with nothing hanging, once the time the machine
+// gave to others is left out: the window's own syncs of its settings to a busy disk pause it
+// now and then for over 100 ms (a pause a skipper feels), so the bound is the part of the
+// hang such pauses take, and the longest pause, far below the hang that a window waiting on
+// the folder shows whole. That the window's thread does not wait on the folder at all is
+// proven apart, by the threads the folder holds.
+constexpr double MostFeltShare = 0.05;
+constexpr qint64 LongestPauseMs = 1000;
 
 class MainWindowHungTracksFolder : public shelltest::TRecordingTest {
 protected:
@@ -76,9 +43,10 @@ protected:
 }  // namespace
 
 // The GPS on (F3), recording into a tracks folder that is a share, which then stops answering
-// for half a minute: the window's event loop never pauses for as long as a skipper would
-// notice, every position received meanwhile is a point of the track, and once the folder
-// answers again they are in its file, then the whole track at the recording's end.
+// for half a minute: the window's thread never waits on the folder, its event loop pauses for
+// as long as a skipper would notice only seldom and briefly, every position received
+// meanwhile is a point of the track, and once the folder answers again they are in its file,
+// then the whole track at the recording's end.
 TEST_F(MainWindowHungTracksFolder, TheWindowAnswersAndEveryPositionIsAPointWhileTheFolderHangs) {
     Folder = std::make_unique<testsupport::THangingFolder>(QStringLiteral("hungtracks"));
     if (!Folder->Mounted()) GTEST_SKIP() << "no folder that stops answering: " << Folder->Reason().toStdString();
@@ -90,21 +58,38 @@ TEST_F(MainWindowHungTracksFolder, TheWindowAnswersAndEveryPositionIsAPointWhile
     ASSERT_TRUE(QTest::qWaitFor([&] { return PointsReadFrom(file).size() >= 4; }, testsupport::PatientWaitMs));
 
     const int firstFix = shelltest::TSailingReceiver::FixAt(track->GetPoint(0)->Lat / TrackPointUnitsPerRadian);
-    TLoopPauses pauses;
+    // The window's thread is this one, the thread the test runs on.
+    const qint64 windowThread = ::gettid();
+    testsupport::TLoopStallMeter pauses;
+    pauses.Start();
     ASSERT_TRUE(Folder->Stop(HangMs));
     const int fixAtStop = Receiver->Sent();
     // The folder answers again by itself: a window frozen on it comes back then, and its
-    // longest pause tells.
+    // pauses tell.
     ASSERT_TRUE(QTest::qWaitFor([&] { return Folder->Answering(); }, testsupport::PatientWaitMs));
-    const qint64 longest = pauses.LongestMs();
+    pauses.Stop();
     const int fixAtAnswer = Receiver->Sent();
-    // The figure for the run's report, also when it passes: how near the bound a loaded machine comes.
-    RecordProperty("LongestLoopPauseMs", int(longest));
-    EXPECT_FALSE(Folder->Held().isEmpty()) << "the recording met the folder while it did not answer";
-    EXPECT_LT(longest, LongestPauseMs) << "the event loop paused " << longest << " ms, until "
-                                       << pauses.LongestEndedMs() << " ms after the folder stopped answering ("
-                                       << pauses.Ticks() << " ticks); held: "
-                                       << Folder->Held().join(QStringLiteral(", ")).toStdString();
+    // The figures for the run's report, also when it passes: how near the bounds a loaded machine comes.
+    RecordProperty("LongestLoopPauseMs", int(pauses.Longest()));
+    RecordProperty("LoopPausesOver100Ms", pauses.Felt());
+    RecordProperty("LoopTimeInPausesOver100MsPerMille", int(pauses.FeltShare() * 1000));
+    // Every operation the folder held while it did not answer, and the thread of each: none of
+    // the window's.
+    const QList<testsupport::THeldOperation> held = Folder->HeldOperations();
+    QStringList told;
+    for (const testsupport::THeldOperation &op : held)
+        told << QStringLiteral("%1 %2 by %3").arg(op.Operation, op.Path).arg(op.Thread);
+    EXPECT_FALSE(held.isEmpty()) << "the recording met the folder while it did not answer";
+    EXPECT_TRUE(std::all_of(held.begin(), held.end(), [](const testsupport::THeldOperation &op) { return op.Thread > 0; }))
+        << "each held operation names its thread: " << told.join(u", ").toStdString();
+    EXPECT_TRUE(Folder->HeldFrom(windowThread).isEmpty())
+        << "the window's thread " << windowThread << " waited on the folder; held: " << told.join(u", ").toStdString();
+    EXPECT_LT(pauses.Longest(), LongestPauseMs)
+        << "the event loop paused " << pauses.Longest() << " ms, until " << pauses.LongestAt()
+        << " ms after the folder stopped answering (" << pauses.Ticks() << " ticks)";
+    EXPECT_LT(pauses.FeltShare(), MostFeltShare)
+        << pauses.Felt() << " pauses over " << testsupport::TLoopStallMeter::FeltMs << " ms took "
+        << pauses.FeltShare() * 100 << " % of the hang: " << pauses.FeltPauses().toStdString();
 
     // Every second of the hang has its point, at the rhythm the recording had before it: a
     // point a second of the computer's clock, a fix later where the loop was busy.

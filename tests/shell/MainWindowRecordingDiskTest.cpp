@@ -35,22 +35,38 @@ protected:
         ASSERT_TRUE(QDir().mkpath(folder));
         ASSERT_TRUE(QFile::link(folder, tracks));
     }
-    // The disk pulled while track records: its points wait, and it records on into memory.
-    void PullWhileRecording(INavTrack *track) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= 3; }, testsupport::PatientWaitMs));
+    // Recording (Track, into File), and the disk pulled once some points are on it: its
+    // points wait, and it records on into memory.
+    void RecordThenPull(const QString &name) {
+        Track = Record(name);
+        ASSERT_NE(Track, nullptr);
+        File = NavTrackGetFileName(Track);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Track->GetPointCount() >= 3; }, testsupport::PatientWaitMs));
         FirstLoop = Disk->LoopDevice();
         ASSERT_TRUE(Disk->Unmount());
-        const int32_t taken = track->GetPointCount();
+        const int32_t taken = Track->GetPointCount();
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return track->GetWriteError() == KvErr::NotFound && track->GetPointCount() >= taken + 3; },
+            [&] { return Track->GetWriteError() == KvErr::NotFound && Track->GetPointCount() >= taken + 3; },
             testsupport::PatientWaitMs))
             << "waiting, recorded into memory";
+    }
+    // The recording ended (F3) and the program closed by File -> Exit, Yes to its question:
+    // the points the recording held at its end.
+    std::vector<TTrackPoint> EndAndExit() {
+        EndRecording();
+        const std::vector<TTrackPoint> recorded = PointsOf(*Track);
+        Answer = mrYes;
+        UserAction(*Main, "ActionFileExit")->trigger();
+        Main.reset();
+        Receiver.reset();
+        return recorded;
     }
     // Everything in a folder, hidden files too.
     static QStringList Entries(const QString &folder) {
         return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
-    QString FirstLoop;
+    INavTrack *Track = nullptr;
+    QString File, FirstLoop;
 };
 
 // Pulled and plugged in again on another loop device while recording: the recording's disk is
@@ -58,14 +74,11 @@ protected:
 TEST_F(MainWindowRecordingDisk, ADiskPluggedInAgainOnAnotherDeviceWhileRecordingIsBackWithEveryPoint) {
     if (!MountDisk(QStringLiteral("xfsback"))) GTEST_SKIP() << "no XFS disk of the test's own: " << Skipped.toStdString();
     TracksIn(Disk->Path() + QStringLiteral("/Tracks"));
-    INavTrack *track = Record(QStringLiteral("xfsback"));
-    ASSERT_NE(track, nullptr);
-    const QString file = NavTrackGetFileName(track);
-    PullWhileRecording(track);
+    ASSERT_NO_FATAL_FAILURE(RecordThenPull(QStringLiteral("xfsback")));
     ASSERT_TRUE(Disk->MountAgain()) << Disk->Reason().toStdString();
     EXPECT_NE(Disk->LoopDevice(), FirstLoop) << "plugged in on another device";
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return track->GetWriteError() == 0; }, testsupport::PatientWaitMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Track->GetWriteError() == 0; }, testsupport::PatientWaitMs))
         << "back: the points go there";
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
@@ -75,10 +88,10 @@ TEST_F(MainWindowRecordingDisk, ADiskPluggedInAgainOnAnotherDeviceWhileRecording
         testsupport::PatientWaitMs))
         << "told";
     EndRecording();
-    const std::vector<TTrackPoint> recorded = PointsOf(*track);
+    const std::vector<TTrackPoint> recorded = PointsOf(*Track);
     Main.reset();
     Receiver.reset();
-    EXPECT_TRUE(FileHolds(file, recorded)) << "every point on the disk";
+    EXPECT_TRUE(FileHolds(File, recorded)) << "every point on the disk";
 }
 
 // Pulled while recording and the program closed: the points are kept in a rescue copy. The disk
@@ -87,17 +100,9 @@ TEST_F(MainWindowRecordingDisk, ADiskPluggedInAgainOnAnotherDeviceWhileRecording
 TEST_F(MainWindowRecordingDisk, ADiskPluggedInAgainOnAnotherDeviceBeforeTheNextStartTakesItsRescueCopy) {
     if (!MountDisk(QStringLiteral("xfsrestart"))) GTEST_SKIP() << "no XFS disk of the test's own: " << Skipped.toStdString();
     TracksIn(Disk->Path() + QStringLiteral("/Tracks"));
-    INavTrack *track = Record(QStringLiteral("xfsrestart"));
-    ASSERT_NE(track, nullptr);
-    const QString file = NavTrackGetFileName(track);
-    PullWhileRecording(track);
-    EndRecording();
-    const std::vector<TTrackPoint> recorded = PointsOf(*track);
-    Answer = mrYes;
-    UserAction(*Main, "ActionFileExit")->trigger();
-    Main.reset();
-    Receiver.reset();
-    const QString copy = DataFile(QStringLiteral("Rescued tracks/")) + QFileInfo(file).fileName();
+    ASSERT_NO_FATAL_FAILURE(RecordThenPull(QStringLiteral("xfsrestart")));
+    const std::vector<TTrackPoint> recorded = EndAndExit();
+    const QString copy = DataFile(QStringLiteral("Rescued tracks/")) + QFileInfo(File).fileName();
     ASSERT_TRUE(FileHolds(copy, recorded)) << "kept in a rescue copy";
 
     ASSERT_TRUE(Disk->MountAgain()) << Disk->Reason().toStdString();
@@ -108,8 +113,8 @@ TEST_F(MainWindowRecordingDisk, ADiskPluggedInAgainOnAnotherDeviceBeforeTheNextS
               QStringList{QStringLiteral("When the program last ended, a recorded track that could not be saved in its "
                                          "folder was kept in a rescue copy:\n\nThe track \"%1\" is saved in its folder "
                                          "again, with every point of its rescue copy.")
-                              .arg(file)});
-    EXPECT_TRUE(FileHolds(file, recorded)) << "every point on the disk";
+                              .arg(File)});
+    EXPECT_TRUE(FileHolds(File, recorded)) << "every point on the disk";
     EXPECT_FALSE(QFileInfo::exists(copy));
 }
 
@@ -119,23 +124,15 @@ TEST_F(MainWindowRecordingDisk, ADiskPluggedInAgainOnAnotherDeviceBeforeTheNextS
 TEST_F(MainWindowRecordingDisk, ATracksFolderThatIsAMountPointIsAwayOncePulledAndNothingGoesIntoIt) {
     if (!MountDisk(QStringLiteral("xfspoint"))) GTEST_SKIP() << "no XFS disk of the test's own: " << Skipped.toStdString();
     TracksIn(Disk->Path());
-    INavTrack *track = Record(QStringLiteral("xfspoint"));
-    ASSERT_NE(track, nullptr);
-    const QString file = NavTrackGetFileName(track);
-    PullWhileRecording(track);
-    const int32_t looks = kv::trk::AwayWriteTries(*track).Ended;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return kv::trk::AwayWriteTries(*track).Ended >= looks + 3; },
+    ASSERT_NO_FATAL_FAILURE(RecordThenPull(QStringLiteral("xfspoint")));
+    const int32_t looks = kv::trk::AwayWriteTries(*Track).Ended;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kv::trk::AwayWriteTries(*Track).Ended >= looks + 3; },
                                 testsupport::PatientWaitMs));
-    EXPECT_EQ(track->GetWriteError(), KvErr::NotFound) << "away";
+    EXPECT_EQ(Track->GetWriteError(), KvErr::NotFound) << "away";
     EXPECT_EQ(Entries(Disk->Path()), QStringList()) << "nothing written in the bare mount point";
-    EndRecording();
-    const std::vector<TTrackPoint> recorded = PointsOf(*track);
-    Answer = mrYes;
-    UserAction(*Main, "ActionFileExit")->trigger();
-    Main.reset();
-    Receiver.reset();
+    const std::vector<TTrackPoint> recorded = EndAndExit();
     EXPECT_EQ(Entries(Disk->Path()), QStringList()) << "nor at the end";
-    EXPECT_TRUE(FileHolds(DataFile(QStringLiteral("Rescued tracks/")) + QFileInfo(file).fileName(), recorded));
+    EXPECT_TRUE(FileHolds(DataFile(QStringLiteral("Rescued tracks/")) + QFileInfo(File).fileName(), recorded));
 }
 
 // The data folder is the disk's mount point (the tracks in it): pulled while recording, the
@@ -155,21 +152,13 @@ TEST_F(MainWindowRecordingDisk, ADataFolderThatIsAMountPointTakesNothingOncePull
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size());
     f.close();
     Options.DataFolder = Disk->Path();
-    INavTrack *track = Record(QStringLiteral("xfsdata"));
-    ASSERT_NE(track, nullptr);
-    const QString file = NavTrackGetFileName(track);
-    ASSERT_TRUE(file.startsWith(Disk->Path() + u'/')) << file.toStdString();
-    PullWhileRecording(track);
-    const QString besideSettings = UserSettingsFolder() + QStringLiteral("/Rescued tracks/") + QFileInfo(file).fileName();
+    ASSERT_NO_FATAL_FAILURE(RecordThenPull(QStringLiteral("xfsdata")));
+    ASSERT_TRUE(File.startsWith(Disk->Path() + u'/')) << File.toStdString();
+    const QString besideSettings = UserSettingsFolder() + QStringLiteral("/Rescued tracks/") + QFileInfo(File).fileName();
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(besideSettings); }, testsupport::PatientWaitMs))
         << "the live copy beside the settings";
     EXPECT_EQ(Entries(Disk->Path()), QStringList()) << "no copy in the bare mount point";
-    EndRecording();
-    const std::vector<TTrackPoint> recorded = PointsOf(*track);
-    Answer = mrYes;
-    UserAction(*Main, "ActionFileExit")->trigger();
-    Main.reset();
-    Receiver.reset();
+    const std::vector<TTrackPoint> recorded = EndAndExit();
     EXPECT_EQ(Entries(Disk->Path()), QStringList()) << "nothing made in the bare mount point at the end";
     EXPECT_TRUE(FileHolds(besideSettings, recorded)) << "every point beside the settings";
 }

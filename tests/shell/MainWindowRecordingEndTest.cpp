@@ -807,8 +807,11 @@ TEST_F(MainWindowRecordingEnd, ARecordingSavedUnderAFreeNameNeverTakesTheNameOfA
 // and the copy goes with its note and its journal; no line goes to that journal any more, so
 // that a kill later leaves nothing behind in the rescue folder.
 TEST_F(MainWindowRecordingEnd, ALiveCopysJournalGoesWithItsCopyOnceTheRecordingCaughtUp) {
-    Disk = std::make_unique<testsupport::TSmallFileSystem>(testsupport::TSmallFileSystem::TKind::Tmpfs, 256,
-                                                           QStringLiteral("caughtup"));
+    // The journal's last block takes lines until it is full, a line a second, so the disk
+    // is full to the recording only then: blocks of 1 KiB keep that wait under half a minute,
+    // where a page of memory (4 KiB) took over a minute and a half.
+    Disk = std::make_unique<testsupport::TSmallFileSystem>(testsupport::TSmallFileSystem::TKind::Ext4SmallBlocks,
+                                                           4096, QStringLiteral("caughtup"));
     if (!Disk->Mounted()) GTEST_SKIP() << "no file system of the test's own: " << Disk->Reason().toStdString();
     ASSERT_TRUE(QFile::link(Disk->Path(), DataFile(QStringLiteral("Tracks"))));
     INavTrack *track = Record(QStringLiteral("caughtup"));

@@ -490,9 +490,10 @@ TEST_F(ProgramProcessRecording, ARecordingKilledWhileItsFolderIsAwayIsBackWholeB
 
 // The program as the run script starts it, recording into a tracks folder that is a share,
 // which then stops answering (its server gone quiet); SIGTERM while it hangs: the program ends
-// in order within seconds, not when the share answers, and every position it received until
-// the signal is a point of the rescue copy beside the data. The next start, the folder
-// answering again, writes the copy into the track's own file and says so.
+// in order within seconds, not when the share answers, its window's thread never waiting on
+// the share, and every position it received until the signal is a point of the rescue copy
+// beside the data. The next start, the folder answering again, writes the copy into the
+// track's own file and says so.
 // The program's end is timed to its last word ("closed"): a thread of it that had an operation
 // under way at the share when the process ends is held by the kernel until the share answers
 // that one request (as with any process on a share that hangs), so the process is reaped only
@@ -516,6 +517,8 @@ TEST_F(ProgramProcessRecording, ARecordingWhoseFolderHangsEndsWithinSecondsAtSig
     ASSERT_TRUE(run.WaitFor([&] { return !Folder->Held().isEmpty() && Receiver->Sent() >= fixAtStop + 24; }))
         << run.Said.toStdString();
     const int fixAtSignal = Receiver->Sent();
+    // The program's window thread is its main thread, whose id is the process's.
+    const qint64 windowThread = run.Program->processId();
     QElapsedTimer ending;
     ending.start();
     ASSERT_EQ(::kill(pid_t(run.Program->processId()), SIGTERM), 0);
@@ -530,6 +533,11 @@ TEST_F(ProgramProcessRecording, ARecordingWhoseFolderHangsEndsWithinSecondsAtSig
     // in the kernel's close until the share answers, and the single-start lock with it.
     const bool gone = run.Program->waitForFinished(testsupport::PatientWaitMs);
     const qint64 goneMs = ending.elapsed();
+    // Of all the program met at the folder while it did not answer, to its end, nothing was
+    // the window's.
+    EXPECT_TRUE(Folder->HeldFrom(windowThread).isEmpty())
+        << "the window's thread waited on the folder: " << Folder->HeldFrom(windowThread).join(u", ").toStdString()
+        << "; held: " << Folder->Held().join(u", ").toStdString();
     run.Said += run.Program->readAllStandardError();
     RecordProperty("ProcessGoneAfterSignalMs", int(goneMs));
     EXPECT_TRUE(gone && !Folder->Answering()) << "the process ended " << goneMs << " ms after the signal, "

@@ -3,7 +3,7 @@
 // folder DIR given as --backing at the mount point (a FUSE mount), every operation passed
 // through to it. Prints "ready MOUNT" once mounted. With --control it reads words from its
 // standard input, one a line: "stop" (every operation from then on waits, each telling
-// "held OP PATH", until "answer"), "stop MS" (the same for MS milliseconds, then it answers
+// "held OP PATH by TID", TID the id of the thread that called it, until "answer"), "stop MS" (the same for MS milliseconds, then it answers
 // again by itself, so that whoever stopped it needs no thread of its own to wake it),
 // "answer", "quit"; the end of the input ends it, so does the end of the process that
 // started it. SIGINT, SIGTERM and SIGHUP end it. Ending, also while stopped, lets the held
@@ -89,13 +89,17 @@ public:
         std::unique_lock<std::mutex> hold(FLock);
         if (!FStopped) return 0;
         hold.unlock();
-        Say(std::string("held ") + op + ' ' + (path ? path : ""));
+        // The kernel names the calling task, which is the thread, not its process: whoever
+        // watches can tell which thread of a program met the folder that does not answer.
+        const std::string what = std::string(op) + ' ' + (path ? path : "") + " by " +
+                                 std::to_string(fuse_get_context()->pid);
+        Say("held " + what);
         hold.lock();
         while (FStopped && !FEnding) {
             FChanged.wait_for(hold, std::chrono::milliseconds(20));
             if (FStopped && !FEnding && fuse_interrupted()) {
                 hold.unlock();
-                Say(std::string("interrupted ") + op + ' ' + (path ? path : ""));
+                Say("interrupted " + what);
                 return -EINTR;
             }
         }
