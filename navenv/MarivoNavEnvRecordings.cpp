@@ -17,10 +17,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcRecordings, "marivo.recordings", QtInfoMsg)
 
@@ -97,8 +99,9 @@ void TMarivoNavEnv::WatchTrackWriting() {
     WatchEndedRecordings();
     TakeInRescueCopies(false);
     INavTrack *track = Boat ? Boat->GetTrack() : nullptr;
-    const QString moved =
-        track && track->GetWriteError() == KvErr::AlreadyExists ? MoveToFreeName(track) : QString();
+    const QString moved = track && track->GetWriteError() == KvErr::AlreadyExists
+                              ? MoveToFreeName(track, RecordingFreeName)
+                              : QString();
     const int32_t err = track ? track->GetWriteError() : 0;
     if (err == TrackWriteError) return;
     using namespace NavEnvText;
@@ -135,18 +138,23 @@ void TMarivoNavEnv::TellSaved(const QStringList &lines) {
 
 // The library writes an ended recording's waiting points by itself once its folder is back
 // (or there is room again); the skipper is told "saved" only then, by the file's name. Its
-// file deleted by the skipper, nothing is left to wait for.
+// file deleted by the skipper, nothing is left to wait for. Whether the file is there is
+// looked at off this thread (the folder that answered the library's write may hang by now):
+// a tick begins the look, a later one tells.
 void TMarivoNavEnv::WatchEndedRecordings() {
     using namespace NavEnvText;
     QStringList saved;
     for (auto it = WaitingRecordings.begin(); it != WaitingRecordings.end();) {
         TWaitingRecording &waiting = **it;
         INavTrack *track = waiting.Track;
-        const QString moved =
-            track && track->GetWriteError() == KvErr::AlreadyExists ? MoveToFreeName(track) : QString();
+        const QString moved = track && track->GetWriteError() == KvErr::AlreadyExists
+                                  ? MoveToFreeName(track, waiting.FreeName)
+                                  : QString();
         if (!moved.isEmpty()) waiting.File = NavTrackGetFileName(track);
         const int32_t err = track ? track->GetWriteError() : 0;
         if (err != 0) {
+            // A look begun while it was written tells nothing of it now.
+            waiting.FileLook.reset();
             // The reason's text looks at the folder: only when the reason changed.
             if (err != waiting.Error) {
                 waiting.Error = err;
@@ -156,7 +164,19 @@ void TMarivoNavEnv::WatchEndedRecordings() {
             continue;
         }
         const QString file = waiting.File;
-        const bool written = track && QFileInfo::exists(file);
+        bool written = false;
+        if (track && moved.isEmpty()) {
+            if (!waiting.FileLook) {
+                waiting.FileLook = std::make_unique<TFolderJob<bool>>();
+                waiting.FileLook->Begin([file] { return QFileInfo::exists(file); });
+            }
+            const std::optional<bool> there = waiting.FileLook->Take();
+            if (!there) {
+                ++it;
+                continue;
+            }
+            written = *there;
+        }
         if (!track) qWarning().noquote() << file << ": released by its list before its points were written";
         it = WaitingRecordings.erase(it);
         if (!moved.isEmpty()) saved << moved;
@@ -185,21 +205,50 @@ QString TMarivoNavEnv::RecordingFileWhileAway() const {
     }
 }
 
-QString TMarivoNavEnv::MoveToFreeName(INavTrack *track) {
+namespace {
+
+// An empty file made for a track that did not take it goes, off the window's thread: nothing
+// waits for it, and one that is not empty by then (another's) stays.
+void RemoveIfEmpty(const QString &file) {
+    if (file.isEmpty()) return;
+    TFolderJob<bool> removal;
+    removal.Begin([file] { return QFileInfo(file).size() == 0 && QFile::remove(file); });
+}
+
+}  // namespace
+
+QString TMarivoNavEnv::MoveToFreeName(INavTrack *track, TFolderJob<TFreeFile> &job) {
     const QString first = NavTrackGetFileName(track);
-    QString file;
-    int32_t err = 0;
-    // Made empty here, so that nothing else takes the name before the track is written to it;
-    // never the name of a rescue copy's own file that waits.
-    file = CreateTrackFile(QFileInfo(first).absolutePath(), QString(), WaitingRescueOwnFiles(), err);
+    std::optional<TFreeFile> made = job.Take();
+    if (!made) {
+        // Made empty off this thread (the folder that was away may hang), so that nothing else
+        // takes the name before the track is written to it; never the name of a rescue copy's
+        // own file that waits.
+        if (!job.UnderWay())
+            job.Begin([first, folder = QFileInfo(first).absolutePath(), reserved = WaitingRescueOwnFiles()] {
+                TFreeFile free{first, {}, 0};
+                free.File = CreateTrackFile(folder, QString(), reserved, free.Err);
+                return free;
+            });
+        return {};
+    }
+    // Made for a file the track has no more (saved meanwhile under another name).
+    if (made->First != first) {
+        RemoveIfEmpty(made->File);
+        return {};
+    }
+    const QString file = made->File;
+    int32_t err = made->Err;
     if (err == KvErr::Ok) {
         track->SetName(StrW(QFileInfo(file).completeBaseName()));
+        // The folder answered the make a moment ago. The library writes the track whole on a
+        // thread of the track's own and waits for it only until that write hangs.
         NavTrackSaveToFile(track, file, err);
     }
     if (err != KvErr::Ok && err != KvErr::NotDurable) {
         qCWarning(lcRecordings).noquote()
             << QStringLiteral("%1: not saved under a free name: %2").arg(first, ErrorToStrA(err));
-        if (!file.isEmpty() && QFileInfo(file).size() == 0) QFile::remove(file);
+        RemoveIfEmpty(file);
         return {};
     }
     qCInfo(lcRecordings).noquote() << QStringLiteral("%1: its name taken in its folder; saved as %2").arg(first, file);
@@ -358,10 +407,10 @@ QStringList TMarivoNavEnv::WaitingRescueOwnFiles() const {
     return files;
 }
 
-bool TMarivoNavEnv::RescueCopyWaitsFor(const QString &folder) const {
+bool TMarivoNavEnv::RescueCopyWaitsFor(const QStringList &rescueFolders, const QString &folder) {
     // A copy that does not read can never go into the folder: it holds no folder back (the
     // start tells it as such).
-    for (const TRescueCopy &copy : FindRescueCopies(RescueFolders())) {
+    for (const TRescueCopy &copy : FindRescueCopies(rescueFolders)) {
         if (copy.Error != KvErr::Ok || !IsRecordingFile(copy.Own, folder)) continue;
         TTrackFileInfo info;
         int32_t err = 0;
@@ -371,15 +420,19 @@ bool TMarivoNavEnv::RescueCopyWaitsFor(const QString &folder) const {
     return false;
 }
 
-void TMarivoNavEnv::FindPendingRescues() {
-    PendingRescues.clear();
-    for (TRescueCopy &copy : FindRescueCopies(RescueFolders())) {
-        TPendingRescue pending;
+namespace {
+
+// The rescue copies in rescueFolders as pending, each checked as far as its note and header
+// tell. Reads the rescue folders: off the window's thread.
+std::vector<TMarivoNavEnv::TPendingRescue> FindRescues(const QStringList &rescueFolders, const QString &tracksFolder) {
+    std::vector<TMarivoNavEnv::TPendingRescue> found;
+    for (TRescueCopy &copy : FindRescueCopies(rescueFolders)) {
+        TMarivoNavEnv::TPendingRescue pending;
         // Recordings are written only into the tracks folder, and the program's track list
         // holds only files of it (RegReadTracksVisible): that is where a recording was. A
         // copy beside the settings from a run on another data folder is refused here and
         // kept, for a start on that data folder.
-        pending.Refused = copy.Error == KvErr::Ok && !IsRecordingFile(copy.Own, TracksFolder);
+        pending.Refused = copy.Error == KvErr::Ok && !IsRecordingFile(copy.Own, tracksFolder);
         // A copy that does not read is told now, also while its folder is away: its header
         // says so without reading a season of points. A copy kept while its recording ran
         // holds the points of the journal beside it too: at least those its note counts.
@@ -389,8 +442,26 @@ void TMarivoNavEnv::FindPendingRescues() {
             if (copy.Error == KvErr::Ok && info.PointCount < copy.Points) copy.Error = KvErr::BadFormat;
         }
         pending.Copy = std::move(copy);
-        PendingRescues.push_back(std::move(pending));
+        found.push_back(std::move(pending));
     }
+    return found;
+}
+
+// How long a start waits for its rescue folders to be read: folders beside the data and the
+// settings that answer are read well within it. Ones that do not leave their copies for a
+// later start (logged).
+constexpr int StartFindMs = 5000;
+
+}  // namespace
+
+void TMarivoNavEnv::FindPendingRescues() {
+    PendingRescues.clear();
+    TFolderJob<std::vector<TPendingRescue>> find;
+    find.Begin([folders = RescueFolders(), tracks = TracksFolder] { return FindRescues(folders, tracks); });
+    std::optional<std::vector<TPendingRescue>> found = find.Wait(StartFindMs);
+    if (!found) qCWarning(lcRecordings).noquote() << RescueFolders().join(QStringLiteral(", "))
+                                                  << ": do not answer; their rescue copies are looked for at the next start";
+    else PendingRescues = std::move(*found);
     // Two copies of one recording (the end kept it anew where its copy could no longer be
     // written): the fuller goes first, so that the other is found already in the own file.
     for (auto it = PendingRescues.begin(); it != PendingRescues.end(); ++it) {
@@ -404,6 +475,80 @@ void TMarivoNavEnv::FindPendingRescues() {
     RescueClock.start();
 }
 
+namespace {
+
+// A pending copy as a try off the window's thread takes it.
+struct TRescueDue {
+    TRescueCopy Copy;
+    bool Readable = false;  // its note read and names a recording's file: it may be taken in
+    bool Due = false;       // and not waiting for the retry of a write that failed
+};
+
+// Runs off the window's thread: every look, read and write of the copies' folders and the
+// rescue folders is here. The copies in the order given (two of one recording: the fuller
+// first), so that the other finds the own file holding its points; the own files' folder
+// looked at once for all.
+std::vector<TMarivoNavEnv::TRescueTry> TryRescueCopies(const std::vector<TRescueDue> &due, const QStringList &busy,
+                                                       const QStringList &reserved) {
+    struct TLook {
+        bool There = false;
+        TFolderDevice Device;
+    };
+    QHash<QString, TLook> looked;
+    std::vector<TMarivoNavEnv::TRescueTry> tries;
+    for (const TRescueDue &d : due) {
+        TMarivoNavEnv::TRescueTry t;
+        t.Note = d.Copy.Note;
+        t.Err = d.Copy.Error;
+        if (d.Readable) {
+            const QString folder = QFileInfo(d.Copy.Own).absolutePath();
+            if (!looked.contains(folder)) {
+                const bool there = QFileInfo(folder).isDir();
+                looked.insert(folder, TLook{there, there ? FolderDevice(folder) : TFolderDevice{}});
+            }
+            const TLook look = looked.value(folder);
+            t.There = look.There;
+            // A folder there, on another file system than the recording's, is a mount point
+            // whose disk is away (or another disk in its place): not the copy's folder.
+            t.OnItsDisk = look.There && (OnItsOwnDisk(look.Device, d.Copy.OwnDevice) || OwnHoldsEarlierPointsOf(d.Copy));
+            if (!t.OnItsDisk || !d.Due) {
+                tries.push_back(std::move(t));
+                continue;
+            }
+            t.Result = TakeInRescueCopy(d.Copy, busy, reserved, t.Into, t.Err);
+        }
+        t.Tried = true;
+        t.ToldKey = RescueToldKey(d.Copy);
+        tries.push_back(std::move(t));
+    }
+    return tries;
+}
+
+// How long a start waits for the try of the rescue copies it found: their folder's look and
+// the writes of copies a disk that answers takes well within it. A folder that does not answer
+// by then leaves its copies waiting, told so; the try goes on, and a tick tells what it did.
+constexpr int StartTakeInMs = 5000;
+
+}  // namespace
+
+void TMarivoNavEnv::BeginRescueTries() {
+    if (RescueTries.UnderWay() || PendingRescues.empty()) return;
+    // Files a recording writes by itself: a copy never goes into one, whatever it holds.
+    QStringList busy = WaitingRecordingFiles();
+    if (INavTrack *recording = Boat ? Boat->GetTrack() : nullptr) busy << NavTrackGetFileName(recording);
+    std::vector<TRescueDue> due;
+    const qint64 now = RescueClock.elapsed();
+    for (const TPendingRescue &pending : PendingRescues) {
+        const bool readable = pending.Copy.Error == KvErr::Ok && !pending.Refused;
+        due.push_back(TRescueDue{pending.Copy, readable, !readable || now >= pending.NextTryMs});
+    }
+    // Those that cannot be taken in first: their telling waits for no folder that hangs.
+    std::stable_partition(due.begin(), due.end(), [](const TRescueDue &d) { return !d.Readable; });
+    RescueTries.Begin([due = std::move(due), busy, reserved = WaitingRescueOwnFiles()] {
+        return TryRescueCopies(due, busy, reserved);
+    });
+}
+
 void TMarivoNavEnv::TakeInRescueCopies(bool atStart) {
     using namespace RecordingText;
     if (atStart) FindPendingRescues();
@@ -411,9 +556,22 @@ void TMarivoNavEnv::TakeInRescueCopies(bool atStart) {
         if (atStart && !ReadRescueTold().isEmpty()) WriteRescueTold({});
         return;
     }
-    // Files a recording writes by itself: a copy never goes into one, whatever it holds.
-    QStringList busy = WaitingRecordingFiles();
-    if (INavTrack *recording = Boat ? Boat->GetTrack() : nullptr) busy << NavTrackGetFileName(recording);
+    std::optional<std::vector<TRescueTry>> tries;
+    if (atStart) {
+        BeginRescueTries();
+        tries = RescueTries.Wait(StartTakeInMs);
+    } else {
+        // What the try begun at an earlier tick did; the next begins once it is told.
+        tries = RescueTries.Take();
+        BeginRescueTries();
+        if (!tries) return;
+    }
+    const auto triedOf = [&](const TPendingRescue &pending) -> const TRescueTry * {
+        if (!tries) return nullptr;
+        for (const TRescueTry &t : *tries)
+            if (t.Note == pending.Copy.Note) return &t;
+        return nullptr;
+    };
     // Later ticks add to what the start remembered: a copy told then is not told again.
     const QStringList toldLater = atStart ? QStringList() : ReadRescueTold();
     const QStringList toldBefore = atStart ? ReadRescueTold() : QStringList();
@@ -423,32 +581,34 @@ void TMarivoNavEnv::TakeInRescueCopies(bool atStart) {
     for (auto it = PendingRescues.begin(); it != PendingRescues.end();) {
         TPendingRescue &pending = *it;
         const TRescueCopy &copy = pending.Copy;
-        int32_t err = copy.Error;
-        // Looked at off this thread: a folder that hangs holds no tick (at the start, a while).
-        const QString ownFolder = QFileInfo(copy.Own).absolutePath();
-        TFolderDevice seen;
-        const bool there = err == KvErr::Ok && !pending.Refused &&
-                           (atStart ? RescueFolderLooks.LookNow(ownFolder, StartLookMs, &seen)
-                                    : RescueFolderLooks.Seen(ownFolder, &seen)) == TFolderLooks::TSeen::There;
-        if (err == KvErr::Ok && !pending.Refused &&
-            !(there && (OnItsOwnDisk(seen, copy.OwnDevice) || OwnHoldsEarlierPointsOf(copy)))) {
-            // A folder there, on another file system than the recording's, is a mount point
-            // whose disk is away (or another disk in its place): not the copy's folder.
-            pending.Line = LanguageText(there ? RescueWaitsOtherDisk : RescueWaits)
+        const bool readable = copy.Error == KvErr::Ok && !pending.Refused;
+        const TRescueTry *tried = triedOf(pending);
+        if (!tried) {
+            // The start's try has not ended: its folder does not answer. The copy waits, told
+            // so; one that cannot be taken in is told once the try gets to it.
+            if (atStart && readable) {
+                pending.Line = LanguageText(RescueWaits).arg(copy.Own, copy.Copy, NativeFolderOf(copy.Own));
+                told << pending.Line;
+                allWritten = false;
+            }
+            ++it;
+            continue;
+        }
+        int32_t err = tried->Err;
+        if (readable && !tried->OnItsDisk) {
+            pending.Line = LanguageText(tried->There ? RescueWaitsOtherDisk : RescueWaits)
                                .arg(copy.Own, copy.Copy, NativeFolderOf(copy.Own));
             if (atStart) told << pending.Line;
             allWritten = false;
             ++it;
             continue;
         }
-        if (err == KvErr::Ok && !pending.Refused && now < pending.NextTryMs) {
+        if (!tried->Tried) {
             ++it;
             continue;
         }
-        QString into;
-        const TRescueTakeIn result = err == KvErr::Ok && !pending.Refused
-                                         ? TakeInRescueCopy(copy, busy, WaitingRescueOwnFiles(), into, err)
-                                         : TRescueTakeIn::Unreadable;
+        const QString &into = tried->Into;
+        const TRescueTakeIn result = readable ? tried->Result : TRescueTakeIn::Unreadable;
         if (result == TRescueTakeIn::NotWritten) {
             pending.Line = LanguageText(RescueNotWritten).arg(copy.Own, ErrorToStrA(err), copy.Copy);
             pending.NextTryMs = now + RescueRetryMs;
@@ -470,7 +630,7 @@ void TMarivoNavEnv::TakeInRescueCopies(bool atStart) {
                 // start that finds it again holding nothing the own file lacks.
                 qCWarning(lcRecordings).noquote()
                     << QStringLiteral("%1: not removed: %2").arg(copy.Copy, ErrorToStrA(err));
-                const QString key = RescueToldKey(copy);
+                const QString &key = tried->ToldKey;
                 toldNow << key;
                 const QString notRemoved = LanguageText(RescueCopyNotRemoved).arg(copy.Copy, ErrorToStrA(err));
                 if (!already) line += u' ' + notRemoved;
@@ -487,7 +647,7 @@ void TMarivoNavEnv::TakeInRescueCopies(bool atStart) {
             if (!atStart) {
                 unreadable << line;
             } else {
-                const QString key = RescueToldKey(copy);
+                const QString &key = tried->ToldKey;
                 toldNow << key;
                 if (toldBefore.contains(key)) {
                     stillKept << LanguageText(RescueStillKept).arg(copy.Copy);
@@ -499,7 +659,8 @@ void TMarivoNavEnv::TakeInRescueCopies(bool atStart) {
         }
         it = PendingRescues.erase(it);
     }
-    if (atStart && toldNow != toldBefore) WriteRescueTold(toldNow);
+    // A start whose try has not ended knows not yet which copies it told: the list stays.
+    if (atStart && tries && toldNow != toldBefore) WriteRescueTold(toldNow);
     if (!atStart && !toldNow.isEmpty()) WriteRescueTold(toldLater + toldNow);
     if (!told.isEmpty())
         MsgBox(LanguageText(told.size() == 1 ? RescueHeadingOne : RescueHeading) + QStringLiteral("\n\n") +
