@@ -360,6 +360,8 @@ public:
         bool There = false;      // its own folder was there,
         bool OnItsDisk = false;  // on the recording's disk (or holding its earlier points)
         bool Tried = false;      // and it was taken in (or could never be): Result, Into, Err
+        bool Refused = false;    // as TPendingRescue's, CopyError as its copy's Error
+        int32_t CopyError = 0;
         TRescueTakeIn Result = TRescueTakeIn::Unreadable;
         QString Into;
         int32_t Err = 0;
@@ -375,6 +377,9 @@ public:
         // The note names a file no recording is written to (IsRecordingFile): told, kept,
         // never acted on.
         bool Refused = false;
+        // Refused and the copy's header (Copy.Error) were looked at by a try: they look at
+        // the tracks folder, so not before.
+        bool Checked = false;
     };
     // PendingRescues afresh from the rescue folders, each copy checked as far as its note and
     // header tell, the clock of their tries started.
@@ -614,6 +619,10 @@ public:
     // The track files the tracks folder held when this run listed it (its start), and those
     // made since: the names a recording begun while the folder is away leaves to them.
     QStringList TracksListed;
+    // The tracks folder answered the start's look (ReadyTracksFolder): its tracks shown at the
+    // last end are read now, and those shown at this end are stored. One that did not answer
+    // is read by nothing at the start, and the list stored stays for a later start.
+    bool TracksFolderAnswered = false;
     // The looks at their own folders, off the window's thread.
     TFolderLooks RescueFolderLooks;
     TFolderJob<std::vector<TRescueTry>> RescueTries;

@@ -280,6 +280,7 @@ void TMarivoNavEnv::ReadyTracksFolder() {
     });
     TracksListed.clear();
     const std::optional<TTracksAtStart> at = look.Wait(StartTracksLookMs);
+    TracksFolderAnswered = at.has_value();
     if (!at) {
         qWarning().noquote() << TracksFolder << ": does not answer; taken for away, its files not listed";
         return;

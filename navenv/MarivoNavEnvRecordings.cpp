@@ -422,29 +422,34 @@ bool TMarivoNavEnv::RescueCopyWaitsFor(const QStringList &rescueFolders, const Q
 
 namespace {
 
-// The rescue copies in rescueFolders as pending, each checked as far as its note and header
-// tell. Reads the rescue folders: off the window's thread.
-std::vector<TMarivoNavEnv::TPendingRescue> FindRescues(const QStringList &rescueFolders, const QString &tracksFolder) {
+// The rescue copies in rescueFolders as pending, each checked as far as its note tells (the
+// try checks the rest, RefuseOrCheck). Reads the rescue folders only: off the window's thread.
+std::vector<TMarivoNavEnv::TPendingRescue> FindRescues(const QStringList &rescueFolders) {
     std::vector<TMarivoNavEnv::TPendingRescue> found;
     for (TRescueCopy &copy : FindRescueCopies(rescueFolders)) {
         TMarivoNavEnv::TPendingRescue pending;
-        // Recordings are written only into the tracks folder, and the program's track list
-        // holds only files of it (RegReadTracksVisible): that is where a recording was. A
-        // copy beside the settings from a run on another data folder is refused here and
-        // kept, for a start on that data folder.
-        pending.Refused = copy.Error == KvErr::Ok && !IsRecordingFile(copy.Own, tracksFolder);
-        // A copy that does not read is told now, also while its folder is away: its header
-        // says so without reading a season of points. A copy kept while its recording ran
-        // holds the points of the journal beside it too: at least those its note counts.
-        if (copy.Error == KvErr::Ok && !pending.Refused) {
-            TTrackFileInfo info;
-            NavTrackGetFileInfo(copy.Copy, info, copy.Error);
-            if (copy.Error == KvErr::Ok && info.PointCount < copy.Points) copy.Error = KvErr::BadFormat;
-        }
         pending.Copy = std::move(copy);
         found.push_back(std::move(pending));
     }
     return found;
+}
+
+// Whether the copy's note names a recording's file (Refused when not), and, when it does,
+// whether its header reads (copy.Error). Looks at the tracks folder: off the window's thread.
+bool RefuseOrCheck(TRescueCopy &copy, const QString &tracksFolder) {
+    if (copy.Error != KvErr::Ok) return false;
+    // Recordings are written only into the tracks folder, and the program's track list holds
+    // only files of it (RegReadTracksVisible): that is where a recording was. A copy beside
+    // the settings from a run on another data folder is refused here and kept, for a start on
+    // that data folder.
+    if (!IsRecordingFile(copy.Own, tracksFolder)) return true;
+    // A copy that does not read is told now, also while its folder is away: its header says
+    // so without reading a season of points. A copy kept while its recording ran holds the
+    // points of the journal beside it too: at least those its note counts.
+    TTrackFileInfo info;
+    NavTrackGetFileInfo(copy.Copy, info, copy.Error);
+    if (copy.Error == KvErr::Ok && info.PointCount < copy.Points) copy.Error = KvErr::BadFormat;
+    return false;
 }
 
 // How long a start waits for its rescue folders to be read: folders beside the data and the
@@ -457,7 +462,7 @@ constexpr int StartFindMs = 5000;
 void TMarivoNavEnv::FindPendingRescues() {
     PendingRescues.clear();
     TFolderJob<std::vector<TPendingRescue>> find;
-    find.Begin([folders = RescueFolders(), tracks = TracksFolder] { return FindRescues(folders, tracks); });
+    find.Begin([folders = RescueFolders()] { return FindRescues(folders); });
     std::optional<std::vector<TPendingRescue>> found = find.Wait(StartFindMs);
     if (!found) qCWarning(lcRecordings).noquote() << RescueFolders().join(QStringLiteral(", "))
                                                   << ": do not answer; their rescue copies are looked for at the next start";
@@ -480,27 +485,30 @@ namespace {
 // A pending copy as a try off the window's thread takes it.
 struct TRescueDue {
     TRescueCopy Copy;
-    bool Readable = false;  // its note read and names a recording's file: it may be taken in
-    bool Due = false;       // and not waiting for the retry of a write that failed
+    bool Checked = false;   // Refused and Copy.Error tell all (RefuseOrCheck was done)
+    bool Refused = false;
+    bool Due = false;       // not waiting for the retry of a write that failed
 };
 
 // Runs off the window's thread: every look, read and write of the copies' folders and the
 // rescue folders is here. The copies in the order given (two of one recording: the fuller
 // first), so that the other finds the own file holding its points; the own files' folder
 // looked at once for all.
-std::vector<TMarivoNavEnv::TRescueTry> TryRescueCopies(const std::vector<TRescueDue> &due, const QStringList &busy,
-                                                       const QStringList &reserved) {
+std::vector<TMarivoNavEnv::TRescueTry> TryRescueCopies(std::vector<TRescueDue> due, const QString &tracksFolder,
+                                                       const QStringList &busy, const QStringList &reserved) {
     struct TLook {
         bool There = false;
         TFolderDevice Device;
     };
     QHash<QString, TLook> looked;
     std::vector<TMarivoNavEnv::TRescueTry> tries;
-    for (const TRescueDue &d : due) {
+    for (TRescueDue &d : due) {
         TMarivoNavEnv::TRescueTry t;
         t.Note = d.Copy.Note;
+        t.Refused = d.Checked ? d.Refused : RefuseOrCheck(d.Copy, tracksFolder);
+        t.CopyError = d.Copy.Error;
         t.Err = d.Copy.Error;
-        if (d.Readable) {
+        if (t.CopyError == KvErr::Ok && !t.Refused) {
             const QString folder = QFileInfo(d.Copy.Own).absolutePath();
             if (!looked.contains(folder)) {
                 const bool there = QFileInfo(folder).isDir();
@@ -538,14 +546,13 @@ void TMarivoNavEnv::BeginRescueTries() {
     if (INavTrack *recording = Boat ? Boat->GetTrack() : nullptr) busy << NavTrackGetFileName(recording);
     std::vector<TRescueDue> due;
     const qint64 now = RescueClock.elapsed();
-    for (const TPendingRescue &pending : PendingRescues) {
-        const bool readable = pending.Copy.Error == KvErr::Ok && !pending.Refused;
-        due.push_back(TRescueDue{pending.Copy, readable, !readable || now >= pending.NextTryMs});
-    }
-    // Those that cannot be taken in first: their telling waits for no folder that hangs.
-    std::stable_partition(due.begin(), due.end(), [](const TRescueDue &d) { return !d.Readable; });
-    RescueTries.Begin([due = std::move(due), busy, reserved = WaitingRescueOwnFiles()] {
-        return TryRescueCopies(due, busy, reserved);
+    for (const TPendingRescue &pending : PendingRescues)
+        due.push_back(TRescueDue{pending.Copy, pending.Checked, pending.Refused, now >= pending.NextTryMs});
+    // Those known not to be taken in first: their telling waits for no folder that hangs.
+    std::stable_partition(due.begin(), due.end(),
+                          [](const TRescueDue &d) { return d.Checked && (d.Refused || d.Copy.Error != KvErr::Ok); });
+    RescueTries.Begin([due = std::move(due), tracks = TracksFolder, busy, reserved = WaitingRescueOwnFiles()] {
+        return TryRescueCopies(due, tracks, busy, reserved);
     });
 }
 
@@ -580,9 +587,14 @@ void TMarivoNavEnv::TakeInRescueCopies(bool atStart) {
     const qint64 now = RescueClock.elapsed();
     for (auto it = PendingRescues.begin(); it != PendingRescues.end();) {
         TPendingRescue &pending = *it;
+        const TRescueTry *tried = triedOf(pending);
+        if (tried && !pending.Checked) {
+            pending.Checked = true;
+            pending.Refused = tried->Refused;
+            pending.Copy.Error = tried->CopyError;
+        }
         const TRescueCopy &copy = pending.Copy;
         const bool readable = copy.Error == KvErr::Ok && !pending.Refused;
-        const TRescueTry *tried = triedOf(pending);
         if (!tried) {
             // The start's try has not ended: its folder does not answer. The copy waits, told
             // so; one that cannot be taken in is told once the try gets to it.

@@ -317,7 +317,7 @@ void TMarivoNavEnv::SaveVisibleLists() {
     RegWriteGroupsVisible(WaypointManager, WaypointGroupList, err);
     RegWritePolygonsVisible(PolygonList, err);
     RegWriteRoutesVisible(RouteList, err);
-    RegWriteTracksVisible(TrackList, err);
+    if (TracksFolderAnswered) RegWriteTracksVisible(TrackList, err);
 }
 
 void TMarivoNavEnv::StartNewTrack() {
