@@ -26,16 +26,6 @@ void TFolderLooks::Begin(TFolder &f) {
     });
 }
 
-TFolderLooks::TSeen TFolderLooks::Seen(const QString &folder, TFolderDevice *device) {
-    TFolder &f = Of(folder);
-    const bool wasUnder = f.Under->UnderWay();
-    const bool ended = TakeIn(f, f.Under->Take());
-    const bool unanswered = wasUnder && !ended;
-    if (!f.Under->UnderWay()) Begin(f);
-    if (device) *device = unanswered ? TFolderDevice{} : f.LastDevice;
-    return unanswered ? TSeen::Unknown : f.Last;
-}
-
 TFolderLooks::TSeen TFolderLooks::LookNow(const QString &folder, int timeoutMs, TFolderDevice *device) {
     TFolder &f = Of(folder);
     TakeIn(f, f.Under->Take());

@@ -1,8 +1,8 @@
-// Looks at folders that may hang (a network share that stops answering, a disk that is being
-// pulled) off the GUI thread: the window asks what the last look found and never waits for
-// one, or waits a bounded time. One look a folder is under way at most, so a folder that hangs
-// holds one pool thread, not one a tick. A look takes the folder's file system too, so that
-// the window compares it with a recording's without a look of its own. GUI thread.
+// Work on folders that may hang (a network share that stops answering, a disk that is being
+// pulled) off the GUI thread: the window takes what a job did once it ended, or waits for it
+// a bounded time, never longer (TFolderJob); a look at a folder is such a job (TFolderLooks).
+// A look takes the folder's file system too, so that the window compares it with a
+// recording's without a look of its own. GUI thread.
 #pragma once
 
 #include "navenv/RescuedTracks.h"
@@ -95,13 +95,9 @@ public:
     TFolderLooks &operator=(const TFolderLooks &) = delete;
     ~TFolderLooks();
 
-    // What the last look at folder found, when it ended since the call before; Unknown before
-    // the first, and while the look begun at the call before has not ended (a folder that does
-    // not answer within a tick is not taken for there on an older look). A new look begins
-    // when none is under way. device: the file system that look found.
-    TSeen Seen(const QString &folder, TFolderDevice *device = nullptr);
     // The look under way, or a new one, waited for at most timeoutMs; Unknown when it has not
-    // ended by then.
+    // ended by then. One look a folder is under way at most, so a folder that hangs holds one
+    // thread, however often it is looked at. device: the file system that look found.
     TSeen LookNow(const QString &folder, int timeoutMs, TFolderDevice *device = nullptr);
 
 private:

@@ -42,10 +42,8 @@ QString NativeFolderOf(const QString &file) {
     return QDir::toNativeSeparators(QFileInfo(file).absolutePath());
 }
 
-// How long a start waits for a look at a rescue copy's own folder before it takes the folder
-// for away (the copy waits, told so), and the end of a run for a look at a waiting recording's
-// folder before it keeps the recording in a rescue copy.
-constexpr int StartLookMs = 2000;
+// How long the end of a run waits for a look at a waiting recording's folder before it keeps
+// the recording in a rescue copy.
 constexpr int CloseLookMs = 2000;
 
 // A recording's folder, found there by a look off this thread, is back when it is on the file
