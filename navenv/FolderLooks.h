@@ -1,15 +1,90 @@
-// Looks at folders that may hang (a network share that stops answering, a disk that is being
-// pulled) off the GUI thread: the window asks what the last look found and never waits for
-// one, or waits a bounded time. One look a folder is under way at most, so a folder that hangs
-// holds one pool thread, not one a tick. A look takes the folder's file system too, so that
-// the window compares it with a recording's without a look of its own. GUI thread.
+// Work on folders that may hang (a network share that stops answering, a disk that is being
+// pulled) off the GUI thread: the window takes what a job did once it ended, or waits for it
+// a bounded time, never longer (TFolderJob); a look at a folder is such a job (TFolderLooks).
+// A look takes the folder's file system too, so that the window compares it with a
+// recording's without a look of its own. GUI thread.
 #pragma once
 
 #include "navenv/RescuedTracks.h"
 
 #include <QString>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
+
+// One piece of work on folders that may hang, off the GUI thread: the window begins it, and
+// takes its result at a later tick once it ended, or waits for it a bounded time; it never
+// waits unbounded. One piece under way at most: a folder that hangs holds one thread, not one
+// a tick. What the work finds or does is its result; it touches nothing the window holds. GUI
+// thread (the work itself runs on its own).
+template <class T>
+class TFolderJob {
+public:
+    TFolderJob() = default;
+    TFolderJob(const TFolderJob &) = delete;
+    TFolderJob &operator=(const TFolderJob &) = delete;
+    // Work still under way is left to end on its own: nothing waits for it.
+    ~TFolderJob() = default;
+
+    // Begun and not taken in yet.
+    bool UnderWay() const { return FUnder != nullptr; }
+    // A thread of its own, let go: a folder that hangs (a share that stops answering) holds it
+    // until it answers, and the program's end must not wait for that, as it waits for the
+    // application's pool. The process ending takes the thread with it. Only when none is
+    // under way.
+    void Begin(std::function<T()> work) {
+        if (FUnder) return;
+        auto under = std::make_shared<TUnder>();
+        FUnder = under;
+        std::thread([under, work = std::move(work)] {
+            std::optional<T> result;
+            std::exception_ptr failed;
+            try {
+                result.emplace(work());
+            } catch (...) {
+                failed = std::current_exception();
+            }
+            {
+                std::lock_guard<std::mutex> hold(under->Lock);
+                under->Result = std::move(result);
+                under->Failed = failed;
+                under->Done = true;
+            }
+            under->Ended.notify_all();
+        }).detach();
+    }
+    // The result of the work once it ended (the job is free for the next then), else nothing;
+    // what the work threw is thrown here, on the window's thread.
+    std::optional<T> Take() { return Wait(0); }
+    // The same, waited for at most timeoutMs.
+    std::optional<T> Wait(int timeoutMs) {
+        if (!FUnder) return std::nullopt;
+        std::shared_ptr<TUnder> under = FUnder;
+        std::unique_lock<std::mutex> hold(under->Lock);
+        if (!under->Ended.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] { return under->Done; }))
+            return std::nullopt;
+        FUnder.reset();
+        if (under->Failed) std::rethrow_exception(under->Failed);
+        return std::move(under->Result);
+    }
+
+private:
+    // Shared with the work's thread: work that hangs may outlive the window.
+    struct TUnder {
+        std::mutex Lock;
+        std::condition_variable Ended;
+        bool Done = false;
+        std::optional<T> Result;
+        std::exception_ptr Failed;
+    };
+    std::shared_ptr<TUnder> FUnder;
+};
 
 class TFolderLooks {
 public:
@@ -20,26 +95,25 @@ public:
     TFolderLooks &operator=(const TFolderLooks &) = delete;
     ~TFolderLooks();
 
-    // What the last look at folder found, when it ended since the call before; Unknown before
-    // the first, and while the look begun at the call before has not ended (a folder that does
-    // not answer within a tick is not taken for there on an older look). A new look begins
-    // when none is under way. device: the file system that look found.
-    TSeen Seen(const QString &folder, TFolderDevice *device = nullptr);
     // The look under way, or a new one, waited for at most timeoutMs; Unknown when it has not
-    // ended by then.
+    // ended by then. One look a folder is under way at most, so a folder that hangs holds one
+    // thread, however often it is looked at. device: the file system that look found.
     TSeen LookNow(const QString &folder, int timeoutMs, TFolderDevice *device = nullptr);
 
 private:
-    struct TLook;
+    struct TLook {
+        bool There = false;
+        TFolderDevice Device;
+    };
     struct TFolder {
         QString Folder;
         TSeen Last = TSeen::Unknown;
         TFolderDevice LastDevice;
-        std::shared_ptr<TLook> Under;  // the look under way, if any
+        std::unique_ptr<TFolderJob<TLook>> Under;  // the look under way, if any
     };
     TFolder &Of(const QString &folder);
-    // Takes in the look under way if it ended; true then.
-    static bool TakeIn(TFolder &f);
+    // Takes in what the look found; true when one had ended.
+    static bool TakeIn(TFolder &f, const std::optional<TLook> &look);
     static void Begin(TFolder &f);
     std::vector<TFolder> FFolders;
 };

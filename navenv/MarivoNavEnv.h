@@ -309,8 +309,15 @@ public:
     QString RecordingFileWhileAway() const;
     // A recording whose file was found taken by another when its folder came back (write error
     // AlreadyExists): saved whole under a free name in that folder, which becomes its file and
-    // name. The line that tells it, or empty when it could not be saved (tried again later).
-    QString MoveToFreeName(INavTrack *track);
+    // name. The free file is made off this thread (job: the track's own, one at a time), and a
+    // later call saves the track into it: the line that tells it then, or empty while the file
+    // is being made or when it could not be saved (tried again later).
+    struct TFreeFile {
+        QString First;  // the track's file it was made for
+        QString File;   // empty with Err when none could be made
+        int32_t Err = 0;
+    };
+    QString MoveToFreeName(INavTrack *track, TFolderJob<TFreeFile> &job);
     // The recording under way and every waiting one keep their points in a rescue copy while
     // they wait (navenv/RescueJournal.h); before a recording written again is let go.
     void KeepRescueJournals();
@@ -342,17 +349,47 @@ public:
     // window that can still say it.
     void KeepWaitingRecordings();
     // The rescue copies of earlier runs are written into their own files once their folders
-    // are there. atStart: they are looked for afresh, and what became of each is told in a
-    // box; later (every tick) a copy written is told on the chart.
+    // are there, off this thread (RescueTries): each tick takes in what the last try did and
+    // begins the next. atStart: they are looked for afresh, tried and waited for a bounded time
+    // (a copy whose folder does not answer by then waits, told so), and what became of each is
+    // told in a box; later a copy written is told on the chart.
     void TakeInRescueCopies(bool atStart);
+    // What a try off this thread found of one pending copy, by its note.
+    struct TRescueTry {
+        QString Note;
+        bool There = false;      // its own folder was there,
+        bool OnItsDisk = false;  // on the recording's disk (or holding its earlier points)
+        bool Tried = false;      // and it was taken in (or could never be): Result, Into, Err
+        bool Refused = false;    // as TPendingRescue's, CopyError as its copy's Error
+        int32_t CopyError = 0;
+        TRescueTakeIn Result = TRescueTakeIn::Unreadable;
+        QString Into;
+        int32_t Err = 0;
+        QString ToldKey;  // the copy as told once (RescueToldKey), when Tried
+    };
+    void BeginRescueTries();
+    // A rescue copy of an earlier run not yet in its own file, with its line of the standing
+    // notice and when a write that failed is tried again.
+    struct TPendingRescue {
+        TRescueCopy Copy;
+        QString Line;
+        qint64 NextTryMs = 0;
+        // The note names a file no recording is written to (IsRecordingFile): told, kept,
+        // never acted on.
+        bool Refused = false;
+        // Refused and the copy's header (Copy.Error) were looked at by a try: they look at
+        // the tracks folder, so not before.
+        bool Checked = false;
+    };
     // PendingRescues afresh from the rescue folders, each copy checked as far as its note and
     // header tell, the clock of their tries started.
     void FindPendingRescues();
     // The own files of the rescue copies that wait: no new recording takes one of their names.
     QStringList WaitingRescueOwnFiles() const;
-    // Whether a rescue copy waits for a file right in folder (which is not there): a folder
-    // made in its place would take the copy for the one that is away.
-    bool RescueCopyWaitsFor(const QString &folder) const;
+    // Whether a rescue copy in rescueFolders waits for a file right in folder (which is not
+    // there): a folder made in its place would take the copy for the one that is away. Reads
+    // the rescue folders: off the window's thread.
+    static bool RescueCopyWaitsFor(const QStringList &rescueFolders, const QString &folder);
     void SaveVisibleLists();
     void CheckWaypointDatabase();
     // Saves what the user database's automatic save has not saved yet, and tells a failure.
@@ -560,24 +597,21 @@ public:
         QString File;
         int32_t Error = 0;  // the error its line tells
         QString Line;       // its line of the standing notice
+        // Whether its file is there once written (a file the skipper deleted is not told
+        // saved), looked at off this thread; let go when its points wait again.
+        std::unique_ptr<TFolderJob<bool>> FileLook;
+        TFolderJob<TFreeFile> FreeName;
     };
     std::vector<std::unique_ptr<TWaitingRecording>> WaitingRecordings;
+    // The free file made for the recording under way when its name was taken (MoveToFreeName).
+    TFolderJob<TFreeFile> RecordingFreeName;
     // The rescue copies of recordings whose points wait, kept as the points come.
     TLiveRescueCopies LiveRescueCopies;
     // The user's settings folder (the main window names it); a rescue copy may go beside it.
     QString SettingsFolder;
     // One text a recording the end of the run could keep nowhere (KeepWaitingRecordings).
     QStringList RecordingsLostAtEnd;
-    // The rescue copies of earlier runs not yet in their own files, with their line of the
-    // standing notice and when a write that failed is tried again.
-    struct TPendingRescue {
-        TRescueCopy Copy;
-        QString Line;
-        qint64 NextTryMs = 0;
-        // The note names a file no recording is written to (IsRecordingFile): told, kept,
-        // never acted on.
-        bool Refused = false;
-    };
+    // The rescue copies of earlier runs not yet in their own files (TPendingRescue).
     // The file system each recording of this run was started on, by its file: where its
     // folder must be again to take its points (a rescue copy's note keeps it).
     QHash<QString, TFolderDevice> RecordingDevices;
@@ -585,8 +619,13 @@ public:
     // The track files the tracks folder held when this run listed it (its start), and those
     // made since: the names a recording begun while the folder is away leaves to them.
     QStringList TracksListed;
+    // The tracks folder answered the start's look (ReadyTracksFolder): its tracks shown at the
+    // last end are read now, and those shown at this end are stored. One that did not answer
+    // is read by nothing at the start, and the list stored stays for a later start.
+    bool TracksFolderAnswered = false;
     // The looks at their own folders, off the window's thread.
     TFolderLooks RescueFolderLooks;
+    TFolderJob<std::vector<TRescueTry>> RescueTries;
     QElapsedTimer RescueClock;
     // The lines last told saved (TellSaved), and since when.
     QStringList SavedTold;
@@ -870,8 +909,10 @@ private:
     void Create(WindowHandle window, bool &failed);
     void CreateNetwork();
     void CreateFolders();
-    // What a recording cut short before anything of it was written left in the tracks folder.
-    void RemoveRecordingLeftovers();
+    // The tracks folder made when it is not there (unless a rescue copy waits for it), the
+    // leftovers of a recording cut short before anything of it was written removed, and its
+    // files listed (TracksListed).
+    void ReadyTracksFolder();
     void CreateLists();
     void CreateProfiles();
     void CreateSounds();

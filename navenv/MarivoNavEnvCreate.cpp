@@ -17,6 +17,7 @@
 #include "base/settings/KvRegCharts.h"
 #include "base/settings/KvRegRoutes.h"
 #include "base/txtformat/KvTxtFormat.h"
+#include "base/waypoints/KvWaypoints.h"
 #include "navenv/KvWWNetwork.h"
 #include "navenv/StructOperationAdapters.h"
 #include "navenv/StartUpHooks.h"
@@ -35,6 +36,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -157,7 +159,7 @@ void TMarivoNavEnv::Create(WindowHandle window, bool &failed) {
     WaypointProfilesFile = DataFolder + QStringLiteral("Marivo.ProfilesWPT");
     SelectedChartsFile = DataFolder + QStringLiteral("Marivo.SelectedCharts");
     CreateFolders();
-    RemoveRecordingLeftovers();
+    ReadyTracksFolder();
     CreateLists();
     CreateProfiles();
 
@@ -224,20 +226,68 @@ void TMarivoNavEnv::CreateNetwork() {
 }
 
 void TMarivoNavEnv::CreateFolders() {
-    for (const QString &folder : {PlannerFolder, TracksFolder, CacheFolder}) {
+    // The tracks folder apart (ReadyTracksFolder): it may be a share or a removable disk.
+    for (const QString &folder : {PlannerFolder, CacheFolder}) {
         if (DirExistsA(folder)) continue;
-        // A tracks folder that is away (moved, its disk not mounted yet) while a rescue copy
-        // waits for it is not made anew: the copy would be written into the new one and the
-        // real one, once back, would hold the older tracks apart or be hidden under it. The
-        // start says where the copy waits; recordings wait for the folder as for one away.
-        if (folder == TracksFolder && RescueCopyWaitsFor(folder)) {
-            qInfo().noquote() << folder << ": not made, a rescue copy waits for that folder to come back";
-            continue;
-        }
         int32_t err = 0;
         DirCreateA(folder, err);
         RaiseIfError(err, ReinstallMessage(NavEnvText::FolderMessage, folder));
     }
+}
+
+namespace {
+
+// How long a start waits for the tracks folder: a folder that answers is looked at, made or
+// listed well within it.
+constexpr int StartTracksLookMs = 2000;
+
+// What the start found of the tracks folder, off the window's thread.
+struct TTracksAtStart {
+    bool Waits = false;  // away, and not made: a rescue copy waits for it
+    int32_t Err = 0;     // why it could not be made
+    QStringList Listed;  // the track files it holds
+};
+
+}  // namespace
+
+// Looked at, made or listed off this thread, waited for a bounded time: a tracks folder on a
+// share that does not answer holds the start no longer than that, and is taken for away (not
+// made, its files unknown), as a folder whose disk is not mounted yet.
+void TMarivoNavEnv::ReadyTracksFolder() {
+    TFolderJob<TTracksAtStart> look;
+    look.Begin([tracks = TracksFolder, rescueFolders = RescueFolders()] {
+        TTracksAtStart at;
+        if (!DirExistsA(tracks)) {
+            // A tracks folder that is away (moved, its disk not mounted yet) while a rescue
+            // copy waits for it is not made anew: the copy would be written into the new one
+            // and the real one, once back, would hold the older tracks apart or be hidden under
+            // it. The start says where the copy waits; recordings wait for the folder as for
+            // one away.
+            at.Waits = RescueCopyWaitsFor(rescueFolders, tracks);
+            if (!at.Waits) DirCreateA(tracks, at.Err);
+            return at;
+        }
+        // A recording cut short (the program killed, the power out) before any point reached
+        // its file leaves that file empty, its empty journal beside it: no track, nothing of
+        // the skipper's, and no reader could make a track of it. Gone before anything lists
+        // the folder. Whatever holds a byte, and a file a recorder of another instance still
+        // holds, stays.
+        QStringList files;
+        FindFilesA(tracks, QStringLiteral("*.trk"), false, files);
+        for (const QString &file : files)
+            if (QFileInfo(file).size() != 0 || !NavTrackRemoveEmptyRecording(file)) at.Listed << file;
+        return at;
+    });
+    TracksListed.clear();
+    const std::optional<TTracksAtStart> at = look.Wait(StartTracksLookMs);
+    TracksFolderAnswered = at.has_value();
+    if (!at) {
+        qWarning().noquote() << TracksFolder << ": does not answer; taken for away, its files not listed";
+        return;
+    }
+    if (at->Waits) qInfo().noquote() << TracksFolder << ": not made, a rescue copy waits for that folder to come back";
+    RaiseIfError(at->Err, ReinstallMessage(NavEnvText::FolderMessage, TracksFolder));
+    TracksListed = at->Listed;
 }
 
 void TMarivoNavEnv::CreateLists() {

@@ -17,10 +17,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcRecordings, "marivo.recordings", QtInfoMsg)
 
@@ -40,10 +42,8 @@ QString NativeFolderOf(const QString &file) {
     return QDir::toNativeSeparators(QFileInfo(file).absolutePath());
 }
 
-// How long a start waits for a look at a rescue copy's own folder before it takes the folder
-// for away (the copy waits, told so), and the end of a run for a look at a waiting recording's
-// folder before it keeps the recording in a rescue copy.
-constexpr int StartLookMs = 2000;
+// How long the end of a run waits for a look at a waiting recording's folder before it keeps
+// the recording in a rescue copy.
 constexpr int CloseLookMs = 2000;
 
 // A recording's folder, found there by a look off this thread, is back when it is on the file
@@ -97,8 +97,9 @@ void TMarivoNavEnv::WatchTrackWriting() {
     WatchEndedRecordings();
     TakeInRescueCopies(false);
     INavTrack *track = Boat ? Boat->GetTrack() : nullptr;
-    const QString moved =
-        track && track->GetWriteError() == KvErr::AlreadyExists ? MoveToFreeName(track) : QString();
+    const QString moved = track && track->GetWriteError() == KvErr::AlreadyExists
+                              ? MoveToFreeName(track, RecordingFreeName)
+                              : QString();
     const int32_t err = track ? track->GetWriteError() : 0;
     if (err == TrackWriteError) return;
     using namespace NavEnvText;
@@ -135,18 +136,23 @@ void TMarivoNavEnv::TellSaved(const QStringList &lines) {
 
 // The library writes an ended recording's waiting points by itself once its folder is back
 // (or there is room again); the skipper is told "saved" only then, by the file's name. Its
-// file deleted by the skipper, nothing is left to wait for.
+// file deleted by the skipper, nothing is left to wait for. Whether the file is there is
+// looked at off this thread (the folder that answered the library's write may hang by now):
+// a tick begins the look, a later one tells.
 void TMarivoNavEnv::WatchEndedRecordings() {
     using namespace NavEnvText;
     QStringList saved;
     for (auto it = WaitingRecordings.begin(); it != WaitingRecordings.end();) {
         TWaitingRecording &waiting = **it;
         INavTrack *track = waiting.Track;
-        const QString moved =
-            track && track->GetWriteError() == KvErr::AlreadyExists ? MoveToFreeName(track) : QString();
+        const QString moved = track && track->GetWriteError() == KvErr::AlreadyExists
+                                  ? MoveToFreeName(track, waiting.FreeName)
+                                  : QString();
         if (!moved.isEmpty()) waiting.File = NavTrackGetFileName(track);
         const int32_t err = track ? track->GetWriteError() : 0;
         if (err != 0) {
+            // A look begun while it was written tells nothing of it now.
+            waiting.FileLook.reset();
             // The reason's text looks at the folder: only when the reason changed.
             if (err != waiting.Error) {
                 waiting.Error = err;
@@ -156,7 +162,19 @@ void TMarivoNavEnv::WatchEndedRecordings() {
             continue;
         }
         const QString file = waiting.File;
-        const bool written = track && QFileInfo::exists(file);
+        bool written = false;
+        if (track && moved.isEmpty()) {
+            if (!waiting.FileLook) {
+                waiting.FileLook = std::make_unique<TFolderJob<bool>>();
+                waiting.FileLook->Begin([file] { return QFileInfo::exists(file); });
+            }
+            const std::optional<bool> there = waiting.FileLook->Take();
+            if (!there) {
+                ++it;
+                continue;
+            }
+            written = *there;
+        }
         if (!track) qWarning().noquote() << file << ": released by its list before its points were written";
         it = WaitingRecordings.erase(it);
         if (!moved.isEmpty()) saved << moved;
@@ -185,21 +203,50 @@ QString TMarivoNavEnv::RecordingFileWhileAway() const {
     }
 }
 
-QString TMarivoNavEnv::MoveToFreeName(INavTrack *track) {
+namespace {
+
+// An empty file made for a track that did not take it goes, off the window's thread: nothing
+// waits for it, and one that is not empty by then (another's) stays.
+void RemoveIfEmpty(const QString &file) {
+    if (file.isEmpty()) return;
+    TFolderJob<bool> removal;
+    removal.Begin([file] { return QFileInfo(file).size() == 0 && QFile::remove(file); });
+}
+
+}  // namespace
+
+QString TMarivoNavEnv::MoveToFreeName(INavTrack *track, TFolderJob<TFreeFile> &job) {
     const QString first = NavTrackGetFileName(track);
-    QString file;
-    int32_t err = 0;
-    // Made empty here, so that nothing else takes the name before the track is written to it;
-    // never the name of a rescue copy's own file that waits.
-    file = CreateTrackFile(QFileInfo(first).absolutePath(), QString(), WaitingRescueOwnFiles(), err);
+    std::optional<TFreeFile> made = job.Take();
+    if (!made) {
+        // Made empty off this thread (the folder that was away may hang), so that nothing else
+        // takes the name before the track is written to it; never the name of a rescue copy's
+        // own file that waits.
+        if (!job.UnderWay())
+            job.Begin([first, folder = QFileInfo(first).absolutePath(), reserved = WaitingRescueOwnFiles()] {
+                TFreeFile free{first, {}, 0};
+                free.File = CreateTrackFile(folder, QString(), reserved, free.Err);
+                return free;
+            });
+        return {};
+    }
+    // Made for a file the track has no more (saved meanwhile under another name).
+    if (made->First != first) {
+        RemoveIfEmpty(made->File);
+        return {};
+    }
+    const QString file = made->File;
+    int32_t err = made->Err;
     if (err == KvErr::Ok) {
         track->SetName(StrW(QFileInfo(file).completeBaseName()));
+        // The folder answered the make a moment ago. The library writes the track whole on a
+        // thread of the track's own and waits for it only until that write hangs.
         NavTrackSaveToFile(track, file, err);
     }
     if (err != KvErr::Ok && err != KvErr::NotDurable) {
         qCWarning(lcRecordings).noquote()
             << QStringLiteral("%1: not saved under a free name: %2").arg(first, ErrorToStrA(err));
-        if (!file.isEmpty() && QFileInfo(file).size() == 0) QFile::remove(file);
+        RemoveIfEmpty(file);
         return {};
     }
     qCInfo(lcRecordings).noquote() << QStringLiteral("%1: its name taken in its folder; saved as %2").arg(first, file);
@@ -358,10 +405,10 @@ QStringList TMarivoNavEnv::WaitingRescueOwnFiles() const {
     return files;
 }
 
-bool TMarivoNavEnv::RescueCopyWaitsFor(const QString &folder) const {
+bool TMarivoNavEnv::RescueCopyWaitsFor(const QStringList &rescueFolders, const QString &folder) {
     // A copy that does not read can never go into the folder: it holds no folder back (the
     // start tells it as such).
-    for (const TRescueCopy &copy : FindRescueCopies(RescueFolders())) {
+    for (const TRescueCopy &copy : FindRescueCopies(rescueFolders)) {
         if (copy.Error != KvErr::Ok || !IsRecordingFile(copy.Own, folder)) continue;
         TTrackFileInfo info;
         int32_t err = 0;
@@ -371,26 +418,53 @@ bool TMarivoNavEnv::RescueCopyWaitsFor(const QString &folder) const {
     return false;
 }
 
+namespace {
+
+// The rescue copies in rescueFolders as pending, each checked as far as its note tells (the
+// try checks the rest, RefuseOrCheck). Reads the rescue folders only: off the window's thread.
+std::vector<TMarivoNavEnv::TPendingRescue> FindRescues(const QStringList &rescueFolders) {
+    std::vector<TMarivoNavEnv::TPendingRescue> found;
+    for (TRescueCopy &copy : FindRescueCopies(rescueFolders)) {
+        TMarivoNavEnv::TPendingRescue pending;
+        pending.Copy = std::move(copy);
+        found.push_back(std::move(pending));
+    }
+    return found;
+}
+
+// Whether the copy's note names a recording's file (Refused when not), and, when it does,
+// whether its header reads (copy.Error). Looks at the tracks folder: off the window's thread.
+bool RefuseOrCheck(TRescueCopy &copy, const QString &tracksFolder) {
+    if (copy.Error != KvErr::Ok) return false;
+    // Recordings are written only into the tracks folder, and the program's track list holds
+    // only files of it (RegReadTracksVisible): that is where a recording was. A copy beside
+    // the settings from a run on another data folder is refused here and kept, for a start on
+    // that data folder.
+    if (!IsRecordingFile(copy.Own, tracksFolder)) return true;
+    // A copy that does not read is told now, also while its folder is away: its header says
+    // so without reading a season of points. A copy kept while its recording ran holds the
+    // points of the journal beside it too: at least those its note counts.
+    TTrackFileInfo info;
+    NavTrackGetFileInfo(copy.Copy, info, copy.Error);
+    if (copy.Error == KvErr::Ok && info.PointCount < copy.Points) copy.Error = KvErr::BadFormat;
+    return false;
+}
+
+// How long a start waits for its rescue folders to be read: folders beside the data and the
+// settings that answer are read well within it. Ones that do not leave their copies for a
+// later start (logged).
+constexpr int StartFindMs = 5000;
+
+}  // namespace
+
 void TMarivoNavEnv::FindPendingRescues() {
     PendingRescues.clear();
-    for (TRescueCopy &copy : FindRescueCopies(RescueFolders())) {
-        TPendingRescue pending;
-        // Recordings are written only into the tracks folder, and the program's track list
-        // holds only files of it (RegReadTracksVisible): that is where a recording was. A
-        // copy beside the settings from a run on another data folder is refused here and
-        // kept, for a start on that data folder.
-        pending.Refused = copy.Error == KvErr::Ok && !IsRecordingFile(copy.Own, TracksFolder);
-        // A copy that does not read is told now, also while its folder is away: its header
-        // says so without reading a season of points. A copy kept while its recording ran
-        // holds the points of the journal beside it too: at least those its note counts.
-        if (copy.Error == KvErr::Ok && !pending.Refused) {
-            TTrackFileInfo info;
-            NavTrackGetFileInfo(copy.Copy, info, copy.Error);
-            if (copy.Error == KvErr::Ok && info.PointCount < copy.Points) copy.Error = KvErr::BadFormat;
-        }
-        pending.Copy = std::move(copy);
-        PendingRescues.push_back(std::move(pending));
-    }
+    TFolderJob<std::vector<TPendingRescue>> find;
+    find.Begin([folders = RescueFolders()] { return FindRescues(folders); });
+    std::optional<std::vector<TPendingRescue>> found = find.Wait(StartFindMs);
+    if (!found) qCWarning(lcRecordings).noquote() << RescueFolders().join(QStringLiteral(", "))
+                                                  << ": do not answer; their rescue copies are looked for at the next start";
+    else PendingRescues = std::move(*found);
     // Two copies of one recording (the end kept it anew where its copy could no longer be
     // written): the fuller goes first, so that the other is found already in the own file.
     for (auto it = PendingRescues.begin(); it != PendingRescues.end(); ++it) {
@@ -404,6 +478,82 @@ void TMarivoNavEnv::FindPendingRescues() {
     RescueClock.start();
 }
 
+namespace {
+
+// A pending copy as a try off the window's thread takes it.
+struct TRescueDue {
+    TRescueCopy Copy;
+    bool Checked = false;   // Refused and Copy.Error tell all (RefuseOrCheck was done)
+    bool Refused = false;
+    bool Due = false;       // not waiting for the retry of a write that failed
+};
+
+// Runs off the window's thread: every look, read and write of the copies' folders and the
+// rescue folders is here. The copies in the order given (two of one recording: the fuller
+// first), so that the other finds the own file holding its points; the own files' folder
+// looked at once for all.
+std::vector<TMarivoNavEnv::TRescueTry> TryRescueCopies(std::vector<TRescueDue> due, const QString &tracksFolder,
+                                                       const QStringList &busy, const QStringList &reserved) {
+    struct TLook {
+        bool There = false;
+        TFolderDevice Device;
+    };
+    QHash<QString, TLook> looked;
+    std::vector<TMarivoNavEnv::TRescueTry> tries;
+    for (TRescueDue &d : due) {
+        TMarivoNavEnv::TRescueTry t;
+        t.Note = d.Copy.Note;
+        t.Refused = d.Checked ? d.Refused : RefuseOrCheck(d.Copy, tracksFolder);
+        t.CopyError = d.Copy.Error;
+        t.Err = d.Copy.Error;
+        if (t.CopyError == KvErr::Ok && !t.Refused) {
+            const QString folder = QFileInfo(d.Copy.Own).absolutePath();
+            if (!looked.contains(folder)) {
+                const bool there = QFileInfo(folder).isDir();
+                looked.insert(folder, TLook{there, there ? FolderDevice(folder) : TFolderDevice{}});
+            }
+            const TLook look = looked.value(folder);
+            t.There = look.There;
+            // A folder there, on another file system than the recording's, is a mount point
+            // whose disk is away (or another disk in its place): not the copy's folder.
+            t.OnItsDisk = look.There && (OnItsOwnDisk(look.Device, d.Copy.OwnDevice) || OwnHoldsEarlierPointsOf(d.Copy));
+            if (!t.OnItsDisk || !d.Due) {
+                tries.push_back(std::move(t));
+                continue;
+            }
+            t.Result = TakeInRescueCopy(d.Copy, busy, reserved, t.Into, t.Err);
+        }
+        t.Tried = true;
+        t.ToldKey = RescueToldKey(d.Copy);
+        tries.push_back(std::move(t));
+    }
+    return tries;
+}
+
+// How long a start waits for the try of the rescue copies it found: their folder's look and
+// the writes of copies a disk that answers takes well within it. A folder that does not answer
+// by then leaves its copies waiting, told so; the try goes on, and a tick tells what it did.
+constexpr int StartTakeInMs = 5000;
+
+}  // namespace
+
+void TMarivoNavEnv::BeginRescueTries() {
+    if (RescueTries.UnderWay() || PendingRescues.empty()) return;
+    // Files a recording writes by itself: a copy never goes into one, whatever it holds.
+    QStringList busy = WaitingRecordingFiles();
+    if (INavTrack *recording = Boat ? Boat->GetTrack() : nullptr) busy << NavTrackGetFileName(recording);
+    std::vector<TRescueDue> due;
+    const qint64 now = RescueClock.elapsed();
+    for (const TPendingRescue &pending : PendingRescues)
+        due.push_back(TRescueDue{pending.Copy, pending.Checked, pending.Refused, now >= pending.NextTryMs});
+    // Those known not to be taken in first: their telling waits for no folder that hangs.
+    std::stable_partition(due.begin(), due.end(),
+                          [](const TRescueDue &d) { return d.Checked && (d.Refused || d.Copy.Error != KvErr::Ok); });
+    RescueTries.Begin([due = std::move(due), tracks = TracksFolder, busy, reserved = WaitingRescueOwnFiles()] {
+        return TryRescueCopies(due, tracks, busy, reserved);
+    });
+}
+
 void TMarivoNavEnv::TakeInRescueCopies(bool atStart) {
     using namespace RecordingText;
     if (atStart) FindPendingRescues();
@@ -411,9 +561,22 @@ void TMarivoNavEnv::TakeInRescueCopies(bool atStart) {
         if (atStart && !ReadRescueTold().isEmpty()) WriteRescueTold({});
         return;
     }
-    // Files a recording writes by itself: a copy never goes into one, whatever it holds.
-    QStringList busy = WaitingRecordingFiles();
-    if (INavTrack *recording = Boat ? Boat->GetTrack() : nullptr) busy << NavTrackGetFileName(recording);
+    std::optional<std::vector<TRescueTry>> tries;
+    if (atStart) {
+        BeginRescueTries();
+        tries = RescueTries.Wait(StartTakeInMs);
+    } else {
+        // What the try begun at an earlier tick did; the next begins once it is told.
+        tries = RescueTries.Take();
+        BeginRescueTries();
+        if (!tries) return;
+    }
+    const auto triedOf = [&](const TPendingRescue &pending) -> const TRescueTry * {
+        if (!tries) return nullptr;
+        for (const TRescueTry &t : *tries)
+            if (t.Note == pending.Copy.Note) return &t;
+        return nullptr;
+    };
     // Later ticks add to what the start remembered: a copy told then is not told again.
     const QStringList toldLater = atStart ? QStringList() : ReadRescueTold();
     const QStringList toldBefore = atStart ? ReadRescueTold() : QStringList();
@@ -422,33 +585,40 @@ void TMarivoNavEnv::TakeInRescueCopies(bool atStart) {
     const qint64 now = RescueClock.elapsed();
     for (auto it = PendingRescues.begin(); it != PendingRescues.end();) {
         TPendingRescue &pending = *it;
+        const TRescueTry *tried = triedOf(pending);
+        if (tried && !pending.Checked) {
+            pending.Checked = true;
+            pending.Refused = tried->Refused;
+            pending.Copy.Error = tried->CopyError;
+        }
         const TRescueCopy &copy = pending.Copy;
-        int32_t err = copy.Error;
-        // Looked at off this thread: a folder that hangs holds no tick (at the start, a while).
-        const QString ownFolder = QFileInfo(copy.Own).absolutePath();
-        TFolderDevice seen;
-        const bool there = err == KvErr::Ok && !pending.Refused &&
-                           (atStart ? RescueFolderLooks.LookNow(ownFolder, StartLookMs, &seen)
-                                    : RescueFolderLooks.Seen(ownFolder, &seen)) == TFolderLooks::TSeen::There;
-        if (err == KvErr::Ok && !pending.Refused &&
-            !(there && (OnItsOwnDisk(seen, copy.OwnDevice) || OwnHoldsEarlierPointsOf(copy)))) {
-            // A folder there, on another file system than the recording's, is a mount point
-            // whose disk is away (or another disk in its place): not the copy's folder.
-            pending.Line = LanguageText(there ? RescueWaitsOtherDisk : RescueWaits)
+        const bool readable = copy.Error == KvErr::Ok && !pending.Refused;
+        if (!tried) {
+            // The start's try has not ended: its folder does not answer. The copy waits, told
+            // so; one that cannot be taken in is told once the try gets to it.
+            if (atStart && readable) {
+                pending.Line = LanguageText(RescueWaits).arg(copy.Own, copy.Copy, NativeFolderOf(copy.Own));
+                told << pending.Line;
+                allWritten = false;
+            }
+            ++it;
+            continue;
+        }
+        int32_t err = tried->Err;
+        if (readable && !tried->OnItsDisk) {
+            pending.Line = LanguageText(tried->There ? RescueWaitsOtherDisk : RescueWaits)
                                .arg(copy.Own, copy.Copy, NativeFolderOf(copy.Own));
             if (atStart) told << pending.Line;
             allWritten = false;
             ++it;
             continue;
         }
-        if (err == KvErr::Ok && !pending.Refused && now < pending.NextTryMs) {
+        if (!tried->Tried) {
             ++it;
             continue;
         }
-        QString into;
-        const TRescueTakeIn result = err == KvErr::Ok && !pending.Refused
-                                         ? TakeInRescueCopy(copy, busy, WaitingRescueOwnFiles(), into, err)
-                                         : TRescueTakeIn::Unreadable;
+        const QString &into = tried->Into;
+        const TRescueTakeIn result = readable ? tried->Result : TRescueTakeIn::Unreadable;
         if (result == TRescueTakeIn::NotWritten) {
             pending.Line = LanguageText(RescueNotWritten).arg(copy.Own, ErrorToStrA(err), copy.Copy);
             pending.NextTryMs = now + RescueRetryMs;
@@ -470,7 +640,7 @@ void TMarivoNavEnv::TakeInRescueCopies(bool atStart) {
                 // start that finds it again holding nothing the own file lacks.
                 qCWarning(lcRecordings).noquote()
                     << QStringLiteral("%1: not removed: %2").arg(copy.Copy, ErrorToStrA(err));
-                const QString key = RescueToldKey(copy);
+                const QString &key = tried->ToldKey;
                 toldNow << key;
                 const QString notRemoved = LanguageText(RescueCopyNotRemoved).arg(copy.Copy, ErrorToStrA(err));
                 if (!already) line += u' ' + notRemoved;
@@ -487,7 +657,7 @@ void TMarivoNavEnv::TakeInRescueCopies(bool atStart) {
             if (!atStart) {
                 unreadable << line;
             } else {
-                const QString key = RescueToldKey(copy);
+                const QString &key = tried->ToldKey;
                 toldNow << key;
                 if (toldBefore.contains(key)) {
                     stillKept << LanguageText(RescueStillKept).arg(copy.Copy);
@@ -499,7 +669,8 @@ void TMarivoNavEnv::TakeInRescueCopies(bool atStart) {
         }
         it = PendingRescues.erase(it);
     }
-    if (atStart && toldNow != toldBefore) WriteRescueTold(toldNow);
+    // A start whose try has not ended knows not yet which copies it told: the list stays.
+    if (atStart && tries && toldNow != toldBefore) WriteRescueTold(toldNow);
     if (!atStart && !toldNow.isEmpty()) WriteRescueTold(toldLater + toldNow);
     if (!told.isEmpty())
         MsgBox(LanguageText(told.size() == 1 ? RescueHeadingOne : RescueHeading) + QStringLiteral("\n\n") +

@@ -114,7 +114,8 @@ void TMarivoNavEnv::LoadSettings(uint8_t &communicationMode) {
     RegReadPolygonsVisible(WaypointManager, PolygonList);
     WaypointManager->SetVisiblePolygons(PolygonList, ChartModules);
     RegReadRoutesVisible(WaypointManager, RouteList);
-    RegReadTracksVisible(TracksFolder, TrackList);
+    // The premise: the folder that answered the start's look a moment ago answers this read.
+    if (TracksFolderAnswered) RegReadTracksVisible(TracksFolder, TrackList);
 
     HomeLocation = TGeoPoint{ReadDouble(KeyLocale, RegName(u"HomeLocationLat"), 10.0),
                              ReadDouble(KeyLocale, RegName(u"HomeLocationLong"), 10.0)};

@@ -317,7 +317,7 @@ void TMarivoNavEnv::SaveVisibleLists() {
     RegWriteGroupsVisible(WaypointManager, WaypointGroupList, err);
     RegWritePolygonsVisible(PolygonList, err);
     RegWriteRoutesVisible(RouteList, err);
-    RegWriteTracksVisible(TrackList, err);
+    if (TracksFolderAnswered) RegWriteTracksVisible(TrackList, err);
 }
 
 void TMarivoNavEnv::StartNewTrack() {
@@ -370,18 +370,6 @@ void TMarivoNavEnv::ContinueFullRecording() {
                          LanguageText(NavEnvText::TrackContinued)
                              .arg(name, QString::number(points), next ? NavTrackGetName(next) : QString()),
                          60, false, 0);
-}
-
-// A recording cut short (the program killed, the power out) before any point reached its
-// file leaves that file empty, its empty journal beside it: no track, nothing of the
-// skipper's, and no reader could make a track of it. Gone before anything lists the folder.
-// Whatever holds a byte, and a file a recorder of another instance still holds, stays.
-void TMarivoNavEnv::RemoveRecordingLeftovers() {
-    QStringList files;
-    FindFilesA(TracksFolder, QStringLiteral("*.trk"), false, files);
-    TracksListed.clear();
-    for (const QString &file : files)
-        if (QFileInfo(file).size() != 0 || !NavTrackRemoveEmptyRecording(file)) TracksListed << file;
 }
 
 void TMarivoNavEnv::CloseCurrentTrack() {

@@ -38,6 +38,22 @@ protected:
     // Outlives the window (the fixture's tear-down closes that first): the recording's end
     // writes into it.
     std::unique_ptr<testsupport::THangingFolder> Folder;
+
+    // A rescue copy of 20 points as an earlier run left it in rescueFolder, with its note
+    // naming own; the copy's file.
+    static QString PlantRescueCopy(const QString &rescueFolder, const QString &own) {
+        const QString copy = shelltest::WriteTrackFile(rescueFolder + u'/' + QFileInfo(own).fileName(), 20);
+        QFile note(copy + QStringLiteral(".rescued"));
+        const QByteArray text = QStringLiteral("Marivo rescued track\nVersion=1\nFile=%1\nCopy=%2\nPoints=20\n")
+                                    .arg(own, QFileInfo(own).fileName())
+                                    .toUtf8();
+        EXPECT_TRUE(note.open(QIODevice::WriteOnly) && note.write(text) == text.size());
+        return copy;
+    }
+    static QString RescueWritten(const QString &own) {
+        return QStringLiteral("The track \"%1\" is saved in its folder again, with every point of its rescue copy.")
+            .arg(own);
+    }
 };
 
 }  // namespace
@@ -120,4 +136,86 @@ TEST_F(MainWindowHungTracksFolder, TheWindowAnswersAndEveryPositionIsAPointWhile
     const std::vector<TTrackPoint> ended = PointsOf(*track);
     EXPECT_TRUE(QTest::qWaitFor([&] { return FileHolds(file, ended); }, testsupport::PatientWaitMs))
         << "the whole track written at the recording's end";
+}
+
+// A rescue copy of an earlier run waits for its tracks folder, away at the start, in the data's
+// rescue folder, which is a share. The share stops answering for half a minute just as the
+// tracks folder comes back: the copy's take-in meets it while the window's event loop goes on
+// answering the skipper, and once the share answers again the copy is in its own file, told
+// saved on the chart, and gone from the rescue folder.
+TEST_F(MainWindowHungTracksFolder, ARescueCopyTakenInFromAShareThatHangsHoldsNotTheWindow) {
+    Folder = std::make_unique<testsupport::THangingFolder>(QStringLiteral("hungrescue"));
+    if (!Folder->Mounted()) GTEST_SKIP() << "no folder that stops answering: " << Folder->Reason().toStdString();
+    const QString rescue = DataFile(QStringLiteral("Rescued tracks"));
+    ASSERT_TRUE(QFile::link(Folder->Path(), rescue));
+    const QString tracks = DataFile(QStringLiteral("Tracks"));
+    ASSERT_FALSE(QFileInfo::exists(tracks)) << "away (never made here)";
+    const QString own = tracks + QStringLiteral("/Kept.trk");
+    const QString copy = PlantRescueCopy(rescue, own);
+    const std::vector<TTrackPoint> points = PointsReadFrom(copy);
+    ASSERT_EQ(points.size(), 20u);
+
+    MakeRunning();
+    ASSERT_EQ(Messages.size(), 1) << Messages.join(u'|').toStdString();
+    EXPECT_TRUE(Messages[0].contains(own)) << "told waiting for its folder: " << Messages[0].toStdString();
+    ASSERT_FALSE(QFileInfo::exists(own));
+
+    TLoopPauses pauses;
+    ASSERT_TRUE(Folder->Stop(HangMs));
+    ASSERT_TRUE(QDir().mkpath(tracks));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Folder->Answering(); }, testsupport::PatientWaitMs));
+    const qint64 longest = pauses.LongestMs();
+    RecordProperty("LongestLoopPauseMs", int(longest));
+    EXPECT_FALSE(Folder->Held().isEmpty()) << "the take-in met the share while it did not answer";
+    EXPECT_LT(longest, LongestPauseMs) << "the event loop paused " << longest << " ms, until "
+                                       << pauses.LongestEndedMs() << " ms after the share stopped answering; held: "
+                                       << Folder->Held().join(QStringLiteral(", ")).toStdString();
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FileHolds(own, points); }, testsupport::PatientWaitMs))
+        << "written into its own file once the share answers";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return MessagesShown().contains(RescueWritten(own)); },
+                                testsupport::PatientWaitMs))
+        << MessagesShown().join(u'|').toStdString();
+    EXPECT_TRUE(Shown(NavUserNotify::TrackNotSaved).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(copy)) << "the copy gone";
+    EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral(".rescued")));
+}
+
+// A start while the tracks folder, a share, does not answer, a rescue copy of an earlier run
+// waiting for it: the start neither waits for the share nor makes a folder in its place; it
+// ends while the share is still quiet, telling the copy as waiting for its folder. The window
+// answers all along, and once the share answers the copy is in its own file, told saved.
+TEST_F(MainWindowHungTracksFolder, AStartWhileTheTracksFolderHangsTellsItsRescueCopyWaitingAndWritesItLater) {
+    Folder = std::make_unique<testsupport::THangingFolder>(QStringLiteral("hungstart"));
+    if (!Folder->Mounted()) GTEST_SKIP() << "no folder that stops answering: " << Folder->Reason().toStdString();
+    const QString tracks = DataFile(QStringLiteral("Tracks"));
+    ASSERT_TRUE(QFile::link(Folder->Path(), tracks));
+    const QString own = tracks + QStringLiteral("/Kept.trk");
+    const QString copy = PlantRescueCopy(DataFile(QStringLiteral("Rescued tracks")), own);
+    const std::vector<TTrackPoint> points = PointsReadFrom(copy);
+    ASSERT_EQ(points.size(), 20u);
+
+    ASSERT_TRUE(Folder->Stop(HangMs));
+    MakeRunning();
+    EXPECT_FALSE(Folder->Answering()) << "the start waited for the share";
+    const QString waits = QStringLiteral("The track \"%1\" stays in the rescue copy \"%2\" until its folder \"%3\" is "
+                                         "there again; it is saved there then.")
+                              .arg(own, copy, QFileInfo(own).absolutePath());
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("When the program last ended, a recorded track that could not be "
+                                                   "saved in its folder was kept in a rescue copy:\n\n") +
+                                    waits});
+    EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved), waits);
+
+    TLoopPauses pauses;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Folder->Answering(); }, testsupport::PatientWaitMs));
+    const qint64 longest = pauses.LongestMs();
+    RecordProperty("LongestLoopPauseMs", int(longest));
+    EXPECT_LT(longest, LongestPauseMs) << "the event loop paused " << longest << " ms while the share did not answer";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FileHolds(own, points); }, testsupport::PatientWaitMs))
+        << "written into its own file once the share answers";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return MessagesShown().contains(RescueWritten(own)); },
+                                testsupport::PatientWaitMs))
+        << MessagesShown().join(u'|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(copy)) << "the copy gone";
+    EXPECT_TRUE(Shown(NavUserNotify::TrackNotSaved).isEmpty());
 }
