@@ -160,15 +160,20 @@ TEST_F(MainWindowHungTracksFolder, ARescueCopyTakenInFromAShareThatHangsHoldsNot
     EXPECT_TRUE(Messages[0].contains(own)) << "told waiting for its folder: " << Messages[0].toStdString();
     ASSERT_FALSE(QFileInfo::exists(own));
 
-    TLoopPauses pauses;
+    const qint64 windowThread = ::gettid();
+    testsupport::TLoopStallMeter pauses;
+    pauses.Start();
     ASSERT_TRUE(Folder->Stop(HangMs));
     ASSERT_TRUE(QDir().mkpath(tracks));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Folder->Answering(); }, testsupport::PatientWaitMs));
-    const qint64 longest = pauses.LongestMs();
+    pauses.Stop();
+    const qint64 longest = pauses.Longest();
     RecordProperty("LongestLoopPauseMs", int(longest));
     EXPECT_FALSE(Folder->Held().isEmpty()) << "the take-in met the share while it did not answer";
+    EXPECT_TRUE(Folder->HeldFrom(windowThread).isEmpty())
+        << "the window's thread waited on the share: " << Folder->HeldFrom(windowThread).join(u", ").toStdString();
     EXPECT_LT(longest, LongestPauseMs) << "the event loop paused " << longest << " ms, until "
-                                       << pauses.LongestEndedMs() << " ms after the share stopped answering; held: "
+                                       << pauses.LongestAt() << " ms after the share stopped answering; held: "
                                        << Folder->Held().join(QStringLiteral(", ")).toStdString();
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return FileHolds(own, points); }, testsupport::PatientWaitMs))
@@ -206,9 +211,13 @@ TEST_F(MainWindowHungTracksFolder, AStartWhileTheTracksFolderHangsTellsItsRescue
                                     waits});
     EXPECT_EQ(Shown(NavUserNotify::TrackNotSaved), waits);
 
-    TLoopPauses pauses;
+    testsupport::TLoopStallMeter pauses;
+    pauses.Start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Folder->Answering(); }, testsupport::PatientWaitMs));
-    const qint64 longest = pauses.LongestMs();
+    pauses.Stop();
+    const qint64 longest = pauses.Longest();
+    EXPECT_TRUE(Folder->HeldFrom(::gettid()).isEmpty())
+        << "the window's thread waited on the share: " << Folder->HeldFrom(::gettid()).join(u", ").toStdString();
     RecordProperty("LongestLoopPauseMs", int(longest));
     EXPECT_LT(longest, LongestPauseMs) << "the event loop paused " << longest << " ms while the share did not answer";
     EXPECT_TRUE(QTest::qWaitFor([&] { return FileHolds(own, points); }, testsupport::PatientWaitMs))
