@@ -1,16 +1,57 @@
 #include "navenv/FolderLooks.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
-// Shared with the pool thread: a look that hangs may outlive the window.
-struct TFolderLooks::TLook {
-    std::mutex Lock;
-    std::condition_variable Ended;
+// Shared with the job's thread: a job that hangs may outlive its owner.
+struct TFolderJob::TState {
+    mutable std::mutex Lock;
+    mutable std::condition_variable Ended;
     bool Done = false;
+    QElapsedTimer Clock;
+    qint64 RanMs = 0;
+};
+
+TFolderJob::TFolderJob(std::function<void()> work) : F(std::make_shared<TState>()) {
+    F->Clock.start();
+    // A thread of its own, let go: a folder that hangs (a share that stops answering) holds it
+    // until it answers, and the program's end must not wait for that, as it waits for the
+    // application's pool. The process ending takes the thread with it.
+    std::thread([state = F, work = std::move(work)] {
+        if (work) work();
+        {
+            std::lock_guard<std::mutex> hold(state->Lock);
+            state->Done = true;
+            state->RanMs = state->Clock.elapsed();
+        }
+        state->Ended.notify_all();
+    }).detach();
+}
+
+TFolderJob::~TFolderJob() = default;
+
+bool TFolderJob::Ended() const {
+    std::lock_guard<std::mutex> hold(F->Lock);
+    return F->Done;
+}
+
+bool TFolderJob::Wait(int timeoutMs) const {
+    std::unique_lock<std::mutex> hold(F->Lock);
+    return F->Ended.wait_for(hold, std::chrono::milliseconds(std::max(timeoutMs, 0)), [this] { return F->Done; });
+}
+
+qint64 TFolderJob::RunMs() const {
+    std::lock_guard<std::mutex> hold(F->Lock);
+    return F->Done ? F->RanMs : F->Clock.elapsed();
+}
+
+// What a look found; read once its job ended.
+struct TFolderLooks::TLook {
     bool There = false;
     TFolderDevice Device;
 };
@@ -21,37 +62,25 @@ TFolderLooks::~TFolderLooks() = default;
 TFolderLooks::TFolder &TFolderLooks::Of(const QString &folder) {
     for (TFolder &f : FFolders)
         if (f.Folder == folder) return f;
-    FFolders.push_back(TFolder{folder, TSeen::Unknown, {}, nullptr});
+    FFolders.push_back(TFolder{folder, TSeen::Unknown, {}, nullptr, nullptr});
     return FFolders.back();
 }
 
 bool TFolderLooks::TakeIn(TFolder &f) {
-    if (!f.Under) return false;
-    std::lock_guard<std::mutex> hold(f.Under->Lock);
-    if (!f.Under->Done) return false;
-    f.Last = f.Under->There ? TSeen::There : TSeen::Away;
-    f.LastDevice = f.Under->Device;
-    // Reset after the guard is gone.
+    if (!f.Under || !f.Under->Ended()) return false;
+    f.Last = f.Found->There ? TSeen::There : TSeen::Away;
+    f.LastDevice = f.Found->Device;
+    // Reset by the caller.
     return true;
 }
 
 void TFolderLooks::Begin(TFolder &f) {
     auto look = std::make_shared<TLook>();
-    f.Under = look;
-    // A thread of its own, let go: a folder that hangs (a share that stops answering) holds it
-    // until it answers, and the program's end must not wait for that, as it waits for the
-    // application's pool. The process ending takes the thread with it.
-    std::thread([look, folder = f.Folder] {
-        const bool there = QFileInfo(folder).isDir();
-        const TFolderDevice device = there ? FolderDevice(folder) : TFolderDevice{};
-        {
-            std::lock_guard<std::mutex> hold(look->Lock);
-            look->There = there;
-            look->Device = device;
-            look->Done = true;
-        }
-        look->Ended.notify_all();
-    }).detach();
+    f.Found = look;
+    f.Under = std::make_shared<TFolderJob>([look, folder = f.Folder] {
+        look->There = QFileInfo(folder).isDir();
+        look->Device = look->There ? FolderDevice(folder) : TFolderDevice{};
+    });
 }
 
 TFolderLooks::TSeen TFolderLooks::Seen(const QString &folder, TFolderDevice *device) {
@@ -68,12 +97,8 @@ TFolderLooks::TSeen TFolderLooks::LookNow(const QString &folder, int timeoutMs, 
     TFolder &f = Of(folder);
     if (TakeIn(f)) f.Under.reset();
     if (!f.Under) Begin(f);
-    std::shared_ptr<TLook> look = f.Under;
-    std::unique_lock<std::mutex> hold(look->Lock);
     if (device) *device = TFolderDevice{};
-    if (!look->Ended.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] { return look->Done; }))
-        return TSeen::Unknown;
-    hold.unlock();
+    if (!f.Under->Wait(timeoutMs)) return TSeen::Unknown;
     TakeIn(f);
     f.Under.reset();
     if (device) *device = f.LastDevice;

@@ -8,8 +8,33 @@
 #include "navenv/RescuedTracks.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
+
+// Work in a folder that may hang (a look, a folder made, a file written or removed there), on a
+// thread of its own that is let go: a folder that hangs holds that thread until it answers, and
+// the program's end does not wait for it (the process ending takes the thread with it). The
+// caller asks whether it ended, or waits a bounded time, never longer. What the work finds it
+// leaves in what it captured, shared with the caller, who reads it once Ended() is true (the
+// end is told under a lock, after the work). GUI thread; the work runs on its own.
+class TFolderJob {
+public:
+    explicit TFolderJob(std::function<void()> work);
+    TFolderJob(const TFolderJob &) = delete;
+    TFolderJob &operator=(const TFolderJob &) = delete;
+    // A job still under way is left to end on its own.
+    ~TFolderJob();
+    bool Ended() const;
+    // Until the work ended (true) or timeoutMs passed.
+    bool Wait(int timeoutMs) const;
+    // How long the work has run so far (until it ended).
+    qint64 RunMs() const;
+    struct TState;
+
+private:
+    std::shared_ptr<TState> F;
+};
 
 class TFolderLooks {
 public:
@@ -35,7 +60,9 @@ private:
         QString Folder;
         TSeen Last = TSeen::Unknown;
         TFolderDevice LastDevice;
-        std::shared_ptr<TLook> Under;  // the look under way, if any
+        // The look under way, if any, and what it finds.
+        std::shared_ptr<TFolderJob> Under;
+        std::shared_ptr<TLook> Found;
     };
     TFolder &Of(const QString &folder);
     // Takes in the look under way if it ended; true then.
