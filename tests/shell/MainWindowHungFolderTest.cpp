@@ -13,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -28,42 +27,6 @@ constexpr int HangMs = 30000;
 // test machine keeps with nothing hanging (pauses over 100 ms were seen there without any
 // folder held), and still a small part of the folder's hang that a waiting window shows whole.
 constexpr qint64 LongestPauseMs = 2000;
-
-// The longest pause of the event loop of this thread while it runs: a timer of the loop's own
-// ticks every 10 ms, and each pause is the time since the tick before (the last one until the
-// pause is read).
-class TLoopPauses {
-public:
-    TLoopPauses() {
-        FTimer.setInterval(10);
-        QObject::connect(&FTimer, &QTimer::timeout, [this] { Tick(); });
-        FClock.start();
-        FLast = FClock.elapsed();
-        FTimer.start();
-    }
-    qint64 LongestMs() {
-        Tick();
-        return FLongest;
-    }
-    // When the longest pause ended, in ms since the timer started.
-    qint64 LongestEndedMs() const { return FLongestEnded; }
-    int Ticks() const { return FTicks; }
-
-private:
-    void Tick() {
-        const qint64 now = FClock.elapsed();
-        if (now - FLast > FLongest) {
-            FLongest = now - FLast;
-            FLongestEnded = now;
-        }
-        FLast = now;
-        ++FTicks;
-    }
-    QTimer FTimer;
-    QElapsedTimer FClock;
-    qint64 FLast = 0, FLongest = 0, FLongestEnded = 0;
-    int FTicks = 0;
-};
 
 class MainWindowHungTracksFolder : public shelltest::TRecordingTest {
 protected:
@@ -90,7 +53,7 @@ TEST_F(MainWindowHungTracksFolder, TheWindowAnswersAndEveryPositionIsAPointWhile
     ASSERT_TRUE(QTest::qWaitFor([&] { return PointsReadFrom(file).size() >= 4; }, testsupport::PatientWaitMs));
 
     const int firstFix = shelltest::TSailingReceiver::FixAt(track->GetPoint(0)->Lat / TrackPointUnitsPerRadian);
-    TLoopPauses pauses;
+    shelltest::TLoopPauses pauses;
     ASSERT_TRUE(Folder->Stop(HangMs));
     const int fixAtStop = Receiver->Sent();
     // The folder answers again by itself: a window frozen on it comes back then, and its

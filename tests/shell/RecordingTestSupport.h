@@ -1,7 +1,8 @@
 // The main window recording a track from a receiver on the test's own serial line, with what
 // the tests of recordings look at: the chart's notices and messages, the track list, the
 // track manager's rows, what a track file holds, a disk of the test's own to fill, the tracks
-// folder taken away (a disk pulled) and the clock of the looks at a folder that is away.
+// folder taken away (a disk pulled), the clock of the looks at a folder that is away, and the
+// longest pause of the window's event loop.
 #pragma once
 
 #include "MainWindowScope.h"
@@ -28,6 +29,7 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -36,6 +38,42 @@
 #include <vector>
 
 namespace shelltest {
+
+// The longest pause of the event loop of this thread while it runs: a timer of the loop's own
+// ticks every 10 ms, and each pause is the time since the tick before (the last one until the
+// pause is read).
+class TLoopPauses {
+public:
+    TLoopPauses() {
+        FTimer.setInterval(10);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] { Tick(); });
+        FClock.start();
+        FLast = FClock.elapsed();
+        FTimer.start();
+    }
+    qint64 LongestMs() {
+        Tick();
+        return FLongest;
+    }
+    // When the longest pause ended, in ms since the timer started.
+    qint64 LongestEndedMs() const { return FLongestEnded; }
+    int Ticks() const { return FTicks; }
+
+private:
+    void Tick() {
+        const qint64 now = FClock.elapsed();
+        if (now - FLast > FLongest) {
+            FLongest = now - FLast;
+            FLongestEnded = now;
+        }
+        FLast = now;
+        ++FTicks;
+    }
+    QTimer FTimer;
+    QElapsedTimer FClock;
+    qint64 FLast = 0, FLongest = 0, FLongestEnded = 0;
+    int FTicks = 0;
+};
 
 class TRecordingTest : public TMainWindowTest {
 protected:
