@@ -5,6 +5,7 @@
 // program's end waits for the held folder a bounded time only, telling truthfully where the
 // points went. The real main window on the demo data, recording from a receiver on the test's
 // own line.
+#include "HangingFolder.h"
 #include "RecordingTestSupport.h"
 #include "TestSupport.h"
 
@@ -38,6 +39,8 @@ constexpr qint64 LongestPauseMs = 1000;
 // How long a rescue folder is held while the test watches the window: longer than the copies'
 // turn for a folder that does not answer, and a few points of the receiver's.
 constexpr int HeldForMs = 6000;
+// How long the share stops answering: longer than the test watches it.
+constexpr int ShareHangsMs = 30000;
 // The bound of the end with a rescue folder that does not answer: the end's own few seconds for
 // the copies, the close question's moment, and room for a loaded machine.
 constexpr qint64 EndBoundMs = 9000;
@@ -84,6 +87,7 @@ protected:
     void TearDown() override {
         // Let go before the window closes: the end's jobs left at the held folder end then.
         if (Looks) Looks->Answer();
+        if (Share) Share->Answer();
         TRecordingTest::TearDown();
     }
 
@@ -107,15 +111,18 @@ protected:
     }
 
     std::shared_ptr<THeldLooks> Looks;
+    // Outlives the window (the fixture's tear-down closes that first): the end may look there.
+    std::unique_ptr<testsupport::THangingFolder> Share;
+
+    // The data folder's rescue folder does not answer while track's points wait: the window's
+    // event loop never pauses for long, every second still becomes a point, and the live copy
+    // goes beside the settings, where each point reaches it. heldFolderEmpty: nothing was
+    // written in the folder that does not answer.
+    void ExpectTheWindowAnswersAndRecords(INavTrack *track, const std::function<bool()> &heldFolderEmpty);
 };
 
-}  // namespace
-
-// The data folder's rescue folder does not answer while the points wait: the window's event
-// loop never pauses for long, every second still becomes a point, and the live copy goes beside
-// the settings, where each point reaches it; nothing is made in the held folder.
-TEST_F(MainWindowHeldRescueFolder, TheWindowAnswersAndRecordsWhileTheDataRescueFolderHangs) {
-    INavTrack *track = RecordAwayWithHeldLooks({Options.DataFolder});
+void MainWindowHeldRescueFolder::ExpectTheWindowAnswersAndRecords(INavTrack *track,
+                                                                   const std::function<bool()> &heldFolderEmpty) {
     ASSERT_NE(track, nullptr);
     shelltest::TLoopPauses pauses;
     ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetWriteError() != 0; }, testsupport::PatientWaitMs));
@@ -129,11 +136,10 @@ TEST_F(MainWindowHeldRescueFolder, TheWindowAnswersAndRecordsWhileTheDataRescueF
     const qint64 longest = pauses.LongestMs();
     RecordProperty("LongestLoopPauseMs", int(longest));
     std::printf("longest pause of the event loop while the rescue folder hung: %lld ms\n", static_cast<long long>(longest));
-    EXPECT_GT(Looks->HeldLooks(), 0) << "the copy met the held folder";
     EXPECT_LT(longest, LongestPauseMs) << "the window waited on the rescue folder";
     // A point a second of the computer's clock: at least one every other second of the hold.
     EXPECT_GE(track->GetPointCount() - waiting, HeldForMs / 2000) << "positions became points while it hung";
-    EXPECT_FALSE(QFileInfo::exists(RescueFolder())) << "nothing made in the folder that does not answer";
+    EXPECT_TRUE(heldFolderEmpty()) << "nothing written in the folder that does not answer";
 
     // Each point reaches the copy's journal as it comes.
     const QString copy = SettingsRescueFolder() + u'/' + CopiesIn(SettingsRescueFolder()).front();
@@ -149,6 +155,32 @@ TEST_F(MainWindowHeldRescueFolder, TheWindowAnswersAndRecordsWhileTheDataRescueF
     if (inCopy.size() >= recorded.size()) {
         EXPECT_EQ(std::memcmp(inCopy.data(), recorded.data(), recorded.size() * sizeof(TTrackPoint)), 0);
     }
+}
+
+}  // namespace
+
+// The look at the data folder's disk, which a copy beside the data is made only after, held.
+TEST_F(MainWindowHeldRescueFolder, TheWindowAnswersAndRecordsWhileTheDataRescueFolderHangs) {
+    INavTrack *track = RecordAwayWithHeldLooks({Options.DataFolder});
+    ExpectTheWindowAnswersAndRecords(track, [&] { return !QFileInfo::exists(RescueFolder()); });
+    EXPECT_GT(Looks->HeldLooks(), 0) << "the copy met the held folder";
+}
+
+// The data's rescue folder a share that stops answering (a FUSE mount), as a whole: every look,
+// folder made or file written in it waits.
+TEST_F(MainWindowHeldRescueFolder, TheWindowAnswersAndRecordsWhileTheDataRescueFolderIsAShareThatHangs) {
+    Share = std::make_unique<testsupport::THangingFolder>(QStringLiteral("heldrescueshare"));
+    if (!Share->Mounted()) GTEST_SKIP() << "no folder that stops answering: " << Share->Reason().toStdString();
+    ASSERT_TRUE(QFile::link(Share->Path(), RescueFolder()));
+    INavTrack *track = Record(QStringLiteral("heldrescueshare"));
+    ASSERT_NE(track, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= 3; }, testsupport::PatientWaitMs));
+    ASSERT_TRUE(Share->Stop(ShareHangsMs));
+    const QString folder = QFileInfo(NavTrackGetFileName(track)).absolutePath();
+    ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(" away")));
+    ExpectTheWindowAnswersAndRecords(track, [&] { return QDir(Share->Backing()).isEmpty(); });
+    EXPECT_FALSE(Share->Held().isEmpty()) << "the copy met the folder while it did not answer";
+    Share->Answer();
 }
 
 // The program closed while rescue folders do not answer: the end waits for them a bounded time
