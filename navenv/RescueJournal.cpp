@@ -312,7 +312,9 @@ QString TLiveRescueCopies::KeepWhole(INavTrack *track, const QString &own, const
         if (!ended || !found->Ok) qCWarning(lcRescueJournal).noquote() << QStringLiteral("%1: note not renewed").arg(copy);
         return copy;
     }
-    if (!ended || !found->Ok) return {};
+    // Neither whole nor held by its journal: a new copy takes every point, where a folder
+    // takes it in the time left (the one this copy lies in too, should it take a new file).
+    if (!ended || !found->Ok) return fresh ? QString() : KeepWhole(track, own, ownDevice, rescueFolders, deadline, err);
     qCWarning(lcRescueJournal).noquote()
         << QStringLiteral("%1: not written whole (%2); its journal holds every point").arg(copy, ErrorToStrA(err));
     err = KvErr::Ok;

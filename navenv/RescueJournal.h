@@ -58,8 +58,8 @@ public:
     // tells every point; one that has none yet gets one now (Keep, Settle). The copy's file, or
     // empty when none is made by deadline. A copy that cannot be written whole (its folder
     // read-only or full now) whose journal holds every point all the same is kept as it is, err
-    // 0; else err: of the write (the copy keeps its journal: it holds the points as they came,
-    // and the caller keeps them elsewhere). Waits for the jobs until deadline at most: a rescue
+    // 0; else a new copy takes it (the old one keeps its journal: it holds the points as they
+    // came), err: of the last write tried. Waits for the jobs until deadline at most: a rescue
     // folder that hangs leaves its job to end on its own.
     QString KeepWhole(INavTrack *track, const QString &own, const TFolderDevice &ownDevice,
                       const QStringList &rescueFolders, const QDeadlineTimer &deadline, int32_t &err);
