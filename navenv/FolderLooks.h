@@ -1,6 +1,7 @@
 // Work on folders that may hang (a network share that stops answering, a disk that is being
 // pulled) off the GUI thread: the window takes what a job did once it ended, or waits for it
-// a bounded time, never longer (TFolderJob); a look at a folder is such a job (TFolderLooks).
+// a bounded time, never longer (TFolderWork, and TFolderJob for work with a result); a look at
+// a folder is such a job (TFolderLooks).
 // A look takes the folder's file system too, so that the window compares it with a
 // recording's without a look of its own. GUI thread.
 #pragma once
@@ -8,15 +9,35 @@
 #include "navenv/RescuedTracks.h"
 
 #include <QString>
-#include <chrono>
-#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
+
+// Work in a folder that may hang (a look, a folder made, a file written or removed there), on a
+// thread of its own that is let go: a folder that hangs holds that thread until it answers, and
+// the program's end does not wait for it (the process ending takes the thread with it). The
+// caller asks whether it ended, or waits a bounded time, never longer. What the work finds it
+// leaves in what it captured, shared with the caller, who reads it once Ended() is true (the
+// end is told under a lock, after the work). GUI thread; the work runs on its own.
+class TFolderWork {
+public:
+    explicit TFolderWork(std::function<void()> work);
+    TFolderWork(const TFolderWork &) = delete;
+    TFolderWork &operator=(const TFolderWork &) = delete;
+    // A job still under way is left to end on its own.
+    ~TFolderWork();
+    bool Ended() const;
+    // Until the work ended (true) or timeoutMs passed.
+    bool Wait(int timeoutMs) const;
+    // How long the work has run so far (until it ended).
+    qint64 RunMs() const;
+    struct TState;
+
+private:
+    std::shared_ptr<TState> F;
+};
 
 // One piece of work on folders that may hang, off the GUI thread: the window begins it, and
 // takes its result at a later tick once it ended, or waits for it a bounded time; it never
@@ -34,42 +55,27 @@ public:
 
     // Begun and not taken in yet.
     bool UnderWay() const { return FUnder != nullptr; }
-    // A thread of its own, let go: a folder that hangs (a share that stops answering) holds it
-    // until it answers, and the program's end must not wait for that, as it waits for the
-    // application's pool. The process ending takes the thread with it. Only when none is
-    // under way.
+    // On a TFolderWork: the program's end waits for none. Only when none is under way.
     void Begin(std::function<T()> work) {
         if (FUnder) return;
         auto under = std::make_shared<TUnder>();
         FUnder = under;
-        std::thread([under, work = std::move(work)] {
-            std::optional<T> result;
-            std::exception_ptr failed;
+        under->Work = std::make_unique<TFolderWork>([under, work = std::move(work)] {
             try {
-                result.emplace(work());
+                under->Result.emplace(work());
             } catch (...) {
-                failed = std::current_exception();
+                under->Failed = std::current_exception();
             }
-            {
-                std::lock_guard<std::mutex> hold(under->Lock);
-                under->Result = std::move(result);
-                under->Failed = failed;
-                under->Done = true;
-            }
-            under->Ended.notify_all();
-        }).detach();
+        });
     }
     // The result of the work once it ended (the job is free for the next then), else nothing;
     // what the work threw is thrown here, on the window's thread.
     std::optional<T> Take() { return Wait(0); }
     // The same, waited for at most timeoutMs.
     std::optional<T> Wait(int timeoutMs) {
-        if (!FUnder) return std::nullopt;
-        std::shared_ptr<TUnder> under = FUnder;
-        std::unique_lock<std::mutex> hold(under->Lock);
-        if (!under->Ended.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] { return under->Done; }))
-            return std::nullopt;
-        FUnder.reset();
+        // What the work left is read once its end was told under the work's lock.
+        if (!FUnder || !FUnder->Work->Wait(timeoutMs)) return std::nullopt;
+        const std::shared_ptr<TUnder> under = std::move(FUnder);
         if (under->Failed) std::rethrow_exception(under->Failed);
         return std::move(under->Result);
     }
@@ -77,9 +83,7 @@ public:
 private:
     // Shared with the work's thread: work that hangs may outlive the window.
     struct TUnder {
-        std::mutex Lock;
-        std::condition_variable Ended;
-        bool Done = false;
+        std::unique_ptr<TFolderWork> Work;
         std::optional<T> Result;
         std::exception_ptr Failed;
     };

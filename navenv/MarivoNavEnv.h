@@ -346,7 +346,8 @@ public:
     // The program ends: every recording whose points still wait is written into its own file
     // when its folder is there, else into a rescue copy (navenv/RescuedTracks.h). Each is then
     // waited for no more; one kept nowhere is logged and told in RecordingsLostAtEnd, for a
-    // window that can still say it.
+    // window that can still say it. Waits a few seconds in all at most (EndKeepMs), whatever
+    // the folders do.
     void KeepWaitingRecordings();
     // The rescue copies of earlier runs are written into their own files once their folders
     // are there, off this thread (RescueTries): each tick takes in what the last try did and

@@ -13,6 +13,7 @@
 
 #include <KvLibNav6/KvErrorCodes.h>
 
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -45,6 +46,14 @@ QString NativeFolderOf(const QString &file) {
 // How long the end of a run waits for a look at a waiting recording's folder before it keeps
 // the recording in a rescue copy.
 constexpr int CloseLookMs = 2000;
+// The end of a run waits this long in all for the looks and the rescue copies of the
+// recordings still waiting, however many and whatever their folders do: a folder that hangs
+// leaves its job to end on its own, and its recording is told as kept where a copy was made
+// meanwhile, or lost. The premise: on folders that answer it all takes well under a second.
+constexpr int EndKeepMs = 5000;
+// The close question waits this long in all for copies being made, so that it names where one
+// that is nearly made lies: a moment, as the window answers nothing meanwhile.
+constexpr int CloseCopyWaitMs = 500;
 
 // A recording's folder, found there by a look off this thread, is back when it is on the file
 // system the recording was written to: a disk pulled leaves its mount point, a folder of the
@@ -311,8 +320,11 @@ QString TMarivoNavEnv::WaitingRecordingsText() {
     };
     std::vector<TWaiting> waiting;
     QStringList lines;
-    // The file as the track has it now: a recording saved under a free name is told by it.
+    // The file as the track has it now: a recording saved under a free name is told by it. A
+    // copy being made is waited for a moment: named once made, none else.
+    const QDeadlineTimer copiesWaited(CloseCopyWaitMs);
     const auto add = [&](INavTrack *track) {
+        LiveRescueCopies.Settle(track, copiesWaited);
         const QString file = NavTrackGetFileName(track), copy = LiveRescueCopies.CopyOf(track);
         lines << WaitingLine(file, track, track->GetWriteError());
         waiting.push_back({file, copy.isEmpty() ? QString() : NativeFolderOf(copy)});
@@ -325,7 +337,8 @@ QString TMarivoNavEnv::WaitingRecordingsText() {
     if (lines.isEmpty()) return {};
     const bool one = lines.size() == 1;
     // The end writes each into the copy that keeps it now (KeepWaitingRecordings), where the
-    // question says it lies; one without a copy has none because no rescue folder took it.
+    // question says it lies; one without a copy has none because no rescue folder took it, or
+    // none answered in time: the end tries once more, and tells where it went.
     const bool sameFolder = std::all_of(waiting.begin(), waiting.end(),
                                         [&](const TWaiting &w) { return w.Folder == waiting.front().Folder; });
     QString where;
@@ -351,6 +364,7 @@ QStringList TMarivoNavEnv::RescueFolders() const {
 }
 
 void TMarivoNavEnv::KeepWaitingRecordings() {
+    const QDeadlineTimer deadline(EndKeepMs);
     for (const auto &waiting : WaitingRecordings) {
         INavTrack *track = waiting->Track;
         if (!track || track->GetWriteError() == 0) continue;
@@ -362,7 +376,8 @@ void TMarivoNavEnv::KeepWaitingRecordings() {
         // or removed here then.
         int32_t err = KvErr::NotFound;
         TFolderDevice seen;
-        const bool ownThere = RescueFolderLooks.LookNow(QFileInfo(own).absolutePath(), CloseLookMs, &seen) ==
+        const int lookMs = int(std::clamp<qint64>(deadline.remainingTime(), 0, CloseLookMs));
+        const bool ownThere = RescueFolderLooks.LookNow(QFileInfo(own).absolutePath(), lookMs, &seen) ==
                                   TFolderLooks::TSeen::There &&
                               OnItsOwnDisk(seen, device);
         if (ownThere) NavTrackSaveToFile(track, own, err);
@@ -375,10 +390,9 @@ void TMarivoNavEnv::KeepWaitingRecordings() {
         const QFileInfo ownFile(own);
         const bool unwritten = ownThere && ownFile.isFile() && ownFile.size() == 0;
         int32_t copyErr = 0;
-        // The copy kept while it waited takes it whole; without one (or should that fail) a
-        // new copy does.
-        QString copy = LiveRescueCopies.KeepWhole(track, copyErr);
-        if (copy.isEmpty()) copy = WriteRescueCopy(track, own, device, RescueFolders(), copyErr);
+        // The copy kept while it waited takes it whole; without one a new copy does, in the
+        // time left.
+        const QString copy = LiveRescueCopies.KeepWhole(track, own, device, RescueFolders(), deadline, copyErr);
         if (copy.isEmpty()) {
             qCWarning(lcRecordings).noquote()
                 << QStringLiteral("%1: kept nowhere as the program ends: %2").arg(own, ErrorToStrA(copyErr));

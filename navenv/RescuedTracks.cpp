@@ -117,10 +117,6 @@ bool AlreadyTakenIn(const TRescueCopy &copy) {
 
 }  // namespace
 
-QString FreeRescueCopyName(const QString &folder, const QString &own) {
-    return FreeCopyName(folder, own);
-}
-
 bool WriteRescueNote(const QString &copy, const QString &own, const TFolderDevice &ownDevice, int32_t points) {
     return WriteNote(copy, own, ownDevice, points);
 }
@@ -154,28 +150,10 @@ bool RescueFolderPossible(const QString &rescueFolder) {
     return folder.isDir() || (!folder.exists() && QFileInfo(folder.absolutePath()).isDir());
 }
 
-QString WriteRescueCopy(INavTrack *track, const QString &own, const TFolderDevice &ownDevice,
-                        const QStringList &rescueFolders, int32_t &err) {
-    err = KvErr::WriteFailed;
-    for (const QString &folder : rescueFolders) {
-        if (!RescueFolderPossible(folder)) continue;
-        if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder)) {
-            err = KvErr::WriteFailed;
-            continue;
-        }
-        const QString copy = FreeCopyName(folder, own);
-        NavTrackSaveToFile(track, copy, err);
-        if (err != KvErr::Ok && err != KvErr::NotDurable) continue;
-        if (!WriteNote(copy, own, ownDevice, track->GetPointCount())) {
-            // A copy without its note names no own file: it is none.
-            QFile::remove(copy);
-            err = KvErr::WriteFailed;
-            continue;
-        }
-        err = KvErr::Ok;
-        return copy;
-    }
-    return {};
+QString ReadyRescueCopyName(const QString &rescueFolder, const QString &own) {
+    if (!RescueFolderPossible(rescueFolder)) return {};
+    if (!QFileInfo(rescueFolder).isDir() && !QDir().mkdir(rescueFolder)) return {};
+    return FreeCopyName(rescueFolder, own);
 }
 
 std::vector<TRescueCopy> FindRescueCopies(const QStringList &rescueFolders) {

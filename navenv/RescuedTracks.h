@@ -9,7 +9,7 @@
 // recording's own file: a short text of its own kind and version, written whole after the
 // track, so that a note never stands beside a copy that is not whole. A copy goes only once
 // its own file is written whole; one that cannot be read stays as it is, for the skipper.
-// GUI thread.
+// GUI thread, but for what says any thread.
 #pragma once
 
 #include <KvLibNav6/KvTracks.h>
@@ -62,23 +62,18 @@ void KnowRescueFolderDisks(const QStringList &rescueFolders);
 // Whether a rescue copy may go to that rescue folder: it is there, or the folder it would be
 // made in is, on the disk it was on at the start (never in the mount point of a disk that is
 // away: the copy would be hidden under the disk once it is back). Says nothing of room or the
-// right to write: the copy's own write tells that.
+// right to write: the copy's own write tells that. Any thread.
 bool RescueFolderPossible(const QString &rescueFolder);
-// Every point of track as a rescue copy of its own file own, in the first of the rescue
-// folders that takes it (RescueFolderPossible); ownDevice (when Known) is the file system the
-// recording was written to, which its folder must be on again to take the copy. The copy's
-// track file, or empty with err (the error of the last folder tried). From then on the
-// track's file is the copy: for the end of the run only.
-QString WriteRescueCopy(INavTrack *track, const QString &own, const TFolderDevice &ownDevice,
-                        const QStringList &rescueFolders, int32_t &err);
+// A name for a rescue copy of own in rescueFolder, the folder made if need be; empty when the
+// folder may not take a copy (RescueFolderPossible) or could not be made. Looks at and writes in
+// that folder: run off the window's thread (TFolderWork), as it may hang. Any thread.
+QString ReadyRescueCopyName(const QString &rescueFolder, const QString &own);
 // The copy goes: its note first (a copy without its note is none), then the copy with the
 // journal beside it. false with err when any of them stays (a folder that may not be written).
 bool RemoveRescueCopy(const QString &copy, int32_t &err);
-// A name in folder (a rescue folder) that no copy or note has, for a copy of own.
-QString FreeRescueCopyName(const QString &folder, const QString &own);
 // The note of copy, naming own (recorded to ownDevice, when Known) and the points the copy
 // holds at least; true once it is on disk. A copy kept while its recording runs
-// (navenv/RescueJournal.h) holds more: those of the journal beside it.
+// (navenv/RescueJournal.h) holds more: those of the journal beside it. Any thread.
 bool WriteRescueNote(const QString &copy, const QString &own, const TFolderDevice &ownDevice, int32_t points);
 // The rescue copies in those folders, those that cannot be taken in with their Error. A note
 // whose copy is gone after its own file was written whole (a run ended between the two

@@ -149,6 +149,7 @@ void NavTrackGetFileInfo(const QString &file, TTrackFileInfo &info, int32_t &err
 QString NavTrackGetFileName(INavTrack *track);
 QString NavTrackGetName(INavTrack *track);
 void NavTrackSaveToFile(INavTrack *track, const QString &file, int32_t &err);
-// The library's NavTrackKeepRescueCopy: copy written whole, later points journaled beside it.
+// The library's NavTrackKeepRescueCopy: copy handed over to be written whole (NavTrackRescueCopyWritten
+// tells the outcome), later points journaled beside it.
 void NavTrackKeepRescueCopy(INavTrack *track, const QString &copy, int32_t &err);
 void NavTrackSetName(INavTrack *track, const QString &name);

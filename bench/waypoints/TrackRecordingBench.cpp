@@ -136,6 +136,9 @@ void BM_RecordingRescueCopy(benchmark::State &state) {
     for (auto _ : state) {
         int32_t err = 0;
         NavTrackKeepRescueCopy(track.get(), Rec(copy), err);
+        // Handed over: the write is the copy's worker's, done once the workers settled.
+        if (err == KvErr::Ok && !(kv::trk::SettleRecording(*track, 60000) && NavTrackRescueCopyWritten(track.get(), err)))
+            err = KvErr::WriteFailed;
         if (err != KvErr::Ok) {
             state.SkipWithError("copy not written");
             break;

@@ -798,13 +798,17 @@ TEST_F(MainWindowKeptData, ARecordingEndedJustAfterTheDiskFilledIsToldAtOnce) {
     // Between two seconds of the loop: the disk full, a fix of the receiver kept in memory,
     // and Stop communication before the next second.
     ASSERT_TRUE(Disk->Fill());
-    const TTrackPoint last = *track->GetPoint(track->GetPointCount() - 1);
-    int32_t err = 0;
-    track->AddPoint(last.Time + 1.0 / 86400.0, TGeoPoint3{last.Lat / TrackPointUnitsPerRadian + 1e-6,
-                                                          last.Lon / TrackPointUnitsPerRadian, 0.0}, err);
-    // Its writer finds the disk full (the close would wait for it as well).
-    ASSERT_TRUE(kv::trk::SettleRecording(*track, testsupport::PatientWaitMs));
-    ASSERT_NE(track->GetWriteError(), 0) << "the point waits in memory";
+    // The journal's last block may still have room for a line or more: points are added until
+    // one finds none, as the receiver's would.
+    for (int added = 0; added < 400 && track->GetWriteError() == 0; ++added) {
+        const TTrackPoint last = *track->GetPoint(track->GetPointCount() - 1);
+        int32_t err = 0;
+        track->AddPoint(last.Time + 1.0 / 86400.0, TGeoPoint3{last.Lat / TrackPointUnitsPerRadian + 1e-6,
+                                                              last.Lon / TrackPointUnitsPerRadian, 0.0}, err);
+        // Its writer finds the disk full (the close would wait for it as well).
+        ASSERT_TRUE(kv::trk::SettleRecording(*track, testsupport::PatientWaitMs));
+    }
+    ASSERT_NE(track->GetWriteError(), 0) << "the newest point waits in memory";
     Answer = mrYes;
     UserAction(*Main, "ActionInstrumentsCommunication")->trigger();
     ASSERT_EQ(Env().Boat->GetNavigationState(), 0);

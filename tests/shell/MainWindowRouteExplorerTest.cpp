@@ -19,6 +19,7 @@
 #include "chartview/FraNavInfoWWStruct.h"
 #include "chartview/FraNavInfoGPSStatus.h"
 #include "chartview/FrmNavEdit.h"
+#include "chartview/NavViewerControl.h"
 #include "base/controls/KvEdits.h"
 #include "navenv/MarivoNavEnv.h"
 #include "routes/FraRoutes.h"

@@ -136,11 +136,16 @@ KVLIB_API INavTrack *NavTrackCreate3(const TStrWRec &file, int32_t &err);
 // in. The track's file stays its own. Once a file holds every point again (its own, or
 // copyFile saved whole with SaveToFile) the journal beside the copy goes; the copy is the
 // caller's to remove. An empty copyFile, or a new one, lets the journal of the last copy go.
-// err: the write of copyFile (nothing is kept then; WriteFailed when it did not end within
-// seconds); InvalidArgument for a track that does not record. The copy is written by a thread
-// of the track's own, not the recording's writer, so a recording's folder that hangs holds
-// neither; the call waits for the whole write a bounded time. Application thread.
+// err: InvalidArgument for a track that does not record, else 0. The copy is written by a
+// thread of the track's own, not the recording's writer, so a recording's folder that hangs
+// holds neither, and the call returns at once without waiting for the write: its outcome is
+// NavTrackRescueCopyWritten's (nothing is kept when it failed). Application thread.
 KVLIB_API void NavTrackKeepRescueCopy(INavTrack *track, const TStrWRec &copyFile, int32_t &err);
+// Whether the whole write of the copy last handed to NavTrackKeepRescueCopy has ended, err its
+// outcome (0: the copy holds every point it was handed, and each later point goes into its
+// journal); false while it runs (its folder may hang), or when no copy was handed over (err
+// InvalidArgument). Never waits. Application thread.
+KVLIB_API bool NavTrackRescueCopyWritten(INavTrack *track, int32_t &err);
 // flag: 1 from the environment, 0 from dialogs; a hint, not ownership (SetOwnsObjects).
 KVLIB_API INavTrackList *NavTrackListCreate(int32_t flag);
 // Whether file (a track file, with its journal) holds the beginning of track's points, none

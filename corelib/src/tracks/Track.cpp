@@ -379,9 +379,9 @@ public:
     // time away costs what the recording's own whole write every FlushEvery points costs
     // (bench_waypoints BM_RecordingRescueCopy against BM_RecordingWholeWrite), and a line a
     // point no more than the own journal. Both run on the copy's own worker, whatever the
-    // recording's folder does; the first is waited for a bounded time, as the caller writes the
-    // copy's note after it. A copy whose write did not end in time is removed once it ends:
-    // no note names it.
+    // recording's folder does, and nothing here waits for them: the copy's folder may hang as
+    // well. The whole write's outcome is read later (RescueCopyWritten); the points that come
+    // meanwhile are handed over after it, and a writer whose copy was not written takes none.
     void KeepRescueCopy(const QString &copy, int32_t &err) {
         err = KvErr::Ok;
         if (!FRecording || (!copy.isEmpty() && copy == kv::ToQString(*FFileName.Get()))) {
@@ -390,25 +390,25 @@ public:
         }
         auto rescue = RescueWriter();
         FRescueLive = false;
+        FRescueResult.reset();
         if (copy.isEmpty()) {
             FRescueWorker->Post([rescue] { rescue->Drop(); });
             return;
         }
         FRescueWorker->SetFolder(QFileInfo(copy).absolutePath());
-        auto result = std::make_shared<std::atomic<int32_t>>(KvErr::Ok);
-        const int64_t job = FRescueWorker->Post(
-            [rescue, result, copy, h = Header(), snapshot = FPoints]() mutable { result->store(rescue->Keep(copy, h, std::move(snapshot))); });
-        if (!FRescueWorker->Wait(job, TTrackWorker::WaitBoundMs)) {
-            FRescueWorker->Post([rescue, copy] {
-                rescue->Drop();
-                QFile::remove(copy);
-            });
-            err = KvErr::WriteFailed;
-            return;
-        }
-        err = result->load();
-        if (err == KvErr::NotDurable) err = KvErr::Ok;
-        FRescueLive = err == KvErr::Ok;
+        auto result = std::make_shared<std::atomic<int32_t>>(RescuePending);
+        FRescueResult = result;
+        FRescueWorker->Post([rescue, result, copy, h = Header(), snapshot = FPoints]() mutable {
+            const int32_t err = rescue->Keep(copy, h, std::move(snapshot));
+            result->store(err == KvErr::NotDurable ? KvErr::Ok : err);
+        });
+        FRescueLive = true;
+    }
+    // The last copy handed over has been written (err its outcome); false while it is not,
+    // or when none was handed over (err InvalidArgument).
+    bool RescueCopyWritten(int32_t &err) const {
+        err = FRescueResult ? FRescueResult->load() : KvErr::InvalidArgument;
+        return FRescueResult && err != RescuePending;
     }
     // The distance of a loaded track is not taken from its file but computed from its
     // points, when first needed: a season's track loads without a geodesic per point.
@@ -444,6 +444,10 @@ public:
     std::shared_ptr<TRescueWriter> FRescue;
     std::unique_ptr<TTrackWorker> FRescueWorker;
     bool FRescueLive = false;
+    // The outcome of the last copy's whole write, RescuePending until it ended; shared with
+    // the worker, which may outlive the track.
+    static constexpr int32_t RescuePending = INT32_MIN;
+    std::shared_ptr<std::atomic<int32_t>> FRescueResult;
 };
 
 // The track of a ".trk" file with the points of its journal, if a recording was cut short.
@@ -582,6 +586,15 @@ void NavTrackKeepRescueCopy(INavTrack *track, const TStrWRec &copyFile, int32_t 
         return;
     }
     own->KeepRescueCopy(kv::ToQString(copyFile), err);
+}
+
+bool NavTrackRescueCopyWritten(INavTrack *track, int32_t &err) {
+    auto *own = dynamic_cast<TNavTrack *>(track);
+    if (!own) {
+        err = KvErr::InvalidArgument;
+        return false;
+    }
+    return own->RescueCopyWritten(err);
 }
 
 INavTrack *NavTrackCreate3(const TStrWRec &file, int32_t &err) {

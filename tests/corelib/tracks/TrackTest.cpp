@@ -1748,6 +1748,50 @@ TEST_F(Track, AFolderThatStopsAnsweringHoldsNoCallAndLosesNoPoint) {
     EXPECT_EQ(syncs.OnOwn(), 0) << "a sync on the recording's thread";
 }
 
+// A rescue copy's folder that stops answering holds no call either: the copy is handed over
+// and the call returns at once, its outcome unknown while the folder hangs; the points recorded
+// meanwhile reach the copy once it answers, and its outcome is told then.
+TEST_F(Track, ARescueCopysFolderThatStopsAnsweringHoldsNoCall) {
+    const QString folder = File("away"), rescue = File("rescueshare");
+    ASSERT_TRUE(QDir().mkpath(rescue));
+    const QString copy = rescue + QStringLiteral("/copy.trk");
+    // Its own folder never there: every point waits in memory.
+    TrackPtr t(NavTrackCreate2(R(folder + QStringLiteral("/recording.trk")), false));
+    int i = 0;
+    const auto add = [&] {
+        int32_t err = -1;
+        t->AddPoint(kStart + i * kSecond, PointAt(i), err);
+        ++i;
+    };
+    for (int k = 0; k < 5; ++k) add();
+    ASSERT_TRUE(Eventually([&] { return t->GetWriteError() != KvErr::Ok; }));
+    int32_t err = -1;
+    EXPECT_FALSE(NavTrackRescueCopyWritten(t.get(), err)) << "no copy handed over yet";
+    EXPECT_EQ(err, KvErr::InvalidArgument);
+
+    testsupport::THeldFolder share(rescue);
+    share.Hang();
+    QElapsedTimer call;
+    call.start();
+    NavTrackKeepRescueCopy(t.get(), R(copy), err);
+    EXPECT_LT(call.elapsed(), kv::trk::TTrackWorker::StuckMs) << "the call waited on the copy's folder";
+    ASSERT_EQ(err, KvErr::Ok);
+    ASSERT_TRUE(Eventually([&] { return share.Waiting() == 1; })) << "the copy's worker is at the folder";
+    for (int k = 0; k < 5; ++k) add();
+    EXPECT_FALSE(NavTrackRescueCopyWritten(t.get(), err)) << "told written while its folder hangs";
+    EXPECT_FALSE(QFileInfo::exists(copy));
+
+    share.Answer();
+    EXPECT_TRUE(Eventually([&] { return NavTrackRescueCopyWritten(t.get(), err); }));
+    EXPECT_EQ(err, KvErr::Ok);
+    EXPECT_TRUE(Eventually([&] {
+        int32_t readErr = -1;
+        TrackPtr back(NavTrackCreate3(R(copy), readErr));
+        return back && back->GetPointCount() == i;
+    })) << "every point, those recorded while the folder hung too, in the copy and its journal";
+    EXPECT_FALSE(share.LetGoByItself());
+}
+
 // A recording released while its folder hangs (the program ends, the recording is closed) is
 // waited for a bounded time only: its worker is let go with the points, and writes them once
 // the folder answers; nothing of the track is touched meanwhile.
