@@ -301,11 +301,12 @@ public:
     INavTrack *TakeHeldRecording(const QString &file);
     // Tells "saved" by name for each waiting recording written since, and lets it go.
     void WatchEndedRecordings();
-    // The file of a recording that starts while the tracks folder is away: the lowest number
-    // no track held here (shown, waiting, under way, a rescue copy's) is written to, nor a file
-    // the folder held when it was last listed (TracksListed). Whether it is free in the folder
-    // is known only once the folder is back: the library then makes it only where no file of
-    // that name is (NavTrackCreate2), and MoveToFreeName follows.
+    // The file of a recording that starts, chosen without a look at the tracks folder (it may
+    // hang, or be away): the lowest number no track held here (shown, waiting, under way, a
+    // rescue copy's) is written to, nor a file the folder held when it was last listed
+    // (TracksListed). Whether it is free in the folder is known only to the library's worker:
+    // it makes the file only where no file of that name is (NavTrackCreate2), and
+    // MoveToFreeName follows.
     QString RecordingFileWhileAway() const;
     // A recording whose file was found taken by another when its folder came back (write error
     // AlreadyExists): saved whole under a free name in that folder, which becomes its file and
@@ -581,9 +582,12 @@ public:
     // The file system each recording of this run was started on, by its file: where its
     // folder must be again to take its points (a rescue copy's note keeps it).
     QHash<QString, TFolderDevice> RecordingDevices;
+    // The disk of the tracks folder as the start found it, Known only where that folder is on
+    // a disk of its own (a mount point, a link to another disk): LookAtTracksFolder.
+    TFolderDevice TracksDisk;
     std::vector<TPendingRescue> PendingRescues;
     // The track files the tracks folder held when this run listed it (its start), and those
-    // made since: the names a recording begun while the folder is away leaves to them.
+    // made since: the names a new recording leaves to them.
     QStringList TracksListed;
     // The looks at their own folders, off the window's thread.
     TFolderLooks RescueFolderLooks;
@@ -870,6 +874,9 @@ private:
     void Create(WindowHandle window, bool &failed);
     void CreateNetwork();
     void CreateFolders();
+    // The tracks folder looked at as the program starts, off the window's thread for a bounded
+    // time: Unknown when it did not answer by then (taken for away). Sets TracksDisk.
+    TFolderLooks::TSeen LookAtTracksFolder();
     // What a recording cut short before anything of it was written left in the tracks folder.
     void RemoveRecordingLeftovers();
     void CreateLists();

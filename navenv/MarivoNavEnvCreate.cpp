@@ -225,7 +225,14 @@ void TMarivoNavEnv::CreateNetwork() {
 
 void TMarivoNavEnv::CreateFolders() {
     for (const QString &folder : {PlannerFolder, TracksFolder, CacheFolder}) {
-        if (DirExistsA(folder)) continue;
+        if (folder == TracksFolder) {
+            // A share may hang here: looked at off the window's thread, for a while. One that
+            // does not answer is away, as for a recording, and not made anew.
+            const TFolderLooks::TSeen seen = LookAtTracksFolder();
+            if (seen != TFolderLooks::TSeen::Away) continue;
+        } else if (DirExistsA(folder)) {
+            continue;
+        }
         // A tracks folder that is away (moved, its disk not mounted yet) while a rescue copy
         // waits for it is not made anew: the copy would be written into the new one and the
         // real one, once back, would hold the older tracks apart or be hidden under it. The

@@ -12,6 +12,7 @@
 #include "navenv/RecordingTexts.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
+#include <KvLibNav6/KvFolderDisk.h>
 
 #include <QDebug>
 #include <QDir>
@@ -164,6 +165,27 @@ void TMarivoNavEnv::WatchEndedRecordings() {
     }
     if (!saved.isEmpty()) TellSaved(saved);
     TellTracksNotSaved();
+}
+
+TFolderLooks::TSeen TMarivoNavEnv::LookAtTracksFolder() {
+    TracksDisk = {};
+    TFolderDevice tracks, above;
+    const TFolderLooks::TSeen seen = RescueFolderLooks.LookNow(TracksFolder, StartLookMs, &tracks);
+    if (seen == TFolderLooks::TSeen::Unknown)
+        qCWarning(lcRecordings).noquote() << TracksFolder << ": does not answer; taken for away, recordings wait for it";
+    if (seen != TFolderLooks::TSeen::There) return seen;
+    // A folder on a disk of its own is known by that disk from now on: found on another one
+    // later, it is the bare mount point the disk leaves when pulled, and no recording's file
+    // or point goes into it (the library judges by the same, kv::KnowFolderDisk). One on its
+    // parent's disk goes with that disk, which the data folder's known disk already covers.
+    const QString parent = QFileInfo(QDir::cleanPath(TracksFolder)).absolutePath();
+    if (RescueFolderLooks.LookNow(parent, StartLookMs, &above) != TFolderLooks::TSeen::There || !tracks.Known ||
+        tracks.SameAs(above))
+        return seen;
+    TracksDisk = tracks;
+    FolderDiskKnowAs(StrW(TracksFolder), TFolderDiskRec{tracks.Known, tracks.Device, tracks.FileSystem},
+                     StrW(tracks.Name));
+    return seen;
 }
 
 QString TMarivoNavEnv::RecordingFileWhileAway() const {
