@@ -315,7 +315,12 @@ QString TMarivoNavEnv::WaitingRecordingsText() {
                                         : LanguageText(CloseWaitingEachKept).arg(w.File, w.Folder));
         where = each.join(u'\n');
     }
-    return LanguageText(one ? CloseWaitingHeadingOne : CloseWaitingHeading) + u'\n' + lines.join(u'\n') +
+    // Kept in a copy while it waited, none is only in memory any more.
+    const bool copied =
+        std::none_of(waiting.begin(), waiting.end(), [](const TWaiting &w) { return w.Folder.isEmpty(); });
+    const TLanguageStrings &heading = copied ? (one ? CloseWaitingCopiedHeadingOne : CloseWaitingCopiedHeading)
+                                             : (one ? CloseWaitingHeadingOne : CloseWaitingHeading);
+    return LanguageText(heading) + u'\n' + lines.join(u'\n') +
            QStringLiteral("\n\n") + where;
 }
 
