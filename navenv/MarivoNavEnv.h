@@ -349,7 +349,8 @@ public:
     // PendingRescues afresh from the rescue folders, each copy checked as far as its note and
     // header tell, the clock of their tries started.
     void FindPendingRescues();
-    // The own files of the rescue copies that wait: no new recording takes one of their names.
+    // The own files of the rescue copies that wait, and of this run's recordings whose points
+    // wait (kept in live copies meanwhile): no other track takes one of their names.
     QStringList WaitingRescueOwnFiles() const;
     // Whether a rescue copy waits for a file right in folder (which is not there): a folder
     // made in its place would take the copy for the one that is away.

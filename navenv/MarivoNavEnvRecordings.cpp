@@ -379,7 +379,9 @@ void TMarivoNavEnv::KeepWaitingRecordings() {
 }
 
 QStringList TMarivoNavEnv::WaitingRescueOwnFiles() const {
-    QStringList files;
+    QStringList files = WaitingRecordingFiles();
+    if (INavTrack *recording = Boat ? Boat->GetTrack() : nullptr; recording && recording->GetWriteError() != 0)
+        files << NavTrackGetFileName(recording);
     for (const TPendingRescue &pending : PendingRescues)
         if (!pending.Copy.Own.isEmpty()) files << pending.Copy.Own;
     return files;
