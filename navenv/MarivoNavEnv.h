@@ -47,6 +47,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -229,6 +230,10 @@ private:
 
 // The name the route table lists a route by: its own, or a word that says it has none.
 QString RouteShownName(IWptRoute *route);
+
+// What becomes of recordings, their files and their rescue copies; a folder away or not
+// answering is an expected state there, logged as information.
+Q_DECLARE_LOGGING_CATEGORY(lcRecordings)
 
 class TMarivoNavEnv {
 public:

@@ -30,12 +30,16 @@ QString Line(const TLanguageStrings &text, const QString &value) {
 }
 
 // A recording's file written whole; a failure is logged and the recording goes on (its
-// journal still keeps the points).
+// journal or memory still keeps the points, told on the chart). Its folder away or not
+// answering is what the recording waits through, not a fault.
 void WriteTrackFile(INavTrack *track) {
     int32_t err = 0;
     const QString file = NavTrackGetFileName(track);
     NavTrackSaveToFile(track, file, err);
-    if (err != KvErr::Ok) qWarning().noquote() << QStringLiteral("%1: %2").arg(file, ErrorToStrA(err));
+    if (err == KvErr::NotFound)
+        qCInfo(lcRecordings).noquote() << QStringLiteral("%1: not written whole, its folder away").arg(file);
+    else if (err != KvErr::Ok)
+        qCWarning(lcRecordings).noquote() << QStringLiteral("%1: %2").arg(file, ErrorToStrA(err));
 }
 
 // The messages after opening the user database; renamedTo is empty when the file was not
