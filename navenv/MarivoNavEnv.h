@@ -47,6 +47,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -230,6 +231,10 @@ private:
 // The name the route table lists a route by: its own, or a word that says it has none.
 QString RouteShownName(IWptRoute *route);
 
+// What becomes of recordings, their files and their rescue copies; a folder away or not
+// answering is an expected state there, logged as information.
+Q_DECLARE_LOGGING_CATEGORY(lcRecordings)
+
 class TMarivoNavEnv {
 public:
     // Creates every core-library object in order, with splash texts. failed is cleared at
@@ -301,11 +306,12 @@ public:
     INavTrack *TakeHeldRecording(const QString &file);
     // Tells "saved" by name for each waiting recording written since, and lets it go.
     void WatchEndedRecordings();
-    // The file of a recording that starts while the tracks folder is away: the lowest number
-    // no track held here (shown, waiting, under way, a rescue copy's) is written to, nor a file
-    // the folder held when it was last listed (TracksListed). Whether it is free in the folder
-    // is known only once the folder is back: the library then makes it only where no file of
-    // that name is (NavTrackCreate2), and MoveToFreeName follows.
+    // The file of a recording that starts, chosen without a look at the tracks folder (it may
+    // hang, or be away): the lowest number no track held here (shown, waiting, under way, a
+    // rescue copy's) is written to, nor a file the folder held when it was last listed
+    // (TracksListed). Whether it is free in the folder is known only to the library's worker:
+    // it makes the file only where no file of that name is (NavTrackCreate2), and
+    // MoveToFreeName follows.
     QString RecordingFileWhileAway() const;
     // A recording whose file was found taken by another when its folder came back (write error
     // AlreadyExists): saved whole under a free name in that folder, which becomes its file and
@@ -385,7 +391,8 @@ public:
     // PendingRescues afresh from the rescue folders, each copy checked as far as its note and
     // header tell, the clock of their tries started.
     void FindPendingRescues();
-    // The own files of the rescue copies that wait: no new recording takes one of their names.
+    // The own files of the rescue copies that wait, and of this run's recordings whose points
+    // wait (kept in live copies meanwhile): no other track takes one of their names.
     QStringList WaitingRescueOwnFiles() const;
     // Whether a rescue copy in rescueFolders waits for a file right in folder (which is not
     // there): a folder made in its place would take the copy for the one that is away. Reads
@@ -616,9 +623,12 @@ public:
     // The file system each recording of this run was started on, by its file: where its
     // folder must be again to take its points (a rescue copy's note keeps it).
     QHash<QString, TFolderDevice> RecordingDevices;
+    // The disk of the tracks folder as the start found it, Known only where that folder is on
+    // a disk of its own (a mount point, a link to another disk): LookAtTracksFolder.
+    TFolderDevice TracksDisk;
     std::vector<TPendingRescue> PendingRescues;
     // The track files the tracks folder held when this run listed it (its start), and those
-    // made since: the names a recording begun while the folder is away leaves to them.
+    // made since: the names a new recording leaves to them.
     QStringList TracksListed;
     // The tracks folder answered the start's look (ReadyTracksFolder): its tracks shown at the
     // last end are read now, and those shown at this end are stored. One that did not answer
@@ -914,6 +924,9 @@ private:
     // leftovers of a recording cut short before anything of it was written removed, and its
     // files listed (TracksListed).
     void ReadyTracksFolder();
+    // The tracks folder looked at as the program starts, off the window's thread for a bounded
+    // time: Unknown when it did not answer by then (taken for away). Sets TracksDisk.
+    TFolderLooks::TSeen LookAtTracksFolder();
     void CreateLists();
     void CreateProfiles();
     void CreateSounds();

@@ -282,12 +282,14 @@ void TMarivoNavEnv::ReadyTracksFolder() {
     const std::optional<TTracksAtStart> at = look.Wait(StartTracksLookMs);
     TracksFolderAnswered = at.has_value();
     if (!at) {
-        qWarning().noquote() << TracksFolder << ": does not answer; taken for away, its files not listed";
+        qCWarning(lcRecordings).noquote() << TracksFolder << ": does not answer; taken for away, its files not listed";
         return;
     }
-    if (at->Waits) qInfo().noquote() << TracksFolder << ": not made, a rescue copy waits for that folder to come back";
+    if (at->Waits) qCInfo(lcRecordings).noquote() << TracksFolder << ": not made, a rescue copy waits for that folder to come back";
     RaiseIfError(at->Err, ReinstallMessage(NavEnvText::FolderMessage, TracksFolder));
     TracksListed = at->Listed;
+    // It answered: whether it is a disk of its own is known within moments.
+    LookAtTracksFolder();
 }
 
 void TMarivoNavEnv::CreateLists() {

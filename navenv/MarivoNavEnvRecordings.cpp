@@ -12,6 +12,7 @@
 #include "navenv/RecordingTexts.h"
 
 #include <KvLibNav6/KvErrorCodes.h>
+#include <KvLibNav6/KvFolderDisk.h>
 
 #include <QDeadlineTimer>
 #include <QDebug>
@@ -46,6 +47,9 @@ QString NativeFolderOf(const QString &file) {
 // How long the end of a run waits for a look at a waiting recording's folder before it keeps
 // the recording in a rescue copy.
 constexpr int CloseLookMs = 2000;
+// How long a start waits for a look at the tracks folder and its parent, to know whether the
+// folder is a disk of its own: one that answered the start's listing answers within moments.
+constexpr int StartLookMs = 2000;
 // The end of a run waits this long in all for the looks and the rescue copies of the
 // recordings still waiting, however many and whatever their folders do: a folder that hangs
 // leaves its job to end on its own, and its recording is told as kept where a copy was made
@@ -191,6 +195,27 @@ void TMarivoNavEnv::WatchEndedRecordings() {
     }
     if (!saved.isEmpty()) TellSaved(saved);
     TellTracksNotSaved();
+}
+
+TFolderLooks::TSeen TMarivoNavEnv::LookAtTracksFolder() {
+    TracksDisk = {};
+    TFolderDevice tracks, above;
+    const TFolderLooks::TSeen seen = RescueFolderLooks.LookNow(TracksFolder, StartLookMs, &tracks);
+    if (seen == TFolderLooks::TSeen::Unknown)
+        qCWarning(lcRecordings).noquote() << TracksFolder << ": does not answer; taken for away, recordings wait for it";
+    if (seen != TFolderLooks::TSeen::There) return seen;
+    // A folder on a disk of its own is known by that disk from now on: found on another one
+    // later, it is the bare mount point the disk leaves when pulled, and no recording's file
+    // or point goes into it (the library judges by the same, kv::KnowFolderDisk). One on its
+    // parent's disk goes with that disk, which the data folder's known disk already covers.
+    const QString parent = QFileInfo(QDir::cleanPath(TracksFolder)).absolutePath();
+    if (RescueFolderLooks.LookNow(parent, StartLookMs, &above) != TFolderLooks::TSeen::There || !tracks.Known ||
+        tracks.SameAs(above))
+        return seen;
+    TracksDisk = tracks;
+    FolderDiskKnowAs(StrW(TracksFolder), TFolderDiskRec{tracks.Known, tracks.Device, tracks.FileSystem},
+                     StrW(tracks.Name));
+    return seen;
 }
 
 QString TMarivoNavEnv::RecordingFileWhileAway() const {
@@ -353,7 +378,12 @@ QString TMarivoNavEnv::WaitingRecordingsText() {
                                         : LanguageText(CloseWaitingEachKept).arg(w.File, w.Folder));
         where = each.join(u'\n');
     }
-    return LanguageText(one ? CloseWaitingHeadingOne : CloseWaitingHeading) + u'\n' + lines.join(u'\n') +
+    // Kept in a copy while it waited, none is only in memory any more.
+    const bool copied =
+        std::none_of(waiting.begin(), waiting.end(), [](const TWaiting &w) { return w.Folder.isEmpty(); });
+    const TLanguageStrings &heading = copied ? (one ? CloseWaitingCopiedHeadingOne : CloseWaitingCopiedHeading)
+                                             : (one ? CloseWaitingHeadingOne : CloseWaitingHeading);
+    return LanguageText(heading) + u'\n' + lines.join(u'\n') +
            QStringLiteral("\n\n") + where;
 }
 
@@ -413,7 +443,9 @@ void TMarivoNavEnv::KeepWaitingRecordings() {
 }
 
 QStringList TMarivoNavEnv::WaitingRescueOwnFiles() const {
-    QStringList files;
+    QStringList files = WaitingRecordingFiles();
+    if (INavTrack *recording = Boat ? Boat->GetTrack() : nullptr; recording && recording->GetWriteError() != 0)
+        files << NavTrackGetFileName(recording);
     for (const TPendingRescue &pending : PendingRescues)
         if (!pending.Copy.Own.isEmpty()) files << pending.Copy.Own;
     return files;

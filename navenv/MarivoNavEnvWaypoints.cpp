@@ -30,12 +30,16 @@ QString Line(const TLanguageStrings &text, const QString &value) {
 }
 
 // A recording's file written whole; a failure is logged and the recording goes on (its
-// journal still keeps the points).
+// journal or memory still keeps the points, told on the chart). Its folder away or not
+// answering is what the recording waits through, not a fault.
 void WriteTrackFile(INavTrack *track) {
     int32_t err = 0;
     const QString file = NavTrackGetFileName(track);
     NavTrackSaveToFile(track, file, err);
-    if (err != KvErr::Ok) qWarning().noquote() << QStringLiteral("%1: %2").arg(file, ErrorToStrA(err));
+    if (err == KvErr::NotFound)
+        qCInfo(lcRecordings).noquote() << QStringLiteral("%1: not written whole, its folder away").arg(file);
+    else if (err != KvErr::Ok)
+        qCWarning(lcRecordings).noquote() << QStringLiteral("%1: %2").arg(file, ErrorToStrA(err));
 }
 
 // The messages after opening the user database; renamedTo is empty when the file was not
@@ -321,24 +325,16 @@ void TMarivoNavEnv::SaveVisibleLists() {
 }
 
 void TMarivoNavEnv::StartNewTrack() {
-    // The new file first: one that cannot be made leaves a recording under way recording.
-    // The own file of a rescue copy that waits is left free for it, also while it is absent.
-    int32_t err = 0;
-    QString file = CreateTrackFile(TracksFolder, QString(), WaitingRescueOwnFiles(), err);
-    // The folder away (a disk pulled): the recording starts all the same and its points wait
-    // for the folder, as when it goes away while recording.
-    const bool away = err == KvErr::NotFound && !QFileInfo(TracksFolder).isDir();
-    if (away) {
-        file = RecordingFileWhileAway();
-        err = KvErr::Ok;
-    }
-    RaiseIfError(err, LanguageText(NavEnvText::FolderMessage).arg(TracksFolder));
-    // Made just now, so on the file system the recording is written to: its folder must be on
-    // that one again to take its points after it went away.
-    if (!away) {
-        RecordingDevices.insert(file, FolderDevice(QFileInfo(file).absolutePath()));
-        TracksListed << file;
-    }
+    // The window looks at no folder here: the tracks folder may hang (a share that stops
+    // answering) or be away (a disk pulled). The name is chosen from what the program knows
+    // (RecordingFileWhileAway), and the library makes the file as its worker's first job, only
+    // where no file of that name is; a folder away or hung keeps the points waiting, told as
+    // such, and a name found taken is followed by MoveToFreeName.
+    const QString file = RecordingFileWhileAway();
+    // The tracks folder's disk as the start found it: the recording's folder must be on that one
+    // to take its points (a pulled disk leaves its bare mount point).
+    if (TracksDisk.Known) RecordingDevices.insert(file, TracksDisk);
+    TracksListed << file;
     if (Boat->GetTrack()) CloseCurrentTrack();
     INavTrack *track = NavTrackCreateNew(file, TrackCompression);
     track->SetColor(TrackDefaultColor);

@@ -97,6 +97,54 @@ const TLanguageStrings CloseWaitingHeadingOne = {
     /*sv*/
     "Detta inspelade sp\u00E5r \u00E4r inte sparat \u00E4nnu; dess senaste punkter finns "
     "bara i minnet:"};
+const TLanguageStrings CloseWaitingCopiedHeading = {
+    "These recorded tracks are not saved in their folders yet; their newest points are "
+    "kept in memory and in rescue copies:",
+    /*nl*/
+    "Deze opgenomen sporen zijn nog niet in hun map opgeslagen; hun nieuwste punten staan "
+    "in het geheugen en in reservekopie\u00EBn:",
+    /*de*/
+    "Diese aufgezeichneten Tracks sind noch nicht in ihren Ordnern gespeichert; ihre "
+    "neuesten Punkte sind im Speicher und in Rettungskopien:",
+    /*fr*/
+    "Ces traces enregistr\u00E9es ne sont pas encore sauvegard\u00E9es dans leurs "
+    "dossiers ; leurs derniers points sont en m\u00E9moire et dans des copies de secours :",
+    /*es*/
+    "Estas trazas grabadas a\u00FAn no est\u00E1n guardadas en sus carpetas; sus puntos "
+    "m\u00E1s recientes est\u00E1n en memoria y en copias de rescate:",
+    /*it*/
+    "Queste tracce registrate non sono ancora salvate nelle loro cartelle; i loro punti "
+    "pi\u00F9 recenti sono in memoria e in copie di salvataggio:",
+    /*da*/
+    "Disse optagne spor er endnu ikke gemt i deres mapper; deres nyeste punkter findes i "
+    "hukommelsen og i redningskopier:",
+    /*sv*/
+    "Dessa inspelade sp\u00E5r \u00E4r inte sparade i sina mappar \u00E4nnu; deras "
+    "senaste punkter finns i minnet och i r\u00E4ddningskopior:"};
+const TLanguageStrings CloseWaitingCopiedHeadingOne = {
+    "This recorded track is not saved in its folder yet; its newest points are kept in "
+    "memory and in a rescue copy:",
+    /*nl*/
+    "Dit opgenomen spoor is nog niet in zijn map opgeslagen; de nieuwste punten staan in "
+    "het geheugen en in een reservekopie:",
+    /*de*/
+    "Dieser aufgezeichnete Track ist noch nicht in seinem Ordner gespeichert; seine "
+    "neuesten Punkte sind im Speicher und in einer Rettungskopie:",
+    /*fr*/
+    "Cette trace enregistr\u00E9e n'est pas encore sauvegard\u00E9e dans son dossier ; "
+    "ses derniers points sont en m\u00E9moire et dans une copie de secours :",
+    /*es*/
+    "Esta traza grabada a\u00FAn no est\u00E1 guardada en su carpeta; sus puntos "
+    "m\u00E1s recientes est\u00E1n en memoria y en una copia de rescate:",
+    /*it*/
+    "Questa traccia registrata non \u00E8 ancora salvata nella sua cartella; i suoi punti "
+    "pi\u00F9 recenti sono in memoria e in una copia di salvataggio:",
+    /*da*/
+    "Dette optagne spor er endnu ikke gemt i sin mappe; dets nyeste punkter findes i "
+    "hukommelsen og i en redningskopi:",
+    /*sv*/
+    "Detta inspelade sp\u00E5r \u00E4r inte sparat i sin mapp \u00E4nnu; dess senaste "
+    "punkter finns i minnet och i en r\u00E4ddningskopia:"};
 const TLanguageStrings CloseWaitingKeptOne = {
     "If you close now, it is saved in its folder if that is back by then, or else kept in "
     "a rescue copy in \"%1\" and saved in its folder at a later start.",

@@ -16,6 +16,9 @@ extern const TLanguageStrings CloseWaitingLost;
 extern const TLanguageStrings CloseWaitingHeadingOne;
 extern const TLanguageStrings CloseWaitingKeptOne;
 extern const TLanguageStrings CloseWaitingLostOne;
+// The heading where every one of them is in a rescue copy already (kept while it waited).
+extern const TLanguageStrings CloseWaitingCopiedHeading;
+extern const TLanguageStrings CloseWaitingCopiedHeadingOne;
 // Where the waiting recordings' rescue copies lie in different folders, or some have none:
 // the close question's last part is Each, then one line a recording, its file %1 and the
 // folder of its copy %2 (EachKept), or its file %1 (EachLost: no copy could be made).

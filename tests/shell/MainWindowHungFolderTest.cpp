@@ -6,6 +6,7 @@
 #include "LoopStallMeter.h"
 #include "RecordingTestSupport.h"
 #include "TestSupport.h"
+#include "tracks/TrackWorker.h"
 
 #include <KvLibNav6/KvTracks.h>
 
@@ -227,4 +228,59 @@ TEST_F(MainWindowHungTracksFolder, AStartWhileTheTracksFolderHangsTellsItsRescue
         << MessagesShown().join(u'|').toStdString();
     EXPECT_FALSE(QFileInfo::exists(copy)) << "the copy gone";
     EXPECT_TRUE(Shown(NavUserNotify::TrackNotSaved).isEmpty());
+}
+
+// The GPS switched on (F3) while the tracks folder, a share, does not answer: the recording
+// begins at once in memory, the window going on answering (it never looks at the folder for a
+// name), told as waiting and with no error box; every position received meanwhile is a point,
+// and once the folder answers the recording's file holds them all.
+TEST_F(MainWindowHungTracksFolder, ARecordingBegunWhileTheFolderHangsBeginsAtOnceAndKeepsEveryPosition) {
+    Folder = std::make_unique<testsupport::THangingFolder>(QStringLiteral("hungstart"));
+    if (!Folder->Mounted()) GTEST_SKIP() << "no folder that stops answering: " << Folder->Reason().toStdString();
+    ASSERT_TRUE(QFile::link(Folder->Path(), DataFile(QStringLiteral("Tracks"))));
+    std::unique_ptr<testsupport::TLoopStallMeter> pauses;
+    int fixAtStop = 0;
+    INavTrack *track = Record(QStringLiteral("hungstart"), [&] {
+        pauses = std::make_unique<testsupport::TLoopStallMeter>();
+        pauses->Start();
+        ASSERT_TRUE(Folder->Stop(HangMs));
+        fixAtStop = Receiver->Sent();
+    });
+    ASSERT_NE(track, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return track->GetPointCount() >= 5 || Folder->Answering(); },
+                                testsupport::PatientWaitMs));
+    EXPECT_FALSE(Folder->Answering()) << "recorded while the folder did not answer";
+    EXPECT_NE(track->GetWriteError(), 0) << "its points wait";
+    EXPECT_FALSE(Shown(NavUserNotify::TrackNotSaved).isEmpty()) << "told as waiting";
+    EXPECT_EQ(Messages, QStringList()) << "no error box";
+    const QString file = NavTrackGetFileName(track);
+    EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(DataFile(QStringLiteral("Tracks/x"))).absolutePath());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Folder->Answering(); }, testsupport::PatientWaitMs));
+    pauses->Stop();
+    const qint64 longest = pauses->Longest();
+    EXPECT_TRUE(Folder->HeldFrom(::gettid()).isEmpty())
+        << "the window's thread waited on the folder: " << Folder->HeldFrom(::gettid()).join(u", ").toStdString();
+    const int fixAtAnswer = Receiver->Sent();
+    RecordProperty("LongestLoopPauseMs", int(longest));
+    // The library waits for a new recording's first write until its worker is taken for
+    // stuck (kv::HungCallMs, 2 s); nothing waits for the folder itself.
+    EXPECT_LT(longest, kv::trk::TTrackWorker::StuckMs + LongestPauseMs) << "the event loop paused " << longest << " ms";
+
+    // The rhythm of the recording once the folder answers, against which the hang is judged.
+    constexpr int RhythmFixes = 10;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LastFixMade(PointsOf(*track)) >= fixAtAnswer + RhythmFixes; },
+                                testsupport::PatientWaitMs));
+    const std::vector<TTrackPoint> recorded = PointsOf(*track);
+    const int firstFix = shelltest::TSailingReceiver::FixAt(recorded.front().Lat / TrackPointUnitsPerRadian);
+    const int rhythm = MostFixesMissed(recorded, fixAtAnswer, fixAtAnswer + RhythmFixes);
+    EXPECT_LE(MostFixesMissed(recorded, firstFix, fixAtAnswer - 1), rhythm + 2)
+        << "fixes " << firstFix << " to " << fixAtAnswer - 1 << " sent while the folder hung (F3 at " << fixAtStop
+        << "), " << rhythm << " in a row without a point after";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return track->GetWriteError() == 0; }, testsupport::PatientWaitMs))
+        << "written once the folder answers";
+    EndRecording();
+    const std::vector<TTrackPoint> ended = PointsOf(*track);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FileHolds(file, ended); }, testsupport::PatientWaitMs))
+        << "the whole track in its file";
 }

@@ -75,10 +75,14 @@ protected:
                                             "stopped.")
                            : QString());
     }
-    // The close question's part about one recording waiting ("file": reason): kept in a rescue
-    // copy in that folder, or, with none, lost.
+    // The close question's part about one recording waiting ("file": reason): in a rescue copy
+    // in that folder, kept while it waited, or, with none, only in memory and lost.
     static QString WaitingPart(const QString &line, const QString &rescueFolder) {
-        return QStringLiteral("This recorded track is not saved yet; its newest points are only in memory:\n") + line +
+        return (rescueFolder.isEmpty()
+                    ? QStringLiteral("This recorded track is not saved yet; its newest points are only in memory:\n")
+                    : QStringLiteral("This recorded track is not saved in its folder yet; its newest points are kept "
+                                     "in memory and in a rescue copy:\n")) +
+               line +
                (rescueFolder.isEmpty()
                     ? QStringLiteral("\n\nIf you close now, it cannot be kept: there is no folder for a rescue copy, "
                                      "and its unsaved points are lost.")

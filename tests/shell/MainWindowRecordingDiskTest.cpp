@@ -135,6 +135,39 @@ TEST_F(MainWindowRecordingDisk, ATracksFolderThatIsAMountPointIsAwayOncePulledAn
     EXPECT_TRUE(FileHolds(DataFile(QStringLiteral("Rescued tracks/")) + QFileInfo(File).fileName(), recorded));
 }
 
+// The tracks folder is the disk's mount point, pulled while a recording waits for it: the next
+// recording (F3) begins all the same, under a name of its own (not the waiting one's), and its
+// points wait too; nothing of either is made in the bare mount point. The disk plugged in
+// again on another loop device takes both, every point.
+TEST_F(MainWindowRecordingDisk, ARecordingBegunWhileTheTracksDiskIsPulledWaitsForItUnderANameOfItsOwn) {
+    if (!MountDisk(QStringLiteral("xfsbegun"))) GTEST_SKIP() << "no XFS disk of the test's own: " << Skipped.toStdString();
+    TracksIn(Disk->Path());
+    ASSERT_NO_FATAL_FAILURE(RecordThenPull(QStringLiteral("xfsbegun")));
+    INavTrack *first = Track;
+    EndRecording();
+    Messages.clear();
+    INavTrack *second = RecordAgain();
+    ASSERT_NE(second, nullptr);
+    const QString firstFile = NavTrackGetFileName(first), secondFile = NavTrackGetFileName(second);
+    EXPECT_NE(secondFile, firstFile) << "not the waiting recording's name";
+    EXPECT_EQ(QFileInfo(secondFile).absolutePath(), QFileInfo(firstFile).absolutePath());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second->GetPointCount() >= 4; }, testsupport::PatientWaitMs));
+    EXPECT_EQ(second->GetWriteError(), KvErr::NotFound) << "its points wait for the disk";
+    EXPECT_EQ(Entries(Disk->Path()), QStringList()) << "nothing made in the bare mount point";
+    EXPECT_EQ(Messages, QStringList()) << "no error box";
+
+    ASSERT_TRUE(Disk->MountAgain()) << Disk->Reason().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first->GetWriteError() == 0 && second->GetWriteError() == 0; },
+                                testsupport::PatientWaitMs))
+        << "back: both written there";
+    EndRecording();
+    const std::vector<TTrackPoint> firstPoints = PointsOf(*first), secondPoints = PointsOf(*second);
+    Main.reset();
+    Receiver.reset();
+    EXPECT_TRUE(FileHolds(firstFile, firstPoints)) << "every point of the first on the disk";
+    EXPECT_TRUE(FileHolds(secondFile, secondPoints)) << "every point of the second on the disk";
+}
+
 // The data folder is the disk's mount point (the tracks in it): pulled while recording, the
 // folder is still there, empty. Nothing is made in it (it would be hidden under the disk once it
 // is back), no rescue copy and none of the caches the program's end writes (the S-57 folders,

@@ -39,12 +39,14 @@ protected:
     QString WaitingPart(const QStringList &lines, const QString &rescueFolder = {}) const {
         const QString folder = rescueFolder.isEmpty() ? RescueFolder() : rescueFolder;
         if (lines.size() == 1)
-            return QStringLiteral("This recorded track is not saved yet; its newest points are only in memory:\n") +
+            return QStringLiteral("This recorded track is not saved in its folder yet; its newest points are kept in "
+                                  "memory and in a rescue copy:\n") +
                    lines[0] +
                    QStringLiteral("\n\nIf you close now, it is saved in its folder if that is back by then, or else "
                                   "kept in a rescue copy in \"%1\" and saved in its folder at a later start.")
                        .arg(folder);
-        return QStringLiteral("These recorded tracks are not saved yet; their newest points are only in memory:\n") +
+        return QStringLiteral("These recorded tracks are not saved in their folders yet; their newest points are kept "
+                              "in memory and in rescue copies:\n") +
                lines.join(u'\n') +
                QStringLiteral("\n\nIf you close now, each is saved in its folder if that is back by then, or else kept "
                               "in a rescue copy in \"%1\" and saved in its folder at a later start.")
@@ -345,8 +347,8 @@ TEST_F(MainWindowRecordingEnd, TwoRecordingsWrittenMomentsApartAreBothToldLongEn
     Answer = mrNo;
     UserAction(*Main, "ActionFileExit")->trigger();
     ASSERT_EQ(Messages.size(), 1);
-    for (const QString &part : {QStringLiteral("These recorded tracks are not saved yet; their newest points are only "
-                                               "in memory:\n"),
+    for (const QString &part : {QStringLiteral("These recorded tracks are not saved in their folders yet; their newest "
+                                               "points are kept in memory and in rescue copies:\n"),
                                 QStringLiteral("\"%1\": ").arg(first.File), QStringLiteral("\"%1\": ").arg(secondFile),
                                 QStringLiteral("If you close now, each is saved in its folder")})
         EXPECT_TRUE(Messages[0].contains(part)) << part.toStdString() << " in " << Messages[0].toStdString();

@@ -26,5 +26,8 @@ KVLIB_API bool FolderDiskSame(const TFolderDiskRec &recorded, const TStrWRec &re
 // The disk of folder known from now on (kv::KnowFolderDisk): nothing is made or written under
 // it while it is found on another disk (a disk pulled leaves its bare mount point).
 KVLIB_API void FolderDiskKnow(const TStrWRec &folder);
+// The same with the disk a look of the caller's own found there (FolderDiskGet off a thread
+// that must not wait); one not Known makes the folder known no longer.
+KVLIB_API void FolderDiskKnowAs(const TStrWRec &folder, const TFolderDiskRec &disk, const TStrWRec &name);
 // Whether path may be made or written: under no folder known so, or that folder on its disk.
 KVLIB_API bool FolderDiskWritable(const TStrWRec &path);

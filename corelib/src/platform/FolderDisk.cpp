@@ -251,27 +251,42 @@ QString Absolute(const QString &path) {
 }  // namespace
 
 void KnowFolderDisk(const QString &folder) {
+    KnowFolderDisk(folder, FolderDisk(Absolute(folder)));
+}
+
+void KnowFolderDisk(const QString &folder, const TFolderDisk &disk) {
     const QString path = Absolute(folder);
-    const TFolderDisk disk = FolderDisk(path);
     std::lock_guard<std::mutex> hold(KnownLock);
     if (disk.Known) Known[path] = TKnownFolder{disk};
     else Known.erase(path);
 }
 
-bool OnKnownDisk(const QString &path) {
+namespace {
+
+// The innermost known folder path lies under, and its disk; empty when none.
+QString KnownFolderOf(const QString &path, TFolderDisk &disk) {
     const QString at = Absolute(path);
     QString folder;
-    TFolderDisk disk;
-    {
-        std::lock_guard<std::mutex> hold(KnownLock);
-        for (const auto &[known, entry] : Known) {
-            const bool under = at == known || known == QStringLiteral("/") || at.startsWith(known + u'/');
-            if (under && known.size() > folder.size()) {
-                folder = known;
-                disk = entry.Disk;
-            }
+    std::lock_guard<std::mutex> hold(KnownLock);
+    for (const auto &[known, entry] : Known) {
+        const bool under = at == known || known == QStringLiteral("/") || at.startsWith(known + u'/');
+        if (under && known.size() > folder.size()) {
+            folder = known;
+            disk = entry.Disk;
         }
     }
+    return folder;
+}
+
+}  // namespace
+
+bool KnownDiskOf(const QString &path, TFolderDisk &disk) {
+    return !KnownFolderOf(path, disk).isEmpty();
+}
+
+bool OnKnownDisk(const QString &path) {
+    TFolderDisk disk;
+    const QString folder = KnownFolderOf(path, disk);
     if (folder.isEmpty()) return true;
     const bool there = SameDisk(disk, FolderDisk(folder));
     std::lock_guard<std::mutex> hold(KnownLock);
@@ -314,6 +329,10 @@ bool FolderDiskSame(const TFolderDiskRec &recorded, const TStrWRec &recordedName
 
 void FolderDiskKnow(const TStrWRec &folder) {
     kv::KnowFolderDisk(kv::ToQString(folder));
+}
+
+void FolderDiskKnowAs(const TStrWRec &folder, const TFolderDiskRec &disk, const TStrWRec &name) {
+    kv::KnowFolderDisk(kv::ToQString(folder), FromRec(disk, name));
 }
 
 bool FolderDiskWritable(const TStrWRec &path) {

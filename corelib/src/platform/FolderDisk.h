@@ -42,6 +42,12 @@ KVLIB_TEST_API bool SameDisk(const TFolderDisk &recorded, const TFolderDisk &fou
 // program starts, where it read them from): folder's disk is taken now and replaces the one
 // known before; a folder that is not there now is known no longer.
 KVLIB_TEST_API void KnowFolderDisk(const QString &folder);
+// The same with the disk a look of the caller's own found there (one bounded off a thread
+// that must not wait); a disk not Known makes the folder known no longer.
+KVLIB_TEST_API void KnowFolderDisk(const QString &folder, const TFolderDisk &disk);
+// The disk of the innermost folder known above that path lies under; false when it lies under
+// none. Looks at nothing.
+KVLIB_TEST_API bool KnownDiskOf(const QString &path, TFolderDisk &disk);
 // Whether anything may be made or written at path (a folder or a file, there or not): it lies
 // under no folder known above, or the innermost known folder it lies under is on its disk. A
 // known folder found on another disk, or gone, is the bare mount point of a disk pulled (or

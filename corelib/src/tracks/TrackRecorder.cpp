@@ -88,9 +88,13 @@ void TRecorder::TakePoints(std::vector<TTrackPoint> points) {
 
 void TRecorder::Start() {
     FStarted = true;
-    // The folder the caller made the file in is the recording's; unknown (-1) while it is
-    // away, and then taken from the folder its file is first written in.
-    SetFolderDevice(kv::FolderDisk(FolderOf(FFile)));
+    // The folder's disk as the program knows it (kv::KnowFolderDisk) is the recording's: a
+    // folder found on another disk now is the bare mount point a pulled disk leaves, and the
+    // points wait for the disk. Else the disk the folder is on now; unknown while it is away,
+    // and then taken from the folder its file is first written in.
+    const QString folder = FolderOf(FFile);
+    kv::TFolderDisk known;
+    SetFolderDevice(kv::KnownDiskOf(folder, known) && !kv::OnKnownDisk(folder) ? known : kv::FolderDisk(folder));
     FClaim = !QFileInfo::exists(FFile) && !QFileInfo(FFile).isSymLink();
     if (!FClaim) {
         // The journal comes first: a recording cut short before its file holds a track is
