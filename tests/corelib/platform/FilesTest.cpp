@@ -495,7 +495,8 @@ TEST(CoreFiles, AProgramWaitedOnEndsWithItsCaller) {
     ASSERT_TRUE(caller.waitForFinished(testsupport::PatientWaitMs));
     const QString ended = dir + QStringLiteral("/ended");
     bound.setRemainingTime(testsupport::PatientWaitMs);
-    while (!QFileInfo::exists(ended) && !bound.hasExpired()) QThread::msleep(20);
+    // The shell makes the file before it writes the word: read until the word is there.
+    while (Bytes(ended).trimmed().isEmpty() && !bound.hasExpired()) QThread::msleep(20);
     EXPECT_EQ(Bytes(ended).trimmed(), QByteArray("asked")) << "the program was asked to end with its caller";
     if (!QFileInfo::exists(ended)) ::kill(program, SIGKILL);
 }
